@@ -1,0 +1,53 @@
+# make test   : install what is missing, build, run the C++ and Python tests
+# make demo   : install, build, write example pictures into out/
+# make test-asan : the same tests built with AddressSanitizer and UBSan
+# make bench  : benchmarks
+PYTHON ?= python3
+BUILD ?= build
+ASAN_BUILD ?= build-asan
+JOBS ?= $(shell nproc)
+export CCACHE_DIR ?= $(HOME)/.cache/morvik-ccache
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_MAXSIZE ?= 2G
+
+.PHONY: deps build test test-cpp test-py test-asan demo bench package-check fuzz clean
+
+deps:
+	@scripts/install-deps
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DPython_EXECUTABLE=$$(command -v $(PYTHON))
+
+build: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+test-cpp: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-py: build
+	PYTHONPATH=$(BUILD)/python $(PYTHON) -m pytest -q tests
+
+test: test-cpp test-py
+
+$(ASAN_BUILD)/build.ninja:
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVIK_SANITIZE=ON -DPython_EXECUTABLE=$$(command -v $(PYTHON))
+
+test-asan: deps $(ASAN_BUILD)/build.ninja
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	LD_PRELOAD="$$(g++ -print-file-name=libasan.so) $$(g++ -print-file-name=libubsan.so)" \
+	  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  PYTHONPATH=$(ASAN_BUILD)/python MORVIK_SANITIZED=1 $(PYTHON) -m pytest -q -p no:cacheprovider tests
+
+demo: build
+	PYTHONPATH=$(BUILD)/python $(PYTHON) examples/demo.py
+
+bench: build
+	@for f in bench/*.py; do [ -e "$$f" ] || continue; echo "== $$f"; PYTHONPATH=$(BUILD)/python $(PYTHON) $$f || exit 1; done
+
+# The wheel builds with pip in a fresh environment and imports under every CPython >= 3.11 here.
+package-check: deps
+	scripts/package-check
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) out dist
