@@ -1,0 +1,175 @@
+#include "json/number_text.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace morvik::json {
+namespace {
+
+// The shortest round-trip digits of a finite non-zero double and the decimal exponent of the
+// first digit: value = 0.d1d2d3... × 10^(exponent + 1).
+struct ShortestDigits {
+    bool negative = false;
+    char digits[24] = {};
+    int count = 0;
+    int exponent = 0;
+};
+
+ShortestDigits shortest_digits(double value) {
+    ShortestDigits result;
+    char buffer[40];
+    // Scientific form: "-d.ddde±xx"; the digits are the shortest that read back to the value.
+    const std::to_chars_result written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    const char* p = buffer;
+    const char* end = written.ptr;
+    if (p < end && *p == '-') {
+        result.negative = true;
+        ++p;
+    }
+    for (; p < end && *p != 'e'; ++p) {
+        if (*p != '.' && result.count < static_cast<int>(sizeof result.digits)) {
+            result.digits[result.count++] = *p;
+        }
+    }
+    if (p < end) {
+        ++p;  // 'e'
+        bool negative_exponent = false;
+        if (p < end && (*p == '+' || *p == '-')) {
+            negative_exponent = *p == '-';
+            ++p;
+        }
+        int exponent = 0;
+        for (; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+        result.exponent = negative_exponent ? -exponent : exponent;
+    }
+    // to_chars never writes trailing zeros in the shortest form except for a single "0".
+    while (result.count > 1 && result.digits[result.count - 1] == '0') --result.count;
+    return result;
+}
+
+void append_plain(std::string& out, const ShortestDigits& d) {
+    if (d.negative) out += '-';
+    const int e = d.exponent;
+    if (e < 0) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-e - 1), '0');
+        out.append(d.digits, static_cast<std::size_t>(d.count));
+    } else if (e >= d.count - 1) {
+        out.append(d.digits, static_cast<std::size_t>(d.count));
+        out.append(static_cast<std::size_t>(e - (d.count - 1)), '0');
+        out += ".0";
+    } else {
+        out.append(d.digits, static_cast<std::size_t>(e + 1));
+        out += '.';
+        out.append(d.digits + e + 1, static_cast<std::size_t>(d.count - e - 1));
+    }
+}
+
+}  // namespace
+
+void append_double(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    if (value == 0.0) {
+        out += std::signbit(value) ? "-0.0" : "0.0";
+        return;
+    }
+    const ShortestDigits d = shortest_digits(value);
+    if (d.exponent >= -5 && d.exponent <= 15) {
+        append_plain(out, d);
+        return;
+    }
+    if (d.negative) out += '-';
+    out += d.digits[0];
+    if (d.count > 1) {
+        out += '.';
+        out.append(d.digits + 1, static_cast<std::size_t>(d.count - 1));
+    }
+    out += 'e';
+    out += d.exponent < 0 ? '-' : '+';
+    out += std::to_string(d.exponent < 0 ? -d.exponent : d.exponent);
+}
+
+std::string double_text(double value) {
+    std::string text;
+    append_double(text, value);
+    return text;
+}
+
+std::string plain_double_text(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value < 0.0 ? "-inf" : "inf";
+    if (value == 0.0) return std::signbit(value) ? "-0.0" : "0.0";
+    std::string text;
+    append_plain(text, shortest_digits(value));
+    return text;
+}
+
+NumberClass classify_number(std::string_view text) {
+    if (text.find_first_of(".eE") != std::string_view::npos) return NumberClass::FLOAT;
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::string_view digits = negative ? text.substr(1) : text;
+    std::uint64_t magnitude = 0;
+    const std::from_chars_result read =
+        std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+    if (read.ec != std::errc{}) return NumberClass::FLOAT;  // beyond 64 bits
+    if (!negative) return NumberClass::UNSIGNED;
+    // "-0" is a negative zero, a float; the most negative integer still fits.
+    if (magnitude == 0 || magnitude > (std::uint64_t{1} << 63)) return NumberClass::FLOAT;
+    return NumberClass::SIGNED;
+}
+
+double number_to_double(std::string_view text) {
+    double value = 0.0;
+    const std::from_chars_result read = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (read.ec == std::errc{}) return value;
+    // Out of range: decide between overflow and underflow from the decimal exponent of the first
+    // significant digit. Exponents are read saturating, so any length of text is fine.
+    const bool negative = !text.empty() && text.front() == '-';
+    std::size_t i = negative ? 1 : 0;
+    long long first_digit_exponent = 0;
+    bool seen_significant = false;
+    long long integral_digits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (text[i] != '0' && !seen_significant) {
+            seen_significant = true;
+            integral_digits = 0;
+        }
+        if (seen_significant) ++integral_digits;
+    }
+    if (seen_significant) first_digit_exponent = integral_digits - 1;
+    if (i < text.size() && text[i] == '.') {
+        long long position = 0;
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            --position;
+            if (!seen_significant && text[i] != '0') {
+                seen_significant = true;
+                first_digit_exponent = position;
+            }
+        }
+    }
+    long long exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        bool negative_exponent = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            negative_exponent = text[i] == '-';
+            ++i;
+        }
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            if (exponent < 1'000'000'000LL) exponent = exponent * 10 + (text[i] - '0');
+        }
+        if (negative_exponent) exponent = -exponent;
+    }
+    if (!seen_significant) return negative ? -0.0 : 0.0;
+    const bool overflow = first_digit_exponent + exponent > 0;
+    const double magnitude = overflow ? std::numeric_limits<double>::infinity() : 0.0;
+    return negative ? -magnitude : magnitude;
+}
+
+}  // namespace morvik::json

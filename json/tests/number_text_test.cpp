@@ -1,0 +1,95 @@
+#include "json/number_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace morvik::json {
+namespace {
+
+struct DoubleCase {
+    double value;
+    const char* text;
+};
+
+TEST(NumberText, DoublesInTheirOutputForm) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const DoubleCase cases[] = {
+        {0.1, "0.1"},
+        {1e16, "1e+16"},
+        {1e15, "1000000000000000.0"},
+        {0.00001, "0.00001"},
+        {0.000001, "1e-6"},
+        {123456.789, "123456.789"},
+        {std::nan(""), "null"},
+        {inf, "null"},
+        {-inf, "null"},
+        {0.0, "0.0"},
+        {-0.0, "-0.0"},
+        {20.0, "20.0"},
+        {40.0, "40.0"},
+        {1.0, "1.0"},
+        {-2.5, "-2.5"},
+        {1.2345678901234568e17, "1.2345678901234568e+17"},
+        {2.5e-7, "2.5e-7"},
+        {0.000015, "0.000015"},
+        {-1e-6, "-1e-6"},
+        {1.7976931348623157e308, "1.7976931348623157e+308"},
+        {5e-324, "5e-324"},
+        {0.30000000000000004, "0.30000000000000004"},
+        {0.8400000000000001, "0.8400000000000001"},
+        {123456789012345.6, "123456789012345.6"},
+        {1234567890123456.8, "1234567890123456.8"},
+        {12345678901234568.0, "1.2345678901234568e+16"},
+    };
+    for (const DoubleCase& c : cases) {
+        EXPECT_EQ(double_text(c.value), c.text) << c.text;
+    }
+}
+
+TEST(NumberText, PlainFormForMessages) {
+    EXPECT_EQ(plain_double_text(1.0), "1.0");
+    EXPECT_EQ(plain_double_text(1e20), "100000000000000000000.0");
+    EXPECT_EQ(plain_double_text(1e-7), "0.0000001");
+    EXPECT_EQ(plain_double_text(-1.5), "-1.5");
+}
+
+struct ClassCase {
+    const char* text;
+    NumberClass expected;
+};
+
+TEST(NumberText, IntegersFitting64BitsAreIntegers) {
+    const ClassCase cases[] = {
+        {"0", NumberClass::UNSIGNED},
+        {"18446744073709551615", NumberClass::UNSIGNED},
+        {"18446744073709551616", NumberClass::FLOAT},
+        {"-1", NumberClass::SIGNED},
+        {"-9223372036854775808", NumberClass::SIGNED},
+        {"-9223372036854775809", NumberClass::FLOAT},
+        {"-0", NumberClass::FLOAT},
+        {"1.0", NumberClass::FLOAT},
+        {"1e2", NumberClass::FLOAT},
+        {"1E2", NumberClass::FLOAT},
+    };
+    for (const ClassCase& c : cases) EXPECT_EQ(classify_number(c.text), c.expected) << c.text;
+}
+
+TEST(NumberText, NumberTextsReadCorrectlyRounded) {
+    EXPECT_EQ(number_to_double("0.1"), 0.1);
+    EXPECT_EQ(number_to_double("3"), 3.0);
+    EXPECT_EQ(number_to_double("-2.5e-3"), -0.0025);
+    EXPECT_EQ(number_to_double("9007199254740993"), 9007199254740992.0);  // tie to even
+    EXPECT_EQ(number_to_double("1e400"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(number_to_double("-1e400"), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(number_to_double("1e-400"), 0.0);
+    EXPECT_TRUE(std::signbit(number_to_double("-1e-400")));
+    EXPECT_EQ(number_to_double("0.0000e99999999999999999999"), 0.0);
+    EXPECT_EQ(number_to_double("0.001e99999999999999999999"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(number_to_double(std::string(400, '9')), std::numeric_limits<double>::infinity());
+}
+
+}  // namespace
+}  // namespace morvik::json
