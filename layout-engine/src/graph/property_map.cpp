@@ -1,0 +1,89 @@
+#include "graph/property_map.hpp"
+
+namespace morvik::graph {
+
+PropertyMap::PropertyMap(const PropertyMap& other) {
+    entries_.reserve(other.entries_.size());
+    for (const Entry& e : other.entries_) entries_.push_back({e.key, e.value->clone_box()});
+}
+
+PropertyMap& PropertyMap::operator=(const PropertyMap& other) {
+    if (this != &other) {
+        PropertyMap copy(other);
+        entries_ = std::move(copy.entries_);
+    }
+    return *this;
+}
+
+void PropertyMap::store(KeyId key, std::unique_ptr<PropValue> value) {
+    std::ptrdiff_t i = index_of(key);
+    if (i >= 0) {
+        entries_[static_cast<std::size_t>(i)].value = std::move(value);
+    } else {
+        entries_.push_back({key, std::move(value)});
+    }
+}
+
+void PropertyMap::remove(KeyId key) {
+    std::ptrdiff_t i = index_of(key);
+    if (i >= 0) entries_.erase(entries_.begin() + i);
+}
+
+bool PropertyMap::has(std::string_view id) const noexcept {
+    std::optional<KeyId> k = find_key(id);
+    return k && index_of(*k) >= 0;
+}
+
+void PropertyMap::unset(std::string_view id) {
+    if (std::optional<KeyId> k = find_key(id)) remove(*k);
+}
+
+void PropertyMap::set_by_id(std::string_view id, std::unique_ptr<PropValue> value) {
+    if (!value) return;
+    store(intern_key(id), std::move(value));
+}
+
+const PropValue* PropertyMap::value_by_id(std::string_view id) const noexcept {
+    std::optional<KeyId> k = find_key(id);
+    if (!k) return nullptr;
+    std::ptrdiff_t i = index_of(*k);
+    return i >= 0 ? entries_[static_cast<std::size_t>(i)].value.get() : nullptr;
+}
+
+void PropertyMap::copy_from(const PropertyMap& other) {
+    if (this == &other) return;
+    for (const Entry& e : other.entries_) store(e.key, e.value->clone_box());
+}
+
+std::vector<std::pair<std::string, std::unique_ptr<PropValue>>> PropertyMap::entries() const {
+    std::vector<std::pair<std::string, std::unique_ptr<PropValue>>> out;
+    out.reserve(entries_.size());
+    for (const Entry& e : entries_) out.emplace_back(std::string(key_text(e.key)), e.value->clone_box());
+    return out;
+}
+
+bool operator==(const PropertyMap& a, const PropertyMap& b) {
+    if (a.entries_.size() != b.entries_.size()) return false;
+    for (const PropertyMap::Entry& e : a.entries_) {
+        std::ptrdiff_t i = b.index_of(e.key);
+        if (i < 0) return false;
+        if (!e.value->eq_value(*b.entries_[static_cast<std::size_t>(i)].value)) return false;
+    }
+    return true;
+}
+
+std::string PropertyMap::debug_text() const {
+    std::string out = "{";
+    bool first = true;
+    for (const Entry& e : entries_) {
+        if (!first) out += ", ";
+        first = false;
+        out += key_text(e.key);
+        out += ": ";
+        out += e.value->debug_text();
+    }
+    out += "}";
+    return out;
+}
+
+}  // namespace morvik::graph
