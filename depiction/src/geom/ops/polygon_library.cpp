@@ -1,0 +1,339 @@
+#include "geom/ops/polygon_library.hpp"
+
+#include <polyclipping/clipper.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "fail.hpp"
+
+namespace morvik::geom::ops::polygon_library {
+namespace {
+
+using ClipperLib::cInt;
+using ClipperLib::IntPoint;
+using ClipperLib::Path;
+using ClipperLib::Paths;
+using ClipperLib::PolyNode;
+using ClipperLib::PolyTree;
+
+// Coordinates beyond this magnitude are refused.
+constexpr double MAX_COORDINATE = 0x1p500;
+// Grid steps across the larger side of the bounding box, as a power of two.
+constexpr int GRID_BITS = 30;
+// The grid is never finer than 2^-62 of the largest coordinate magnitude (beyond double
+// resolution anyway), which keeps the origin's step count within 64 bits.
+constexpr int MAGNITUDE_BITS = 62;
+constexpr double PI = 3.141592653589793;
+
+const char* const ADAPTER_BOUNDS = "Invalid adapter bounds";
+const char* const OFFSET_BOUNDS = "Invalid offset bounds";
+
+struct Box {
+    double xmin = std::numeric_limits<double>::infinity();
+    double ymin = std::numeric_limits<double>::infinity();
+    double xmax = -std::numeric_limits<double>::infinity();
+    double ymax = -std::numeric_limits<double>::infinity();
+
+    bool has_points() const { return xmin <= xmax; }
+};
+
+std::string number_text(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.17g", value);
+    return buffer;
+}
+
+[[noreturn]] void refuse(const char* prefix, const std::string& detail) {
+    fail(std::string(prefix) + ": " + detail);
+}
+
+// Adds every point to the box after checking that it is finite and not too large.
+void include_points(Box& box, std::span<const Point> points, const char* prefix) {
+    for (const Point& p : points) {
+        if (!(std::fabs(p.x) <= MAX_COORDINATE) || !(std::fabs(p.y) <= MAX_COORDINATE)) {
+            refuse(prefix, "coordinate (" + number_text(p.x) + ", " + number_text(p.y) +
+                               ") is not finite or exceeds 2^500 in magnitude");
+        }
+        box.xmin = std::min(box.xmin, p.x);
+        box.xmax = std::max(box.xmax, p.x);
+        box.ymin = std::min(box.ymin, p.y);
+        box.ymax = std::max(box.ymax, p.y);
+    }
+}
+
+void include_shape(Box& box, const Shape& shape, const char* prefix) {
+    for (const Polygon& polygon : shape.polygons()) {
+        for (const Ring& ring : polygon) include_points(box, ring, prefix);
+    }
+}
+
+// Grows the box by `margin` on every side, refusing a margin or an extent that is not finite.
+void grow_box(Box& box, double margin, const char* prefix) {
+    const double grown[4] = {box.xmin - margin, box.ymin - margin, box.xmax + margin,
+                             box.ymax + margin};
+    if (!std::isfinite(margin) || !std::isfinite(grown[2] - grown[0]) ||
+        !std::isfinite(grown[3] - grown[1])) {
+        refuse(prefix, "offset by " + number_text(margin) + " has an extent that is not finite");
+    }
+    box = {grown[0], grown[1], grown[2], grown[3]};
+}
+
+// A power-of-two step and a grid-aligned origin at the centre of the box.
+class Grid {
+public:
+    explicit Grid(const Box& box) {
+        int exponent = -1022;
+        const double extent = std::max(box.xmax - box.xmin, box.ymax - box.ymin);
+        if (extent > 0.0) {
+            int e = 0;
+            std::frexp(extent, &e);  // extent < 2^e
+            exponent = std::max(exponent, e - GRID_BITS);
+        }
+        const double magnitude = std::max(std::max(std::fabs(box.xmin), std::fabs(box.xmax)),
+                                          std::max(std::fabs(box.ymin), std::fabs(box.ymax)));
+        if (magnitude > 0.0) {
+            int e = 0;
+            std::frexp(magnitude, &e);
+            exponent = std::max(exponent, e - MAGNITUDE_BITS);
+        }
+        step_ = std::ldexp(1.0, exponent);
+        inverse_ = std::ldexp(1.0, -exponent);
+        origin_x_ = std::nearbyint((box.xmin * 0.5 + box.xmax * 0.5) * inverse_) * step_;
+        origin_y_ = std::nearbyint((box.ymin * 0.5 + box.ymax * 0.5) * inverse_) * step_;
+    }
+
+    double grid_length(double length) const { return length * inverse_; }
+
+    IntPoint to_grid(const Point& p) const {
+        return {static_cast<cInt>(std::llround((p.x - origin_x_) * inverse_)),
+                static_cast<cInt>(std::llround((p.y - origin_y_) * inverse_))};
+    }
+
+    Point from_grid(const IntPoint& q) const {
+        return {origin_x_ + static_cast<double>(q.X) * step_,
+                origin_y_ + static_cast<double>(q.Y) * step_};
+    }
+
+    Path to_path(std::span<const Point> ring) const {
+        Path path;
+        path.reserve(ring.size());
+        for (const Point& p : ring) path.push_back(to_grid(p));
+        return path;
+    }
+
+    void add_shape(Paths& paths, const Shape& shape) const {
+        for (const Polygon& polygon : shape.polygons()) {
+            for (const Ring& ring : polygon) {
+                if (ring.size() >= 3) paths.push_back(to_path(ring));
+            }
+        }
+    }
+
+private:
+    double step_ = 1.0;
+    double inverse_ = 1.0;
+    double origin_x_ = 0.0;
+    double origin_y_ = 0.0;
+};
+
+__int128 cross(const IntPoint& a, const IntPoint& b, const IntPoint& c) {
+    const __int128 abx = static_cast<__int128>(b.X) - a.X;
+    const __int128 aby = static_cast<__int128>(b.Y) - a.Y;
+    const __int128 bcx = static_cast<__int128>(c.X) - b.X;
+    const __int128 bcy = static_cast<__int128>(c.Y) - b.Y;
+    return abx * bcy - aby * bcx;
+}
+
+// Drops repeated points, collinear middle points and spikes, the closing joint included.
+Path without_collinear(const Path& ring) {
+    Path out;
+    out.reserve(ring.size());
+    for (const IntPoint& p : ring) {
+        while (out.size() >= 2 && cross(out[out.size() - 2], out.back(), p) == 0) out.pop_back();
+        if (!out.empty() && out.back() == p) continue;
+        out.push_back(p);
+    }
+    // Close the ring: trim the end against the start and the start against the end.
+    std::size_t first = 0;
+    bool changed = true;
+    while (changed && out.size() - first >= 3) {
+        changed = false;
+        const std::size_t n = out.size();
+        if (out.back() == out[first] || cross(out[n - 2], out[n - 1], out[first]) == 0) {
+            out.pop_back();
+            changed = true;
+        } else if (cross(out[n - 1], out[first], out[first + 1]) == 0) {
+            ++first;
+            changed = true;
+        }
+    }
+    if (out.size() - first < 3) return {};
+    out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(first));
+    return out;
+}
+
+// Twice the signed area, exactly.
+__int128 twice_area(const Path& ring) {
+    __int128 sum = 0;
+    const std::size_t n = ring.size();
+    for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
+        sum += static_cast<__int128>(ring[prev].X) * ring[i].Y -
+               static_cast<__int128>(ring[i].X) * ring[prev].Y;
+    }
+    return sum;
+}
+
+// The ring in output form: cleaned, oriented counter-clockwise (exterior) or clockwise (hole).
+// Empty when nothing with an area remains.
+Ring output_ring(const Path& contour, bool exterior, const Grid& grid) {
+    Path path = without_collinear(contour);
+    if (path.empty()) return {};
+    const __int128 area = twice_area(path);
+    if (area == 0) return {};
+    if ((area > 0) != exterior) std::reverse(path.begin(), path.end());
+    Ring ring;
+    ring.reserve(path.size());
+    for (const IntPoint& q : path) ring.push_back(grid.from_grid(q));
+    return ring;
+}
+
+// Polygons with holes from the tree of outers and holes, outers in depth-first order.
+std::vector<Polygon> polygons_of(const PolyTree& tree, const Grid& grid) {
+    std::vector<Polygon> polygons;
+    std::vector<const PolyNode*> outers;
+    for (auto it = tree.Childs.rbegin(); it != tree.Childs.rend(); ++it) outers.push_back(*it);
+    while (!outers.empty()) {
+        const PolyNode* outer = outers.back();
+        outers.pop_back();
+        const std::size_t nested_from = outers.size();
+        if (!outer->IsOpen()) {
+            Ring exterior = output_ring(outer->Contour, true, grid);
+            Polygon polygon;
+            if (!exterior.empty()) polygon.push_back(std::move(exterior));
+            for (const PolyNode* hole : outer->Childs) {
+                if (!polygon.empty()) {
+                    Ring ring = output_ring(hole->Contour, false, grid);
+                    if (!ring.empty()) polygon.push_back(std::move(ring));
+                }
+                for (const PolyNode* nested : hole->Childs) outers.push_back(nested);
+            }
+            if (!polygon.empty()) polygons.push_back(std::move(polygon));
+        }
+        std::reverse(outers.begin() + static_cast<std::ptrdiff_t>(nested_from), outers.end());
+    }
+    return polygons;
+}
+
+ClipperLib::PolyFillType fill_type(FillRule rule) {
+    return rule == FillRule::EVEN_ODD ? ClipperLib::pftEvenOdd : ClipperLib::pftNonZero;
+}
+
+std::vector<Polygon> execute(ClipperLib::ClipType type, const Paths& subject, const Paths& clip,
+                             ClipperLib::PolyFillType fill, const Grid& grid) {
+    PolyTree tree;
+    try {
+        ClipperLib::Clipper clipper;
+        // Clipper refuses paths without area (fewer than 3 distinct, non-collinear points) and
+        // then reports failure for an overlay of nothing: that is the empty result.
+        const bool has_subject = clipper.AddPaths(subject, ClipperLib::ptSubject, true);
+        const bool has_clip = clipper.AddPaths(clip, ClipperLib::ptClip, true);
+        if (!has_subject && !has_clip) return {};
+        if (!clipper.Execute(type, tree, fill, fill)) fail("polygon overlay failed");
+    } catch (const ClipperLib::clipperException& e) {
+        refuse(ADAPTER_BOUNDS, e.what());
+    }
+    return polygons_of(tree, grid);
+}
+
+// Clipper's arc tolerance (greatest distance of a chord from its arc) that gives steps of theta
+// on an arc of the given radius, in grid units.
+double arc_tolerance(double grid_radius, double theta) {
+    const double limited = std::clamp(theta, PI / 100.0, PI / 4.0);
+    const double s = std::sin(limited / 4.0);
+    return std::fabs(grid_radius) * 2.0 * s * s;  // radius * (1 - cos(theta / 2))
+}
+
+std::vector<Polygon> run_offset(const Paths& paths, ClipperLib::EndType end, double grid_delta,
+                                double theta, const Grid& grid) {
+    PolyTree tree;
+    try {
+        ClipperLib::ClipperOffset offsetter(2.0, arc_tolerance(grid_delta, theta));
+        offsetter.AddPaths(paths, ClipperLib::jtRound, end);
+        offsetter.Execute(tree, grid_delta);
+    } catch (const ClipperLib::clipperException& e) {
+        refuse(OFFSET_BOUNDS, e.what());
+    }
+    return polygons_of(tree, grid);
+}
+
+}  // namespace
+
+std::vector<Polygon> normalise(std::span<const Ring> contours, FillRule rule) {
+    Box box;
+    for (const Ring& ring : contours) include_points(box, ring, ADAPTER_BOUNDS);
+    if (!box.has_points()) return {};
+    const Grid grid(box);
+    Paths subject;
+    subject.reserve(contours.size());
+    for (const Ring& ring : contours) {
+        if (ring.size() >= 3) subject.push_back(grid.to_path(ring));
+    }
+    return execute(ClipperLib::ctUnion, subject, {}, fill_type(rule), grid);
+}
+
+std::vector<Polygon> normalise(const Shape& shape, FillRule rule) {
+    Box box;
+    include_shape(box, shape, ADAPTER_BOUNDS);
+    if (!box.has_points()) return {};
+    const Grid grid(box);
+    Paths subject;
+    grid.add_shape(subject, shape);
+    return execute(ClipperLib::ctUnion, subject, {}, fill_type(rule), grid);
+}
+
+std::vector<Polygon> overlay(Overlay op, const Shape& subject, const Shape& clip) {
+    Box box;
+    include_shape(box, subject, ADAPTER_BOUNDS);
+    include_shape(box, clip, ADAPTER_BOUNDS);
+    if (!box.has_points()) return {};
+    const Grid grid(box);
+    Paths subject_paths;
+    Paths clip_paths;
+    grid.add_shape(subject_paths, subject);
+    grid.add_shape(clip_paths, clip);
+    ClipperLib::ClipType type = ClipperLib::ctUnion;
+    switch (op) {
+        case Overlay::UNION: type = ClipperLib::ctUnion; break;
+        case Overlay::DIFFERENCE: type = ClipperLib::ctDifference; break;
+        case Overlay::XOR: type = ClipperLib::ctXor; break;
+    }
+    return execute(type, subject_paths, clip_paths, ClipperLib::pftNonZero, grid);
+}
+
+std::vector<Polygon> offset(const Shape& shape, double dist, double theta) {
+    Box box;
+    include_shape(box, shape, OFFSET_BOUNDS);
+    if (!box.has_points()) return {};
+    grow_box(box, std::fabs(dist), OFFSET_BOUNDS);
+    const Grid grid(box);
+    Paths paths;
+    grid.add_shape(paths, shape);
+    return run_offset(paths, ClipperLib::etClosedPolygon, grid.grid_length(dist), theta, grid);
+}
+
+std::vector<Polygon> stroke(std::span<const Point> polyline, double width, double theta) {
+    Box box;
+    include_points(box, polyline, OFFSET_BOUNDS);
+    if (!box.has_points()) return {};
+    const double half_width = width * 0.5;
+    grow_box(box, std::fabs(half_width), OFFSET_BOUNDS);
+    const Grid grid(box);
+    const Paths paths{grid.to_path(polyline)};
+    return run_offset(paths, ClipperLib::etOpenRound, grid.grid_length(half_width), theta, grid);
+}
+
+}  // namespace morvik::geom::ops::polygon_library

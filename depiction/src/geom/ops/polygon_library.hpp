@@ -1,0 +1,38 @@
+// The one doorway to the polygon library (Clipper): overlays, normalisation, offsets, strokes.
+//
+// Coordinates are carried to Clipper's integer grid by a power-of-two scale and a grid-aligned
+// origin fitted to the operands' joint bounding box (about 2^30 steps across its larger side, in
+// Clipper's fast 64-bit range), so simple coordinates come back exact. Results follow the output
+// contract of Shape: exteriors counter-clockwise, holes clockwise, at least 3 points per ring, no
+// repeated or collinear points.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "geom/geom.hpp"
+#include "geom/ops/shape.hpp"
+
+namespace morvik::geom::ops::polygon_library {
+
+enum class FillRule { NON_ZERO, EVEN_ODD };
+enum class Overlay { UNION, DIFFERENCE, XOR };
+
+// The region where the contours are filled under the rule. Aborts with "Invalid adapter bounds"
+// on a coordinate that is not finite or exceeds 2^500 in magnitude.
+std::vector<Polygon> normalise(std::span<const Ring> contours, FillRule rule);
+std::vector<Polygon> normalise(const Shape& shape, FillRule rule);
+
+// Subject and clip overlaid under the non-zero rule. Aborts like normalise.
+std::vector<Polygon> overlay(Overlay op, const Shape& subject, const Shape& clip);
+
+// Every boundary moved by dist outwards (inwards when negative) with round joins whose points
+// are at most theta apart (theta limited to [pi/100, pi/4]). Aborts with "Invalid offset bounds"
+// on a bad coordinate or an extent that is not finite.
+std::vector<Polygon> offset(const Shape& shape, double dist, double theta);
+
+// The area swept by the open polyline with the given width, round caps and joins, arc step theta.
+// Aborts like offset.
+std::vector<Polygon> stroke(std::span<const Point> polyline, double width, double theta);
+
+}  // namespace morvik::geom::ops::polygon_library
