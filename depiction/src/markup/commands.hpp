@@ -1,0 +1,21 @@
+// The backslash commands of label markup: style commands and symbol commands.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace morvik::markup {
+
+enum class StyleCmd {
+    BOLD,
+    ITALIC,
+};
+
+// "bf", "textbf", "mathbf" switch bold on; "it", "emph", "textit", "mathit" italic.
+std::optional<StyleCmd> lookup_style_cmd(std::u32string_view name);
+
+// The one-character replacement of a symbol command ("alpha" → α, "degree" → °, ...);
+// names are matched exactly and case-sensitively.
+std::optional<char32_t> lookup_symbol_cmd(std::u32string_view name);
+
+}  // namespace morvik::markup

@@ -1,0 +1,31 @@
+// Label markup: TeX-style commands, scripts, math mode and asterisk emphasis, turned into glyphs.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "font/chem_glyph.hpp"
+
+namespace morvik::markup {
+
+// Appends the glyphs of a UTF-8 markup text to `out`. bold and italic start from the label's
+// face, math is normally off. Never fails: unmatched delimiters read as literal characters.
+void parse_into(std::string_view text, font::GlyphList& out, bool bold, bool italic, bool math);
+
+// The same on text already split into code points.
+void parse_chars_into(std::u32string_view chars, font::GlyphList& out, bool bold, bool italic,
+                      bool math);
+
+// The text between the '{' at `start` and its matching '}', with the position after that '}';
+// absent when chars[start] is not '{' or the brace is never closed.
+std::optional<std::pair<std::u32string, std::size_t>> read_braced(std::u32string_view chars,
+                                                                  std::size_t start);
+
+// Appends one glyph. Superscript and subscript forms of digits and signs become their ASCII
+// character with the matching role (the given role wins when it is not normal).
+void push_char(font::GlyphList& out, char32_t c, font::ScriptRole role, bool bold, bool italic);
+
+}  // namespace morvik::markup

@@ -1,0 +1,205 @@
+// Label markup and chemical text runs.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "font/chem_run.hpp"
+#include "font/script_cache.hpp"
+#include "font/star.hpp"
+#include "markup/commands.hpp"
+#include "markup/parse.hpp"
+#include "metrics/face_metrics.hpp"
+
+namespace morvik::markup {
+namespace {
+
+using font::ChemGlyph;
+using font::FaceStyle;
+using font::GlyphList;
+using font::ScriptRole;
+
+ChemGlyph n(char32_t c, FaceStyle s = FaceStyle::REGULAR) { return {c, ScriptRole::NORMAL, s}; }
+ChemGlyph sub(char32_t c) { return {c, ScriptRole::SUBSCRIPT, FaceStyle::REGULAR}; }
+ChemGlyph sup(char32_t c) { return {c, ScriptRole::SUPERSCRIPT, FaceStyle::REGULAR}; }
+ChemGlyph bold(char32_t c) { return n(c, FaceStyle::BOLD); }
+ChemGlyph italic(char32_t c) { return n(c, FaceStyle::ITALIC); }
+
+GlyphList normal_text(std::u32string_view text) {
+    GlyphList out;
+    for (const char32_t c : text) out.push_back(n(c));
+    return out;
+}
+
+struct MarkupCase {
+    const char* text;
+    GlyphList expected;
+};
+
+std::string describe(const GlyphList& glyphs) {
+    std::string out;
+    for (const ChemGlyph& g : glyphs) {
+        out += "U+" + std::to_string(static_cast<std::uint32_t>(g.ch)) + "/" +
+               std::to_string(static_cast<int>(g.role)) + "/" +
+               std::to_string(static_cast<int>(g.style)) + " ";
+    }
+    return out;
+}
+
+class MarkupTable : public testing::TestWithParam<MarkupCase> {};
+
+TEST_P(MarkupTable, ParsesToGlyphs) {
+    GlyphList out;
+    parse_into(GetParam().text, out, false, false, false);
+    EXPECT_EQ(out, GetParam().expected) << GetParam().text << " gave " << describe(out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, MarkupTable,
+    testing::Values(
+        MarkupCase{"CH_3", {n('C'), n('H'), n('_'), n('3')}},
+        MarkupCase{"CH_{3}", {n('C'), n('H'), sub('3')}},
+        MarkupCase{"$CH_3$", {n('C'), n('H'), sub('3')}},
+        MarkupCase{"Fe^{3+}", {n('F'), n('e'), sup('3'), sup('+')}},
+        MarkupCase{"Fe^{3+", {n('F'), n('e'), n('{'), n('3'), n('+')}},
+        MarkupCase{"Fe^3", {n('F'), n('e'), sup('3')}},
+        MarkupCase{"H\u2082O", {n('H'), sub('2'), n('O')}},
+        MarkupCase{"^{\u00B2}", {sup('2')}},
+        MarkupCase{"_{\u207A}", {sub('+')}},
+        MarkupCase{"\u208A", {n(U'\u208A')}},
+        MarkupCase{"O\u00B2\u207B", {n('O'), sup('2'), sup('-')}},
+        MarkupCase{"**Br**", {bold('B'), bold('r')}},
+        MarkupCase{"**Br", {n('*'), n('*'), n('B'), n('r')}},
+        MarkupCase{"*a*", {italic('a')}},
+        MarkupCase{"*a", {n('*'), n('a')}},
+        MarkupCase{"*a**b**c*", {italic('a'), n('b', FaceStyle::BOLD_ITALIC), italic('c')}},
+        MarkupCase{"\\alpha-D", {n(U'\u03B1'), n('-'), n('D')}},
+        MarkupCase{"\\alphabet", {n(U'\u03B1'), n('b'), n('e'), n('t')}},
+        MarkupCase{"\\Sigma\\sigma\\varsigma\\omega", {n(U'\u03A3'), n(U'\u03C3'), n(U'\u03C2'), n(U'\u03C9')}},
+        MarkupCase{"\\foo", {n('\\'), n('f'), n('o'), n('o')}},
+        MarkupCase{"\\textbf{N}H", {bold('N'), n('H')}},
+        MarkupCase{"\\textbf N", normal_text(U"\\textbf N")},
+        MarkupCase{"\\it{x}", {italic('x')}},
+        MarkupCase{"\\bf{\\it{x}}", {n('x', FaceStyle::BOLD_ITALIC)}},
+        MarkupCase{"a\\_b", {n('a'), n('_'), n('b')}},
+        MarkupCase{"ab\\", {n('a'), n('b'), n('\\')}},
+        MarkupCase{"\\1", {n('\\'), n('1')}},
+        MarkupCase{"{x}", {n('{'), n('x'), n('}')}},
+        MarkupCase{"$$", {}},
+        MarkupCase{"$x", {n('$'), n('x')}},
+        MarkupCase{"x^", {n('x'), n('^')}},
+        MarkupCase{"\\degree C\\AA", {n(U'\u00B0'), n(' '), n('C'), n(U'\u00C5')}},
+        MarkupCase{"\\times\\cdot\\pm", {n(U'\u00D7'), n(U'\u00B7'), n(U'\u00B1')}}));
+
+TEST(Markup, BoldFaceTurnsEmphasisBoldItalic) {
+    GlyphList out;
+    parse_into("*x*", out, true, false, false);
+    EXPECT_EQ(out, (GlyphList{n('x', FaceStyle::BOLD_ITALIC)}));
+}
+
+TEST(Markup, DeepNestingDoesNotExhaustTheStack) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "\\bf{";
+    text += "x";
+    for (int i = 0; i < 3000; ++i) text += "}";
+    GlyphList out;
+    parse_into(text, out, false, false, false);
+    EXPECT_EQ(out, (GlyphList{bold('x')}));
+}
+
+TEST(Markup, ReadBracedFindsTheMatchingBrace) {
+    const std::u32string text = U"a{b{c}d}e";
+    const auto braced = read_braced(text, 1);
+    ASSERT_TRUE(braced);
+    EXPECT_EQ(braced->first, U"b{c}d");
+    EXPECT_EQ(braced->second, 8u);
+    EXPECT_FALSE(read_braced(text, 0));
+    EXPECT_FALSE(read_braced(U"{ab", 0));
+    EXPECT_FALSE(read_braced(text, 99));
+}
+
+TEST(Markup, StyleAndSymbolCommands) {
+    EXPECT_EQ(lookup_style_cmd(U"mathbf"), StyleCmd::BOLD);
+    EXPECT_EQ(lookup_style_cmd(U"emph"), StyleCmd::ITALIC);
+    EXPECT_FALSE(lookup_style_cmd(U"alpha"));
+    EXPECT_EQ(lookup_symbol_cmd(U"Omega"), U'\u03A9');
+    EXPECT_EQ(lookup_symbol_cmd(U"rho"), U'\u03C1');
+    EXPECT_EQ(lookup_symbol_cmd(U"angstrom"), U'\u00C5');
+    EXPECT_FALSE(lookup_symbol_cmd(U"ALPHA"));
+    EXPECT_FALSE(lookup_symbol_cmd(U"bf"));
+}
+
+// ---- chemical runs ----------------------------------------------------------------------------
+
+TEST(ChemRun, LoneAsteriskIsTheStar) {
+    const font::EmOutline run = font::outline_chem_run_em({n('*')});
+    const font::EmOutline star = font::outline_star_em(FaceStyle::REGULAR);
+    ASSERT_TRUE(run.shape && star.shape);
+    EXPECT_EQ(run.advance, star.advance);
+    EXPECT_DOUBLE_EQ(run.advance, 2.12 * 1409.0);
+    EXPECT_EQ(run.shape->polygons(), star.shape->polygons());
+}
+
+TEST(ChemRun, SuperscriptIsRaisedByHalfTheCapHeight) {
+    const font::EmOutline run = font::outline_chem_run_em({n('x'), sup('2')});
+    const font::EmOutline x = font::outline_glyph_em('x', FaceStyle::REGULAR, ScriptRole::NORMAL);
+    const font::EmOutline two =
+        font::outline_glyph_em('2', FaceStyle::REGULAR, ScriptRole::SUPERSCRIPT);
+    ASSERT_TRUE(run.shape && x.shape && two.shape);
+    EXPECT_EQ(run.advance, x.advance + two.advance);
+    EXPECT_EQ(two.advance, 0.66 * font::outline_glyph_em('2', FaceStyle::REGULAR,
+                                                         ScriptRole::NORMAL).advance);
+    const geom::ops::Shape expected = x.shape->union_(two.shape->translate(x.advance, 704.5));
+    EXPECT_EQ(run.shape->to_svg_d(), expected.to_svg_d());
+}
+
+TEST(ChemRun, SubscriptDropsByAThirdOfTheCapHeight) {
+    const font::EmOutline run = font::outline_chem_run_em({n('H'), sub('2')});
+    const font::EmOutline two =
+        font::outline_glyph_em('2', FaceStyle::REGULAR, ScriptRole::SUBSCRIPT);
+    ASSERT_TRUE(run.shape && two.shape);
+    EXPECT_NEAR(run.shape->bounds()->ymin, two.shape->bounds()->ymin - 0.33 * 1409.0, 1e-6);
+}
+
+TEST(ChemRun, EmptyRunHasNoInk) {
+    const font::EmOutline run = font::outline_chem_run_em({});
+    EXPECT_FALSE(run.shape);
+    EXPECT_EQ(run.advance, 0.0);
+    EXPECT_FALSE(font::compile_chem_shapes({}, "start", FaceStyle::REGULAR, 0, 0, 9));
+}
+
+TEST(ChemRun, AnchorsPlaceTheRun) {
+    const GlyphList glyphs{n('N'), n('H'), sub('2')};
+    const double width = font::outline_chem_run_em(glyphs).advance * (12.0 / 2048.0);
+    auto left_of = [&](const char* anchor) {
+        const auto shape = font::compile_chem_shapes(glyphs, anchor, FaceStyle::REGULAR, 50, 20, 12);
+        return shape->bounds()->xmin;
+    };
+    const double start = left_of("start");
+    EXPECT_NEAR(left_of("left"), start, 1e-9);
+    EXPECT_NEAR(left_of("end"), start - width, 1e-6);
+    for (const char* centred : {"middle", "MIDDLE", "", "End"}) {
+        EXPECT_NEAR(left_of(centred), start - 0.5 * width, 1e-6) << centred;
+    }
+}
+
+TEST(ChemRun, CompiledShapesAreYDownPixels) {
+    const auto shape = font::compile_chem_shapes({n('H')}, "start", FaceStyle::REGULAR, 10, 20, 2048);
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(shape->bounds(), (geom::ops::Bounds{178.0, 20.0 - 1409.0, 1322.0, 20.0}));
+}
+
+TEST(TextShapes, PlainTextReadsNoMarkup) {
+    EXPECT_FALSE(font::compile_text_shapes("", "middle", FaceStyle::REGULAR, 0, 0, 10));
+    EXPECT_FALSE(font::compile_text_shapes(" ", "middle", FaceStyle::REGULAR, 0, 0, 10));
+    const auto plain = font::compile_text_shapes("H_2", "start", FaceStyle::REGULAR, 0, 0, 10);
+    const auto glyphs =
+        font::compile_chem_shapes({n('H'), n('_'), n('2')}, "start", FaceStyle::REGULAR, 0, 0, 10);
+    ASSERT_TRUE(plain && glyphs);
+    EXPECT_EQ(plain->to_svg_d(), glyphs->to_svg_d());
+}
+
+}  // namespace
+}  // namespace morvik::markup
