@@ -185,7 +185,9 @@ void add(PyObject* module, PyRef& all, const char* name, PyObject* value) {
     if (PyList_Append(all.get(), text.get()) < 0) throw PythonErrorSet{};
 }
 
-PyModuleDef native_module = {PyModuleDef_HEAD_INIT, "_native", "", -1, nullptr,
+// m_size 0 (not -1): the interpreter then calls PyInit__native again for another interpreter
+// instead of copying this module's dictionary, so the interpreter check below runs.
+PyModuleDef native_module = {PyModuleDef_HEAD_INIT, "_native", "", 0, nullptr,
                              nullptr, nullptr, nullptr, nullptr};
 
 PyRef create_module() {
