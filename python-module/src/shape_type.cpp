@@ -375,7 +375,20 @@ PyObject* shape_type() {
             Py_TPFLAGS_DEFAULT,
             tables->slots.data(),
         };
-        type = PyType_FromSpec(&spec);
+        PyObject* created = PyType_FromSpec(&spec);
+        if (created == nullptr) return nullptr;
+        // A heap type whose name has no module part has no __module__ entry; the class reports
+        // itself as a builtin ("builtins.Shape", represented as <class 'Shape'>).
+        PyObject* module_name = PyUnicode_FromString("builtins");
+        const int set = module_name == nullptr
+                            ? -1
+                            : PyObject_SetAttrString(created, "__module__", module_name);
+        Py_XDECREF(module_name);
+        if (set < 0) {
+            Py_DECREF(created);
+            return nullptr;
+        }
+        type = created;
     }
     return type;
 }
