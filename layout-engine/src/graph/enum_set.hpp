@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include "graph/prop_value.hpp"
@@ -39,7 +41,11 @@ public:
     // Members in ascending ordinal order: `for (E m : set)`.
     class iterator {
     public:
+        using iterator_category = std::input_iterator_tag;
         using value_type = E;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = E;
         constexpr iterator() noexcept = default;
         constexpr explicit iterator(std::uint64_t rest) noexcept : rest_(rest) {}
         constexpr E operator*() const noexcept { return static_cast<E>(__builtin_ctzll(rest_)); }
