@@ -366,10 +366,11 @@ PyObject* shape_type() {
     static PyObject* type = nullptr;
     if (type == nullptr) {
         static ClassTables* tables = build_class_tables();
-        // No module in the name: the class reports __module__ "builtins". No base-type flag: it
-        // cannot be subclassed. No dictionary or weak-reference offsets.
+        // Named as a builtin (a dotted name, so that no module warning is raised): __module__
+        // "builtins", __name__ and __qualname__ "Shape". No base-type flag: it cannot be subclassed. No
+        // dictionary or weak-reference offsets: instances take no attributes or weak references.
         static PyType_Spec spec = {
-            "Shape",
+            "builtins.Shape",
             static_cast<int>(sizeof(ShapeObject)),
             0,
             Py_TPFLAGS_DEFAULT,
@@ -377,14 +378,13 @@ PyObject* shape_type() {
         };
         PyObject* created = PyType_FromSpec(&spec);
         if (created == nullptr) return nullptr;
-        // A heap type whose name has no module part has no __module__ entry; the class reports
-        // itself as a builtin ("builtins.Shape", represented as <class 'Shape'>).
-        PyObject* module_name = PyUnicode_FromString("builtins");
-        const int set = module_name == nullptr
-                            ? -1
-                            : PyObject_SetAttrString(created, "__module__", module_name);
-        Py_XDECREF(module_name);
-        if (set < 0) {
+        // Renaming a heap type sets its C-level name too: representations and the interpreter's
+        // messages then name it 'Shape' alone while __module__ stays "builtins".
+        PyObject* short_name = PyUnicode_FromString("Shape");
+        const int renamed =
+            short_name == nullptr ? -1 : PyObject_SetAttrString(created, "__name__", short_name);
+        Py_XDECREF(short_name);
+        if (renamed < 0) {
             Py_DECREF(created);
             return nullptr;
         }

@@ -1,0 +1,447 @@
+"""The Shape class: class contract, edge cases of the geometry, and properties of the overlays."""
+
+import copy
+import math
+import pickle
+import subprocess
+import sys
+import weakref
+from fractions import Fraction
+
+import pytest
+from hypothesis import HealthCheck, given, settings
+from hypothesis import strategies as st
+
+from morvik._native import Shape
+
+NAN = float("nan")
+INF = float("inf")
+
+
+def square(x0, y0, size, ccw=True):
+    ring = [(x0, y0), (x0 + size, y0), (x0 + size, y0 + size), (x0, y0 + size)]
+    return ring if ccw else ring[::-1]
+
+
+def signed_area(ring):
+    return sum(Fraction(ax) * Fraction(by) - Fraction(bx) * Fraction(ay)
+               for (ax, ay), (bx, by) in zip(ring[-1:] + ring[:-1], ring)) / 2
+
+
+def assert_library_output(shape):
+    """Exteriors counter-clockwise, holes clockwise, >= 3 points, no repeated or collinear point."""
+    for exterior, holes in shape.polygons():
+        for index, ring in enumerate([exterior] + holes):
+            assert len(ring) >= 3
+            area = signed_area(ring)
+            assert area > 0 if index == 0 else area < 0
+            n = len(ring)
+            for i in range(n):
+                a, b, c = ring[i - 1], ring[i], ring[(i + 1) % n]
+                assert a != b
+                cross = ((Fraction(b[0]) - Fraction(a[0])) * (Fraction(c[1]) - Fraction(b[1]))
+                         - (Fraction(b[1]) - Fraction(a[1])) * (Fraction(c[0]) - Fraction(b[0])))
+                assert cross != 0
+
+
+def holed_square():
+    return Shape.from_contours_evenodd([square(0, 0, 10), square(4, 4, 2)])
+
+
+def raises_abort(call, prefix):
+    with pytest.raises(BaseException) as info:
+        call()
+    assert not isinstance(info.value, Exception)
+    assert str(info.value).startswith(prefix)
+
+
+# --- The class ---------------------------------------------------------------------------------
+
+def test_class_attributes():
+    assert Shape.__name__ == "Shape"
+    assert Shape.__qualname__ == "Shape"
+    assert Shape.__module__ == "builtins"
+    assert repr(Shape) == "<class 'Shape'>"
+    assert Shape.__doc__ == "Multipolygon geometry (Shapely stand-in)."
+    assert Shape.__bases__ == (object,)
+    assert repr(Shape.empty()).startswith("<Shape object at ")
+
+
+def test_import_raises_no_warning():
+    subprocess.run([sys.executable, "-W", "error", "-c", "import morvik._native"], check=True)
+
+
+def test_no_constructor():
+    for args, kwargs in [((), {}), ((1, 2), {}), ((), {"ring": []})]:
+        with pytest.raises(TypeError, match="^No constructor defined for Shape$"):
+            Shape(*args, **kwargs)
+
+
+def test_no_subclass_no_attributes_no_weakref_no_pickle():
+    s = Shape.disk(0, 0, 1)
+    with pytest.raises(TypeError):
+        type("Sub", (Shape,), {})
+    with pytest.raises(AttributeError):
+        s.area = 1
+    with pytest.raises(AttributeError):
+        s.extra = 1
+    assert not hasattr(s, "__dict__")
+    for refuse in (weakref.ref, pickle.dumps, copy.copy, copy.deepcopy):
+        with pytest.raises(TypeError):
+            refuse(s)
+
+
+def test_identity_equality_and_hash():
+    s = Shape.disk(0, 0, 1)
+    assert s == s
+    assert Shape.empty() != Shape.empty()
+    assert hash(s) == hash(s)
+    with pytest.raises(TypeError):
+        s < s  # noqa: B015
+
+
+@pytest.mark.parametrize("name, signature", [
+    ("empty", "empty()"),
+    ("from_ring", "from_ring(ring)"),
+    ("from_contours_evenodd", "from_contours_evenodd(contours)"),
+    ("disk", "disk(cx, cy, radius, quad_segs=12)"),
+    ("capsule", "capsule(x1, y1, x2, y2, radius)"),
+    ("polyline_buffer", "polyline_buffer(pts, radius)"),
+    ("multipoint_buffer", "multipoint_buffer(pts, radius)"),
+    ("annular", "annular(cx, cy, r, stroke_width)"),
+    ("buffer", "buffer($self, dist)"),
+    ("halo", "halo($self, dist)"),
+    ("simplify", "simplify($self)"),
+    ("union", "union($self, other)"),
+    ("difference", "difference($self, other)"),
+    ("xor", "xor($self, other)"),
+    ("translate", "translate($self, dx, dy)"),
+    ("scale", "scale($self, sx, sy, ox=0.0, oy=0.0)"),
+    ("contains", "contains($self, x, y)"),
+    ("to_svg_d", "to_svg_d($self)"),
+    ("horizontal_span_at", "horizontal_span_at($self, y)"),
+    ("polygons", "polygons($self)"),
+])
+def test_text_signatures(name, signature):
+    assert getattr(Shape, name).__text_signature__ == signature[len(name):]
+    body = "List of `(exterior, holes)` rings for introspection / annotate." if name == "polygons" else None
+    assert getattr(Shape, name).__doc__ == body
+
+
+@pytest.mark.parametrize("name", ["is_empty", "area", "bounds", "centroid", "has_holes", "point_count"])
+def test_properties_are_read_only_with_empty_docstrings(name):
+    descriptor = Shape.__dict__[name]
+    assert descriptor.__doc__ == ""
+    with pytest.raises(AttributeError):
+        setattr(Shape.disk(0, 0, 1), name, 0)
+
+
+def test_static_constructors_work_on_instances():
+    assert Shape.empty().disk(0, 0, 1).point_count == 12
+    assert not Shape.disk(0, 0, 1).empty()
+
+
+def test_empty_shape():
+    e = Shape.empty()
+    assert not e
+    assert e.is_empty is True
+    assert e.area == 0.0
+    assert e.bounds is None and e.centroid is None
+    assert e.point_count == 0 and e.has_holes is False
+    assert e.polygons() == [] and e.to_svg_d() == ""
+    assert e.contains(0, 0) is False
+    assert e.horizontal_span_at(0) == 0.0
+
+
+# --- Arguments ---------------------------------------------------------------------------------
+
+@pytest.mark.parametrize("call, exc, text", [
+    (lambda: Shape.disk(0, 0, 10, quad_segs=-1), OverflowError, None),
+    (lambda: Shape.disk(0, 0, 10, quad_segs=2**32), OverflowError, None),
+    (lambda: Shape.disk(0, 0, 10, quad_segs=None), TypeError, "argument 'quad_segs'"),
+    (lambda: Shape.disk(0, 0, 10, 4.0), TypeError, "argument 'quad_segs'"),
+    (lambda: Shape.from_ring([[0, 0], [1, 0], [0, 1]]), TypeError, "argument 'ring'"),
+    (lambda: Shape.from_ring([(0, 0, 0)]), ValueError,
+     "expected tuple of length 2, but got tuple of length 3"),
+    (lambda: Shape.from_ring("abc"), TypeError, "argument 'ring'"),
+    (lambda: Shape.disk(0, 0, 1).union(5), TypeError,
+     "argument 'other': 'int' object cannot be converted to 'Shape'"),
+    (lambda: Shape.disk(0, 0, 1).xor(None), TypeError,
+     "argument 'other': 'NoneType' object cannot be converted to 'Shape'"),
+    (lambda: Shape.disk(0, 0, 1).scale(1, 1, None), TypeError, "argument 'ox'"),
+    (lambda: Shape.disk(0, 0, 1).scale(1), TypeError,
+     "Shape.scale() missing 1 required positional argument: 'sy'"),
+    (lambda: Shape.disk(0, 0, 1).buffer(1, 2), TypeError,
+     "Shape.buffer() takes 1 positional arguments but 2 were given"),
+    (lambda: Shape.capsule(0, 0, 1, 1, rad=1), TypeError,
+     "Shape.capsule() got an unexpected keyword argument 'rad'"),
+    (lambda: Shape.empty(1), TypeError, None),
+    (lambda: Shape.disk(0, 0, 1).polygons(x=1), TypeError, None),
+])
+def test_argument_errors(call, exc, text):
+    with pytest.raises(exc) as info:
+        call()
+    assert type(info.value) is exc
+    if text is not None:
+        assert str(info.value).startswith(text)
+
+
+def test_keywords_and_defaults():
+    s = Shape.from_ring(square(1, 1, 2))
+    assert s.scale(sx=2, sy=2).bounds == (2.0, 2.0, 6.0, 6.0)
+    assert s.scale(2, 2, ox=1.0, oy=1.0).bounds == (1.0, 1.0, 5.0, 5.0)
+    assert Shape.disk(cx=0, cy=0, radius=10, quad_segs=4).point_count == 4
+    assert s.union(other=s).area == 4.0
+
+
+@pytest.mark.parametrize("call, prefix", [
+    (lambda: Shape.disk(0, 0, NAN), "Invalid adapter bounds"),
+    (lambda: Shape.disk(INF, 0, 1), "Invalid adapter bounds"),
+    (lambda: Shape.from_ring([(0, 0), (1e151, 0), (0, 1)]), "Invalid adapter bounds"),
+    (lambda: Shape.capsule(0, 0, NAN, 0, 1), "Invalid adapter bounds"),
+    (lambda: Shape.annular(0, 0, INF, 1), "Invalid adapter bounds"),
+    (lambda: Shape.multipoint_buffer([(0, 0), (NAN, 1)], 1), "Invalid adapter bounds"),
+    (lambda: Shape.disk(0, 0, 1).scale(INF, 1), "Invalid adapter bounds"),
+    (lambda: Shape.disk(0, 0, 1).translate(NAN, 0).simplify(), "Invalid adapter bounds"),
+    (lambda: Shape.disk(0, 0, 1).union(Shape.disk(0, 0, 1).translate(0, INF)), "Invalid adapter bounds"),
+    (lambda: Shape.disk(0, 0, 1).buffer(NAN), "Invalid offset bounds"),
+    (lambda: Shape.disk(0, 0, 1).buffer(-INF), "Invalid offset bounds"),
+    (lambda: Shape.disk(0, 0, 1).halo(INF), "Invalid offset bounds"),
+    (lambda: Shape.polyline_buffer([(0, 0), (1, 0), (2, 1)], NAN), "Invalid offset bounds"),
+    (lambda: Shape.polyline_buffer([(0, 0), (1, 0), (INF, 1)], 1), "Invalid offset bounds"),
+    (lambda: Shape.from_contours_evenodd([[(0, 0), (INF, INF), (0, 1)]]).horizontal_span_at(0.5), ""),
+])
+def test_non_finite_input_ends_in_the_abort_exception(call, prefix):
+    raises_abort(call, prefix)
+
+
+def test_non_finite_input_that_never_reaches_the_library():
+    s = Shape.disk(0, 0, 1)
+    assert s.contains(NAN, 0) is False
+    assert s.translate(INF, 0).point_count == 12
+    assert Shape.empty().buffer(NAN).is_empty
+    assert s.buffer(1e-16).point_count == 12
+
+
+# --- Geometry edge cases -------------------------------------------------------------------------
+
+def test_union_and_difference_with_empty():
+    raw = Shape.from_ring(square(0, 0, 1))
+    e = Shape.empty()
+    assert e.union(raw).polygons() == raw.polygons()
+    assert raw.union(e).polygons() == raw.polygons()
+    assert e.difference(raw).is_empty
+    assert raw.difference(e).polygons() == raw.polygons()
+    assert e.xor(e).is_empty
+    r = raw.union(raw)
+    assert r is not raw and r.area == 1.0
+
+
+@pytest.mark.parametrize("make, polygons, holes, points, area", [
+    (lambda: Shape.from_ring([(0, 0), (1, 0)]), 0, 0, 0, 0.0),
+    (lambda: Shape.from_ring([(0, 0), (2, 2), (2, 0), (0, 2)]), 2, 0, 6, 2.0),
+    (lambda: Shape.from_contours_evenodd([square(0, 0, 10), [(20, 20), (21, 21)], square(4, 4, 2)]),
+     1, 1, 8, 96.0),
+    (lambda: Shape.disk(0, 0, 10), 1, 0, 12, None),
+    (lambda: Shape.disk(0, 0, 10, quad_segs=4), 1, 0, 4, 200.0),
+    (lambda: Shape.disk(0, 0, 10, 0), 1, 0, 3, None),
+    (lambda: Shape.disk(0, 0, 10, 2), 1, 0, 3, None),
+    (lambda: Shape.disk(0, 0, 0), 0, 0, 0, 0.0),
+    (lambda: Shape.capsule(5, 5, 5, 5, 1), 1, 0, 8, None),
+    (lambda: Shape.capsule(0, 0, 1, 0, 0), 0, 0, 0, 0.0),
+    (lambda: Shape.annular(0, 0, 10, 2), 1, 1, 32, None),
+    (lambda: Shape.annular(0, 0, 1, 2), 1, 0, 16, None),
+    (lambda: Shape.polyline_buffer([(0, 0)], 1), 0, 0, 0, 0.0),
+    (lambda: Shape.polyline_buffer([(1, 1), (1, 1)], 1), 1, 0, 8, None),
+    (lambda: Shape.multipoint_buffer([], 1), 0, 0, 0, 0.0),
+    (lambda: Shape.multipoint_buffer([(0, 0), (10, 0)], 1), 2, 0, 16, None),
+    (lambda: Shape.disk(0, 0, 1).halo(0), 0, 0, 0, 0.0),
+    (lambda: Shape.disk(0, 0, 1).halo(-1), 0, 0, 0, 0.0),
+    (lambda: Shape.from_ring(square(0, 0, 2)).scale(0, 1), 0, 0, 0, 0.0),
+    (lambda: Shape.from_ring(square(0, 0, 10)).buffer(-1), 1, 0, 4, 64.0),
+])
+def test_constructed_shapes(make, polygons, holes, points, area):
+    s = make()
+    assert len(s.polygons()) == polygons
+    assert sum(len(h) for _, h in s.polygons()) == holes
+    assert s.point_count == points
+    assert bool(s) == (polygons > 0)
+    if area is not None:
+        assert s.area == area
+    assert_library_output(s)
+
+
+def test_annular_areas():
+    def ngon(n, r):
+        return 0.5 * n * r * r * math.sin(2 * math.pi / n)
+    assert Shape.annular(0, 0, 10, 2).area == pytest.approx(ngon(16, 11) - ngon(16, 9), rel=1e-7)
+    assert Shape.annular(0, 0, 1, 2).area == pytest.approx(ngon(16, 2), rel=1e-7)
+
+
+def test_tiny_distances_keep_the_operand():
+    raw = Shape.from_ring(square(0, 0, 2, ccw=False))
+    assert raw.buffer(1e-16).polygons() == raw.polygons()
+    halo = raw.halo(1e-16)
+    assert halo.polygons() == raw.simplify().polygons()
+    assert_library_output(halo)
+
+
+def test_polyline_buffer_of_collinear_points_is_a_stadium():
+    s = Shape.polyline_buffer([(0, 0), (5, 0), (10, 0)], 1)
+    assert len(s.polygons()) == 1 and not s.has_holes
+    xmin, ymin, xmax, ymax = s.bounds
+    assert (xmin, xmax) == (pytest.approx(-1, abs=0.005), pytest.approx(11, abs=0.005))
+    assert (ymin, ymax) == (pytest.approx(-1), pytest.approx(1))
+    assert s.area == pytest.approx(20 + math.pi, abs=0.05)
+
+
+def test_scale_mirrors_and_keeps_orientation():
+    s = Shape.from_ring(square(1, 0, 2)).scale(-1, 1)
+    assert s.bounds == (-3.0, 0.0, -1.0, 2.0)
+    assert_library_output(s)
+
+
+def test_transforms_return_new_instances():
+    s = Shape.from_ring(square(0, 0, 1))
+    t = s.translate(1, 2)
+    assert t is not s
+    assert s.bounds == (0.0, 0.0, 1.0, 1.0)
+    assert t.bounds == (1.0, 2.0, 2.0, 3.0)
+    assert s.simplify() is not s
+
+
+@pytest.mark.parametrize("make, y, span", [
+    (lambda: Shape.from_ring(square(0, 0, 10)), 5.0, 10.0),
+    (lambda: Shape.from_ring(square(0, 0, 10)), 0.0, 10.0),
+    (holed_square, 5.0, 4.0),
+    (lambda: Shape.from_ring([(0, 0), (2, 1), (-2, 1)]), 0.0, 0.0),
+    (lambda: Shape.from_ring(square(0, 0, 10)), -1.0, 0.0),
+])
+def test_horizontal_span_at(make, y, span):
+    assert make().horizontal_span_at(y) == span
+
+
+def test_measures():
+    l_shape = Shape.from_ring([(0, 0), (4, 0), (4, 1), (1, 1), (1, 3), (0, 3)])
+    assert l_shape.centroid == (2.0, 1.5)
+    assert holed_square().area == 96.0
+    assert holed_square().has_holes
+    assert not holed_square().contains(5, 5)
+    assert holed_square().contains(1, 1)
+    two = Shape.from_contours_evenodd([square(0, 0, 1), square(5, 0, 1)])
+    assert two.contains(5.5, 0.5)
+    assert Shape.disk(0, 0, 1).contains(0, 0)
+
+
+def test_svg_output():
+    s = Shape.from_contours_evenodd([square(0, 0, 10), square(4, 4, 2)])
+    d = s.to_svg_d()
+    assert d.count("M ") == 2 and d.count(" Z") == 2
+    assert "10.00" in d and "e" not in d
+    exterior, holes = s.polygons()[0]
+    assert len(exterior) == 4 and len(holes) == 1
+    assert all(isinstance(p, tuple) and len(p) == 2 for p in exterior)
+
+
+# --- Properties of the overlays ----------------------------------------------------------------
+
+coordinate = st.floats(-100, 100, allow_nan=False, allow_infinity=False)
+
+
+@st.composite
+def star_polygons(draw):
+    """A simple polygon: vertices at increasing angles round a centre, random radii."""
+    cx, cy = draw(coordinate), draw(coordinate)
+    n = draw(st.integers(3, 12))
+    cuts = sorted(draw(st.lists(st.floats(0, 1, exclude_max=True), min_size=n, max_size=n, unique=True)))
+    radii = draw(st.lists(st.floats(1, 60), min_size=n, max_size=n))
+    ring = [(cx + r * math.cos(2 * math.pi * t), cy + r * math.sin(2 * math.pi * t))
+            for t, r in zip(cuts, radii)]
+    return Shape.from_ring(ring)
+
+
+@st.composite
+def disks(draw):
+    return Shape.disk(draw(coordinate), draw(coordinate), draw(st.floats(0.5, 60)),
+                      draw(st.integers(3, 40)))
+
+
+shapes = st.one_of(star_polygons(), disks())
+PROPERTY_SETTINGS = settings(max_examples=40, deadline=None,
+                             suppress_health_check=[HealthCheck.too_slow])
+
+
+def close(a, b, scale):
+    return abs(a - b) <= 1e-6 * max(scale, 1.0)
+
+
+@PROPERTY_SETTINGS
+@given(shapes, shapes)
+def test_overlay_areas_add_up(a, b):
+    scale = a.area + b.area
+    union, a_minus_b, b_minus_a, xor = a.union(b), a.difference(b), b.difference(a), a.xor(b)
+    for result in (union, a_minus_b, b_minus_a, xor):
+        assert_library_output(result)
+    assert close(union.area, a.area + b_minus_a.area, scale)
+    assert close(xor.area, a_minus_b.area + b_minus_a.area, scale)
+
+
+def distance_to_boundary(shape, x, y):
+    best = math.inf
+    for exterior, holes in shape.polygons():
+        for ring in [exterior] + holes:
+            for (ax, ay), (bx, by) in zip(ring, ring[1:] + ring[:1]):
+                dx, dy = bx - ax, by - ay
+                t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+                best = min(best, math.hypot(ax + t * dx - x, ay + t * dy - y))
+    return best
+
+
+@PROPERTY_SETTINGS
+@given(shapes, coordinate, coordinate)
+def test_contains_agrees_with_area(a, x, y):
+    if distance_to_boundary(a, x, y) < 1e-3:
+        return
+    probe = Shape.from_ring(square(x - 1e-4, y - 1e-4, 2e-4))
+    outside = probe.difference(a).area
+    assert a.contains(x, y) == (outside < probe.area / 2)
+
+
+def convex_hull(points):
+    points = sorted(set(points))
+    def half(seq):
+        out = []
+        for p in seq:
+            while len(out) >= 2 and ((out[-1][0] - out[-2][0]) * (p[1] - out[-2][1])
+                                     - (out[-1][1] - out[-2][1]) * (p[0] - out[-2][0])) <= 0:
+                out.pop()
+            out.append(p)
+        return out
+    lower, upper = half(points), half(points[::-1])
+    return lower[:-1] + upper[:-1]
+
+
+@st.composite
+def convex_shapes(draw):
+    points = draw(st.lists(st.tuples(coordinate, coordinate), min_size=3, max_size=12))
+    hull = convex_hull(points)
+    shape = Shape.from_ring(hull)
+    if shape.area < 1.0:
+        shape = Shape.disk(points[0][0], points[0][1], draw(st.floats(1, 50)))
+    return shape
+
+
+def perimeter(shape):
+    return sum(math.dist(p, q) for exterior, holes in shape.polygons()
+               for ring in [exterior] + holes for p, q in zip(ring, ring[1:] + ring[:1]))
+
+
+@PROPERTY_SETTINGS
+@given(convex_shapes(), st.floats(0.05, 20))
+def test_buffer_out_and_back_stays_within_the_arc_tolerance(shape, d):
+    back = shape.buffer(d).buffer(-d)
+    assert_library_output(back)
+    theta = min(max(0.35 * d, 0.25), math.pi / 4)
+    tolerance = d * (1 - math.cos(theta / 2))
+    grid = 1e-6 * max(1.0, *(abs(v) for v in shape.buffer(d).bounds))
+    assert shape.xor(back).area <= perimeter(shape) * (tolerance + grid)
