@@ -123,7 +123,7 @@ def test_abort_exception_is_a_base_exception_carrying_the_message():
     assert exc_type.__bases__ == (BaseException,)
     with pytest.raises(exc_type) as info:
         native.plotdot_disks([0.5], [(0.0, 0.0)], 2**64 - 1)
-    assert len(info.value.args) == 1 and isinstance(info.value.args[0], str)
+    assert info.value.args == ("plot dot level count too large",)
 
 
 @pytest.mark.parametrize("length,expected", [

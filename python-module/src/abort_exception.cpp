@@ -30,25 +30,18 @@ void convert_pending_to_abort() noexcept {
     PyObject* value = nullptr;
     PyObject* traceback = nullptr;
     PyErr_Fetch(&type, &value, &traceback);
-    PyRef t(type);
-    PyRef v(value);
-    PyRef tb(traceback);
-    if (!t) {
+    if (type == nullptr) {
         raise_abort("result conversion failed");
         return;
     }
+    // Normalising may release the fetched references and store new ones: take ownership after.
     PyErr_NormalizeException(&type, &value, &traceback);
-    t = PyRef(type);
-    v = PyRef(value);
-    tb = PyRef(traceback);
+    const PyRef t(type);
+    const PyRef v(value);
+    const PyRef tb(traceback);
     PyRef text(v ? PyObject_Str(v.get()) : nullptr);
-    if (!text) {
-        PyErr_Clear();
-        raise_abort("result conversion failed");
-        return;
-    }
     Py_ssize_t size = 0;
-    const char* utf8 = PyUnicode_AsUTF8AndSize(text.get(), &size);
+    const char* utf8 = text ? PyUnicode_AsUTF8AndSize(text.get(), &size) : nullptr;
     if (utf8 == nullptr) {
         PyErr_Clear();
         raise_abort("result conversion failed");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace morvik::plotdot {
 
@@ -56,6 +57,7 @@ void stable_merge_sort(std::vector<ShadeDisk>& items) {
 
 PlotDot::PlotDot(std::size_t levels) {
     const std::size_t n = levels == 0 ? 1 : levels;
+    if (n > fractions_.max_size()) throw std::length_error("plot dot level count too large");
     fractions_.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         fractions_[i] = static_cast<double>(i + 1) / static_cast<double>(n);
