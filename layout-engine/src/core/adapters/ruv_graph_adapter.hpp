@@ -1,0 +1,113 @@
+// The graph adapter over the arena graph: the children of one parent node.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "core/adapters/adapter_graph.hpp"
+#include "core/options_gen/core_options.hpp"
+#include "graph/ruv_graph.hpp"
+
+namespace morvik::core::adapters {
+
+class RuvGraphAdapter {
+public:
+    using NodeId = graph::NodeId;
+    using PortId = graph::PortId;
+    using LabelId = graph::LabelId;
+    using EdgeId = graph::EdgeId;
+
+    // The adapter graph's nodes are the parent's children; its properties are the override map when
+    // one is given, else the parent's own properties.
+    RuvGraphAdapter(graph::RuvGraph& graph, NodeId parent,
+                    std::optional<graph::PropertyMap> override_properties = std::nullopt)
+        : override_properties_(std::move(override_properties)), graph_(&graph), parent_(parent) {
+        (void)graph_->node(parent_);  // an unknown parent aborts here
+    }
+
+    graph::RuvGraph& graph() noexcept { return *graph_; }
+    NodeId parent() const noexcept { return parent_; }
+
+    std::vector<NodeId> nodes() const { return graph_->node(parent_).children; }
+    graph::PropertyMap& graph_properties() {
+        return override_properties_ ? *override_properties_ : graph_->node(parent_).properties;
+    }
+
+    graph::KVector get_node_size(NodeId n) const {
+        const auto& node = graph_->node(n);
+        return {node.width, node.height};
+    }
+    void set_node_size(NodeId n, graph::KVector size) {
+        auto& node = graph_->node(n);
+        node.width = size.x;
+        node.height = size.y;
+    }
+    graph::KVector get_node_position(NodeId n) const {
+        const auto& node = graph_->node(n);
+        return {node.x, node.y};
+    }
+    graph::PropertyMap& node_properties(NodeId n) { return graph_->node(n).properties; }
+    bool node_is_compound(NodeId n) const { return !graph_->node(n).children.empty(); }
+    std::vector<PortId> node_ports(NodeId n) const { return graph_->node(n).ports; }
+    std::vector<LabelId> node_labels(NodeId n) const { return graph_->node(n).labels; }
+    // The node's own incoming (outgoing) edges followed by those of each of its ports.
+    std::vector<EdgeId> node_incoming_edges(NodeId n) const;
+    std::vector<EdgeId> node_outgoing_edges(NodeId n) const;
+    void store_node_padding(NodeId n, graph::Spacing padding) {
+        graph_->node(n).properties.set(options_gen::PADDING, padding);
+    }
+    void store_node_margins(NodeId n, graph::Spacing margins) {
+        graph_->node(n).properties.set(options_gen::MARGINS, margins);
+    }
+    // Sorts the node's port list by the default port order.
+    void sort_port_list(NodeId n);
+
+    options_gen::PortSide get_port_side(PortId p) const {
+        return graph_->port(p).properties.get(options_gen::PORT_SIDE);
+    }
+    graph::KVector get_port_position(PortId p) const {
+        const auto& port = graph_->port(p);
+        return {port.x, port.y};
+    }
+    void set_port_position(PortId p, graph::KVector position) {
+        auto& port = graph_->port(p);
+        port.x = position.x;
+        port.y = position.y;
+    }
+    graph::KVector get_port_size(PortId p) const {
+        const auto& port = graph_->port(p);
+        return {port.width, port.height};
+    }
+    std::vector<LabelId> port_labels(PortId p) const { return graph_->port(p).labels; }
+    graph::PropertyMap& port_properties(PortId p) { return graph_->port(p).properties; }
+    std::vector<EdgeId> port_incoming_edges(PortId p) const { return graph_->port(p).incoming_edges; }
+    std::vector<EdgeId> port_outgoing_edges(PortId p) const { return graph_->port(p).outgoing_edges; }
+    // Whether an edge of the port has an end strictly inside the port's node.
+    bool port_has_compound_connections(PortId p) const;
+
+    graph::KVector get_label_size(LabelId l) const {
+        const auto& label = graph_->label(l);
+        return {label.width, label.height};
+    }
+    graph::KVector get_label_position(LabelId l) const {
+        const auto& label = graph_->label(l);
+        return {label.x, label.y};
+    }
+    void set_label_position(LabelId l, graph::KVector position) {
+        auto& label = graph_->label(l);
+        label.x = position.x;
+        label.y = position.y;
+    }
+    graph::PropertyMap& label_properties(LabelId l) { return graph_->label(l).properties; }
+
+    std::vector<LabelId> edge_labels(EdgeId e) const { return graph_->edge(e).labels; }
+
+private:
+    std::optional<graph::PropertyMap> override_properties_;
+    graph::RuvGraph* graph_;
+    NodeId parent_;
+};
+
+static_assert(AdapterGraph<RuvGraphAdapter>);
+
+}  // namespace morvik::core::adapters
