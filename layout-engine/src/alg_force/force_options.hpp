@@ -1,0 +1,44 @@
+// The force algorithm's option enumeration, option keys and their registration.
+#pragma once
+
+#include <cstdint>
+
+#include "graph/property.hpp"
+#include "graph/ruv_enum.hpp"
+#include "graph/spacing.hpp"
+
+namespace morvik::core::data {
+class LayoutMetaDataRegistry;
+}
+
+namespace morvik::alg_force::options {
+
+MORVIK_RUV_ENUM(ForceModelStrategy, EADES, FRUCHTERMAN_REINGOLD)
+
+// Appends the 5 force option records, in their fixed order.
+void register_force_options(core::data::LayoutMetaDataRegistry& registry);
+
+inline constinit const graph::Property<ForceModelStrategy> MODEL{
+    "org.vedidiz.ruv.force.model", [] { return ForceModelStrategy::FRUCHTERMAN_REINGOLD; }};
+inline constinit const graph::Property<std::int32_t> ITERATIONS{"org.vedidiz.ruv.force.iterations", [] { return 300; },
+                                                                [] { return 1; }};
+inline constinit const graph::Property<std::int32_t> REPULSIVE_POWER{"org.vedidiz.ruv.force.repulsivePower",
+                                                                     [] { return 0; }, [] { return 0; }};
+inline constinit const graph::Property<double> TEMPERATURE{"org.vedidiz.ruv.force.temperature", [] { return 0.001; }};
+inline constinit const graph::Property<double> REPULSION{"org.vedidiz.ruv.force.repulsion", [] { return 5.0; }};
+
+// Core identifiers read by the force algorithm with defaults of its own.
+inline constinit const graph::Property<std::int32_t> RANDOM_SEED{"org.vedidiz.ruv.randomSeed", [] { return 1; }};
+inline constinit const graph::Property<double> SPACING_NODE_NODE{"org.vedidiz.ruv.spacing.nodeNode", [] { return 80.0; }};
+inline constinit const graph::Property<std::int32_t> PRIORITY{"org.vedidiz.ruv.priority", [] { return 1; }};
+inline constinit const graph::Property<double> SPACING_EDGE_LABEL{"org.vedidiz.ruv.spacing.edgeLabel", [] { return 5.0; }};
+inline constinit const graph::Property<bool> EDGE_LABELS_INLINE{"org.vedidiz.ruv.edgeLabels.inline", [] { return false; }};
+inline constinit const graph::Property<graph::Spacing> PADDING{"org.vedidiz.ruv.padding",
+                                                               [] { return graph::Spacing::uniform(50.0); }};
+// 1.6 as a 32-bit float, widened.
+inline constinit const graph::Property<double> ASPECT_RATIO{"org.vedidiz.ruv.aspectRatio",
+                                                            [] { return static_cast<double>(1.6f); }};
+inline constinit const graph::Property<bool> SEPARATE_CONNECTED_COMPONENTS{
+    "org.vedidiz.ruv.separateConnectedComponents", [] { return true; }};
+
+}  // namespace morvik::alg_force::options

@@ -1,0 +1,47 @@
+// The option enumerations, option keys and registration shared by the two VOVaV algorithms.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "graph/property.hpp"
+#include "graph/ruv_enum.hpp"
+#include "graph/spacing.hpp"
+
+namespace morvik::core::data {
+class LayoutMetaDataRegistry;
+}
+
+namespace morvik::alg_vovav::options {
+
+MORVIK_RUV_ENUM(SpanningTreeCostFunction, CENTER_DISTANCE, CIRCLE_UNDERLAP, RECTANGLE_UNDERLAP, INVERTED_OVERLAP,
+                MINIMUM_ROOT_DISTANCE)
+MORVIK_RUV_ENUM(TreeConstructionStrategy, MINIMUM_SPANNING_TREE, MAXIMUM_SPANNING_TREE)
+MORVIK_RUV_ENUM(RootSelection, FIXED, CENTER_NODE)
+MORVIK_RUV_ENUM(CompactionStrategy, DEPTH_FIRST)
+MORVIK_RUV_ENUM(StructureExtractionStrategy, DELAUNAY_TRIANGULATION)
+
+// Appends the 10 VOVaV option records, in their fixed order.
+void register_vovav_options(core::data::LayoutMetaDataRegistry& registry);
+
+inline constinit const graph::Property<std::string> PROCESSING_ORDER_PREFERRED_ROOT{
+    "org.vedidiz.ruv.processingOrder.preferredRoot"};
+inline constinit const graph::Property<RootSelection> PROCESSING_ORDER_ROOT_SELECTION{
+    "org.vedidiz.ruv.processingOrder.rootSelection", [] { return RootSelection::CENTER_NODE; }};
+inline constinit const graph::Property<SpanningTreeCostFunction> PROCESSING_ORDER_SPANNING_TREE_COST_FUNCTION{
+    "org.vedidiz.ruv.processingOrder.spanningTreeCostFunction", [] { return SpanningTreeCostFunction::CIRCLE_UNDERLAP; }};
+inline constinit const graph::Property<TreeConstructionStrategy> PROCESSING_ORDER_TREE_CONSTRUCTION{
+    "org.vedidiz.ruv.processingOrder.treeConstruction", [] { return TreeConstructionStrategy::MINIMUM_SPANNING_TREE; }};
+inline constinit const graph::Property<CompactionStrategy> COMPACTION_COMPACTION_STRATEGY{
+    "org.vedidiz.ruv.compaction.compactionStrategy", [] { return CompactionStrategy::DEPTH_FIRST; }};
+inline constinit const graph::Property<bool> COMPACTION_ORTHOGONAL{"org.vedidiz.ruv.compaction.orthogonal",
+                                                                   [] { return false; }};
+inline constinit const graph::Property<std::int32_t> OVERLAP_REMOVAL_MAX_ITERATIONS{
+    "org.vedidiz.ruv.overlapRemoval.maxIterations", [] { return 64; }};
+inline constinit const graph::Property<bool> OVERLAP_REMOVAL_RUN_SCANLINE{"org.vedidiz.ruv.overlapRemoval.runScanline",
+                                                                          [] { return true; }};
+inline constinit const graph::Property<double> SPACING_NODE_NODE{"org.vedidiz.ruv.spacing.nodeNode", [] { return 8.0; }};
+inline constinit const graph::Property<graph::Spacing> PADDING{"org.vedidiz.ruv.padding",
+                                                               [] { return graph::Spacing::uniform(8.0); }};
+
+}  // namespace morvik::alg_vovav::options

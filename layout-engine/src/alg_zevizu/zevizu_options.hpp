@@ -1,0 +1,45 @@
+// The tree algorithm's option enumerations, option keys and their registration.
+#pragma once
+
+#include <cstdint>
+
+#include "graph/property.hpp"
+#include "graph/ruv_enum.hpp"
+#include "graph/spacing.hpp"
+
+namespace morvik::core::data {
+class LayoutMetaDataRegistry;
+}
+
+namespace morvik::alg_zevizu::options {
+
+MORVIK_RUV_ENUM(TreeifyingOrder, DFS, BFS)
+MORVIK_RUV_ENUM(OrderWeighting, MODEL_ORDER, DESCENDANTS, FAN, CONSTRAINT)
+MORVIK_RUV_ENUM(EdgeRoutingMode, NONE, MIDDLE_TO_MIDDLE, AVOID_OVERLAP)
+
+// Appends the 7 tree option records, in their fixed order.
+void register_zevizu_options(core::data::LayoutMetaDataRegistry& registry);
+
+inline constinit const graph::Property<TreeifyingOrder> SEARCH_ORDER{
+    "org.vedidiz.ruv.zevizu.searchOrder", [] { return TreeifyingOrder::DFS; }};
+inline constinit const graph::Property<OrderWeighting> WEIGHTING{
+    "org.vedidiz.ruv.zevizu.weighting", [] { return OrderWeighting::MODEL_ORDER; }};
+inline constinit const graph::Property<std::int32_t> POSITION_CONSTRAINT{
+    "org.vedidiz.ruv.zevizu.positionConstraint", [] { return -1; }};
+inline constinit const graph::Property<std::int32_t> TREE_LEVEL{"org.vedidiz.ruv.zevizu.treeLevel", [] { return 0; }};
+inline constinit const graph::Property<bool> COMPACTION{"org.vedidiz.ruv.zevizu.compaction", [] { return false; }};
+inline constinit const graph::Property<EdgeRoutingMode> EDGE_ROUTING_MODE{
+    "org.vedidiz.ruv.zevizu.edgeRoutingMode", [] { return EdgeRoutingMode::AVOID_OVERLAP; }};
+inline constinit const graph::Property<double> EDGE_END_TEXTURE_LENGTH{
+    "org.vedidiz.ruv.zevizu.edgeEndTextureLength", [] { return 7.0; }};
+
+// Core identifiers read by the tree algorithm with defaults of its own.
+inline constinit const graph::Property<double> SPACING_NODE_NODE{"org.vedidiz.ruv.spacing.nodeNode", [] { return 20.0; }};
+inline constinit const graph::Property<double> SPACING_EDGE_NODE{"org.vedidiz.ruv.spacing.edgeNode", [] { return 3.0; }};
+// 1.6 as a 32-bit float, widened.
+inline constinit const graph::Property<double> ASPECT_RATIO{"org.vedidiz.ruv.aspectRatio",
+                                                            [] { return static_cast<double>(1.6f); }};
+inline constinit const graph::Property<graph::Spacing> PADDING{"org.vedidiz.ruv.padding",
+                                                               [] { return graph::Spacing::uniform(20.0); }};
+
+}  // namespace morvik::alg_zevizu::options

@@ -1,0 +1,54 @@
+#include "core/json/json_ids.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "json/writer.hpp"
+
+namespace morvik::core::json {
+
+namespace js = ::morvik::json;
+
+namespace {
+
+// The double converted to a 64-bit integer, saturating at both ends.
+std::int64_t saturating_int64(double d) {
+    if (d >= 9223372036854775808.0) return std::numeric_limits<std::int64_t>::max();
+    if (d <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(d);
+}
+
+}  // namespace
+
+std::expected<std::string, std::string> require_id(const js::Object& object) {
+    const js::Value* id = object.find("id");
+    if (id == nullptr) return std::unexpected("Every element must have an id.");
+    if (const std::string* s = id->as_string()) return *s;
+    if (const js::Number* n = id->as_number()) {
+        const double d = n->to_double();
+        if (!std::isnan(d) && std::trunc(d) == d) return std::to_string(saturating_int64(d));
+        return std::unexpected("Id must be a string or an integer: '" + n->canonical_text() + "'.");
+    }
+    return std::unexpected("Id must be a string or an integer: '" + js::to_string(*id) + "'.");
+}
+
+std::optional<std::string> id_string(const js::Value& value) {
+    if (const std::string* s = value.as_string()) return *s;
+    if (const js::Number* n = value.as_number()) return n->canonical_text();
+    return std::nullopt;
+}
+
+std::string json_value_to_string(const js::Value& value) {
+    switch (value.kind()) {
+        case js::Kind::NIL: return "null";
+        case js::Kind::BOOL: return *value.as_bool() ? "true" : "false";
+        case js::Kind::NUMBER: return value.as_number()->canonical_text();
+        case js::Kind::STRING: return *value.as_string();
+        case js::Kind::ARRAY:
+        case js::Kind::OBJECT: return js::to_string(value);
+    }
+    return {};
+}
+
+}  // namespace morvik::core::json

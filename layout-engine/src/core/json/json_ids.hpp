@@ -1,0 +1,26 @@
+// Texts made from JSON values while reading RUV JSON: element identifiers, identifier references
+// and option texts.
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string>
+
+#include "json/value.hpp"
+
+namespace morvik::core::json {
+
+// The identifier of a node, port, edge or section object: its "id" string, or its "id" number
+// when that has no fractional part, written as a 64-bit integer (saturating). Fails with "Every
+// element must have an id." or "Id must be a string or an integer: '<value>'.".
+std::expected<std::string, std::string> require_id(const ::morvik::json::Object& object);
+
+// The text of an identifier reference: a string itself, a number in its JSON text (5 gives "5",
+// 5.0 gives "5.0"); nothing for other values.
+std::optional<std::string> id_string(const ::morvik::json::Value& value);
+
+// The option text of a JSON value: "null", "true", "false", a number's JSON text, a string itself,
+// the compact text of an array or object.
+std::string json_value_to_string(const ::morvik::json::Value& value);
+
+}  // namespace morvik::core::json

@@ -1,0 +1,52 @@
+// Reads one parsed RUV JSON document into the arena graph.
+#pragma once
+
+#include <expected>
+#include <string>
+#include <unordered_map>
+
+#include "core/data/layout_meta_data_registry.hpp"
+#include "graph/ids.hpp"
+#include "graph/property_map.hpp"
+#include "graph/ruv_graph.hpp"
+#include "json/value.hpp"
+
+namespace morvik::core::json {
+
+// Lives for one import. Nodes are read first, edges afterwards, so that an edge can name any node
+// or port of the document. A later element with an identifier already seen replaces the earlier one
+// in its map (both stay in the graph).
+class JsonImporter {
+public:
+    explicit JsonImporter(const data::LayoutMetaDataRegistry& registry) : registry_(registry) {}
+
+    // A new graph whose root is the document's root object, or the first error met.
+    std::expected<graph::RuvGraph, std::string> import_graph(const ::morvik::json::Value& document);
+
+    // Reads a node object into the existing node and creates its ports, labels and descendants,
+    // nodes in depth-first pre-order of the document.
+    std::expected<void, std::string> fill_node(graph::RuvGraph& graph, graph::NodeId node,
+                                               const ::morvik::json::Object& object);
+    // Reads the "edges" of the node object and then those of its descendants, in pre-order.
+    std::expected<void, std::string> transform_edges(graph::RuvGraph& graph, graph::NodeId node,
+                                                     const ::morvik::json::Object& object);
+    // Reads the "labels" of a node, port or edge object.
+    void transform_labels(graph::RuvGraph& graph, graph::LabelParent parent, const ::morvik::json::Object& object);
+    // Reads "layoutOptions" (or, without it, "properties") into the property map.
+    void transform_properties(graph::PropertyMap& properties, const ::morvik::json::Object& object) const;
+
+private:
+    // The node object's own part: identifier, options, spacings, geometry, ports and labels.
+    std::expected<void, std::string> fill_node_self(graph::RuvGraph& graph, graph::NodeId node,
+                                                    const ::morvik::json::Object& object);
+    std::expected<void, std::string> transform_edge(graph::RuvGraph& graph, graph::NodeId node,
+                                                    const ::morvik::json::Object& object);
+    void transform_option_entries(graph::PropertyMap& properties, const ::morvik::json::Object& options) const;
+    std::optional<graph::ShapeId> find_shape(const std::string& id) const;
+
+    std::unordered_map<std::string, graph::NodeId> node_map_;
+    std::unordered_map<std::string, graph::PortId> port_map_;
+    const data::LayoutMetaDataRegistry& registry_;
+};
+
+}  // namespace morvik::core::json

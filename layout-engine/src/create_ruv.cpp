@@ -1,0 +1,61 @@
+#include "create_ruv.hpp"
+
+#include "alg_force/force_options.hpp"
+#include "alg_force/stress_options.hpp"
+#include "alg_layered/layered_options.hpp"
+#include "alg_radial/radial_options.hpp"
+#include "alg_rectpacking/rectpacking_options.hpp"
+#include "alg_ridiv/ridiv_options.hpp"
+#include "alg_topdownpacking/topdownpacking_options.hpp"
+#include "alg_vovav/vovav_options.hpp"
+#include "alg_zevizu/zevizu_options.hpp"
+#include "core/providers/pending_layout_provider.hpp"
+
+namespace morvik {
+
+namespace {
+
+using core::SupportedFeatures;
+
+// An algorithm whose provider is not available yet: its layout fails with a message naming it.
+core::AlgorithmData pending(std::string identifier, std::string display_name, std::uint64_t features) {
+    core::LayoutProviderFactory factory = core::providers::pending_provider_factory(identifier);
+    return {std::move(identifier), std::move(display_name), std::move(factory), {features}};
+}
+
+}  // namespace
+
+core::Ruv create_ruv() {
+    core::Ruv ruv;
+    core::data::LayoutMetaDataRegistry& options = ruv.options;
+    core::AlgorithmRegistry& algorithms = ruv.algorithms;
+
+    alg_layered::options_gen::register_layered_options(options);
+    algorithms.push(pending("org.vedidiz.ruv.layered", "RUV Layered", 127));
+
+    alg_force::options::register_force_options(options);
+    alg_force::options::register_stress_options(options);
+    algorithms.push(pending("org.vedidiz.ruv.force", "RUV Force", SupportedFeatures::MULTI_EDGES | SupportedFeatures::EDGE_LABELS));
+    algorithms.push(pending("org.vedidiz.ruv.stress", "RUV Stress", 0));
+
+    alg_radial::options::register_radial_options(options);
+    algorithms.push(pending("org.vedidiz.ruv.radial", "RUV Radial", 0));
+
+    alg_rectpacking::options::register_rectpacking_options(options);
+    algorithms.push(pending("org.vedidiz.ruv.rectpacking", "RUV Rectangle Packing", 0));
+
+    alg_zevizu::options::register_zevizu_options(options);
+    algorithms.push(pending("org.vedidiz.ruv.zevizu", "RUV Ze. Vizu", SupportedFeatures::DISCONNECTED));
+
+    alg_topdownpacking::options::register_topdownpacking_options(options);
+    algorithms.push(pending("org.vedidiz.ruv.topdownpacking", "RUV Top-down Packing", 0));
+
+    alg_vovav::options::register_vovav_options(options);
+    algorithms.push(pending("org.vedidiz.ruv.vovavCompaction", "RUV VOVaV Compaction", 0));
+    algorithms.push(pending("org.vedidiz.ruv.vovavOverlap", "RUV VOVaV Overlap Removal", 0));
+
+    alg_ridiv::register_ridiv(options, algorithms);
+    return ruv;
+}
+
+}  // namespace morvik

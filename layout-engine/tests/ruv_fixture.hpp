@@ -1,0 +1,122 @@
+// Shared fixtures of the layout-engine tests: a builder of arena graphs (nodes with geometry,
+// ports, labels, edges, sections and options) and helpers that run whole RUV JSON documents
+// through the engine and give back the compact output text or the error message.
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "core/options_gen/core_options.hpp"
+#include "core/ruv.hpp"
+#include "create_ruv.hpp"
+#include "graph/ruv_graph.hpp"
+#include "json/parse.hpp"
+#include "json/writer.hpp"
+
+namespace ruv_fixture {
+
+namespace opt = morvik::core::options_gen;
+using morvik::graph::EdgeId;
+using morvik::graph::KVector;
+using morvik::graph::KVectorChain;
+using morvik::graph::LabelId;
+using morvik::graph::LabelParent;
+using morvik::graph::NodeId;
+using morvik::graph::PortId;
+using morvik::graph::RuvGraph;
+using morvik::graph::SectionId;
+using morvik::graph::ShapeId;
+using morvik::graph::Spacing;
+
+// Builds arena graphs by hand. Nodes go under the root unless a parent is given; edges get their
+// containing node as the JSON import would give it.
+struct RuvBuilder {
+    RuvGraph g;
+
+    NodeId root() const { return g.root; }
+
+    NodeId node(std::string id, double x, double y, double width, double height,
+                std::optional<NodeId> parent = std::nullopt) {
+        NodeId n = g.create_node(parent.value_or(g.root));
+        auto& r = g.node(n);
+        r.identifier = std::move(id);
+        r.x = x;
+        r.y = y;
+        r.width = width;
+        r.height = height;
+        return n;
+    }
+
+    PortId port(NodeId n, std::string id, double x, double y, double width, double height) {
+        PortId p = g.create_port(n);
+        auto& r = g.port(p);
+        r.identifier = std::move(id);
+        r.x = x;
+        r.y = y;
+        r.width = width;
+        r.height = height;
+        return p;
+    }
+
+    LabelId label(LabelParent parent, std::string text, double x, double y, double width, double height) {
+        LabelId l = g.create_label(text, parent);
+        auto& r = g.label(l);
+        r.x = x;
+        r.y = y;
+        r.width = width;
+        r.height = height;
+        return l;
+    }
+
+    EdgeId edge(std::string id, ShapeId source, ShapeId target) {
+        EdgeId e = g.create_edge(g.root);
+        g.edge(e).identifier = std::move(id);
+        g.add_edge_source(e, source);
+        g.add_edge_target(e, target);
+        g.update_containment(e);
+        return e;
+    }
+    EdgeId edge(std::string id, NodeId source, NodeId target) {
+        return edge(std::move(id), ShapeId::node(source), ShapeId::node(target));
+    }
+
+    // A section through the given points (at least two: start, bend points, end).
+    SectionId section(EdgeId e, std::initializer_list<KVector> points) {
+        SectionId s = g.create_section(e);
+        auto& r = g.section(s);
+        auto it = points.begin();
+        r.start = *it;
+        for (++it; it + 1 < points.end(); ++it) r.bend_points.push_back(*it);
+        r.end = *(points.end() - 1);
+        return s;
+    }
+
+    template <class T>
+    void set(NodeId n, const morvik::graph::Property<T>& key, std::type_identity_t<T> value) {
+        g.node(n).properties.set(key, std::move(value));
+    }
+};
+
+// The engine with every family registered, made once per test binary (it is read-only).
+inline const morvik::core::Ruv& engine() {
+    static const morvik::core::Ruv ruv = morvik::create_ruv();
+    return ruv;
+}
+
+// Lays out the document and gives the compact output text, or "error: " and the message.
+inline std::string layout(std::string_view document, const morvik::core::Ruv& ruv = engine()) {
+    auto result = ruv.layout_json(document);
+    if (!result) return "error: " + result.error();
+    return morvik::json::to_string(*result);
+}
+
+// The document text made compact (so expectations can be written with spaces and line breaks).
+inline std::string compact(std::string_view document) {
+    auto value = morvik::json::parse(document);
+    return value ? morvik::json::to_string(*value) : "not JSON: " + value.error();
+}
+
+}  // namespace ruv_fixture
