@@ -163,6 +163,16 @@ TEST(ChemRun, SubscriptDropsByAThirdOfTheCapHeight) {
     EXPECT_NEAR(run.shape->bounds()->ymin, two.shape->bounds()->ymin - 0.33 * 1409.0, 1e-6);
 }
 
+TEST(ChemRun, AdvanceAloneEqualsTheOutlinedAdvance) {
+    const GlyphList runs[] = {{},
+                              {n('*')},
+                              {n('C'), n('*'), sub('2'), n(U'\u2217'), sup('+'), n(' ')},
+                              {n('O', FaceStyle::BOLD_ITALIC), sup('2'), sup('-')}};
+    for (const GlyphList& run : runs) {
+        EXPECT_EQ(font::chem_run_advance_em(run), font::outline_chem_run_em(run).advance);
+    }
+}
+
 TEST(ChemRun, EmptyRunHasNoInk) {
     const font::EmOutline run = font::outline_chem_run_em({});
     EXPECT_FALSE(run.shape);

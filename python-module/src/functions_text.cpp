@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "binder.hpp"
@@ -17,7 +18,7 @@
 #include "markup/utf8.hpp"
 #include "metrics/face_metrics.hpp"
 #include "metrics/glyph_metrics.hpp"
-#include "not_implemented.hpp"
+#include "shape_type.hpp"
 
 namespace morvik::pymod {
 
@@ -66,11 +67,17 @@ PyRef glyph_metrics(std::string ch, std::string style) {
     return to_python(std::tuple{m.advance, ink});
 }
 
-PyRef outline_run_em(std::string text, std::string style) { raise_not_implemented(); }
+PyRef outline_run_em(std::string text, std::string style) {
+    font::EmOutline run = font::outline_run_em(text, font::face_style_from_text(style));
+    PyRef shape = run.shape ? new_shape(std::move(*run.shape)) : to_python(std::nullopt);
+    return to_python(std::tuple<PyRef, double>(std::move(shape), run.advance));
+}
 
 PyRef compile_text_shapes(std::string text, double x, double y, double font_size,
                           std::string anchor, std::string style) {
-    raise_not_implemented();
+    std::optional<geom::ops::Shape> shape = font::compile_text_shapes(
+        text, anchor, font::face_style_from_text(style), x, y, font_size);
+    return shape ? new_shape(std::move(*shape)) : to_python(std::nullopt);
 }
 
 PyRef place_backbone(std::vector<BackboneAtomArg> atoms, std::vector<BackboneBondArg> bonds,
@@ -114,7 +121,16 @@ PyRef compose_atom_label(std::string center, std::string traveling, std::string 
 
 PyRef label_ink_shape(std::string raw, double origin_x, double y, double atom_x, double atom_y,
                       std::string side, std::optional<double> font_size) {
-    raise_not_implemented();
+    labels::PlacedLabel placed;
+    placed.raw = std::move(raw);
+    placed.origin_x = origin_x;
+    placed.y = y;
+    placed.atom_x = atom_x;
+    placed.atom_y = atom_y;
+    placed.side = labels::side_from_text(side);
+    std::optional<geom::ops::Shape> shape = labels::label_ink_shape(
+        placed, font::FaceStyle::REGULAR, font_size.value_or(DEFAULT_FONT_SIZE));
+    return shape ? new_shape(std::move(*shape)) : to_python(std::nullopt);
 }
 
 }  // namespace morvik::pymod

@@ -59,6 +59,18 @@ EmOutline outline_chem_run_em(const GlyphList& glyphs) {
     return {std::move(accumulated), pen};
 }
 
+double chem_run_advance_em(const GlyphList& glyphs) {
+    if (glyphs.size() == 1 && is_star(glyphs.front())) {
+        return star_advance_em(glyphs.front().style);
+    }
+    double pen = 0.0;
+    for (const ChemGlyph& glyph : glyphs) {
+        pen += is_star(glyph) ? star_advance_em(glyph.style)
+                              : outline_glyph_em(glyph.ch, glyph.style, glyph.role).advance;
+    }
+    return pen;
+}
+
 std::optional<geom::ops::Shape> compile_chem_shapes(const GlyphList& glyphs, std::string_view anchor,
                                                     FaceStyle style, double x, double y,
                                                     double font_size) {

@@ -16,6 +16,9 @@ namespace morvik::font {
 // cap height of the first glyph's face; a normal '*' is drawn as a star.
 EmOutline outline_chem_run_em(const GlyphList& glyphs);
 
+// The advance of outline_chem_run_em without building the outline.
+double chem_run_advance_em(const GlyphList& glyphs);
+
 // The run in drawing coordinates (y down) at font_size pixels per em, with (x, y) the anchor
 // point on the baseline: "end" ends the run at x, "left" and "start" start it there, any other
 // anchor centres it. `style` gives the em size. Absent when the run has no ink.

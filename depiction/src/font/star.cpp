@@ -7,9 +7,14 @@
 
 namespace morvik::font {
 
+double star_advance_em(FaceStyle style) {
+    const double cap = face_metrics(style).cap_height;
+    return cap * 0.12 + cap + cap;
+}
+
 EmOutline outline_star_em(FaceStyle style) {
     const double cap = face_metrics(style).cap_height;
-    const double advance = cap * 0.12 + cap + cap;
+    const double advance = star_advance_em(style);
     const double outer = (cap + cap) * 0.5;
     const double inner = outer * 0.38;
     const double cx = advance * 0.5;

@@ -11,4 +11,7 @@ namespace morvik::font {
 // in font units (the top once drawn y-down). Font units.
 EmOutline outline_star_em(FaceStyle style);
 
+// The star's advance alone, 2.12 times the cap height (font units).
+double star_advance_em(FaceStyle style);
+
 }  // namespace morvik::font

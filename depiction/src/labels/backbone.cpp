@@ -50,7 +50,8 @@ Backbone place_backbone(const std::vector<AtomIn>& atoms, const std::vector<Bond
         const LabelParts parts = split_label(text);
         const AtomLabelSide side = label_side_for(neighbours[a], parts.center, atom.x, atom.y);
         inks[a] = center_glyph_ink_rel(parts, side, style, font_size);
-        out.labels[a] = place_label_weighted(text, side, style, atom.x, atom.y, font_size, weight);
+        out.labels[a] = place_measured_label(text, parts, *inks[a], side, style, atom.x, atom.y,
+                                             font_size, weight);
     }
 
     const double allowance = weight_allowance(weight);

@@ -115,7 +115,7 @@ double advance_glyphs_px(const GlyphList& glyphs, FaceStyle style, double font_s
         return 0.0;
     }
     const double k = font_size / font::face_metrics(style).upem;
-    return k * font::outline_chem_run_em(glyphs).advance;
+    return k * font::chem_run_advance_em(glyphs);
 }
 
 CenterInk center_glyph_ink_rel(const LabelParts& parts, AtomLabelSide side, FaceStyle style,
@@ -176,8 +176,14 @@ std::optional<Shape> outline_placed(const LabelParts& parts, AtomLabelSide side,
 PlacedLabel place_label_weighted(std::string_view raw, AtomLabelSide side, FaceStyle style,
                                  double atom_x, double atom_y, double font_size, double weight) {
     const LabelParts parts = split_label(raw);
-    std::string text = compose_label(parts, side);
     const CenterInk ink = center_glyph_ink_rel(parts, side, style, font_size);
+    return place_measured_label(raw, parts, ink, side, style, atom_x, atom_y, font_size, weight);
+}
+
+PlacedLabel place_measured_label(std::string_view raw, const LabelParts& parts,
+                                 const CenterInk& ink, AtomLabelSide side, FaceStyle style,
+                                 double atom_x, double atom_y, double font_size, double weight) {
+    std::string text = compose_label(parts, side);
 
     // A west label is drawn right to left of its anchor glyph: everything before the anchor.
     double prefix = 0.0;

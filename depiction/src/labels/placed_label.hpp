@@ -60,6 +60,12 @@ std::optional<geom::ops::Shape> outline_placed(const LabelParts& parts, AtomLabe
 PlacedLabel place_label_weighted(std::string_view raw, AtomLabelSide side, font::FaceStyle style,
                                  double atom_x, double atom_y, double font_size, double weight);
 
+// place_label_weighted for a label already split and measured (parts = split_label(raw),
+// ink = center_glyph_ink_rel(parts, side, style, font_size)).
+PlacedLabel place_measured_label(std::string_view raw, const LabelParts& parts,
+                                 const CenterInk& ink, AtomLabelSide side, font::FaceStyle style,
+                                 double atom_x, double atom_y, double font_size, double weight);
+
 // The outline of a placed label again, from its raw text, side and position.
 std::optional<geom::ops::Shape> label_ink_shape(const PlacedLabel& placed, font::FaceStyle style,
                                                 double font_size);
