@@ -50,6 +50,7 @@ TEST(Number, TextAndDoubleOnDemand) {
     EXPECT_EQ(Number::from_checked_text("20").canonical_text(), "20");
     EXPECT_EQ(Number::from_checked_text("2e1").canonical_text(), "20.0");
     EXPECT_EQ(Number::from_checked_text("-0").canonical_text(), "-0.0");
+    EXPECT_EQ(Number::from_checked_text("1e400").canonical_text(), "1e400");
     EXPECT_EQ(Number::from_checked_text("-7").to_int64(), -7);
     EXPECT_EQ(Number::from_checked_text("-7").to_uint64(), std::nullopt);
     EXPECT_EQ(Number::from_checked_text("7.0").to_int64(), std::nullopt);

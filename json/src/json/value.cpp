@@ -42,7 +42,8 @@ std::string Number::canonical_text() const {
         case NumberClass::FLOAT:
             break;
     }
-    return double_text(to_double());
+    const double value = to_double();
+    return std::isfinite(value) ? double_text(value) : text_;
 }
 
 namespace {

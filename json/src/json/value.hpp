@@ -6,6 +6,7 @@
 // members.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -43,7 +44,8 @@ public:
     std::optional<std::int64_t> to_int64() const;
     std::optional<std::uint64_t> to_uint64() const;
     // Normalised text: integers as their decimal digits, every other number as the shortest
-    // double form of append_double (so 20 gives "20", 20.0 and 2e1 give "20.0", 1.50 gives "1.5").
+    // double form of append_double (so 20 gives "20", 20.0 and 2e1 give "20.0", 1.50 gives "1.5");
+    // a number beyond the double range keeps its own text.
     std::string canonical_text() const;
 
     friend bool operator==(const Number&, const Number&) = default;
@@ -119,7 +121,10 @@ class Value {
 public:
     Value() = default;  // null
     Value(std::nullptr_t) {}
-    Value(bool b) : data_(b) {}
+    // Only a bool itself: integers and pointers must not turn into booleans silently.
+    template <class B>
+        requires std::same_as<B, bool>
+    Value(B b) : data_(b) {}
     Value(Number n) : data_(std::move(n)) {}
     Value(std::string s) : data_(std::move(s)) {}
     Value(std::string_view s) : data_(std::string(s)) {}

@@ -1,0 +1,87 @@
+// Feeds arbitrary bytes to the JSON reader and to MoleculeIn reading, and checks what must hold
+// for every input:
+// - a document that parses writes back as text that parses to the same value;
+// - a text that reads as a MoleculeIn is a JSON document;
+// - a molecule that reads can be ring-perceived and its bonds stroked without failing.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "bonds/bond_strokes.hpp"
+#include "bonds/drawn_bond.hpp"
+#include "json/parse.hpp"
+#include "json/writer.hpp"
+#include "rings/ring_perception.hpp"
+#include "scene/molecule_in.hpp"
+
+using namespace morvik;
+
+namespace {
+
+void check(bool condition) {
+    if (!condition) std::abort();
+}
+
+void exercise_molecule(const scene::MoleculeIn& molecule) {
+    // Keep the work per input small: ring search is per bond.
+    if (molecule.bonds.size() > 200 || molecule.atoms.size() > 200) return;
+    const std::vector<rings::Ring> found = rings::find_sssr(molecule, 8);
+    rings::PositionMap positions;
+    for (const scene::AtomIn& atom : molecule.atoms) positions[atom.index] = {atom.x, atom.y};
+    const rings::NormalMap normals = rings::bond_interior_normals(found, positions);
+    std::vector<bonds::DrawnBond> drawn;
+    for (const scene::BondIn& bond : molecule.bonds) {
+        bonds::DrawnBond d;
+        d.index = bond.index;
+        d.begin = bond.begin;
+        d.end = bond.end;
+        d.order = bond.order;
+        d.stereo = bond.stereo;
+        if (const auto it = normals.find(rings::bond_key(bond.begin, bond.end)); it != normals.end()) {
+            d.interior = it->second;
+        } else if (bond.interior) {
+            d.interior = geom::Point{bond.interior->first, bond.interior->second};
+        }
+        const auto begin = positions.find(bond.begin);
+        const auto end = positions.find(bond.end);
+        if (begin != positions.end()) d.x1 = begin->second.x, d.y1 = begin->second.y;
+        if (end != positions.end()) d.x2 = end->second.x, d.y2 = end->second.y;
+        drawn.push_back(d);
+    }
+    bonds::join_centered_multibonds(drawn);
+    for (const bonds::DrawnBond& d : drawn) {
+        bonds::BondStrokes strokes =
+            bonds::bond_strokes({d.x1, d.y1}, {d.x2, d.y2}, d.order, d.stereo, d.interior, d.trims, 0.84);
+        const std::vector<scene::Primitive> primitives = std::move(strokes).into_primitives("#000");
+        scene::Scene scene;
+        scene.overlays = primitives;
+        check(!scene.scale_uniform(molecule.scale).to_json().empty());
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+    const json::Result<json::Value> value = json::parse(text);
+    if (value) {
+        const std::string written = json::to_string(*value);
+        const json::Result<json::Value> again = json::parse(written);
+        check(again.has_value());
+        check(*again == *value);
+        check(json::to_string(*again) == written);
+    } else {
+        check(value.error().find(" at line ") != std::string::npos);
+    }
+
+    const auto molecule = scene::MoleculeIn::from_json(text);
+    if (molecule) {
+        check(value.has_value());
+        exercise_molecule(*molecule);
+    } else {
+        check(molecule.error().find(" at line ") != std::string::npos);
+    }
+    return 0;
+}
