@@ -3,12 +3,25 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "core/adapters/ruv_graph_adapter.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "fail.hpp"
 #include "graph/ruv_graph.hpp"
+
+// Readable failure output for the geometry values (found by argument-dependent lookup).
+namespace morvik::graph {
+inline void PrintTo(const morvik::graph::KVector& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
+inline void PrintTo(const morvik::graph::RuvRectangle& r, std::ostream* os) {
+    *os << "(" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << ")";
+}
+inline void PrintTo(const morvik::graph::Spacing& s, std::ostream* os) {
+    *os << "[top " << s.top << ", bottom " << s.bottom << ", left " << s.left << ", right " << s.right << "]";
+}
+
+}  // namespace morvik::graph
 
 namespace nodespacing_test {
 
