@@ -140,6 +140,7 @@ public:
     }
 
     std::size_t size() const noexcept { return cells_.size(); }
+    void reserve(std::size_t n) { cells_.reserve(n); }
 
     Cell& cell(CellId id) {
         check(id);

@@ -157,6 +157,7 @@ std::expected<NodeContext<A>, std::string> NodeContext<A>::create(A& adapter, No
     const bool symmetrical = !ctx.size_options.contains(SizeOptions::ASYMMETRICAL);
     typename cellsystem::CellSystem<LabelId>::Cell column;
     column.kind = cellsystem::StripContainerCell::make(false, 0.0, symmetrical);
+    ctx.cell_system.reserve(24);
     ctx.node_container = ctx.cell_system.add(std::move(column));
     typename cellsystem::CellSystem<LabelId>::Cell row;
     row.kind = cellsystem::StripContainerCell::make(true, 0.0, symmetrical);
@@ -195,7 +196,8 @@ std::expected<void, std::string> create_port_contexts(A& adapter, NodeContext<A>
     const bool next_to_port = p.contains(PortLabelPlacement::NEXT_TO_PORT_IF_POSSIBLE);
     const bool make_label_cell = (outside || inside) && (!inside || !ignore_inside_port_labels);
 
-    std::array<std::vector<PortContext<PortId>>, 5> by_side;
+    std::vector<PortContext<PortId>> contexts;
+    std::array<std::size_t, 5> side_counts{};
     std::size_t index = 0;
     for (PortId port : adapter.node_ports(ctx.node)) {
         const PortSide side = adapter.get_port_side(port);
@@ -229,19 +231,22 @@ std::expected<void, std::string> create_port_contexts(A& adapter, NodeContext<A>
             cell.kind = std::move(label_cell);
             pc.label_cell = ctx.cell_system.add(std::move(cell));
         }
-        by_side[side_index(side)].push_back(pc);
+        ++side_counts[side_index(side)];
+        contexts.push_back(pc);
     }
 
-    ctx.port_contexts.clear();
-    ctx.port_contexts.reserve(index);
-    for (PortSide side : {PortSide::NORTH, PortSide::EAST, PortSide::SOUTH, PortSide::WEST}) {
-        auto& run = by_side[side_index(side)];
-        if (side == PortSide::NORTH || side == PortSide::EAST) {
-            ctx.port_contexts.insert(ctx.port_contexts.end(), run.begin(), run.end());
-        } else {
-            ctx.port_contexts.insert(ctx.port_contexts.end(), run.rbegin(), run.rend());
-        }
+    // Group by side: NORTH and EAST keep the port-list order, SOUTH and WEST reverse it.
+    std::array<std::size_t, 5> begin{};
+    for (std::size_t side = 2; side < 5; ++side) begin[side] = begin[side - 1] + side_counts[side - 1];
+    std::vector<PortContext<PortId>> grouped(contexts.size());
+    std::array<std::size_t, 5> placed{};
+    for (const auto& pc : contexts) {
+        const std::size_t side = side_index(pc.port_side);
+        const std::size_t k = placed[side]++;
+        const bool reversed = pc.port_side == PortSide::SOUTH || pc.port_side == PortSide::WEST;
+        grouped[begin[side] + (reversed ? side_counts[side] - 1 - k : k)] = pc;
     }
+    ctx.port_contexts = std::move(grouped);
     return {};
 }
 
