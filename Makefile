@@ -49,5 +49,10 @@ bench: build
 package-check: deps
 	scripts/package-check
 
+# Feeds arbitrary text to the JSON reader and the molecule reader under libFuzzer, ASan and UBSan.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	fuzz/run.sh $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) out dist
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz out dist
