@@ -87,6 +87,17 @@ TEST(NodeSpacingPortLabels, FixedPositionsUseTheOverlapPlacementFixedOrderTheSim
     }
 }
 
+TEST(NodeSpacingPortLabels, NothingToPlaceLeavesLabelsAlone) {
+    // No INSIDE or OUTSIDE: the labels keep their given positions; unlabelled ports are fine.
+    ArenaBuilder b;
+    NodeId n = b.node(100, 40);
+    b.g.node(n).properties.set(opt::PORT_LABELS_PLACEMENT, EnumSet<PLP>{PLP::NEXT_TO_PORT_IF_POSSIBLE});
+    LabelId fixed = b.port_label(b.port(n, PortSide::NORTH, 20, 0), 30, 12, 7, 8);
+    b.port(n, PortSide::SOUTH, 20, 0);
+    size(b, n);
+    EXPECT_EQ(b.label_position(fixed), (KVector{7, 8}));
+}
+
 TEST(NodeSpacingPortLabels, SimpleInsidePlacementReservesTheTallestLabel) {
     ArenaBuilder b;
     NodeId n = b.node(100, 60);

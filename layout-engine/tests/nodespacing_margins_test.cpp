@@ -88,6 +88,32 @@ TEST(NodeSpacingMargins, TailLabelAtAnEastPortCountsTwice) {
     EXPECT_EQ(margins_of(b, n, {.include_port_labels = false}), (Spacing{0, 0, 0, 44}));
 }
 
+struct PortEndLabelCase {
+    PortSide side;
+    KVector port_position;
+    Spacing expected;
+};
+
+class NodeSpacingPortEndLabelMargins : public testing::TestWithParam<PortEndLabelCase> {};
+
+TEST_P(NodeSpacingPortEndLabelMargins, BeyondThePortOnItsSide) {
+    const PortEndLabelCase& c = GetParam();
+    ArenaBuilder b;
+    NodeId n = b.node(40, 40);
+    NodeId other = b.node(10, 10);
+    PortId p = b.port(n, c.side, c.port_position.x, c.port_position.y, 4, 4);
+    LabelId l = b.edge_label(b.edge(ShapeId::port(p), ShapeId::node(other)), 30, 10);
+    b.g.label(l).properties.set(opt::EDGE_LABELS_PLACEMENT, ELP::TAIL);
+    // The node-level copy of the edge always adds 35 on the right.
+    EXPECT_EQ(margins_of(b, n), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NodeSpacingPortEndLabelMargins,
+                         testing::Values(PortEndLabelCase{PortSide::WEST, {-4, 10}, {0, 0, 44, 35}},
+                                         PortEndLabelCase{PortSide::NORTH, {10, -4}, {24, 0, 0, 35}},
+                                         PortEndLabelCase{PortSide::SOUTH, {10, 40}, {0, 24, 0, 35}},
+                                         PortEndLabelCase{PortSide::EAST, {40, 10}, {0, 0, 0, 44}}));
+
 TEST(NodeSpacingMargins, SpacingFromTheGraph) {
     ArenaBuilder b;
     b.g.node(b.g.root).properties.set(opt::SPACING_LABEL_NODE, 2.0);
