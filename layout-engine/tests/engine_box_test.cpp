@@ -92,6 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "A 15.0 15.0 30.0 20.0; node 60.0 50.0"}),
     [](const testing::TestParamInfo<BoxCase>& info) { return info.param.name; });
 
+TEST(Box, HugeSpacingDoesNotBreakTheLayout) {
+    const std::string out = layout(R"J({"id":"r","layoutOptions":{"algorithm":"box","spacing.nodeNode":1e300},
+        "children":[{"id":"a","width":1,"height":1},{"id":"b","width":1,"height":1}]})J");
+    EXPECT_EQ(out.substr(0, 6), "{\"id\":");
+}
+
 TEST(Box, SimpleWithoutChildrenIsPaddingOrMinimum) {
     RuvBuilder b;
     auto n = b.node("n", 0, 0, 5, 5);

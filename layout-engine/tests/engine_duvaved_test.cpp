@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/duvaved/duvaved.hpp"
+#include "core/duvaved/float_ops.hpp"
 #include "fail.hpp"
 #include "ruv_fixture.hpp"
 
@@ -190,6 +191,20 @@ TEST(Scaling, MultipliesSizesNotPosition) {
     EXPECT_EQ(b.g.port(p).x, 2.0);
     EXPECT_EQ(b.g.port(p).height, 8.0);
     EXPECT_EQ(b.g.port(p).properties.try_get(opt::PORT_ANCHOR), (KVector{2, 2}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FloatRounding, NearestFloatWidened) {
+    using morvik::core::duvaved::rounded_to_float;
+    EXPECT_EQ(rounded_to_float(10.1), 10.100000381469727);
+    EXPECT_EQ(rounded_to_float(1.3), 1.2999999523162842);
+    EXPECT_EQ(rounded_to_float(3.4028234663852886e38), 3.4028234663852886e38);
+    EXPECT_EQ(rounded_to_float(1e300), HUGE_VAL);
+    EXPECT_EQ(rounded_to_float(-1e300), -HUGE_VAL);
+    EXPECT_TRUE(std::isnan(rounded_to_float(std::nan(""))));
 }
 
 }  // namespace

@@ -330,7 +330,7 @@ std::vector<std::size_t> merge_and_place_mixed(graph::RuvGraph& graph, Groups& g
 
 std::expected<void, std::string> BoxLayoutProvider::layout(graph::RuvGraph& graph, NodeId node) {
     graph::PropertyMap& props = graph.node(node).properties;
-    const double spacing = static_cast<double>(static_cast<float>(props.get(options::boxl::SPACING_NODE_NODE)));
+    const double spacing = duvaved::rounded_to_float(props.get(options::boxl::SPACING_NODE_NODE));
     const graph::Spacing padding = *props.get_opt(options::boxl::PADDING);
     const bool expand = props.get(options_gen::EXPAND_NODES);
     const bool interactive = props.get(options_gen::INTERACTIVE);

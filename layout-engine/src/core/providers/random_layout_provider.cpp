@@ -69,8 +69,8 @@ std::expected<void, std::string> RandomLayoutProvider::layout(graph::RuvGraph& g
     std::int32_t seed = *props.get_opt(random::RANDOM_SEED);
     if (seed == 0) seed = 1;
     javacompat::JavaRandom rng(seed);
-    const double aspect = static_cast<double>(static_cast<float>(*props.get_opt(random::ASPECT_RATIO)));
-    const double spacing = static_cast<double>(static_cast<float>(*props.get_opt(random::SPACING_NODE_NODE)));
+    const double aspect = duvaved::rounded_to_float(*props.get_opt(random::ASPECT_RATIO));
+    const double spacing = duvaved::rounded_to_float(*props.get_opt(random::SPACING_NODE_NODE));
     const graph::Spacing padding = *props.get_opt(random::PADDING);
 
     double m = 1.0;
