@@ -173,6 +173,18 @@ TEST(ChemRun, AdvanceAloneEqualsTheOutlinedAdvance) {
     }
 }
 
+TEST(ChemRun, LongRunsStayTractable) {
+    // Far more glyphs than one merge group: the outline holds every glyph once.
+    const GlyphList run(300, n('H'));
+    const font::EmOutline outline = font::outline_chem_run_em(run);
+    const font::EmOutline one = font::outline_chem_run_em({n('H')});
+    ASSERT_TRUE(outline.shape && one.shape);
+    EXPECT_EQ(outline.advance, 300 * 1479.0);
+    EXPECT_EQ(outline.shape->polygons().size(), 300u);
+    EXPECT_NEAR(outline.shape->area(), 300 * one.shape->area(), 1e-6);
+    EXPECT_EQ(outline.shape->bounds(), (geom::ops::Bounds{168.0, 0.0, 299 * 1479.0 + 1312.0, 1409.0}));
+}
+
 TEST(ChemRun, EmptyRunHasNoInk) {
     const font::EmOutline run = font::outline_chem_run_em({});
     EXPECT_FALSE(run.shape);

@@ -1,6 +1,8 @@
 #include "font/chem_run.hpp"
 
+#include <cstddef>
 #include <utility>
+#include <vector>
 
 #include "font/script_cache.hpp"
 #include "font/star.hpp"
@@ -13,6 +15,28 @@ namespace {
 
 bool is_star(const ChemGlyph& glyph) {
     return glyph.ch == U'*' && glyph.role == ScriptRole::NORMAL;
+}
+
+// Inked glyphs are merged one by one into the run's outline. Each merge costs time in the size
+// of the outline so far, so a long run would take time quadratic in its length: runs are merged
+// in groups of this many inked glyphs, and the groups' outlines pairwise. Runs up to this length
+// (every real label) are merged strictly glyph by glyph.
+constexpr std::size_t GLYPHS_PER_GROUP = 64;
+
+// Unions the outlines pairwise, neighbours first, until one remains.
+geom::ops::Shape union_pairwise(std::vector<geom::ops::Shape> outlines) {
+    while (outlines.size() > 1) {
+        std::vector<geom::ops::Shape> merged;
+        merged.reserve((outlines.size() + 1) / 2);
+        for (std::size_t i = 0; i + 1 < outlines.size(); i += 2) {
+            merged.push_back(outlines[i].union_(outlines[i + 1]));
+        }
+        if (outlines.size() % 2 == 1) {
+            merged.push_back(std::move(outlines.back()));
+        }
+        outlines = std::move(merged);
+    }
+    return std::move(outlines.front());
 }
 
 }  // namespace
@@ -32,7 +56,9 @@ EmOutline outline_chem_run_em(const GlyphList& glyphs) {
     const double subscript_shift = -0.33 * metrics.cap_height;
     const double superscript_shift = metrics.cap_height * 0.5;
     double pen = 0.0;
+    std::vector<geom::ops::Shape> groups;
     std::optional<geom::ops::Shape> accumulated;
+    std::size_t in_group = 0;
     for (const ChemGlyph& glyph : glyphs) {
         EmOutline piece;
         double shift = 0.0;
@@ -53,10 +79,21 @@ EmOutline outline_chem_run_em(const GlyphList& glyphs) {
             } else {
                 accumulated = std::move(moved);
             }
+            if (++in_group == GLYPHS_PER_GROUP) {
+                groups.push_back(std::move(*accumulated));
+                accumulated.reset();
+                in_group = 0;
+            }
         }
         pen += piece.advance;
     }
-    return {std::move(accumulated), pen};
+    if (groups.empty()) {
+        return {std::move(accumulated), pen};
+    }
+    if (accumulated) {
+        groups.push_back(std::move(*accumulated));
+    }
+    return {union_pairwise(std::move(groups)), pen};
 }
 
 double chem_run_advance_em(const GlyphList& glyphs) {
