@@ -1,0 +1,207 @@
+#include "depict/halo_outline.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+
+namespace morvik::depict {
+
+namespace {
+
+using geom::Point;
+using geom::ops::Shape;
+
+// Vertices of the capsule round one stroke segment.
+constexpr std::uint32_t HALO_CAPSULE_SEGMENTS = 8;
+// Stroke segments shorter than this get no capsule.
+constexpr double MIN_SEGMENT = 1e-6;
+// Capsule points closer than this to the previous one repeat it (the capsule ring repeats the
+// ends of its arcs up to rounding).
+constexpr double SAME_POINT = 1e-9;
+
+bool is_number_char(char c) {
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+}
+
+// The run read whole as a double, the way a plain decimal parser reads it (a leading '+' is
+// accepted).
+std::optional<double> read_run(std::string_view run) {
+    if (run.size() > 1 && run.front() == '+' && run[1] != '-' && run[1] != '+') {
+        run.remove_prefix(1);
+    }
+    double value = 0.0;
+    const auto [ptr, ec] = std::from_chars(run.data(), run.data() + run.size(), value);
+    if (ec != std::errc{} || ptr != run.data() + run.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+double signed_area(const geom::Ring& ring) {
+    double twice = 0.0;
+    for (std::size_t i = 0, prev = ring.size() - 1; i < ring.size(); prev = i++) {
+        twice += ring[prev].x * ring[i].y - ring[i].x * ring[prev].y;
+    }
+    return twice * 0.5;
+}
+
+// The arc step of round joins for an offset by `dist`, as the shape offsets use it.
+double join_step(double dist) { return std::max(0.35 * std::fabs(dist), 0.25); }
+
+}  // namespace
+
+std::vector<Point> path_points(std::string_view d) {
+    std::vector<double> numbers;
+    std::size_t i = 0;
+    while (i < d.size()) {
+        if (!is_number_char(d[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < d.size() && is_number_char(d[end])) {
+            ++end;
+        }
+        if (const std::optional<double> value = read_run(d.substr(i, end - i))) {
+            numbers.push_back(*value);
+        }
+        i = end;
+    }
+    std::vector<Point> points;
+    points.reserve(numbers.size() / 2);
+    for (std::size_t k = 0; k + 1 < numbers.size(); k += 2) {
+        points.push_back({numbers[k], numbers[k + 1]});
+    }
+    return points;
+}
+
+double halo_distance(double stroke_weight, double bond_width) {
+    const double root = std::sqrt(stroke_weight);
+    return std::fmax(0.5 * root, 1.6800000000000002 * root * 0.25 - bond_width * 0.5);
+}
+
+geom::Ring grown_capsule(Point a, Point b, double radius, double grow, double theta) {
+    const geom::Ring capsule =
+        geom::capsule_polygon(HALO_CAPSULE_SEGMENTS, a.x, a.y, b.x, b.y, radius);
+    // The distinct corners, counter-clockwise.
+    geom::Ring corners;
+    corners.reserve(capsule.size());
+    for (const Point& p : capsule) {
+        if (corners.empty() ||
+            std::hypot(p.x - corners.back().x, p.y - corners.back().y) >= SAME_POINT) {
+            corners.push_back(p);
+        }
+    }
+    while (corners.size() > 1 && std::hypot(corners.back().x - corners.front().x,
+                                            corners.back().y - corners.front().y) < SAME_POINT) {
+        corners.pop_back();
+    }
+    if (corners.size() < 3) {
+        return {};
+    }
+    if (signed_area(corners) < 0.0) {
+        std::reverse(corners.begin(), corners.end());
+    }
+    // Each corner becomes an arc of radius `grow` from the outward normal of the edge before it
+    // to that of the edge after it.
+    const std::size_t n = corners.size();
+    std::vector<Point> normals(n);  // normals[i]: outward normal of the edge corners[i] -> [i+1]
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point p = corners[i];
+        const Point q = corners[(i + 1) % n];
+        const double length = std::hypot(q.x - p.x, q.y - p.y);
+        normals[i] = {(q.y - p.y) / length, -(q.x - p.x) / length};
+    }
+    geom::Ring ring;
+    ring.reserve(n * 4);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point from = normals[(i + n - 1) % n];
+        const Point to = normals[i];
+        const double turn = std::atan2(from.x * to.y - from.y * to.x, from.x * to.x + from.y * to.y);
+        const double steps = turn > 0.0 ? std::ceil(turn / theta) : 0.0;
+        const std::size_t count = static_cast<std::size_t>(std::min(steps, 64.0));
+        for (std::size_t s = 0; s <= count; ++s) {
+            const double angle = count == 0 ? 0.0 : turn * static_cast<double>(s) / static_cast<double>(count);
+            const double c = std::cos(angle);
+            const double sn = std::sin(angle);
+            const Point dir{from.x * c - from.y * sn, from.x * sn + from.y * c};
+            ring.push_back({corners[i].x + dir.x * grow, corners[i].y + dir.y * grow});
+        }
+    }
+    return ring;
+}
+
+HaloOutline::HaloOutline(double stroke_weight, double bond_width)
+    : bond_width_(bond_width), distance_(halo_distance(stroke_weight, bond_width)) {}
+
+void HaloOutline::add_stroke(const bonds::StrokePath& stroke) {
+    if (!(distance_ > 0.0)) {
+        return;
+    }
+    const std::vector<Point> points = path_points(stroke.d);
+    if (points.size() < 2) {
+        return;
+    }
+    const double radius = std::max(stroke.stroke_width, bond_width_) * 0.5;
+    const bool outline = stroke.fill && *stroke.fill != "none" && points.size() != 2;
+    if (!outline) {
+        const double theta = join_step(distance_);
+        for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+            const Point a = points[k];
+            const Point b = points[k + 1];
+            const double dx = b.x - a.x;
+            const double dy = b.y - a.y;
+            if (!(std::sqrt(dx * dx + dy * dy) >= MIN_SEGMENT)) {
+                continue;
+            }
+            geom::Ring ring = grown_capsule(a, b, radius, distance_, theta);
+            if (ring.size() >= 3) {
+                polygons_.push_back({std::move(ring)});
+            }
+        }
+        return;
+    }
+    const Shape shape = Shape::from_ring(points);
+    if (shape.is_empty()) {
+        return;
+    }
+    // Grown by the stroke's half width and then by the halo distance: both at once.
+    add_grown(shape.buffer((radius > 0.0 ? radius : 0.0) + distance_));
+}
+
+void HaloOutline::add_ink(const Shape& outline, double growth) {
+    if (!(distance_ > 0.0) || outline.is_empty()) {
+        return;
+    }
+    add_grown(outline.buffer(growth + distance_));
+}
+
+void HaloOutline::add_grown(const Shape& shape) {
+    for (const geom::ops::Polygon& polygon : shape.polygons()) {
+        if (!polygon.empty() && polygon.front().size() >= 3) {
+            polygons_.push_back(polygon);
+        }
+    }
+}
+
+std::optional<scene::Primitive> HaloOutline::build() const {
+    if (polygons_.empty()) {
+        return std::nullopt;
+    }
+    // The grown pieces are in normal form (exteriors counter-clockwise, holes clockwise), so
+    // their normalisation under the non-zero rule is their union.
+    const Shape halo = Shape(polygons_).simplify();
+    if (halo.is_empty()) {
+        return std::nullopt;
+    }
+    std::string d = halo.to_svg_d();
+    if (d.empty()) {
+        return std::nullopt;
+    }
+    return scene::Primitive(scene::Primitive::Path{std::move(d), "none", "#fff", 0.0, 0.5,
+                                                   std::nullopt, std::nullopt, "halo",
+                                                   std::nullopt});
+}
+
+}  // namespace morvik::depict
