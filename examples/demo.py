@@ -10,6 +10,7 @@ import sys
 from pathlib import Path
 
 import morvik._native as native
+import demo_molecules
 
 OUT = Path(__file__).resolve().parent.parent / "out"
 
@@ -117,6 +118,7 @@ def main():
         print(f"wrote {OUT / name}")
         written += 1
     print(f"{written} of {len(PICTURES)} pictures written")
+    demo_molecules.main()
     return 0
 
 
