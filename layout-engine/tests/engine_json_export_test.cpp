@@ -106,3 +106,18 @@ TEST(JsonExporter, GeneratedIdentifiersAndSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JsonExporter, UnderscoresSkipTakenIdentifiers) {
+    const std::string out = ruv_fixture::layout(
+        R"J({"id":"n","layoutOptions":{"algorithm":"fixed"},"children":[{"id":"n_"},{"id":"n"},{"id":"n"},{"id":"n__"}]})J", morvik::core::Ruv{});
+    std::vector<std::string> ids;
+    for (std::size_t at = out.find("\"id\":\""); at != std::string::npos; at = out.find("\"id\":\"", at + 1)) {
+        const std::size_t start = at + 6;
+        ids.push_back(out.substr(start, out.find('"', start) - start));
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"n", "n_", "n__", "n___", "n____"}));
+}
+
+}  // namespace

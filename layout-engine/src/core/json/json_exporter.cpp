@@ -37,9 +37,18 @@ std::string JsonExporter::assign_id(const std::optional<std::string>& identifier
         text = std::string(PREFIXES[kind]) + std::to_string(counters_[kind]);
         ++counters_[kind];
     }
-    while (used_[kind].contains(text)) text += '_';
-    used_[kind].insert(text);
-    return text;
+    // Texts are only ever added, so the underscores already found taken for a starting text need
+    // not be tried again: the work stays proportional to the identifiers written.
+    std::size_t& tried = underscores_tried_[kind][text];
+    std::string candidate = text;
+    candidate.append(tried, '_');
+    while (used_[kind].contains(candidate)) {
+        candidate += '_';
+        ++tried;
+    }
+    ++tried;
+    used_[kind].insert(candidate);
+    return candidate;
 }
 
 bool JsonExporter::is_written_option(std::string_view id) const {

@@ -63,6 +63,8 @@ private:
     std::unordered_map<graph::PortId, std::string> port_ids_;
     std::unordered_map<graph::SectionId, std::string> section_ids_;
     std::unordered_set<std::string> used_[4];
+    // Per starting text, how many appended underscores are known to be taken.
+    std::unordered_map<std::string, std::size_t> underscores_tried_[4];
     std::uint64_t counters_[4] = {0, 0, 0, 0};
 };
 

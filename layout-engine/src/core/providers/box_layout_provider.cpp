@@ -310,8 +310,8 @@ std::vector<std::size_t> merge_and_place_mixed(graph::RuvGraph& graph, Groups& g
             const std::size_t composite = pack_composite(graph, groups, std::move(merged), aspect, s);
             queue.offer({groups.area(graph, composite), composite});
             for (std::size_t j = k; j < taken.size(); ++j) queue.offer({groups.area(graph, taken[j]), taken[j]});
+            std::fill(sums.begin(), sums.begin() + static_cast<std::ptrdiff_t>(taken.size()), 0.0);
             taken.clear();
-            std::fill(sums.begin(), sums.end(), 0.0);
         } else {
             const Entry polled = *queue.poll();
             const std::size_t at = taken.size();
@@ -368,20 +368,23 @@ std::expected<void, std::string> BoxLayoutProvider::layout(graph::RuvGraph& grap
 
     // SIMPLE: boxes sorted by priority (higher first), with interactive by position, then by area
     // (smaller first), using their sizes before any resizing.
-    std::vector<NodeId> boxes = graph.node(node).children;
+    const std::vector<NodeId>& children = graph.node(node).children;
     struct Key {
         std::int32_t priority;
         std::int64_t y, x, area;
     };
-    std::vector<Key> keys(graph.nodes.size());
-    for (NodeId b : boxes) {
+    std::vector<Key> keys;
+    keys.reserve(children.size());
+    for (NodeId b : children) {
         const graph::RuvNode& n = graph.node(b);
-        keys[graph::to_index(b)] = {*n.properties.get_opt(options::boxl::PRIORITY), total_order_key(n.y),
-                                    total_order_key(n.x), total_order_key(node_area(n))};
+        keys.push_back({*n.properties.get_opt(options::boxl::PRIORITY), total_order_key(n.y), total_order_key(n.x),
+                        total_order_key(node_area(n))});
     }
-    javacompat::stable_sort(boxes, [&](NodeId a, NodeId b) {
-        const Key& ka = keys[graph::to_index(a)];
-        const Key& kb = keys[graph::to_index(b)];
+    std::vector<std::size_t> order(children.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    javacompat::stable_sort(order, [&](std::size_t a, std::size_t b) {
+        const Key& ka = keys[a];
+        const Key& kb = keys[b];
         if (ka.priority != kb.priority) return ka.priority > kb.priority;
         if (interactive) {
             if (ka.y != kb.y) return ka.y < kb.y;
@@ -389,6 +392,9 @@ std::expected<void, std::string> BoxLayoutProvider::layout(graph::RuvGraph& grap
         }
         return ka.area < kb.area;
     });
+    std::vector<NodeId> boxes;
+    boxes.reserve(order.size());
+    for (std::size_t i : order) boxes.push_back(children[i]);
 
     double min_width = 0.0;
     double min_height = 0.0;
