@@ -406,8 +406,12 @@ TEST(ShadeColors, TellingRowsAndCourse) {
     for (std::size_t i = 0; i < SHADE_TABLE_ROWS; ++i) {
         for (const double v : SHADE_TABLE[i]) EXPECT_TRUE(v >= 0.0 && v <= 1.0) << i;
         EXPECT_EQ(SHADE_TABLE[i][2] == 1.0, i <= 65) << i;
-        if (i >= 69 && i <= 130) EXPECT_EQ(SHADE_TABLE[i][0], 0.0) << i;
-        if (i >= 131) EXPECT_EQ(SHADE_TABLE[i][2], 0.0) << i;
+        if (i >= 69 && i <= 130) {
+            EXPECT_EQ(SHADE_TABLE[i][0], 0.0) << i;
+        }
+        if (i >= 131) {
+            EXPECT_EQ(SHADE_TABLE[i][2], 0.0) << i;
+        }
     }
 }
 
