@@ -425,8 +425,8 @@ private:
 
     std::int64_t depth(std::uint32_t x) const { return depth_[x] + depth_offset_; }
 
-    // Hangs the part of the tree that holds `start` below `parent` through `via` (NONE for the
-    // root), walking the part's tree edges depth-first.
+    // Hangs the part of the tree that holds `start` from the tree edge `via` (NONE for the root),
+    // with `start` at the given depth, walking the part's tree edges depth-first.
     void hang(std::uint32_t start, std::uint32_t via, std::int64_t start_depth) {
         struct Frame {
             std::uint32_t node;
