@@ -10,6 +10,7 @@ import sys
 from pathlib import Path
 
 import morvik._native as native
+import demo_layout
 import demo_molecules
 
 OUT = Path(__file__).resolve().parent.parent / "out"
@@ -100,7 +101,7 @@ PICTURES = [
     ("halos.svg", halos),
     ("plot_dots.svg", plot_dots),
     ("alignment.svg", alignment),
-]
+] + demo_layout.PICTURES
 
 
 def main():
