@@ -4,13 +4,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "font/chem_run.hpp"
 #include "font/script_cache.hpp"
 #include "font/star.hpp"
+#include "labels/backbone.hpp"
 #include "markup/commands.hpp"
 #include "markup/parse.hpp"
+#include "markup/utf8.hpp"
 #include "metrics/face_metrics.hpp"
 
 namespace morvik::markup {
@@ -99,14 +102,139 @@ TEST(Markup, BoldFaceTurnsEmphasisBoldItalic) {
     EXPECT_EQ(out, (GlyphList{n('x', FaceStyle::BOLD_ITALIC)}));
 }
 
-TEST(Markup, DeepNestingDoesNotExhaustTheStack) {
+std::string repeat(std::string_view piece, std::size_t times) {
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (std::size_t k = 0; k < times; ++k) out += piece;
+    return out;
+}
+
+// `depth` nested bold groups around `inner`, then `after`.
+std::string nested_bold(std::size_t depth, std::string_view inner, std::string_view after = "") {
+    return repeat("\\bf{", depth) + std::string(inner) + repeat("}", depth) + std::string(after);
+}
+
+GlyphList bold_text(std::u32string_view text) {
+    GlyphList out;
+    for (const char32_t c : text) out.push_back(bold(c));
+    return out;
+}
+
+GlyphList joined(GlyphList a, const GlyphList& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct DepthCase {
     std::string text;
-    for (int i = 0; i < 3000; ++i) text += "\\bf{";
-    text += "x";
-    for (int i = 0; i < 3000; ++i) text += "}";
+    GlyphList expected;
+};
+
+class NestingLimit : public testing::TestWithParam<DepthCase> {};
+
+TEST_P(NestingLimit, GroupsBeyondTheLimitReadLiterally) {
+    GlyphList out;
+    parse_into(GetParam().text, out, false, false, false);
+    EXPECT_EQ(out, GetParam().expected) << describe(out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Depths, NestingLimit,
+    testing::Values(
+        // Every group up to the limit opens.
+        DepthCase{nested_bold(MAX_NESTING_DEPTH, "x"), {bold('x')}},
+        DepthCase{nested_bold(MAX_NESTING_DEPTH - 1, "*x*"), {n('x', FaceStyle::BOLD_ITALIC)}},
+        // One deeper: the rest of the innermost open group is literal, and reading carries on
+        // after the groups.
+        DepthCase{nested_bold(MAX_NESTING_DEPTH + 1, "x", "y"),
+                  joined(bold_text(U"\\bf{x}"), {n('y')})},
+        DepthCase{nested_bold(MAX_NESTING_DEPTH, "H_{2}$a_2$**b**\u00B2"),
+                  joined({bold('H'), {'2', ScriptRole::SUBSCRIPT, FaceStyle::BOLD}},
+                         bold_text(U"$a_2$**b**\u00B2"))},
+        DepthCase{nested_bold(MAX_NESTING_DEPTH, "\\alpha*i*"),
+                  joined({bold(U'\u03B1')}, bold_text(U"*i*"))}));
+
+TEST(Markup, HundredThousandNestedGroupsStopAtTheLimit) {
+    constexpr std::size_t DEPTH = 100'000;
+    const std::string text = repeat("\\textbf{", DEPTH) + "x" + repeat("}", DEPTH);
     GlyphList out;
     parse_into(text, out, false, false, false);
-    EXPECT_EQ(out, (GlyphList{bold('x')}));
+    const std::size_t literal_groups = DEPTH - MAX_NESTING_DEPTH;
+    ASSERT_EQ(out.size(), literal_groups * 8 + 1 + literal_groups);
+    EXPECT_EQ(GlyphList(out.begin(), out.begin() + 9), bold_text(U"\\textbf{\\"));
+    EXPECT_EQ(out[literal_groups * 8], bold('x'));
+    EXPECT_EQ(out.back(), bold('}'));
+}
+
+// Texts full of unmatched delimiters, where searching afresh from every delimiter would take
+// quadratic time: each reads in one pass, to the result the reading rules give.
+TEST(Markup, LongUnmatchedDelimitersReadInLinearTime) {
+    constexpr std::size_t COUNT = 100'000;
+    struct Case {
+        std::string text;
+        std::size_t glyphs;
+        ChemGlyph first;
+        ChemGlyph last;
+    };
+    const Case cases[] = {
+        // Each '*' is a lone star whose emphasis scan steps over every "**" to the end.
+        {"*" + repeat("^**", COUNT), 1 + 2 * COUNT, n('*'), n('*')},
+        // Unclosed scripts drop the sign and read the brace as text.
+        {repeat("^{", COUNT), COUNT, n('{'), n('{')},
+        {repeat("\\bf{", COUNT), 4 * COUNT, n('\\'), n('{')},
+        // One long letter run after a backslash names no command.
+        {"\\" + repeat("a", COUNT), 1 + COUNT, n('\\'), n('a')},
+        {"\\alpha" + repeat("b", COUNT), 1 + COUNT, n(U'\u03B1'), n('b')},
+        {repeat("\\sub{", COUNT), 5 * COUNT, n('\\'), n('{')},
+    };
+    for (const Case& c : cases) {
+        GlyphList out;
+        parse_into(c.text, out, false, false, false);
+        ASSERT_EQ(out.size(), c.glyphs) << c.text.substr(0, 12);
+        EXPECT_EQ(out.front(), c.first) << c.text.substr(0, 12);
+        EXPECT_EQ(out.back(), c.last) << c.text.substr(0, 12);
+    }
+}
+
+// Random byte strings, half of them markup delimiters: decoding gives text that encodes and
+// decodes back unchanged, reading never fails and gives at most one glyph per character, and a
+// sample of them is outlined and placed as an atom label.
+TEST(Markup, ArbitraryBytesNeverFail) {
+    std::uint64_t state = 0x9E3779B97F4A7C15u;  // xorshift64
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    constexpr std::string_view DELIMITERS = "$*\\^_{}aH";
+    constexpr int ROUNDS = 20'000;
+    constexpr int OUTLINED_EVERY = 1'000;
+    constexpr std::size_t OUTLINED_BYTES = 10;
+    for (int round = 0; round < ROUNDS; ++round) {
+        std::string text(next() % 40, '\0');
+        for (char& byte : text) {
+            const std::uint64_t r = next();
+            byte = (r & 1) != 0 ? DELIMITERS[(r >> 1) % DELIMITERS.size()]
+                                : static_cast<char>(r >> 8);
+        }
+        const std::u32string chars = utf8_decode(text);
+        EXPECT_EQ(utf8_decode(utf8_encode(chars)), chars);
+        GlyphList out;
+        parse_into(text, out, (next() & 1) != 0, (next() & 1) != 0, (next() & 1) != 0);
+        EXPECT_LE(out.size(), chars.size());
+        if (round % OUTLINED_EVERY == 0) {
+            const std::string head = text.substr(0, OUTLINED_BYTES);
+            GlyphList glyphs;
+            parse_into(head, glyphs, false, false, false);
+            (void)font::compile_chem_shapes(glyphs, "middle", FaceStyle::REGULAR, 0, 0, 9);
+            (void)font::compile_text_shapes(head, "end", FaceStyle::BOLD, 0, 0, 9);
+            const labels::Backbone placed = labels::place_backbone(
+                {{0.0, 0.0, head}, {20.0, 0.0, std::nullopt}}, {{0, 1}}, FaceStyle::REGULAR, 9.0,
+                1.0);
+            EXPECT_EQ(placed.bonds.size(), 1u);
+        }
+    }
 }
 
 TEST(Markup, ReadBracedFindsTheMatchingBrace) {

@@ -1,5 +1,6 @@
 #include "markup/commands.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -58,6 +59,38 @@ constexpr std::array<Symbol, 33> OTHER_SYMBOLS{{
     {U"angstrom", U'\u00C5'},
 }};
 
+struct StyleName {
+    std::u32string_view name;
+    StyleCmd cmd;
+};
+
+constexpr std::array<StyleName, 7> STYLE_NAMES{{
+    {U"bf", StyleCmd::BOLD},
+    {U"textbf", StyleCmd::BOLD},
+    {U"mathbf", StyleCmd::BOLD},
+    {U"it", StyleCmd::ITALIC},
+    {U"emph", StyleCmd::ITALIC},
+    {U"textit", StyleCmd::ITALIC},
+    {U"mathit", StyleCmd::ITALIC},
+}};
+
+constexpr std::size_t longest_name() {
+    std::size_t longest = 0;
+    for (const std::u32string_view name : GREEK_NAMES) {
+        longest = std::max(longest, name.size());
+    }
+    for (const Symbol& symbol : OTHER_SYMBOLS) {
+        longest = std::max(longest, symbol.name.size());
+    }
+    for (const StyleName& style : STYLE_NAMES) {
+        longest = std::max(longest, style.name.size());
+    }
+    return longest;
+}
+
+constexpr std::size_t LONGEST_NAME = longest_name();
+static_assert(LONGEST_NAME == 14);  // "leftrightarrow"
+
 using SymbolMap = std::unordered_map<std::u32string, char32_t>;
 
 SymbolMap build_symbol_map() {
@@ -79,14 +112,15 @@ SymbolMap build_symbol_map() {
 }  // namespace
 
 std::optional<StyleCmd> lookup_style_cmd(std::u32string_view name) {
-    if (name == U"bf" || name == U"textbf" || name == U"mathbf") {
-        return StyleCmd::BOLD;
-    }
-    if (name == U"it" || name == U"emph" || name == U"textit" || name == U"mathit") {
-        return StyleCmd::ITALIC;
+    for (const StyleName& style : STYLE_NAMES) {
+        if (name == style.name) {
+            return style.cmd;
+        }
     }
     return std::nullopt;
 }
+
+std::size_t longest_command_name() { return LONGEST_NAME; }
 
 std::optional<char32_t> lookup_symbol_cmd(std::u32string_view name) {
     static const SymbolMap symbols = build_symbol_map();

@@ -11,8 +11,17 @@
 
 namespace morvik::markup {
 
+// Groups (math between '$', bold between "**", italic between '*', and the braced group of a
+// style command) nest at most this deep; the text itself is depth 0. A group that would open one
+// level deeper is not opened: its opening delimiter and everything after it up to the end of the
+// group that contains it are appended literally (each character as itself, normal role, the
+// containing group's face; script forms are not mapped), and reading carries on after that group.
+// Shallower markup reads as usual. This keeps the work per character bounded on any input.
+inline constexpr std::size_t MAX_NESTING_DEPTH = 64;
+
 // Appends the glyphs of a UTF-8 markup text to `out`. bold and italic start from the label's
 // face, math is normally off. Never fails: unmatched delimiters read as literal characters.
+// Time and memory grow linearly with the length of the text.
 void parse_into(std::string_view text, font::GlyphList& out, bool bold, bool italic, bool math);
 
 // The same on text already split into code points.
