@@ -116,7 +116,7 @@ def test_huge_numbers():
     result = json.loads(native.ruv_layout_json(text))
     assert result["id"] == "9223372036854775807"
     node = result["children"][0]
-    assert node["id"] == "9223372036854775807_"  # the same identifier as the root's, made unique
+    assert node["id"] == "18446744073709551615"  # an integer keeps its digits
     assert (node["x"], node["width"], node["height"]) == (15.0, 1e308, 0.0)
     assert result["width"] == 1e308
 
@@ -124,3 +124,30 @@ def test_huge_numbers():
 def test_argument_must_be_a_string():
     with pytest.raises(TypeError):
         native.ruv_layout_json(5)
+
+
+def test_integer_identifiers_beyond_2_53_keep_their_digits():
+    big = 2**53 + 1
+    result = lay_out({"id": "r", "layoutOptions": {"algorithm": "fixed"},
+                      "children": [{"id": big, "width": 1, "height": 1}, {"id": "b"}],
+                      "edges": [{"id": "e", "source": big, "target": "b"}]})
+    assert result["children"][0]["id"] == str(big)
+    assert result["edges"][0]["sources"] == [str(big)]
+
+
+def test_root_self_loop_comes_back():
+    result = lay_out({"id": "r", "edges": [{"id": "loop", "source": "r", "target": "r"}]})
+    assert result["edges"] == [{"id": "loop", "sources": ["r"], "targets": ["r"]}]
+
+
+@pytest.mark.parametrize("aspect", [0, -1, 1e300, "NaN"])
+def test_random_with_an_unusable_aspect_ratio_uses_the_default(aspect):
+    def graph(options):
+        return {"id": "r", "layoutOptions": {"algorithm": "random", **options},
+                "children": [{"id": "a", "width": 40, "height": 20}, {"id": "b", "width": 30, "height": 30}],
+                "edges": [{"id": "e", "source": "a", "target": "b"}]}
+    plain = lay_out(graph({}))
+    result = lay_out(graph({"aspectRatio": aspect}))
+    assert result["children"] == plain["children"]
+    assert (result["width"], result["height"]) == (plain["width"], plain["height"])
+    assert result["edges"] == plain["edges"]

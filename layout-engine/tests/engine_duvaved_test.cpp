@@ -87,6 +87,39 @@ TEST(Resize, UndefinedSideOnAZeroSizeNodeIsStored) {
     EXPECT_EQ(b.g.port(p).y, 4.0);
 }
 
+// From a width or height of 0 the ratio is infinite: free ports keep that coordinate instead of
+// going to infinity or NaN, and still follow the difference on the far sides.
+struct ZeroSizeCase {
+    double width, height;
+    PortSide side;
+    KVector before, after;
+};
+
+class ResizeFromZero : public testing::TestWithParam<ZeroSizeCase> {};
+
+TEST_P(ResizeFromZero, KeepsFreePortsFinite) {
+    const ZeroSizeCase& c = GetParam();
+    RuvBuilder b;
+    auto n = b.node("n", 0, 0, c.width, c.height);
+    auto p = b.port(n, "p", c.before.x, c.before.y, 10, 10);
+    b.g.port(p).properties.set(opt::PORT_SIDE, c.side);
+    duvaved::resize_node(b.g, n, 100, 100, true, false);
+    EXPECT_EQ(b.g.port(p).x, c.after.x);
+    EXPECT_EQ(b.g.port(p).y, c.after.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, ResizeFromZero,
+                         testing::Values(ZeroSizeCase{0, 50, PortSide::NORTH, {0, -5}, {0, -5}},
+                                         ZeroSizeCase{0, 50, PortSide::EAST, {0, 20}, {100, 40}},
+                                         ZeroSizeCase{0, 50, PortSide::SOUTH, {0, 50}, {0, 100}},
+                                         ZeroSizeCase{0, 50, PortSide::WEST, {-10, 20}, {-10, 40}},
+                                         ZeroSizeCase{50, 0, PortSide::NORTH, {30, -5}, {60, -5}},
+                                         ZeroSizeCase{50, 0, PortSide::EAST, {50, 0}, {100, 0}},
+                                         ZeroSizeCase{50, 0, PortSide::SOUTH, {30, 0}, {60, 100}},
+                                         ZeroSizeCase{50, 0, PortSide::WEST, {-10, 0}, {-10, 0}},
+                                         ZeroSizeCase{0, 0, PortSide::EAST, {0, 0}, {100, 0}},
+                                         ZeroSizeCase{0, 0, PortSide::SOUTH, {0, 0}, {0, 100}}));
+
 TEST(Resize, LabelsInTheLowerRightHalfMove) {
     RuvBuilder b;
     auto n = b.node("n", 0, 0, 100, 50);

@@ -86,8 +86,18 @@ INSTANTIATE_TEST_SUITE_P(
                        "edges":[{"id":"e1","sources":["a"],"targets":["b"],"sections":[{"id":"s0",
                          "startPoint":{"x":10.0,"y":5.0},"endPoint":{"x":50.0,"y":5.0},"bendPoints":[{"x":30.0,"y":5.0}]}],
                          "layoutOptions":{"org.vedidiz.ruv.bendPoints":"(10.0,5.0; 30.0,5.0; 50.0,5.0)"}}]})J"},
-        ExportCase{"root_self_loop_not_written", R"J({"id":"root","edges":[{"id":"e","source":"root","target":"root"}]})J",
-                   R"J({"id":"root","x":0.0,"y":0.0,"width":0.0,"height":0.0})J"}),
+        // A self loop of the root has no containing node; it is written under the root, after
+        // the root's own edges, so that it is not lost.
+        ExportCase{"root_self_loop_written_under_the_root",
+                   R"J({"id":"root","edges":[{"id":"e","source":"root","target":"root"}]})J",
+                   R"J({"id":"root","x":0.0,"y":0.0,"width":0.0,"height":0.0,
+                       "edges":[{"id":"e","sources":["root"],"targets":["root"]}]})J"},
+        ExportCase{"root_self_loop_after_the_roots_edges",
+                   R"J({"id":"root","layoutOptions":{"algorithm":"fixed"},"children":[{"id":"a"}],"edges":[
+                         {"id":"loop","sources":["root"],"targets":["root"]},{"id":"e","source":"root","target":"a"}]})J",
+                   fixed_root(std::string(R"J({"id":"a",)J") + ZERO + "}",
+                              R"J(,"edges":[{"id":"e","sources":["root"],"targets":["a"]},
+                                  {"id":"loop","sources":["root"],"targets":["root"]}])J")}),
     [](const testing::TestParamInfo<ExportCase>& info) { return info.param.name; });
 
 TEST(JsonExporter, GeneratedIdentifiersAndSettings) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "core/json/json_ids.hpp"
 #include "core/json/json_importer.hpp"
@@ -103,6 +104,28 @@ TEST(ImportIds, NumbersWithoutFractionAreIntegers) {
     EXPECT_EQ(big.node(big.root).identifier, "9223372036854775807");
     RuvGraph negative = import_ok(R"({"id":-12})");
     EXPECT_EQ(negative.node(negative.root).identifier, "-12");
+}
+
+// An integer identifier keeps its exact digits, also beyond 2^53 where a double would round it,
+// so the node is found by its own identifier and written back unchanged.
+TEST(ImportIds, IntegersKeepTheirDigits) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"9007199254740993", "9007199254740993"},
+        {"-9007199254740993", "-9007199254740993"},
+        {"18446744073709551617", "18446744073709551617"},
+        {"-0", "0"},
+        {"1e17", "100000000000000000"},
+    };
+    for (const auto& [id, expected] : cases) {
+        RuvGraph g = import_ok(std::string(R"({"id":)") + id + "}");
+        EXPECT_EQ(g.node(g.root).identifier, expected) << id;
+    }
+    const std::string out = ruv_fixture::layout(R"({"id":"r","layoutOptions":{"algorithm":"fixed"},
+        "children":[{"id":9007199254740993},{"id":9007199254740992}],
+        "edges":[{"id":"e","sources":[9007199254740993],"targets":["9007199254740992"]}]})");
+    EXPECT_NE(out.find(R"("children":[{"id":"9007199254740993",)"), std::string::npos) << out;
+    EXPECT_NE(out.find(R"({"id":"9007199254740992",)"), std::string::npos) << out;
+    EXPECT_NE(out.find(R"("sources":["9007199254740993"],"targets":["9007199254740992"])"), std::string::npos) << out;
 }
 
 TEST(ImportIds, ReferencesUseTheNumberText) {

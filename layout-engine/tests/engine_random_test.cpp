@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "core/providers/random_layout_provider.hpp"
 #include "ruv_fixture.hpp"
@@ -39,6 +41,42 @@ TEST(Random, ReproducesTheGeneratorsSequence) {
     const std::string other = layout(R"({"id":"r","layoutOptions":{"algorithm":"random","randomSeed":2},"children":[
         {"id":"a","width":40,"height":20},{"id":"b","width":30,"height":30}],"edges":[{"id":"e","source":"a","target":"b"}]})");
     EXPECT_NE(other.substr(0, 100), out.substr(0, 100));
+}
+
+// An aspect ratio that is not a positive finite number (after rounding to a 32-bit float) would
+// make the area infinite or undefined; the default ratio is used instead.
+TEST(Random, UnusableAspectRatiosUseTheDefault) {
+    auto lay_out = [](std::optional<double> aspect) {
+        RuvBuilder b;
+        auto a = b.node("a", 0, 0, 40, 20);
+        auto c = b.node("c", 0, 0, 30, 30);
+        b.edge("e", a, c);
+        if (aspect) b.set(b.root(), random_opts::ASPECT_RATIO, *aspect);
+        RandomLayoutProvider provider;
+        EXPECT_TRUE(provider.layout(b.g, b.root()));
+        return b.g;
+    };
+    const auto expected = lay_out(std::nullopt);
+    for (double aspect : {0.0, -0.0, -2.0, 1e-60, 1e300, HUGE_VAL, -HUGE_VAL, std::nan("")}) {
+        const auto g = lay_out(aspect);
+        for (std::size_t i = 0; i < g.nodes.size(); ++i) {
+            EXPECT_EQ(g.nodes[i].x, expected.nodes[i].x) << aspect;
+            EXPECT_EQ(g.nodes[i].y, expected.nodes[i].y) << aspect;
+            EXPECT_EQ(g.nodes[i].width, expected.nodes[i].width) << aspect;
+            EXPECT_EQ(g.nodes[i].height, expected.nodes[i].height) << aspect;
+        }
+        EXPECT_EQ(g.sections.at(0).bend_points, expected.sections.at(0).bend_points) << aspect;
+        EXPECT_TRUE(std::isfinite(g.nodes[0].width)) << aspect;
+    }
+    // Through the engine: a ratio of 0 gives the layout of the default ratio, without nulls.
+    auto laid_out = [](const char* options) {
+        const std::string text = layout(std::string(R"({"id":"r","layoutOptions":{"algorithm":"random")") + options +
+                                        R"(},"children":[{"id":"a","width":4,"height":2}]})");
+        return *morvik::json::parse(text);
+    };
+    const morvik::json::Value plain = laid_out("");
+    const morvik::json::Value zero = laid_out(R"(,"aspectRatio":0)");
+    for (const char* key : {"children", "width", "height"}) EXPECT_EQ(*zero.find(key), *plain.find(key)) << key;
 }
 
 TEST(Random, OneChildInsideTheArea) {

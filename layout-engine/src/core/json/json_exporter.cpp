@@ -184,11 +184,17 @@ void JsonExporter::transform_edges(const graph::RuvGraph& graph, NodeId node, js
         js::Object* object = next.object->as_object();
         if (object == nullptr) continue;
         const graph::RuvNode& record = graph.node(next.node);
-        if (!record.contained_edges.empty()) {
-            js::Array edges;
-            for (EdgeId edge : record.contained_edges) edges.push_back(transform_edge(graph, edge));
-            object->insert_or_assign("edges", std::move(edges));
+        js::Array edges;
+        for (EdgeId edge : record.contained_edges) edges.push_back(transform_edge(graph, edge));
+        if (next.node == graph.root) {
+            // An edge whose ends all lie on the root (a self loop of the root) has no containing
+            // node; it is written under the root, after the root's own edges, so that no edge is lost.
+            for (std::size_t i = 0; i < graph.edges.size(); ++i) {
+                const EdgeId edge = graph::from_index<EdgeId>(i);
+                if (!graph.edge(edge).containing_node) edges.push_back(transform_edge(graph, edge));
+            }
         }
+        if (!edges.empty()) object->insert_or_assign("edges", std::move(edges));
         js::Value* children_value = object->find("children");
         js::Array* children = children_value != nullptr ? children_value->as_array() : nullptr;
         if (children == nullptr) continue;

@@ -38,7 +38,8 @@ public:
     // The object of a node with its labels, ports and descendants, but without edges; assigns the
     // identifiers of the node, its ports and its descendants in depth-first pre-order.
     ::morvik::json::Value transform_node(const graph::RuvGraph& graph, graph::NodeId node);
-    // Adds "edges" to the node's object and to the objects of its descendants.
+    // Adds "edges" to the node's object and to the objects of its descendants. Each node gets the
+    // edges it contains; the root also gets the edges that no node contains (its self loops).
     void transform_edges(const graph::RuvGraph& graph, graph::NodeId node, ::morvik::json::Value& node_object);
 
     ::morvik::json::Value transform_port(const graph::RuvGraph& graph, graph::PortId port);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 #include "json/writer.hpp"
 
@@ -19,6 +20,15 @@ std::int64_t saturating_int64(double d) {
     return static_cast<std::int64_t>(d);
 }
 
+// The decimal digits of a number text without fraction and exponent, as the identifier of an
+// integer: the text itself, except that a negative zero is "0". Nothing for other texts.
+std::optional<std::string> integer_digits(std::string_view text) {
+    if (text.find_first_of(".eE") != std::string_view::npos) return std::nullopt;
+    const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+    if (digits.find_first_not_of('0') == std::string_view::npos) return "0";
+    return std::string(text);
+}
+
 }  // namespace
 
 std::expected<std::string, std::string> require_id(const js::Object& object) {
@@ -26,6 +36,9 @@ std::expected<std::string, std::string> require_id(const js::Object& object) {
     if (id == nullptr) return std::unexpected("Every element must have an id.");
     if (const std::string* s = id->as_string()) return *s;
     if (const js::Number* n = id->as_number()) {
+        // An integer written as such keeps its digits: going through a double would round one
+        // beyond 2^53, and the node could no longer be found by its own identifier.
+        if (const std::optional<std::string> digits = integer_digits(n->text())) return *digits;
         const double d = n->to_double();
         if (!std::isnan(d) && std::trunc(d) == d) return std::to_string(saturating_int64(d));
         return std::unexpected("Id must be a string or an integer: '" + n->canonical_text() + "'.");

@@ -11,8 +11,10 @@
 namespace morvik::core::json {
 
 // The identifier of a node, port, edge or section object: its "id" string, or its "id" number
-// when that has no fractional part, written as a 64-bit integer (saturating). Fails with "Every
-// element must have an id." or "Id must be a string or an integer: '<value>'.".
+// when that has no fractional part: an integer text keeps its digits exactly (a negative zero
+// gives "0"), any other integral number is written as a 64-bit integer (saturating), so 5, 5.0 and
+// 5e0 all give "5". Fails with "Every element must have an id." or "Id must be a string or an
+// integer: '<value>'.".
 std::expected<std::string, std::string> require_id(const ::morvik::json::Object& object);
 
 // The text of an identifier reference: a string itself, a number in its JSON text (5 gives "5",

@@ -56,6 +56,25 @@ void read_bend_points(const js::Array* array, std::vector<graph::KVector>& out) 
     }
 }
 
+// Moves a just-read edge from the node that declared it to its best container (none when all its
+// ends are the root). The edge is the last entry of the declaring node's contained edges, so it is
+// taken off the back: searching the list would make long edge lists quadratic.
+void move_to_best_container(graph::RuvGraph& graph, EdgeId edge) {
+    const std::optional<NodeId> best = graph.find_best_edge_containment(edge);
+    const std::optional<NodeId> current = graph.edge(edge).containing_node;
+    if (best == current) return;
+    if (current) {
+        std::vector<EdgeId>& declared = graph.node(*current).contained_edges;
+        if (declared.empty() || declared.back() != edge) {
+            graph.update_containment(edge);
+            return;
+        }
+        declared.pop_back();
+    }
+    graph.edge(edge).containing_node = best;
+    if (best) graph.node(*best).contained_edges.push_back(edge);
+}
+
 }  // namespace
 
 std::expected<graph::RuvGraph, std::string> JsonImporter::import_graph(const js::Value& document) {
@@ -353,7 +372,7 @@ std::expected<void, std::string> JsonImporter::transform_edge(graph::RuvGraph& g
         transform_labels(graph, graph::LabelParent::edge(edge), object);
     }
 
-    graph.update_containment(edge);
+    move_to_best_container(graph, edge);
     return {};
 }
 

@@ -69,7 +69,10 @@ std::expected<void, std::string> RandomLayoutProvider::layout(graph::RuvGraph& g
     std::int32_t seed = *props.get_opt(random::RANDOM_SEED);
     if (seed == 0) seed = 1;
     javacompat::JavaRandom rng(seed);
-    const double aspect = duvaved::rounded_to_float(*props.get_opt(random::ASPECT_RATIO));
+    double aspect = duvaved::rounded_to_float(*props.get_opt(random::ASPECT_RATIO));
+    // A ratio that is not a positive finite number (also after the float rounding) would make the
+    // area infinite or undefined; the default ratio is used instead, as the box algorithm does.
+    if (!(aspect > 0.0) || !std::isfinite(aspect)) aspect = random::ASPECT_RATIO.make_default();
     const double spacing = duvaved::rounded_to_float(*props.get_opt(random::SPACING_NODE_NODE));
     const graph::Spacing padding = *props.get_opt(random::PADDING);
 
