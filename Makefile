@@ -42,8 +42,12 @@ test-asan: deps $(ASAN_BUILD)/build.ninja
 demo: build
 	PYTHONPATH=$(BUILD)/python $(PYTHON) examples/demo.py
 
+CPP_BENCHES := network_simplex_bench node_spacing_bench property_map_bench
+
 bench: build
 	@for f in bench/*.py; do [ -e "$$f" ] || continue; echo "== $$f"; PYTHONPATH=$(BUILD)/python $(PYTHON) $$f || exit 1; done
+	cmake --build $(BUILD) -j $(JOBS) --target $(CPP_BENCHES)
+	@for b in $(CPP_BENCHES); do echo "== $$b"; $(BUILD)/bench/$$b || exit 1; done
 
 # The wheel builds with pip in a fresh environment and imports under every CPython >= 3.11 here.
 package-check: deps
