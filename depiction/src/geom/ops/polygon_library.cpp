@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fail.hpp"
+#include "geom/ops/offset_contours.hpp"
 
 namespace morvik::geom::ops::polygon_library {
 namespace {
@@ -249,25 +250,24 @@ std::vector<Polygon> execute(ClipperLib::ClipType type, const Paths& subject, co
     return polygons_of(tree, grid);
 }
 
-// Clipper's arc tolerance (greatest distance of a chord from its arc) that gives steps of theta
-// on an arc of the given radius, in grid units.
-double arc_tolerance(double grid_radius, double theta) {
-    const double limited = std::clamp(theta, PI / 100.0, PI / 4.0);
-    const double s = std::sin(limited / 4.0);
-    return std::fabs(grid_radius) * 2.0 * s * s;  // radius * (1 - cos(theta / 2))
-}
-
-std::vector<Polygon> run_offset(const Paths& paths, ClipperLib::EndType end, double grid_delta,
-                                double theta, const Grid& grid) {
+// The outline of an offset resolved by the overlay that keeps where it winds positively.
+std::vector<Polygon> resolve_offset(const Paths& outline, const Grid& grid) {
     PolyTree tree;
     try {
-        ClipperLib::ClipperOffset offsetter(2.0, arc_tolerance(grid_delta, theta));
-        offsetter.AddPaths(paths, ClipperLib::jtRound, end);
-        offsetter.Execute(tree, grid_delta);
+        ClipperLib::Clipper clipper;
+        if (!clipper.AddPaths(outline, ClipperLib::ptSubject, true)) return {};
+        if (!clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftPositive,
+                             ClipperLib::pftPositive)) {
+            fail("polygon offset failed");
+        }
     } catch (const ClipperLib::clipperException& e) {
         refuse(OFFSET_BOUNDS, e.what());
     }
     return polygons_of(tree, grid);
+}
+
+offset_contours::ArcSteps arc_steps(double grid_delta, double theta) {
+    return {grid_delta, std::clamp(theta, PI / 100.0, PI / 4.0)};
 }
 
 }  // namespace
@@ -322,7 +322,8 @@ std::vector<Polygon> offset(const Shape& shape, double dist, double theta) {
     const Grid grid(box);
     Paths paths;
     grid.add_shape(paths, shape);
-    return run_offset(paths, ClipperLib::etClosedPolygon, grid.grid_length(dist), theta, grid);
+    return resolve_offset(offset_contours::closed(paths, arc_steps(grid.grid_length(dist), theta)),
+                          grid);
 }
 
 std::vector<Polygon> stroke(std::span<const Point> polyline, double width, double theta) {
@@ -332,8 +333,9 @@ std::vector<Polygon> stroke(std::span<const Point> polyline, double width, doubl
     const double half_width = width * 0.5;
     grow_box(box, std::fabs(half_width), OFFSET_BOUNDS);
     const Grid grid(box);
-    const Paths paths{grid.to_path(polyline)};
-    return run_offset(paths, ClipperLib::etOpenRound, grid.grid_length(half_width), theta, grid);
+    return resolve_offset(offset_contours::open_round(
+                              grid.to_path(polyline), arc_steps(grid.grid_length(half_width), theta)),
+                          grid);
 }
 
 }  // namespace morvik::geom::ops::polygon_library
