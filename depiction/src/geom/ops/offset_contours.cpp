@@ -111,7 +111,17 @@ public:
                 out_.push_back(moved(p, nj, d));
             }
         } else {
-            arc(p, nk, nj, std::atan2(sin_a, cos_a));
+            const double angle = std::atan2(sin_a, cos_a);
+            if (std::fabs(angle) <= steps_.theta) {
+                // A join within one step: its middle point on the arc stands for it, which keeps
+                // the outline within the arc's chord error of the true offset.
+                const double half = 0.5 * angle;
+                const double c = std::cos(half);
+                const double s = std::sin(half);
+                out_.push_back(moved(p, {nk.x * c - nk.y * s, nk.x * s + nk.y * c}, d));
+            } else {
+                arc(p, nk, nj, angle);
+            }
         }
         k = j;
     }
