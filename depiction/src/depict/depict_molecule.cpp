@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -134,6 +136,16 @@ std::string bond_mark_class(std::string_view what, std::int32_t a, std::int32_t 
     return std::string(what) + " atom-" + std::to_string(a) + " atom-" + std::to_string(b);
 }
 
+// The ink of one label drawn with its anchor at (0, 0): east and west labels start their run
+// there, north and south labels centre their symbol on it; the baseline is y = 0.
+struct LabelInk {
+    std::optional<geom::ops::Shape> drawn;  // grown by the ink growth
+    std::optional<geom::ops::Shape> halo;   // grown by the ink growth plus the halo distance
+};
+
+// Labels with the same pieces on the same side have the same ink up to a move.
+using LabelInkKey = std::tuple<std::string, std::string, std::int32_t, labels::AtomLabelSide>;
+
 // One molecule being painted: the maps and lists that the steps share.
 class Painter {
 public:
@@ -155,6 +167,8 @@ private:
         return {m_.atoms[k].x + dx_, m_.atoms[k].y + dy_};
     }
 
+    const LabelInk& label_ink(const labels::LabelParts& parts, labels::AtomLabelSide side,
+                              double growth);
     void place_labels();
     void paint_bonds();
     void paint_labels();
@@ -173,6 +187,7 @@ private:
     double bond_width_ = 0.0;
     labels::Backbone backbone_;
     std::optional<HaloOutline> halo_;
+    std::map<LabelInkKey, LabelInk> label_inks_;
     std::vector<Primitive> shading_;
     std::vector<Primitive> bonds_;
     std::vector<Primitive> labels_;
@@ -253,7 +268,7 @@ void Painter::place_labels() {
             bonds.push_back({missing, missing});
         }
     }
-    backbone_ = layout_labels(positions, shown_, bonds, m_.weight);
+    backbone_ = layout_labels_without_outlines(positions, shown_, bonds, m_.weight);
 }
 
 void Painter::paint_bonds() {
@@ -330,24 +345,43 @@ void Painter::paint_labels() {
             height_ = std::fmax(height_, label.atom_y + LABEL_STACK_HEIGHT + LABEL_CANVAS_MARGIN);
         }
         // The outline of the pieces the label was placed from (its text read back could differ).
-        std::optional<geom::ops::Shape> ink =
-            labels::outline_placed(shown_[k]->parts, label.side, LABEL_STYLE, label.origin_x,
-                                   label.y, label.atom_x, LABEL_FONT_SIZE);
-        if (!ink) {
+        const LabelInk& ink = label_ink(shown_[k]->parts, label.side, growth);
+        if (!ink.drawn) {
             continue;
         }
-        const double applied = growth > MIN_INK_GROWTH ? growth : 0.0;
-        halo_->add_ink(*ink, applied);
-        if (applied > 0.0) {
-            ink = ink->buffer(applied);
+        const bool run_from_origin = label.side == labels::AtomLabelSide::EAST ||
+                                     label.side == labels::AtomLabelSide::WEST;
+        const double anchor_x = run_from_origin ? label.origin_x : label.atom_x;
+        if (ink.halo) {
+            halo_->add_grown_ink(ink.halo->translate(anchor_x, label.y));
         }
-        std::string d = ink->to_svg_d();
+        std::string d = ink.drawn->translate(anchor_x, label.y).to_svg_d();
         if (!d.empty()) {
             labels_.push_back(Primitive::Path{std::move(d), "none", color_, 0.0, 1.0, std::nullopt,
                                               std::nullopt,
                                               atom_class(m_.atoms[k].index, "label"), label.text});
         }
     }
+}
+
+const LabelInk& Painter::label_ink(const labels::LabelParts& parts, labels::AtomLabelSide side,
+                                   double growth) {
+    LabelInkKey key{parts.center, parts.traveling, parts.charge, side};
+    const auto found = label_inks_.find(key);
+    if (found != label_inks_.end()) {
+        return found->second;
+    }
+    LabelInk ink;
+    const std::optional<geom::ops::Shape> outline =
+        labels::outline_placed(parts, side, LABEL_STYLE, 0.0, 0.0, 0.0, LABEL_FONT_SIZE);
+    if (outline) {
+        const double applied = growth > MIN_INK_GROWTH ? growth : 0.0;
+        ink.drawn = applied > 0.0 ? outline->buffer(applied) : *outline;
+        if (halo_->distance() > 0.0) {
+            ink.halo = outline->buffer(applied + halo_->distance());
+        }
+    }
+    return label_inks_.emplace(std::move(key), std::move(ink)).first->second;
 }
 
 void Painter::paint_shading() {

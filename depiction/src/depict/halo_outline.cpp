@@ -177,6 +177,12 @@ void HaloOutline::add_ink(const Shape& outline, double growth) {
     add_grown(outline.buffer(growth + distance_));
 }
 
+void HaloOutline::add_grown_ink(const Shape& grown) {
+    if (distance_ > 0.0) {
+        add_grown(grown);
+    }
+}
+
 void HaloOutline::add_grown(const Shape& shape) {
     for (const geom::ops::Polygon& polygon : shape.polygons()) {
         if (!polygon.empty() && polygon.front().size() >= 3) {

@@ -40,6 +40,13 @@ public:
     // Label ink: the glyph outline `outline` grown by `growth` (not grown when growth is 0).
     void add_ink(const geom::ops::Shape& outline, double growth);
 
+    // Label ink already grown by its growth plus the halo distance, for callers that grow one
+    // outline once and place it several times.
+    void add_grown_ink(const geom::ops::Shape& grown);
+
+    // How far the halo reaches beyond the ink.
+    double distance() const { return distance_; }
+
     // The union of everything added, grown by the halo distance, as a white path of opacity 0.5
     // with class "halo"; absent when nothing was inked.
     std::optional<scene::Primitive> build() const;

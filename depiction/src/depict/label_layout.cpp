@@ -46,6 +46,26 @@ double trim_second(const CenterInk& ink, double ux, double uy, double allowance)
 labels::Backbone layout_labels(const std::vector<geom::Point>& positions,
                                const std::vector<std::optional<ShownLabel>>& shown,
                                const std::vector<labels::BondIn>& bonds, double weight) {
+    labels::Backbone out = layout_labels_without_outlines(positions, shown, bonds, weight);
+    for (std::size_t a = 0; a < out.labels.size(); ++a) {
+        if (!out.labels[a]) {
+            continue;
+        }
+        labels::PlacedLabel& label = *out.labels[a];
+        const std::optional<geom::ops::Shape> outline =
+            labels::outline_placed(shown[a]->parts, label.side, LABEL_STYLE, label.origin_x,
+                                   label.y, label.atom_x, LABEL_FONT_SIZE);
+        if (outline) {
+            label.path_d = outline->to_svg_d();
+        }
+    }
+    return out;
+}
+
+labels::Backbone layout_labels_without_outlines(const std::vector<geom::Point>& positions,
+                                                const std::vector<std::optional<ShownLabel>>& shown,
+                                                const std::vector<labels::BondIn>& bonds,
+                                                double weight) {
     labels::check_weight(weight);
     const std::size_t n = positions.size();
 
@@ -69,9 +89,9 @@ labels::Backbone layout_labels(const std::vector<geom::Point>& positions,
         const labels::AtomLabelSide side =
             labels::label_side_for(neighbours[a], label.parts.center, p.x, p.y);
         inks[a] = labels::center_glyph_ink_rel(label.parts, side, LABEL_STYLE, LABEL_FONT_SIZE);
-        out.labels[a] = labels::place_measured_label(label.text, label.parts, *inks[a], side,
-                                                     LABEL_STYLE, p.x, p.y, LABEL_FONT_SIZE,
-                                                     weight);
+        out.labels[a] = labels::place_measured_label_without_outline(
+            label.text, label.parts, *inks[a], side, LABEL_STYLE, p.x, p.y, LABEL_FONT_SIZE,
+            weight);
     }
 
     const double allowance = labels::weight_allowance(weight);

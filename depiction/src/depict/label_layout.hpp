@@ -20,4 +20,11 @@ labels::Backbone layout_labels(const std::vector<geom::Point>& positions,
                                const std::vector<std::optional<ShownLabel>>& shown,
                                const std::vector<labels::BondIn>& bonds, double weight);
 
+// layout_labels without drawing the labels' outlines (every path_d empty), for a caller that draws
+// them itself.
+labels::Backbone layout_labels_without_outlines(const std::vector<geom::Point>& positions,
+                                                const std::vector<std::optional<ShownLabel>>& shown,
+                                                const std::vector<labels::BondIn>& bonds,
+                                                double weight);
+
 }  // namespace morvik::depict

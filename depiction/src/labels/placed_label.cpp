@@ -183,6 +183,20 @@ PlacedLabel place_label_weighted(std::string_view raw, AtomLabelSide side, FaceS
 PlacedLabel place_measured_label(std::string_view raw, const LabelParts& parts,
                                  const CenterInk& ink, AtomLabelSide side, FaceStyle style,
                                  double atom_x, double atom_y, double font_size, double weight) {
+    PlacedLabel placed = place_measured_label_without_outline(raw, parts, ink, side, style, atom_x,
+                                                              atom_y, font_size, weight);
+    const std::optional<Shape> outline = outline_placed(parts, side, style, placed.origin_x,
+                                                        placed.y, atom_x, font_size);
+    if (outline) {
+        placed.path_d = outline->to_svg_d();
+    }
+    return placed;
+}
+
+PlacedLabel place_measured_label_without_outline(std::string_view raw, const LabelParts& parts,
+                                                 const CenterInk& ink, AtomLabelSide side,
+                                                 FaceStyle style, double atom_x, double atom_y,
+                                                 double font_size, double weight) {
     std::string text = compose_label(parts, side);
 
     // A west label is drawn right to left of its anchor glyph: everything before the anchor.
@@ -214,8 +228,6 @@ PlacedLabel place_measured_label(std::string_view raw, const LabelParts& parts,
     const font::FaceMetrics& metrics = font::face_metrics(style);
     const double origin_x = atom_x - prefix - 0.5 * ink.advance_px;
     const double y = atom_y + ((metrics.cap_height / metrics.upem) * 0.5) * font_size;
-    const std::optional<Shape> outline =
-        outline_placed(parts, side, style, origin_x, y, atom_x, font_size);
 
     const double half_advance = 0.5 * ink.advance_px;
     const double r = ink.has_ink ? std::fmax(half_advance, (ink.x1 - ink.x0) * 0.5) : half_advance;
@@ -228,7 +240,7 @@ PlacedLabel place_measured_label(std::string_view raw, const LabelParts& parts,
                        atom_y,
                        side,
                        clearance,
-                       outline ? outline->to_svg_d() : std::string{},
+                       std::string{},
                        std::string(raw)};
 }
 

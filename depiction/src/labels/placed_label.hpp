@@ -66,6 +66,13 @@ PlacedLabel place_measured_label(std::string_view raw, const LabelParts& parts,
                                  const CenterInk& ink, AtomLabelSide side, font::FaceStyle style,
                                  double atom_x, double atom_y, double font_size, double weight);
 
+// place_measured_label without drawing the outline: path_d is left empty. For callers that draw
+// the outline themselves (outline_placed with the label's side and position).
+PlacedLabel place_measured_label_without_outline(std::string_view raw, const LabelParts& parts,
+                                                 const CenterInk& ink, AtomLabelSide side,
+                                                 font::FaceStyle style, double atom_x,
+                                                 double atom_y, double font_size, double weight);
+
 // The outline of a placed label again, from its raw text, side and position.
 std::optional<geom::ops::Shape> label_ink_shape(const PlacedLabel& placed, font::FaceStyle style,
                                                 double font_size);
