@@ -302,7 +302,7 @@ TEST(ChemRun, AdvanceAloneEqualsTheOutlinedAdvance) {
 }
 
 TEST(ChemRun, LongRunsStayTractable) {
-    // Far more glyphs than one merge group: the outline holds every glyph once.
+    // Far more glyphs than are merged in turn: the outline holds every glyph once.
     const GlyphList run(300, n('H'));
     const font::EmOutline outline = font::outline_chem_run_em(run);
     const font::EmOutline one = font::outline_chem_run_em({n('H')});
@@ -311,6 +311,48 @@ TEST(ChemRun, LongRunsStayTractable) {
     EXPECT_EQ(outline.shape->polygons().size(), 300u);
     EXPECT_NEAR(outline.shape->area(), 300 * one.shape->area(), 1e-6);
     EXPECT_EQ(outline.shape->bounds(), (geom::ops::Bounds{168.0, 0.0, 299 * 1479.0 + 1312.0, 1409.0}));
+}
+
+// Past 64 inked glyphs a run is merged by clusters of overlapping glyphs and normalised polygon by
+// polygon: the result covers the region of merging glyph by glyph, each point of it once (a
+// missed overlap would count twice in the area), up to the rounding of coordinates in merges.
+TEST(ChemRun, LongRunsCoverTheRegionOfMergingInTurn) {
+    // Underscores overlap their neighbours, the combining diaeresis (no advance) the H before it.
+    const GlyphList pattern{n('f', FaceStyle::ITALIC), n('f', FaceStyle::ITALIC), n('H'),
+                            n(U'\u0308'), sub('2'), sup('+'), n('*'), n(' '), n('j'),
+                            n('_'), n('_'), n('_'), n('W', FaceStyle::BOLD)};
+    GlyphList run;
+    while (run.size() < 90) run.insert(run.end(), pattern.begin(), pattern.end());
+    const double cap = font::face_metrics(FaceStyle::ITALIC).cap_height;
+    std::optional<geom::ops::Shape> in_turn;
+    double pen = 0.0;
+    for (const ChemGlyph& g : run) {
+        const bool star = g.ch == U'*' && g.role == ScriptRole::NORMAL;
+        const font::EmOutline piece =
+            star ? font::outline_star_em(g.style) : font::outline_glyph_em(g.ch, g.style, g.role);
+        const double shift = g.role == ScriptRole::SUBSCRIPT     ? -0.33 * cap
+                             : g.role == ScriptRole::SUPERSCRIPT ? cap * 0.5
+                                                                 : 0.0;
+        if (piece.shape) {
+            const geom::ops::Shape moved = piece.shape->translate(pen, shift);
+            in_turn = in_turn ? in_turn->union_(moved) : moved;
+        }
+        pen += piece.advance;
+    }
+    const font::EmOutline outline = font::outline_chem_run_em(run);
+    ASSERT_TRUE(outline.shape && in_turn);
+    EXPECT_EQ(outline.advance, pen);
+    constexpr double TOLERANCE = 1e-6;
+    const double area = in_turn->area();
+    EXPECT_NEAR(outline.shape->area(), area, TOLERANCE * area);
+    EXPECT_NEAR(outline.shape->xor_(*in_turn).area(), 0.0, TOLERANCE * area);
+
+    const double k = 12.0 / 2048.0;
+    const auto placed = font::compile_chem_shapes(run, "start", FaceStyle::ITALIC, 5.0, 7.0, 12.0);
+    ASSERT_TRUE(placed);
+    const geom::ops::Shape expected = in_turn->scale(k, -k, 0.0, 0.0).translate(5.0, 7.0);
+    EXPECT_NEAR(placed->area(), expected.area(), TOLERANCE * expected.area());
+    EXPECT_NEAR(placed->xor_(expected).area(), 0.0, TOLERANCE * expected.area());
 }
 
 TEST(ChemRun, EmptyRunHasNoInk) {

@@ -1,5 +1,6 @@
 #include "font/chem_run.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -17,11 +18,10 @@ bool is_star(const ChemGlyph& glyph) {
     return glyph.ch == U'*' && glyph.role == ScriptRole::NORMAL;
 }
 
-// Inked glyphs are merged one by one into the run's outline. Each merge costs time in the size
-// of the outline so far, so a long run would take time quadratic in its length: runs are merged
-// in groups of this many inked glyphs, and the groups' outlines pairwise. Runs up to this length
-// (every real label) are merged strictly glyph by glyph.
-constexpr std::size_t GLYPHS_PER_GROUP = 64;
+// Inked glyphs are merged one by one into the run's outline. Each merge sweeps the whole outline
+// so far, so merging glyph by glyph takes time quadratic in the run's length: only runs up to
+// this many inked glyphs (every real label) are merged that way.
+constexpr std::size_t GLYPHS_MERGED_IN_TURN = 64;
 
 // Unions the outlines pairwise, neighbours first, until one remains.
 geom::ops::Shape union_pairwise(std::vector<geom::ops::Shape> outlines) {
@@ -37,6 +37,52 @@ geom::ops::Shape union_pairwise(std::vector<geom::ops::Shape> outlines) {
         outlines = std::move(merged);
     }
     return std::move(outlines.front());
+}
+
+// The outline of a longer run, covering the same region. Glyphs whose horizontal extents overlap,
+// directly or through other glyphs, form a cluster, merged pairwise in reading order; clusters
+// cannot touch, so their polygons are put side by side without a merge. A run of separate
+// glyphs thus costs time linear in its length.
+geom::ops::Shape merge_by_clusters(std::vector<geom::ops::Shape> pieces) {
+    struct Extent {
+        double xmin;
+        double xmax;
+        std::size_t piece;
+    };
+    std::vector<Extent> extents;
+    extents.reserve(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const geom::ops::Bounds box = *pieces[i].bounds();  // pieces are never empty
+        extents.push_back({box.xmin, box.xmax, i});
+    }
+    // Coordinates are finite here, so this is a strict weak order; reading order breaks ties.
+    std::stable_sort(extents.begin(), extents.end(),
+                     [](const Extent& a, const Extent& b) { return a.xmin < b.xmin; });
+    std::vector<geom::ops::Polygon> polygons;
+    std::size_t first = 0;
+    while (first < extents.size()) {
+        std::size_t end = first + 1;
+        double reach = extents[first].xmax;
+        while (end < extents.size() && extents[end].xmin <= reach) {
+            reach = std::max(reach, extents[end].xmax);
+            ++end;
+        }
+        std::vector<std::size_t> members;
+        members.reserve(end - first);
+        for (std::size_t k = first; k < end; ++k) {
+            members.push_back(extents[k].piece);
+        }
+        std::sort(members.begin(), members.end());
+        std::vector<geom::ops::Shape> cluster;
+        cluster.reserve(members.size());
+        for (const std::size_t i : members) {
+            cluster.push_back(std::move(pieces[i]));
+        }
+        const geom::ops::Shape merged = union_pairwise(std::move(cluster));
+        polygons.insert(polygons.end(), merged.polygons().begin(), merged.polygons().end());
+        first = end;
+    }
+    return geom::ops::Shape(std::move(polygons));
 }
 
 }  // namespace
@@ -56,9 +102,7 @@ EmOutline outline_chem_run_em(const GlyphList& glyphs) {
     const double subscript_shift = -0.33 * metrics.cap_height;
     const double superscript_shift = metrics.cap_height * 0.5;
     double pen = 0.0;
-    std::vector<geom::ops::Shape> groups;
-    std::optional<geom::ops::Shape> accumulated;
-    std::size_t in_group = 0;
+    std::vector<geom::ops::Shape> pieces;
     for (const ChemGlyph& glyph : glyphs) {
         EmOutline piece;
         double shift = 0.0;
@@ -73,27 +117,21 @@ EmOutline outline_chem_run_em(const GlyphList& glyphs) {
             }
         }
         if (piece.shape && !piece.shape->is_empty()) {
-            geom::ops::Shape moved = piece.shape->translate(pen, shift);
-            if (accumulated) {
-                accumulated = accumulated->union_(moved);
-            } else {
-                accumulated = std::move(moved);
-            }
-            if (++in_group == GLYPHS_PER_GROUP) {
-                groups.push_back(std::move(*accumulated));
-                accumulated.reset();
-                in_group = 0;
-            }
+            pieces.push_back(piece.shape->translate(pen, shift));
         }
         pen += piece.advance;
     }
-    if (groups.empty()) {
-        return {std::move(accumulated), pen};
+    if (pieces.empty()) {
+        return {std::nullopt, pen};
     }
-    if (accumulated) {
-        groups.push_back(std::move(*accumulated));
+    if (pieces.size() > GLYPHS_MERGED_IN_TURN) {
+        return {merge_by_clusters(std::move(pieces)), pen};
     }
-    return {union_pairwise(std::move(groups)), pen};
+    geom::ops::Shape accumulated = std::move(pieces.front());
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        accumulated = accumulated.union_(pieces[i]);
+    }
+    return {std::move(accumulated), pen};
 }
 
 double chem_run_advance_em(const GlyphList& glyphs) {
@@ -126,7 +164,21 @@ std::optional<geom::ops::Shape> compile_chem_shapes(const GlyphList& glyphs, std
     if (!run.shape) {
         return std::nullopt;
     }
-    geom::ops::Shape placed = run.shape->scale(k, -k, 0.0, 0.0).translate(x0, y);
+    geom::ops::Shape placed;
+    if (glyphs.size() <= GLYPHS_MERGED_IN_TURN) {
+        placed = run.shape->scale(k, -k, 0.0, 0.0).translate(x0, y);
+    } else {
+        // One normalisation of a long run would sweep all of it at once, in time that grows with
+        // the run's length times its width; its polygons do not overlap, so each is normalised
+        // on its own.
+        std::vector<geom::ops::Polygon> polygons;
+        for (const geom::ops::Polygon& polygon : run.shape->polygons()) {
+            const geom::ops::Shape scaled =
+                geom::ops::Shape(std::vector<geom::ops::Polygon>{polygon}).scale(k, -k, 0.0, 0.0);
+            polygons.insert(polygons.end(), scaled.polygons().begin(), scaled.polygons().end());
+        }
+        placed = geom::ops::Shape(std::move(polygons)).translate(x0, y);
+    }
     if (placed.is_empty()) {
         return std::nullopt;
     }
