@@ -183,3 +183,47 @@ def test_label_ink_shape_redraws_the_placed_label():
 def test_label_ink_shape_without_ink_is_none():
     assert n.label_ink_shape("   ", 0, 0, 0, 0, "east") is None
     assert n.label_ink_shape("\\ast", 0, 0, 0, 0, "east", 9.0) is None
+
+
+MARKUP_DEPTH_LIMIT = 64
+
+
+def nested_bold(depth):
+    return "\\textbf{" * depth + "x" + "}" * depth
+
+
+@pytest.mark.parametrize("depth", [MARKUP_DEPTH_LIMIT, MARKUP_DEPTH_LIMIT + 1, 100_000])
+def test_markup_groups_past_the_depth_limit_read_literally(depth):
+    # The label's markup is read as for placing it; groups up to 64 deep open, the rest of the
+    # innermost open group is kept as written.
+    literal = depth - MARKUP_DEPTH_LIMIT
+    assert n.compose_atom_label(nested_bold(depth), "", "east") == nested_bold(literal)
+    assert n.split_atom_label(nested_bold(depth)) == (nested_bold(depth), "")
+
+
+def test_nested_commands_are_outlined_and_placed():
+    nested = nested_bold(300)
+    ends, labels = n.place_backbone([(0.0, 0.0, nested), (20.0, 0.0, None)], [(0, 1)])
+    assert len(ends) == 1
+    assert labels[0][0] == nested_bold(300 - MARKUP_DEPTH_LIMIT)
+    assert labels[0][7].startswith("M ")
+    shape = n.compile_text_shapes("\\sub{" * 300, 0.0, 0.0, 9.0, "start")
+    left, _, right, _ = shape.bounds
+    assert 0.0 <= left < right
+
+
+LONE_SURROGATE_CALLS = [
+    lambda text: n.compile_text_shapes(text, 0.0, 0.0, 9.0),
+    lambda text: n.place_backbone([(0.0, 0.0, text)], []),
+    lambda text: n.split_atom_label(text),
+    lambda text: n.compose_atom_label("N", text, "east"),
+    lambda text: n.label_ink_shape(text, 0.0, 0.0, 0.0, 0.0, "east"),
+    lambda text: n.outline_run_em(text),
+]
+
+
+@pytest.mark.parametrize("call", LONE_SURROGATE_CALLS)
+@pytest.mark.parametrize("text", ["\ud800", "N\udfffH"])
+def test_lone_surrogates_raise_unicode_encode_error(call, text):
+    with pytest.raises(UnicodeEncodeError):
+        call(text)
