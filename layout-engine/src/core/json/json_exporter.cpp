@@ -1,5 +1,6 @@
 #include "core/json/json_exporter.hpp"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -37,18 +38,50 @@ std::string JsonExporter::assign_id(const std::optional<std::string>& identifier
         text = std::string(PREFIXES[kind]) + std::to_string(counters_[kind]);
         ++counters_[kind];
     }
-    // Texts are only ever added, so the underscores already found taken for a starting text need
-    // not be tried again: the work stays proportional to the identifiers written.
-    std::size_t& tried = underscores_tried_[kind][text];
+    std::unordered_map<std::string, std::size_t>& used = used_[kind];
+    auto [entry, is_new] = used.try_emplace(text, 1);
+    if (is_new) return text;
+    // Texts are only ever added, so the underscores already known taken after this text need not
+    // be tried again: the work stays proportional to the identifiers written.
+    std::size_t taken = entry->second;
     std::string candidate = text;
-    candidate.append(tried, '_');
-    while (used_[kind].contains(candidate)) {
+    candidate.append(taken, '_');
+    while (used.contains(candidate)) {
         candidate += '_';
-        ++tried;
+        ++taken;
     }
-    ++tried;
-    used_[kind].insert(candidate);
+    entry->second = taken + 1;
+    used.emplace(candidate, 1);
     return candidate;
+}
+
+namespace {
+
+template <class Id>
+std::optional<std::string>& id_slot(std::vector<std::optional<std::string>>& ids, Id id) {
+    const std::size_t i = graph::to_index(id);
+    if (i >= ids.size()) ids.resize(i + 1);
+    return ids[i];
+}
+
+}  // namespace
+
+const std::string& JsonExporter::node_id(const graph::RuvGraph& graph, NodeId node) {
+    std::optional<std::string>& slot = id_slot(node_ids_, node);
+    if (!slot) slot = assign_id(graph.node(node).identifier, NODES);
+    return *slot;
+}
+
+const std::string& JsonExporter::port_id(const graph::RuvGraph& graph, PortId port) {
+    std::optional<std::string>& slot = id_slot(port_ids_, port);
+    if (!slot) slot = assign_id(graph.port(port).identifier, PORTS);
+    return *slot;
+}
+
+const std::string& JsonExporter::section_id(const graph::RuvGraph& graph, SectionId section) {
+    std::optional<std::string>& slot = id_slot(section_ids_, section);
+    if (!slot) slot = assign_id(graph.section(section).identifier, SECTIONS);
+    return *slot;
 }
 
 bool JsonExporter::is_written_option(std::string_view id) const {
@@ -77,6 +110,9 @@ void JsonExporter::transfer_shape_layout(js::Object& object, double x, double y,
 }
 
 js::Value JsonExporter::export_graph(const graph::RuvGraph& graph) {
+    node_ids_.resize(std::max(node_ids_.size(), graph.nodes.size()));
+    port_ids_.resize(std::max(port_ids_.size(), graph.ports.size()));
+    section_ids_.resize(std::max(section_ids_.size(), graph.sections.size()));
     js::Value root = transform_node(graph, graph.root);
     transform_edges(graph, graph.root, root);
     return root;
@@ -91,33 +127,37 @@ js::Value JsonExporter::transform_node(const graph::RuvGraph& graph, NodeId node
         stack.pop_back();
         order.push_back(n);
         const graph::RuvNode& record = graph.node(n);
-        node_ids_.insert_or_assign(n, assign_id(record.identifier, NODES));
-        for (PortId port : record.ports) port_ids_.insert_or_assign(port, assign_id(graph.port(port).identifier, PORTS));
+        id_slot(node_ids_, n) = assign_id(record.identifier, NODES);
+        for (PortId port : record.ports) id_slot(port_ids_, port) = assign_id(graph.port(port).identifier, PORTS);
         for (auto it = record.children.rbegin(); it != record.children.rend(); ++it) stack.push_back(*it);
     }
 
     // Objects built from the bottom up, so that every child's object is complete before its parent's.
-    std::unordered_map<NodeId, std::size_t> position;
-    for (std::size_t i = 0; i < order.size(); ++i) position.emplace(order[i], i);
+    // Each node's place in the order, by node index.
+    std::vector<std::size_t> position(graph.nodes.size());
+    for (std::size_t i = 0; i < order.size(); ++i) position[graph::to_index(order[i])] = i;
     std::vector<js::Value> built(order.size());
     for (std::size_t i = order.size(); i-- > 0;) {
         const NodeId n = order[i];
         const graph::RuvNode& record = graph.node(n);
         js::Object object;
-        object.insert_or_assign("id", js::Value(node_ids_.at(n)));
+        object.insert_or_assign("id", js::Value(*node_ids_[graph::to_index(n)]));
         if (!record.labels.empty()) {
             js::Array labels;
+            labels.reserve(record.labels.size());
             for (LabelId label : record.labels) labels.push_back(transform_label(graph, label));
             object.insert_or_assign("labels", std::move(labels));
         }
         if (!record.ports.empty()) {
             js::Array ports;
+            ports.reserve(record.ports.size());
             for (PortId port : record.ports) ports.push_back(transform_port(graph, port));
             object.insert_or_assign("ports", std::move(ports));
         }
         if (!record.children.empty()) {
             js::Array children;
-            for (NodeId child : record.children) children.push_back(std::move(built[position.at(child)]));
+            children.reserve(record.children.size());
+            for (NodeId child : record.children) children.push_back(std::move(built[position[graph::to_index(child)]]));
             object.insert_or_assign("children", std::move(children));
         }
         transform_properties(record.properties, object);
@@ -139,12 +179,11 @@ js::Value JsonExporter::transform_node(const graph::RuvGraph& graph, NodeId node
 
 js::Value JsonExporter::transform_port(const graph::RuvGraph& graph, PortId port) {
     const graph::RuvPort& record = graph.port(port);
-    auto known = port_ids_.find(port);
-    if (known == port_ids_.end()) known = port_ids_.insert_or_assign(port, assign_id(record.identifier, PORTS)).first;
     js::Object object;
-    object.insert_or_assign("id", js::Value(known->second));
+    object.insert_or_assign("id", js::Value(port_id(graph, port)));
     if (!record.labels.empty()) {
         js::Array labels;
+        labels.reserve(record.labels.size());
         for (LabelId label : record.labels) labels.push_back(transform_label(graph, label));
         object.insert_or_assign("labels", std::move(labels));
     }
@@ -165,10 +204,12 @@ js::Value JsonExporter::transform_label(const graph::RuvGraph& graph, LabelId la
 
 std::string JsonExporter::shape_id(const graph::RuvGraph& graph, graph::ShapeId shape) const {
     if (shape.is_port()) {
-        if (auto it = port_ids_.find(shape.as_port()); it != port_ids_.end()) return it->second;
+        const std::size_t i = graph::to_index(shape.as_port());
+        if (i < port_ids_.size() && port_ids_[i]) return *port_ids_[i];
         return graph.port(shape.as_port()).identifier.value_or("");
     }
-    if (auto it = node_ids_.find(shape.as_node()); it != node_ids_.end()) return it->second;
+    const std::size_t i = graph::to_index(shape.as_node());
+    if (i < node_ids_.size() && node_ids_[i]) return *node_ids_[i];
     return graph.node(shape.as_node()).identifier.value_or("");
 }
 
@@ -185,6 +226,7 @@ void JsonExporter::transform_edges(const graph::RuvGraph& graph, NodeId node, js
         if (object == nullptr) continue;
         const graph::RuvNode& record = graph.node(next.node);
         js::Array edges;
+        edges.reserve(record.contained_edges.size());
         for (EdgeId edge : record.contained_edges) edges.push_back(transform_edge(graph, edge));
         if (next.node == graph.root) {
             // An edge whose ends all lie on the root (a self loop of the root) has no containing
@@ -208,9 +250,11 @@ js::Value JsonExporter::transform_edge(const graph::RuvGraph& graph, EdgeId edge
     js::Object object;
     object.insert_or_assign("id", js::Value(assign_id(record.identifier, EDGES)));
     js::Array sources;
+    sources.reserve(record.sources.size());
     for (graph::ShapeId shape : record.sources) sources.push_back(js::Value(shape_id(graph, shape)));
     object.insert_or_assign("sources", std::move(sources));
     js::Array targets;
+    targets.reserve(record.targets.size());
     for (graph::ShapeId shape : record.targets) targets.push_back(js::Value(shape_id(graph, shape)));
     object.insert_or_assign("targets", std::move(targets));
     if (!record.labels.empty()) {
@@ -221,11 +265,10 @@ js::Value JsonExporter::transform_edge(const graph::RuvGraph& graph, EdgeId edge
     if (!settings_.omit_layout) {
         // All sections of the edge get their identifiers first, so that links to later sections
         // of the same edge name the identifiers those sections are written with.
-        for (SectionId section : record.sections) {
-            if (!section_ids_.contains(section)) section_ids_.emplace(section, assign_id(graph.section(section).identifier, SECTIONS));
-        }
+        for (SectionId section : record.sections) section_id(graph, section);
         if (!record.sections.empty()) {
             js::Array sections;
+            sections.reserve(record.sections.size());
             for (SectionId section : record.sections) sections.push_back(transform_section(graph, section));
             object.insert_or_assign("sections", std::move(sections));
         }
@@ -242,17 +285,13 @@ js::Value JsonExporter::transform_edge(const graph::RuvGraph& graph, EdgeId edge
 
 js::Value JsonExporter::transform_section(const graph::RuvGraph& graph, SectionId section) {
     const graph::RuvEdgeSection& record = graph.section(section);
-    auto section_id = [&](SectionId s) -> const std::string& {
-        auto it = section_ids_.find(s);
-        if (it == section_ids_.end()) it = section_ids_.emplace(s, assign_id(graph.section(s).identifier, SECTIONS)).first;
-        return it->second;
-    };
     js::Object object;
-    object.insert_or_assign("id", js::Value(section_id(section)));
+    object.insert_or_assign("id", js::Value(section_id(graph, section)));
     object.insert_or_assign("startPoint", point_value(record.start));
     object.insert_or_assign("endPoint", point_value(record.end));
     if (!settings_.omit_layout && !record.bend_points.empty()) {
         js::Array bends;
+        bends.reserve(record.bend_points.size());
         for (const graph::KVector& p : record.bend_points) bends.push_back(point_value(p));
         object.insert_or_assign("bendPoints", std::move(bends));
     }
@@ -260,12 +299,12 @@ js::Value JsonExporter::transform_section(const graph::RuvGraph& graph, SectionI
     if (record.outgoing_shape) object.insert_or_assign("outgoingShape", js::Value(shape_id(graph, *record.outgoing_shape)));
     if (!record.incoming_sections.empty()) {
         js::Array links;
-        for (SectionId s : record.incoming_sections) links.push_back(js::Value(section_id(s)));
+        for (SectionId s : record.incoming_sections) links.push_back(js::Value(section_id(graph, s)));
         object.insert_or_assign("incomingSections", std::move(links));
     }
     if (!record.outgoing_sections.empty()) {
         js::Array links;
-        for (SectionId s : record.outgoing_sections) links.push_back(js::Value(section_id(s)));
+        for (SectionId s : record.outgoing_sections) links.push_back(js::Value(section_id(graph, s)));
         object.insert_or_assign("outgoingSections", std::move(links));
     }
     transform_properties(record.properties, object);

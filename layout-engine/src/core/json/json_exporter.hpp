@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
+#include <optional>
+#include <vector>
 
 #include "core/data/layout_meta_data_registry.hpp"
 #include "graph/ids.hpp"
@@ -55,17 +56,23 @@ public:
 private:
     enum Kind { NODES, PORTS, EDGES, SECTIONS };
     std::string assign_id(const std::optional<std::string>& identifier, Kind kind);
+    // The written identifier of a node, port or section, assigned now when it has none yet.
+    const std::string& node_id(const graph::RuvGraph& graph, graph::NodeId node);
+    const std::string& port_id(const graph::RuvGraph& graph, graph::PortId port);
+    const std::string& section_id(const graph::RuvGraph& graph, graph::SectionId section);
     bool is_written_option(std::string_view id) const;
     std::string shape_id(const graph::RuvGraph& graph, graph::ShapeId shape) const;
 
     const data::LayoutMetaDataRegistry& registry_;
     Settings settings_{};
-    std::unordered_map<graph::NodeId, std::string> node_ids_;
-    std::unordered_map<graph::PortId, std::string> port_ids_;
-    std::unordered_map<graph::SectionId, std::string> section_ids_;
-    std::unordered_set<std::string> used_[4];
-    // Per starting text, how many appended underscores are known to be taken.
-    std::unordered_map<std::string, std::size_t> underscores_tried_[4];
+    // The written identifiers of nodes, ports and sections, by index; empty until assigned.
+    std::vector<std::optional<std::string>> node_ids_;
+    std::vector<std::optional<std::string>> port_ids_;
+    std::vector<std::optional<std::string>> section_ids_;
+    // Per kind, every identifier written so far, each with the number k of appended underscores
+    // known to be taken from it on (the text itself and the texts with 1 to k - 1 underscores
+    // are all written), so that a repeated identifier does not try the same texts again.
+    std::unordered_map<std::string, std::size_t> used_[4];
     std::uint64_t counters_[4] = {0, 0, 0, 0};
 };
 

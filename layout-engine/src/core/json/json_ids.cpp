@@ -31,8 +31,9 @@ std::optional<std::string> integer_digits(std::string_view text) {
 
 }  // namespace
 
-std::expected<std::string, std::string> require_id(const js::Object& object) {
-    const js::Value* id = object.find("id");
+std::expected<std::string, std::string> require_id(const js::Object& object) { return require_id_value(object.find("id")); }
+
+std::expected<std::string, std::string> require_id_value(const js::Value* id) {
     if (id == nullptr) return std::unexpected("Every element must have an id.");
     if (const std::string* s = id->as_string()) return *s;
     if (const js::Number* n = id->as_number()) {

@@ -16,6 +16,8 @@ namespace morvik::core::json {
 // 5e0 all give "5". Fails with "Every element must have an id." or "Id must be a string or an
 // integer: '<value>'.".
 std::expected<std::string, std::string> require_id(const ::morvik::json::Object& object);
+// The same from the object's "id" value, nullptr when it has none.
+std::expected<std::string, std::string> require_id_value(const ::morvik::json::Value* id);
 
 // The text of an identifier reference: a string itself, a number in its JSON text (5 gives "5",
 // 5.0 gives "5.0"); nothing for other values.

@@ -17,11 +17,110 @@ using graph::PortId;
 using graph::SectionId;
 using graph::ShapeId;
 
+// The members of an element object that the reader uses, found in one pass over its members
+// (keys are unique, so this gives what a lookup of each key would give).
+struct ElementFields {
+    const js::Value* id = nullptr;
+    const js::Value* x = nullptr;
+    const js::Value* y = nullptr;
+    const js::Value* width = nullptr;
+    const js::Value* height = nullptr;
+    const js::Value* text = nullptr;
+    const js::Value* layout_options = nullptr;
+    const js::Value* properties = nullptr;
+    const js::Value* individual_spacings = nullptr;
+    const js::Value* ports = nullptr;
+    const js::Value* labels = nullptr;
+    const js::Value* children = nullptr;
+    const js::Value* edges = nullptr;
+    const js::Value* sources = nullptr;
+    const js::Value* targets = nullptr;
+    const js::Value* sections = nullptr;
+    const js::Value* source = nullptr;
+    const js::Value* target = nullptr;
+    const js::Value* source_port = nullptr;
+    const js::Value* target_port = nullptr;
+    const js::Value* source_point = nullptr;
+    const js::Value* target_point = nullptr;
+    const js::Value* bend_points = nullptr;
+    const js::Value* start_point = nullptr;
+    const js::Value* end_point = nullptr;
+    const js::Value* incoming_shape = nullptr;
+    const js::Value* outgoing_shape = nullptr;
+    const js::Value* incoming_sections = nullptr;
+    const js::Value* outgoing_sections = nullptr;
+};
+
 namespace {
 
+ElementFields scan(const js::Object& object) {
+    ElementFields f;
+    for (js::MemberRef member : object) {
+        const std::string& k = member.key;
+        const js::Value* v = &member.value;
+        switch (k.size()) {
+            case 1:
+                if (k[0] == 'x') f.x = v;
+                else if (k[0] == 'y') f.y = v;
+                break;
+            case 2:
+                if (k == "id") f.id = v;
+                break;
+            case 4:
+                if (k == "text") f.text = v;
+                break;
+            case 5:
+                if (k == "width") f.width = v;
+                else if (k == "ports") f.ports = v;
+                else if (k == "edges") f.edges = v;
+                break;
+            case 6:
+                if (k == "height") f.height = v;
+                else if (k == "labels") f.labels = v;
+                else if (k == "source") f.source = v;
+                else if (k == "target") f.target = v;
+                break;
+            case 7:
+                if (k == "sources") f.sources = v;
+                else if (k == "targets") f.targets = v;
+                break;
+            case 8:
+                if (k == "children") f.children = v;
+                else if (k == "sections") f.sections = v;
+                else if (k == "endPoint") f.end_point = v;
+                break;
+            case 10:
+                if (k == "properties") f.properties = v;
+                else if (k == "sourcePort") f.source_port = v;
+                else if (k == "targetPort") f.target_port = v;
+                else if (k == "startPoint") f.start_point = v;
+                else if (k == "bendPoints") f.bend_points = v;
+                break;
+            case 11:
+                if (k == "sourcePoint") f.source_point = v;
+                else if (k == "targetPoint") f.target_point = v;
+                break;
+            case 13:
+                if (k == "layoutOptions") f.layout_options = v;
+                else if (k == "incomingShape") f.incoming_shape = v;
+                else if (k == "outgoingShape") f.outgoing_shape = v;
+                break;
+            case 16:
+                if (k == "incomingSections") f.incoming_sections = v;
+                else if (k == "outgoingSections") f.outgoing_sections = v;
+                break;
+            case 18:
+                if (k == "individualSpacings") f.individual_spacings = v;
+                break;
+            default:
+                break;
+        }
+    }
+    return f;
+}
+
 // A coordinate or size: only a JSON number takes effect, a non-finite one as 0.
-void read_number(const js::Object& object, std::string_view key, double& field) {
-    const js::Value* v = object.find(key);
+void read_number(const js::Value* v, double& field) {
     if (v == nullptr) return;
     const js::Number* n = v->as_number();
     if (n == nullptr) return;
@@ -30,30 +129,35 @@ void read_number(const js::Object& object, std::string_view key, double& field) 
 }
 
 template <class Element>
-void read_shape(const js::Object& object, Element& element) {
-    read_number(object, "x", element.x);
-    read_number(object, "y", element.y);
-    read_number(object, "width", element.width);
-    read_number(object, "height", element.height);
+void read_shape(const ElementFields& f, Element& element) {
+    read_number(f.x, element.x);
+    read_number(f.y, element.y);
+    read_number(f.width, element.width);
+    read_number(f.height, element.height);
 }
 
 graph::KVector read_point(const js::Object& object) {
+    const ElementFields f = scan(object);
     graph::KVector p;
-    read_number(object, "x", p.x);
-    read_number(object, "y", p.y);
+    read_number(f.x, p.x);
+    read_number(f.y, p.y);
     return p;
 }
 
-const js::Array* array_at(const js::Object& object, std::string_view key) {
-    const js::Value* v = object.find(key);
-    return v != nullptr ? v->as_array() : nullptr;
-}
+const js::Array* as_array(const js::Value* v) { return v != nullptr ? v->as_array() : nullptr; }
 
 void read_bend_points(const js::Array* array, std::vector<graph::KVector>& out) {
     if (array == nullptr) return;
     for (const js::Value& element : *array) {
         if (const js::Object* point = element.as_object()) out.push_back(read_point(*point));
     }
+}
+
+// The options object of an element: "layoutOptions" when present (even when it is no object),
+// else "properties".
+const js::Object* options_object(const ElementFields& f) {
+    const js::Value* options = f.layout_options != nullptr ? f.layout_options : f.properties;
+    return options != nullptr ? options->as_object() : nullptr;
 }
 
 // Moves a just-read edge from the node that declared it to its best container (none when all its
@@ -87,8 +191,6 @@ std::expected<graph::RuvGraph, std::string> JsonImporter::import_graph(const js:
 }
 
 std::expected<void, std::string> JsonImporter::fill_node(graph::RuvGraph& graph, NodeId node, const js::Object& object) {
-    if (auto self = fill_node_self(graph, node, object); !self) return self;
-
     // Child objects still to be created, each under its parent; the top of the stack comes next,
     // so that nodes are created in depth-first pre-order.
     struct Pending {
@@ -96,35 +198,37 @@ std::expected<void, std::string> JsonImporter::fill_node(graph::RuvGraph& graph,
         const js::Object* object;
     };
     std::vector<Pending> stack;
-    auto push_children = [&](NodeId parent, const js::Object& obj) {
-        const js::Array* children = array_at(obj, "children");
+    auto push_children = [&](NodeId parent, const js::Value* children_value) {
+        const js::Array* children = as_array(children_value);
         if (children == nullptr) return;
         for (auto it = children->rbegin(); it != children->rend(); ++it) {
             if (const js::Object* child = it->as_object()) stack.push_back({parent, child});
         }
     };
-    push_children(node, object);
+    const ElementFields fields = scan(object);
+    if (auto self = fill_node_self(graph, node, fields); !self) return self;
+    push_children(node, fields.children);
     while (!stack.empty()) {
         const Pending next = stack.back();
         stack.pop_back();
         const NodeId child = graph.create_node(next.parent);
-        if (auto self = fill_node_self(graph, child, *next.object); !self) return self;
-        push_children(child, *next.object);
+        const ElementFields child_fields = scan(*next.object);
+        if (auto self = fill_node_self(graph, child, child_fields); !self) return self;
+        push_children(child, child_fields.children);
     }
     return {};
 }
 
-std::expected<void, std::string> JsonImporter::fill_node_self(graph::RuvGraph& graph, NodeId node,
-                                                              const js::Object& object) {
-    auto id = require_id(object);
+std::expected<void, std::string> JsonImporter::fill_node_self(graph::RuvGraph& graph, NodeId node, const ElementFields& f) {
+    auto id = require_id_value(f.id);
     if (!id) return std::unexpected(std::move(id.error()));
     node_map_.insert_or_assign(*id, node);
     graph.node(node).identifier = std::move(*id);
 
-    transform_properties(graph.node(node).properties, object);
+    if (const js::Object* options = options_object(f)) transform_option_entries(graph.node(node).properties, *options);
 
-    if (const js::Value* spacings = object.find("individualSpacings")) {
-        if (const js::Object* entries = spacings->as_object()) {
+    if (f.individual_spacings != nullptr) {
+        if (const js::Object* entries = f.individual_spacings->as_object()) {
             graph::PropertyMap& props = graph.node(node).properties;
             graph::IndividualSpacings individual =
                 props.try_get(options_gen::SPACING_INDIVIDUAL).value_or(graph::IndividualSpacings{});
@@ -133,55 +237,56 @@ std::expected<void, std::string> JsonImporter::fill_node_self(graph::RuvGraph& g
         }
     }
 
-    read_shape(object, graph.node(node));
+    read_shape(f, graph.node(node));
 
-    if (const js::Array* ports = array_at(object, "ports")) {
+    if (const js::Array* ports = as_array(f.ports)) {
         for (const js::Value& element : *ports) {
             const js::Object* port_object = element.as_object();
             if (port_object == nullptr) continue;
+            const ElementFields pf = scan(*port_object);
             const PortId port = graph.create_port(node);
-            auto port_id = require_id(*port_object);
+            auto port_id = require_id_value(pf.id);
             if (!port_id) return std::unexpected(std::move(port_id.error()));
             port_map_.insert_or_assign(*port_id, port);
             graph.port(port).identifier = std::move(*port_id);
-            transform_properties(graph.port(port).properties, *port_object);
-            read_shape(*port_object, graph.port(port));
-            transform_labels(graph, graph::LabelParent::port(port), *port_object);
+            if (const js::Object* options = options_object(pf)) transform_option_entries(graph.port(port).properties, *options);
+            read_shape(pf, graph.port(port));
+            read_labels(graph, graph::LabelParent::port(port), pf.labels);
         }
     }
 
-    transform_labels(graph, graph::LabelParent::node(node), object);
+    read_labels(graph, graph::LabelParent::node(node), f.labels);
     return {};
 }
 
 void JsonImporter::transform_labels(graph::RuvGraph& graph, graph::LabelParent parent, const js::Object& object) {
-    const js::Array* labels = array_at(object, "labels");
+    read_labels(graph, parent, object.find("labels"));
+}
+
+void JsonImporter::read_labels(graph::RuvGraph& graph, graph::LabelParent parent, const js::Value* labels_value) {
+    const js::Array* labels = as_array(labels_value);
     if (labels == nullptr) return;
     for (const js::Value& element : *labels) {
         const js::Object* label_object = element.as_object();
         if (label_object == nullptr) continue;
-        const js::Value* text_value = label_object->find("text");
-        const std::string* text = text_value != nullptr ? text_value->as_string() : nullptr;
+        const ElementFields lf = scan(*label_object);
+        const std::string* text = lf.text != nullptr ? lf.text->as_string() : nullptr;
         const graph::LabelId label = graph.create_label(text != nullptr ? std::string_view(*text) : std::string_view(), parent);
-        if (const js::Value* id = label_object->find("id")) graph.label(label).identifier = id_string(*id);
-        transform_properties(graph.label(label).properties, *label_object);
-        read_shape(*label_object, graph.label(label));
+        if (lf.id != nullptr) graph.label(label).identifier = id_string(*lf.id);
+        if (const js::Object* options = options_object(lf)) transform_option_entries(graph.label(label).properties, *options);
+        read_shape(lf, graph.label(label));
     }
 }
 
 void JsonImporter::transform_properties(graph::PropertyMap& properties, const js::Object& object) const {
-    const js::Value* options = object.find("layoutOptions");
-    if (options == nullptr) options = object.find("properties");
-    if (options == nullptr) return;
-    if (const js::Object* entries = options->as_object()) transform_option_entries(properties, *entries);
+    if (const js::Object* options = options_object(scan(object))) transform_option_entries(properties, *options);
 }
 
 void JsonImporter::transform_option_entries(graph::PropertyMap& properties, const js::Object& options) const {
     for (js::MemberRef member : options) {
-        const std::string text = json_value_to_string(member.value);
         const data::OptionData* option = registry_.option_by_suffix(member.key);
         if (option == nullptr) continue;
-        std::unique_ptr<graph::PropValue> value = option->parse_value(text);
+        std::unique_ptr<graph::PropValue> value = option->parse_value(json_value_to_string(member.value));
         if (value == nullptr) continue;
         properties.set_by_id(option->id, std::move(value));
     }
@@ -203,14 +308,15 @@ std::expected<void, std::string> JsonImporter::transform_edges(graph::RuvGraph& 
     while (!stack.empty()) {
         const Pending next = stack.back();
         stack.pop_back();
-        if (const js::Array* edges = array_at(*next.object, "edges")) {
+        const ElementFields f = scan(*next.object);
+        if (const js::Array* edges = as_array(f.edges)) {
             for (const js::Value& element : *edges) {
                 if (const js::Object* edge_object = element.as_object()) {
                     if (auto edge = transform_edge(graph, next.node, *edge_object); !edge) return edge;
                 }
             }
         }
-        const js::Array* children = array_at(*next.object, "children");
+        const js::Array* children = as_array(f.children);
         if (children == nullptr) continue;
         std::vector<const js::Object*> child_objects;
         for (const js::Value& element : *children) {
@@ -225,15 +331,16 @@ std::expected<void, std::string> JsonImporter::transform_edges(graph::RuvGraph& 
 
 std::expected<void, std::string> JsonImporter::transform_edge(graph::RuvGraph& graph, NodeId node,
                                                               const js::Object& object) {
+    const ElementFields f = scan(object);
     const EdgeId edge = graph.create_edge(node);
-    auto id = require_id(object);
+    auto id = require_id_value(f.id);
     if (!id) return std::unexpected(std::move(id.error()));
     graph.edge(edge).identifier = *id;
 
-    if (object.contains("sources") || object.contains("targets")) {
+    if (f.sources != nullptr || f.targets != nullptr) {
         // Sections form.
-        auto add_ends = [&](std::string_view key, bool sources, std::string_view no_text) -> std::expected<void, std::string> {
-            const js::Array* ends = array_at(object, key);
+        auto add_ends = [&](const js::Value* list, bool sources, std::string_view no_text) -> std::expected<void, std::string> {
+            const js::Array* ends = as_array(list);
             if (ends == nullptr) return {};
             for (const js::Value& element : *ends) {
                 std::optional<std::string> ref = id_string(element);
@@ -248,14 +355,14 @@ std::expected<void, std::string> JsonImporter::transform_edge(graph::RuvGraph& g
             }
             return {};
         };
-        if (auto r = add_ends("sources", true, "edge source id must be string or number"); !r) return r;
-        if (auto r = add_ends("targets", false, "edge target id must be string or number"); !r) return r;
+        if (auto r = add_ends(f.sources, true, "edge source id must be string or number"); !r) return r;
+        if (auto r = add_ends(f.targets, false, "edge target id must be string or number"); !r) return r;
         if (graph.edge(edge).sources.empty() || graph.edge(edge).targets.empty()) {
             return std::unexpected("An edge must have at least one source and one target (edge id: '" + *id + "').");
         }
-        transform_properties(graph.edge(edge).properties, object);
+        if (const js::Object* options = options_object(f)) transform_option_entries(graph.edge(edge).properties, *options);
 
-        if (const js::Array* sections = array_at(object, "sections")) {
+        if (const js::Array* sections = as_array(f.sections)) {
             std::unordered_map<std::string, SectionId> section_map;
             struct Link {
                 SectionId section;
@@ -266,22 +373,22 @@ std::expected<void, std::string> JsonImporter::transform_edge(graph::RuvGraph& g
             for (const js::Value& element : *sections) {
                 const js::Object* section_object = element.as_object();
                 if (section_object == nullptr) continue;
+                const ElementFields sf = scan(*section_object);
                 const SectionId section = graph.create_section(edge);
-                auto section_id = require_id(*section_object);
+                auto section_id = require_id_value(sf.id);
                 if (!section_id) return std::unexpected(std::move(section_id.error()));
                 section_map.insert_or_assign(*section_id, section);
                 graph.section(section).identifier = std::move(*section_id);
 
-                const js::Value* start = section_object->find("startPoint");
+                const js::Value* start = sf.start_point;
                 if (start == nullptr || !start->is_object()) return std::unexpected("All edge sections need a start point.");
-                const js::Value* end = section_object->find("endPoint");
+                const js::Value* end = sf.end_point;
                 if (end == nullptr || !end->is_object()) return std::unexpected("All edge sections need an end point.");
                 graph.section(section).start = read_point(*start->as_object());
                 graph.section(section).end = read_point(*end->as_object());
-                read_bend_points(array_at(*section_object, "bendPoints"), graph.section(section).bend_points);
+                read_bend_points(as_array(sf.bend_points), graph.section(section).bend_points);
 
-                auto read_shape_ref = [&](std::string_view key, std::optional<ShapeId>& field) -> std::expected<void, std::string> {
-                    const js::Value* v = section_object->find(key);
+                auto read_shape_ref = [&](const js::Value* v, std::optional<ShapeId>& field) -> std::expected<void, std::string> {
                     if (v == nullptr) return {};
                     const std::string* ref = v->as_string();
                     if (ref == nullptr) return {};
@@ -290,11 +397,11 @@ std::expected<void, std::string> JsonImporter::transform_edge(graph::RuvGraph& g
                     field = *shape;
                     return {};
                 };
-                if (auto r = read_shape_ref("incomingShape", graph.section(section).incoming_shape); !r) return r;
-                if (auto r = read_shape_ref("outgoingShape", graph.section(section).outgoing_shape); !r) return r;
+                if (auto r = read_shape_ref(sf.incoming_shape, graph.section(section).incoming_shape); !r) return r;
+                if (auto r = read_shape_ref(sf.outgoing_shape, graph.section(section).outgoing_shape); !r) return r;
 
-                auto read_links = [&](std::string_view key, std::vector<Link>& links) -> std::expected<void, std::string> {
-                    const js::Array* refs = array_at(*section_object, key);
+                auto read_links = [&](const js::Value* list, std::vector<Link>& links) -> std::expected<void, std::string> {
+                    const js::Array* refs = as_array(list);
                     if (refs == nullptr) return {};
                     for (const js::Value& ref_value : *refs) {
                         std::optional<std::string> ref = id_string(ref_value);
@@ -303,8 +410,8 @@ std::expected<void, std::string> JsonImporter::transform_edge(graph::RuvGraph& g
                     }
                     return {};
                 };
-                if (auto r = read_links("incomingSections", incoming_links); !r) return r;
-                if (auto r = read_links("outgoingSections", outgoing_links); !r) return r;
+                if (auto r = read_links(sf.incoming_sections, incoming_links); !r) return r;
+                if (auto r = read_links(sf.outgoing_sections, outgoing_links); !r) return r;
             }
             auto resolve = [&](const std::vector<Link>& links, bool incoming) -> std::expected<void, std::string> {
                 for (const Link& link : links) {
@@ -327,18 +434,17 @@ std::expected<void, std::string> JsonImporter::transform_edge(graph::RuvGraph& g
                 s.outgoing_shape = e.targets.front();
             }
         }
-        transform_labels(graph, graph::LabelParent::edge(edge), object);
+        read_labels(graph, graph::LabelParent::edge(edge), f.labels);
     } else {
         // Simple form.
-        auto end_shape = [&](std::string_view node_key, std::string_view port_key, std::string_view no_node,
+        auto end_shape = [&](const js::Value* node_value, const js::Value* port_value, std::string_view no_node,
                              std::string_view foreign_port) -> std::expected<ShapeId, std::string> {
-            const js::Value* node_value = object.find(node_key);
             std::optional<std::string> node_ref = node_value != nullptr ? id_string(*node_value) : std::nullopt;
             if (!node_ref) return std::unexpected(std::string(no_node));
             auto found = node_map_.find(*node_ref);
             if (found == node_map_.end()) return std::unexpected(std::string(no_node));
             const NodeId end_node = found->second;
-            if (const js::Value* port_value = object.find(port_key)) {
+            if (port_value != nullptr) {
                 if (std::optional<std::string> port_ref = id_string(*port_value)) {
                     if (auto port = port_map_.find(*port_ref); port != port_map_.end()) {
                         if (graph.port(port->second).parent != end_node) return std::unexpected(std::string(foreign_port));
@@ -348,20 +454,20 @@ std::expected<void, std::string> JsonImporter::transform_edge(graph::RuvGraph& g
             }
             return ShapeId::node(end_node);
         };
-        auto source = end_shape("source", "sourcePort", "An edge must have a source node.",
+        auto source = end_shape(f.source, f.source_port, "An edge must have a source node.",
                                 "The source port of an edge must be a port of the edge's source node.");
         if (!source) return std::unexpected(std::move(source.error()));
         graph.add_edge_source(edge, *source);
-        auto target = end_shape("target", "targetPort", "An edge must have a target node.",
+        auto target = end_shape(f.target, f.target_port, "An edge must have a target node.",
                                 "The target port of an edge must be a port of the edge's target node.");
         if (!target) return std::unexpected(std::move(target.error()));
         graph.add_edge_target(edge, *target);
 
-        transform_properties(graph.edge(edge).properties, object);
+        if (const js::Object* options = options_object(f)) transform_option_entries(graph.edge(edge).properties, *options);
 
-        const js::Value* source_point = object.find("sourcePoint");
-        const js::Value* target_point = object.find("targetPoint");
-        const js::Value* bend_points = object.find("bendPoints");
+        const js::Value* source_point = f.source_point;
+        const js::Value* target_point = f.target_point;
+        const js::Value* bend_points = f.bend_points;
         if (source_point != nullptr || target_point != nullptr || bend_points != nullptr) {
             const SectionId section = graph.create_section(edge);
             graph::RuvEdgeSection& s = graph.section(section);
@@ -369,7 +475,7 @@ std::expected<void, std::string> JsonImporter::transform_edge(graph::RuvGraph& g
             if (target_point != nullptr && target_point->is_object()) s.end = read_point(*target_point->as_object());
             if (bend_points != nullptr) read_bend_points(bend_points->as_array(), s.bend_points);
         }
-        transform_labels(graph, graph::LabelParent::edge(edge), object);
+        read_labels(graph, graph::LabelParent::edge(edge), f.labels);
     }
 
     move_to_best_container(graph, edge);

@@ -13,6 +13,9 @@
 
 namespace morvik::core::json {
 
+// The members of one element object that the reader uses (defined with the reader).
+struct ElementFields;
+
 // Lives for one import. Nodes are read first, edges afterwards, so that an edge can name any node
 // or port of the document. A later element with an identifier already seen replaces the earlier one
 // in its map (both stay in the graph).
@@ -38,7 +41,8 @@ public:
 private:
     // The node object's own part: identifier, options, spacings, geometry, ports and labels.
     std::expected<void, std::string> fill_node_self(graph::RuvGraph& graph, graph::NodeId node,
-                                                    const ::morvik::json::Object& object);
+                                                    const ElementFields& fields);
+    void read_labels(graph::RuvGraph& graph, graph::LabelParent parent, const ::morvik::json::Value* labels);
     std::expected<void, std::string> transform_edge(graph::RuvGraph& graph, graph::NodeId node,
                                                     const ::morvik::json::Object& object);
     void transform_option_entries(graph::PropertyMap& properties, const ::morvik::json::Object& options) const;
