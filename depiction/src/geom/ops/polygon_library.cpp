@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <string>
 
@@ -29,6 +30,8 @@ constexpr int GRID_BITS = 30;
 // resolution anyway), which keeps the origin's step count within 64 bits.
 constexpr int MAGNITUDE_BITS = 62;
 constexpr double PI = 3.141592653589793;
+// Inputs with fewer points are swept along y whatever their shape.
+constexpr std::size_t MIN_POINTS_TO_TRANSPOSE = 64;
 
 const char* const ADAPTER_BOUNDS = "Invalid adapter bounds";
 const char* const OFFSET_BOUNDS = "Invalid offset bounds";
@@ -115,8 +118,57 @@ public:
     }
 
     Point from_grid(const IntPoint& q) const {
-        return {origin_x_ + static_cast<double>(q.X) * step_,
-                origin_y_ + static_cast<double>(q.Y) * step_};
+        const cInt x = transposed_ ? q.Y : q.X;
+        const cInt y = transposed_ ? q.X : q.Y;
+        return {origin_x_ + static_cast<double>(x) * step_,
+                origin_y_ + static_cast<double>(y) * step_};
+    }
+
+    // True when grid paths have x and y swapped (mirrored: orientations are reversed).
+    bool transposed() const { return transposed_; }
+
+    // Clipper sweeps along y and visits, at every vertex height, each edge spanning it, so its
+    // work grows with the number of vertex heights that each edge spans. When the edges span
+    // more of the height than of the width (relative to each), as in wide, flat drawings,
+    // sweeping along x is cheaper: the paths then get x and y swapped. Small inputs, where the
+    // sweep costs little either way, are left as they are.
+    void choose_sweep(std::initializer_list<Paths*> groups) {
+        std::size_t points = 0;
+        for (const Paths* paths : groups) {
+            for (const Path& path : *paths) points += path.size();
+        }
+        if (points < MIN_POINTS_TO_TRANSPOSE) return;
+        double across_x = 0.0;
+        double across_y = 0.0;
+        cInt xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+        bool any = false;
+        for (const Paths* paths : groups) {
+            for (const Path& path : *paths) {
+                for (std::size_t i = 0, prev = path.size() - 1; i < path.size(); prev = i++) {
+                    const IntPoint& q = path[i];
+                    across_x += std::fabs(static_cast<double>(q.X - path[prev].X));
+                    across_y += std::fabs(static_cast<double>(q.Y - path[prev].Y));
+                    if (!any) {
+                        xmin = xmax = q.X;
+                        ymin = ymax = q.Y;
+                        any = true;
+                    }
+                    xmin = std::min(xmin, q.X);
+                    xmax = std::max(xmax, q.X);
+                    ymin = std::min(ymin, q.Y);
+                    ymax = std::max(ymax, q.Y);
+                }
+            }
+        }
+        const double width = static_cast<double>(xmax - xmin);
+        const double height = static_cast<double>(ymax - ymin);
+        transposed_ = across_y * width > across_x * height;
+        if (!transposed_) return;
+        for (Paths* paths : groups) {
+            for (Path& path : *paths) {
+                for (IntPoint& q : path) std::swap(q.X, q.Y);
+            }
+        }
     }
 
     Path to_path(std::span<const Point> ring) const {
@@ -139,6 +191,7 @@ private:
     double inverse_ = 1.0;
     double origin_x_ = 0.0;
     double origin_y_ = 0.0;
+    bool transposed_ = false;
 };
 
 __int128 cross(const IntPoint& a, const IntPoint& b, const IntPoint& c) {
@@ -195,7 +248,8 @@ Ring output_ring(const Path& contour, bool exterior, const Grid& grid) {
     if (path.empty()) return {};
     const __int128 area = twice_area(path);
     if (area == 0) return {};
-    if ((area > 0) != exterior) std::reverse(path.begin(), path.end());
+    // Swapped axes mirror the ring: its orientation on the grid is the reverse.
+    if ((area > 0) != (exterior != grid.transposed())) std::reverse(path.begin(), path.end());
     Ring ring;
     ring.reserve(path.size());
     for (const IntPoint& q : path) ring.push_back(grid.from_grid(q));
@@ -250,16 +304,17 @@ std::vector<Polygon> execute(ClipperLib::ClipType type, const Paths& subject, co
     return polygons_of(tree, grid);
 }
 
-// The outline of an offset resolved by the overlay that keeps where it winds positively.
-std::vector<Polygon> resolve_offset(const Paths& outline, const Grid& grid) {
+// The outline of an offset resolved by the overlay that keeps where it winds positively (on
+// swapped axes, which mirror it, negatively).
+std::vector<Polygon> resolve_offset(Paths outline, Grid& grid) {
+    grid.choose_sweep({&outline});
+    const ClipperLib::PolyFillType fill =
+        grid.transposed() ? ClipperLib::pftNegative : ClipperLib::pftPositive;
     PolyTree tree;
     try {
         ClipperLib::Clipper clipper;
         if (!clipper.AddPaths(outline, ClipperLib::ptSubject, true)) return {};
-        if (!clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftPositive,
-                             ClipperLib::pftPositive)) {
-            fail("polygon offset failed");
-        }
+        if (!clipper.Execute(ClipperLib::ctUnion, tree, fill, fill)) fail("polygon offset failed");
     } catch (const ClipperLib::clipperException& e) {
         refuse(OFFSET_BOUNDS, e.what());
     }
@@ -276,12 +331,13 @@ std::vector<Polygon> normalise(std::span<const Ring> contours, FillRule rule) {
     Box box;
     for (const Ring& ring : contours) include_points(box, ring, ADAPTER_BOUNDS);
     if (!box.has_points()) return {};
-    const Grid grid(box);
+    Grid grid(box);
     Paths subject;
     subject.reserve(contours.size());
     for (const Ring& ring : contours) {
         if (ring.size() >= 3) subject.push_back(grid.to_path(ring));
     }
+    grid.choose_sweep({&subject});
     return execute(ClipperLib::ctUnion, subject, {}, fill_type(rule), grid);
 }
 
@@ -289,9 +345,10 @@ std::vector<Polygon> normalise(const Shape& shape, FillRule rule) {
     Box box;
     include_shape(box, shape, ADAPTER_BOUNDS);
     if (!box.has_points()) return {};
-    const Grid grid(box);
+    Grid grid(box);
     Paths subject;
     grid.add_shape(subject, shape);
+    grid.choose_sweep({&subject});
     return execute(ClipperLib::ctUnion, subject, {}, fill_type(rule), grid);
 }
 
@@ -300,11 +357,12 @@ std::vector<Polygon> overlay(Overlay op, const Shape& subject, const Shape& clip
     include_shape(box, subject, ADAPTER_BOUNDS);
     include_shape(box, clip, ADAPTER_BOUNDS);
     if (!box.has_points()) return {};
-    const Grid grid(box);
+    Grid grid(box);
     Paths subject_paths;
     Paths clip_paths;
     grid.add_shape(subject_paths, subject);
     grid.add_shape(clip_paths, clip);
+    grid.choose_sweep({&subject_paths, &clip_paths});
     ClipperLib::ClipType type = ClipperLib::ctUnion;
     switch (op) {
         case Overlay::UNION: type = ClipperLib::ctUnion; break;
@@ -319,7 +377,7 @@ std::vector<Polygon> offset(const Shape& shape, double dist, double theta) {
     include_shape(box, shape, OFFSET_BOUNDS);
     if (!box.has_points()) return {};
     grow_box(box, std::fabs(dist), OFFSET_BOUNDS);
-    const Grid grid(box);
+    Grid grid(box);
     Paths paths;
     grid.add_shape(paths, shape);
     return resolve_offset(offset_contours::closed(paths, arc_steps(grid.grid_length(dist), theta)),
@@ -332,7 +390,7 @@ std::vector<Polygon> stroke(std::span<const Point> polyline, double width, doubl
     if (!box.has_points()) return {};
     const double half_width = width * 0.5;
     grow_box(box, std::fabs(half_width), OFFSET_BOUNDS);
-    const Grid grid(box);
+    Grid grid(box);
     return resolve_offset(offset_contours::open_round(
                               grid.to_path(polyline), arc_steps(grid.grid_length(half_width), theta)),
                           grid);
