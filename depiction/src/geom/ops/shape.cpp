@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "fail.hpp"
@@ -53,13 +55,68 @@ bool crosses_odd(const Ring& ring, double x, double y) {
     return inside;
 }
 
+// Below this ratio of the two scale factors a scaled shape is normalised again.
+constexpr double MIN_SCALE_RATIO = 1.0 / 1024.0;
+
+// The bounding box of moved points and whether they still hold the library's grid detail: its
+// grid has about 2^30 steps across the box, which doubles keep while the coordinates stay below
+// about 2^20 times the box's extent (and are finite and in the library's range).
+struct Extent {
+    double xmin = std::numeric_limits<double>::infinity();
+    double ymin = std::numeric_limits<double>::infinity();
+    double xmax = -std::numeric_limits<double>::infinity();
+    double ymax = -std::numeric_limits<double>::infinity();
+    double magnitude = 0.0;
+    bool finite = true;
+
+    void include(const Point& p) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) finite = false;
+        xmin = std::min(xmin, p.x);
+        xmax = std::max(xmax, p.x);
+        ymin = std::min(ymin, p.y);
+        ymax = std::max(ymax, p.y);
+        magnitude = std::max(magnitude, std::max(std::fabs(p.x), std::fabs(p.y)));
+    }
+
+    bool keeps_grid_detail() const {
+        if (!finite || !(xmin <= xmax)) return false;
+        const double size = std::max(xmax - xmin, ymax - ymin);
+        return size > 0.0 && std::isfinite(size) && magnitude <= 0x1p500 &&
+               magnitude <= size * 0x1p20;
+    }
+};
+
+// True when the two boxes overlap or touch (or either is absent).
+bool boxes_meet(const std::optional<Bounds>& a, const std::optional<Bounds>& b) {
+    if (!a || !b) return true;
+    return !(a->xmax < b->xmin || b->xmax < a->xmin || a->ymax < b->ymin || b->ymax < a->ymin);
+}
+
 }  // namespace
+
+Shape Shape::library_output(std::vector<Polygon> polygons) {
+    Shape shape(std::move(polygons));
+    shape.normal_ = true;
+    return shape;
+}
+
+std::optional<Shape> Shape::disjoint_union(const Shape& a, const Shape& b) {
+    if (!a.normal_ || !b.normal_ || a.is_empty() || b.is_empty() ||
+        boxes_meet(a.bounds(), b.bounds())) {
+        return std::nullopt;
+    }
+    std::vector<Polygon> polygons;
+    polygons.reserve(a.polygons_.size() + b.polygons_.size());
+    polygons.insert(polygons.end(), a.polygons_.begin(), a.polygons_.end());
+    polygons.insert(polygons.end(), b.polygons_.begin(), b.polygons_.end());
+    return library_output(std::move(polygons));
+}
 
 // --- Constructors ------------------------------------------------------------------------------
 
 Shape Shape::from_ring(const Ring& points) {
     if (points.size() < 3) return {};
-    return Shape(polygon_library::normalise(std::span<const Ring>(&points, 1), FillRule::NON_ZERO));
+    return library_output(polygon_library::normalise(std::span<const Ring>(&points, 1), FillRule::NON_ZERO));
 }
 
 Shape Shape::from_contours_evenodd(const std::vector<Ring>& contours) {
@@ -68,7 +125,7 @@ Shape Shape::from_contours_evenodd(const std::vector<Ring>& contours) {
         if (contour.size() >= 3) kept.push_back(contour);
     }
     if (kept.empty()) return {};
-    return Shape(polygon_library::normalise(kept, FillRule::EVEN_ODD));
+    return library_output(polygon_library::normalise(kept, FillRule::EVEN_ODD));
 }
 
 Shape Shape::disk(std::uint32_t segments, double cx, double cy, double radius) {
@@ -87,7 +144,7 @@ Shape Shape::polyline_buffer(const Ring& points, double radius) {
         return from_ring(
             capsule_polygon(8, points[0].x, points[0].y, points[1].x, points[1].y, radius));
     }
-    return Shape(polygon_library::stroke(points, 2.0 * radius, stroke_arc_step(radius)));
+    return library_output(polygon_library::stroke(points, 2.0 * radius, stroke_arc_step(radius)));
 }
 
 Shape Shape::multipoint_buffer(const Ring& points, double radius) {
@@ -109,57 +166,83 @@ Shape Shape::annular(double cx, double cy, double r, double stroke_width) {
 Shape Shape::union_(const Shape& other) const {
     if (is_empty()) return other;
     if (other.is_empty()) return *this;
-    return Shape(polygon_library::overlay(Overlay::UNION, *this, other));
+    if (std::optional<Shape> side_by_side = disjoint_union(*this, other)) return *side_by_side;
+    return library_output(polygon_library::overlay(Overlay::UNION, *this, other));
 }
 
 Shape Shape::difference(const Shape& other) const {
     if (is_empty()) return {};
     if (other.is_empty()) return *this;
-    return Shape(polygon_library::overlay(Overlay::DIFFERENCE, *this, other));
+    if (normal_ && other.normal_ && !boxes_meet(bounds(), other.bounds())) return *this;
+    return library_output(polygon_library::overlay(Overlay::DIFFERENCE, *this, other));
 }
 
 Shape Shape::xor_(const Shape& other) const {
-    return Shape(polygon_library::overlay(Overlay::XOR, *this, other));
+    if (std::optional<Shape> side_by_side = disjoint_union(*this, other)) return *side_by_side;
+    return library_output(polygon_library::overlay(Overlay::XOR, *this, other));
 }
 
 Shape Shape::simplify() const {
     if (is_empty()) return {};
-    return Shape(polygon_library::normalise(*this, FillRule::NON_ZERO));
+    if (normal_) return *this;
+    return library_output(polygon_library::normalise(*this, FillRule::NON_ZERO));
 }
 
 // --- Offsets -----------------------------------------------------------------------------------
 
 Shape Shape::buffer(double dist) const {
     if (is_empty() || std::fabs(dist) < 1e-15) return *this;
-    return Shape(polygon_library::offset(*this, dist, offset_arc_step(dist)));
+    return library_output(polygon_library::offset(*this, dist, offset_arc_step(dist)));
 }
 
 Shape Shape::halo(double dist) const {
     if (is_empty() || dist <= 0.0) return {};
     Shape normalised = simplify();
     if (normalised.is_empty() || std::fabs(dist) < 1e-15) return normalised;
-    return Shape(polygon_library::offset(normalised, dist, offset_arc_step(dist)));
+    return library_output(polygon_library::offset(normalised, dist, offset_arc_step(dist)));
 }
 
 // --- Transforms --------------------------------------------------------------------------------
 
 Shape Shape::translate(double dx, double dy) const {
     Shape moved = *this;
+    Extent extent;
     for (Polygon& polygon : moved.polygons_) {
         for (Ring& ring : polygon) {
-            for (Point& p : ring) p = {p.x + dx, p.y + dy};
+            for (Point& p : ring) {
+                p = {p.x + dx, p.y + dy};
+                extent.include(p);
+            }
         }
     }
+    moved.normal_ = normal_ && extent.keeps_grid_detail();
     return moved;
 }
 
 Shape Shape::scale(double sx, double sy, double ox, double oy) const {
     Shape scaled = *this;
+    Extent extent;
     for (Polygon& polygon : scaled.polygons_) {
         for (Ring& ring : polygon) {
-            for (Point& p : ring) p = {(p.x - ox) * sx + ox, (p.y - oy) * sy + oy};
+            for (Point& p : ring) {
+                p = {(p.x - ox) * sx + ox, (p.y - oy) * sy + oy};
+                extent.include(p);
+            }
         }
     }
+    // A library output scaled by moderate non-zero factors is still one: the map keeps every
+    // point distinct and no point collinear, and a mirroring map only reverses the rings.
+    const double ratio = sx != 0.0 && sy != 0.0 ? std::fabs(sx / sy) : 0.0;
+    if (normal_ && ratio >= MIN_SCALE_RATIO && ratio <= 1.0 / MIN_SCALE_RATIO &&
+        extent.keeps_grid_detail()) {
+        if ((sx < 0.0) != (sy < 0.0)) {
+            for (Polygon& polygon : scaled.polygons_) {
+                for (Ring& ring : polygon) std::reverse(ring.begin(), ring.end());
+            }
+        }
+        return scaled;
+    }
+    scaled.normal_ = false;
     return scaled.simplify();
 }
 

@@ -101,7 +101,17 @@ public:
     std::vector<PolygonRings> polygons_rings() const;
 
 private:
+    // A shape as the polygon library returns it (see the file comment).
+    static Shape library_output(std::vector<Polygon> polygons);
+    // The union of two library outputs whose bounding boxes do not meet: their polygons side by
+    // side. Absent when that does not apply.
+    static std::optional<Shape> disjoint_union(const Shape& a, const Shape& b);
+
     std::vector<Polygon> polygons_;
+    // True when the polygons are in the library's output form, so normalising them again would
+    // give the same region and the same polygons, and operations can take shortcuts. Set only
+    // for library results and their exact moves; Shape(polygons) does not set it.
+    bool normal_ = false;
 };
 
 }  // namespace morvik::geom::ops
