@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fail.hpp"
+#include "geom/ops/path_text.hpp"
 #include "geom/ops/polygon_library.hpp"
 
 namespace morvik::geom::ops {
@@ -346,10 +347,8 @@ std::string Shape::to_svg_d() const {
     for (const Polygon& polygon : polygons_) {
         for (const Ring& ring : polygon) {
             if (ring.size() < 3) continue;
-            std::string part = polygon_to_svg_d(ring);
-            if (part.empty()) continue;
             if (!d.empty()) d += ' ';
-            d += part;
+            append_ring_path_d(d, ring);
         }
     }
     return d;
