@@ -78,7 +78,17 @@ public:
     }
 
     std::vector<Vector>& normals() { return normals_; }
-    Path take() { return std::move(out_); }
+
+    // The outline without repeated consecutive points (nearby arc points can round together).
+    Path take() {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < out_.size(); ++i) {
+            if (kept == 0 || out_[i] != out_[kept - 1]) out_[kept++] = out_[i];
+        }
+        while (kept > 1 && out_[kept - 1] == out_[0]) --kept;
+        out_.resize(kept);
+        return std::move(out_);
+    }
 
     // The join at vertex j between the edge whose normal is normals[k] (arriving at j, of length
     // len_in when `adjacent`) and the edge leaving j with normals[j] (of length len_out).
@@ -169,6 +179,26 @@ ArcSteps usable(ArcSteps steps) {
     return steps;
 }
 
+// The outline of a ring of at least 3 distinct points, without repeated consecutive points.
+Path ring_outline(const Path& src, const ArcSteps& steps) {
+    const std::size_t len = src.size();
+    Outline outline(src, steps);
+    std::vector<Vector>& normals = outline.normals();
+    normals.reserve(len);
+    std::vector<double> lengths(len);
+    for (std::size_t j = 0; j < len; ++j) {
+        const IntPoint& next = src[j + 1 < len ? j + 1 : 0];
+        normals.push_back(unit_normal(src[j], next));
+        lengths[j] = distance(src[j], next);
+    }
+    std::size_t k = len - 1;
+    for (std::size_t j = 0; j < len; ++j) {
+        const bool adjacent = k == (j == 0 ? len - 1 : j - 1);
+        outline.join(j, k, adjacent, lengths[k], lengths[j]);
+    }
+    return outline.take();
+}
+
 }  // namespace
 
 Paths closed(const Paths& rings, const ArcSteps& requested) {
@@ -199,25 +229,15 @@ Paths closed(const Paths& rings, const ArcSteps& requested) {
     const ArcSteps steps = usable(requested);
     Paths out;
     out.reserve(kept.size());
-    for (const Path& src : kept) {
-        const std::size_t len = src.size();
-        Outline outline(src, steps);
-        std::vector<Vector>& normals = outline.normals();
-        normals.reserve(len);
-        std::vector<double> lengths(len);
-        for (std::size_t j = 0; j < len; ++j) {
-            const IntPoint& next = src[j + 1 < len ? j + 1 : 0];
-            normals.push_back(unit_normal(src[j], next));
-            lengths[j] = distance(src[j], next);
-        }
-        std::size_t k = len - 1;
-        for (std::size_t j = 0; j < len; ++j) {
-            const bool adjacent = k == (j == 0 ? len - 1 : j - 1);
-            outline.join(j, k, adjacent, lengths[k], lengths[j]);
-        }
-        out.push_back(outline.take());
-    }
+    for (const Path& src : kept) out.push_back(ring_outline(src, steps));
     return out;
+}
+
+Path closed_ring(const Path& ring, const ArcSteps& requested) {
+    const Path src = without_repeats(ring, true);
+    if (src.size() < 3) return {};
+    if (std::fabs(requested.delta) < NEAR_ZERO) return src;
+    return ring_outline(src, usable(requested));
 }
 
 Paths open_round(const Path& polyline, const ArcSteps& requested) {

@@ -24,6 +24,10 @@ struct ArcSteps {
 // nothing.
 ClipperLib::Paths closed(const ClipperLib::Paths& rings, const ArcSteps& steps);
 
+// The outline of one ring taken as it is turned (for rings of a shape in normal form). Empty
+// when the ring has fewer than 3 distinct points.
+ClipperLib::Path closed_ring(const ClipperLib::Path& ring, const ArcSteps& steps);
+
 // Outline of the area swept by the open polyline, half-width steps.delta (> 0), round caps and
 // joins. A polyline on one point gives a disk.
 ClipperLib::Paths open_round(const ClipperLib::Path& polyline, const ArcSteps& steps);

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "fail.hpp"
 #include "geom/ops/offset_contours.hpp"
+#include "geom/ops/ring_contacts.hpp"
 
 namespace morvik::geom::ops::polygon_library {
 namespace {
@@ -321,6 +323,72 @@ std::vector<Polygon> resolve_offset(Paths outline, Grid& grid) {
     return polygons_of(tree, grid);
 }
 
+// The offset of a shape in output form when its moved rings stay apart: each ring's outline is
+// then simple, keeps its turn and its place (holes inside their exterior, exteriors not inside
+// one another), so the outlines are the offset's rings as they are, polygon by polygon. Absent
+// when that cannot be shown.
+std::optional<std::vector<Polygon>> offset_apart(const Shape& shape,
+                                                 const offset_contours::ArcSteps& steps,
+                                                 const Grid& grid) {
+    Paths outlines;
+    std::vector<std::size_t> rings_per_polygon;
+    rings_per_polygon.reserve(shape.polygons().size());
+    for (const Polygon& polygon : shape.polygons()) {
+        for (const Ring& ring : polygon) {
+            Path outline = offset_contours::closed_ring(grid.to_path(ring), steps);
+            const bool exterior = &ring == &polygon.front();
+            if (outline.size() < 3 || (twice_area(outline) > 0) != exterior) return std::nullopt;
+            outlines.push_back(std::move(outline));
+        }
+        rings_per_polygon.push_back(polygon.size());
+    }
+    if (rings_meet(outlines)) return std::nullopt;
+    // Exteriors that do not meet are nested only if their boxes are.
+    struct Span {
+        cInt xmin, xmax, ymin, ymax;
+    };
+    std::vector<Span> exteriors;
+    exteriors.reserve(rings_per_polygon.size());
+    for (std::size_t p = 0, r = 0; p < rings_per_polygon.size(); r += rings_per_polygon[p++]) {
+        Span span{outlines[r][0].X, outlines[r][0].X, outlines[r][0].Y, outlines[r][0].Y};
+        for (const IntPoint& q : outlines[r]) {
+            span = {std::min(span.xmin, q.X), std::max(span.xmax, q.X), std::min(span.ymin, q.Y),
+                    std::max(span.ymax, q.Y)};
+        }
+        exteriors.push_back(span);
+    }
+    std::sort(exteriors.begin(), exteriors.end(),
+              [](const Span& a, const Span& b) { return a.xmin < b.xmin; });
+    std::vector<const Span*> open;
+    for (const Span& span : exteriors) {
+        std::size_t kept = 0;
+        for (const Span* other : open) {
+            if (other->xmax < span.xmin) continue;
+            open[kept++] = other;
+            const bool inside = other->xmax >= span.xmax && other->ymin <= span.ymin &&
+                                other->ymax >= span.ymax;
+            const bool around = other->xmin == span.xmin && other->xmax <= span.xmax &&
+                                other->ymin >= span.ymin && other->ymax <= span.ymax;
+            if (inside || around) return std::nullopt;
+        }
+        open.resize(kept);
+        open.push_back(&span);
+    }
+    std::vector<Polygon> polygons;
+    polygons.reserve(rings_per_polygon.size());
+    for (std::size_t p = 0, r = 0; p < rings_per_polygon.size(); ++p) {
+        Polygon polygon;
+        polygon.reserve(rings_per_polygon[p]);
+        for (std::size_t k = 0; k < rings_per_polygon[p]; ++k, ++r) {
+            Ring ring = output_ring(outlines[r], k == 0, grid);
+            if (ring.empty()) return std::nullopt;
+            polygon.push_back(std::move(ring));
+        }
+        polygons.push_back(std::move(polygon));
+    }
+    return polygons;
+}
+
 offset_contours::ArcSteps arc_steps(double grid_delta, double theta) {
     return {grid_delta, std::clamp(theta, PI / 100.0, PI / 4.0)};
 }
@@ -372,16 +440,21 @@ std::vector<Polygon> overlay(Overlay op, const Shape& subject, const Shape& clip
     return execute(type, subject_paths, clip_paths, ClipperLib::pftNonZero, grid);
 }
 
-std::vector<Polygon> offset(const Shape& shape, double dist, double theta) {
+std::vector<Polygon> offset(const Shape& shape, double dist, double theta, bool normal) {
     Box box;
     include_shape(box, shape, OFFSET_BOUNDS);
     if (!box.has_points()) return {};
     grow_box(box, std::fabs(dist), OFFSET_BOUNDS);
     Grid grid(box);
+    const offset_contours::ArcSteps steps = arc_steps(grid.grid_length(dist), theta);
+    if (normal && dist > 0.0) {
+        if (std::optional<std::vector<Polygon>> apart = offset_apart(shape, steps, grid)) {
+            return std::move(*apart);
+        }
+    }
     Paths paths;
     grid.add_shape(paths, shape);
-    return resolve_offset(offset_contours::closed(paths, arc_steps(grid.grid_length(dist), theta)),
-                          grid);
+    return resolve_offset(offset_contours::closed(paths, steps), grid);
 }
 
 std::vector<Polygon> stroke(std::span<const Point> polyline, double width, double theta) {

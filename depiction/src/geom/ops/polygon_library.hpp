@@ -29,7 +29,9 @@ std::vector<Polygon> overlay(Overlay op, const Shape& subject, const Shape& clip
 // Every boundary moved by dist outwards (inwards when negative) with round joins whose points
 // are at most theta apart (theta limited to [pi/100, pi/4]). Aborts with "Invalid offset bounds"
 // on a bad coordinate or an extent that is not finite.
-std::vector<Polygon> offset(const Shape& shape, double dist, double theta);
+// `normal` tells that the shape is in the library's output form, which lets an outward offset
+// whose moved rings stay apart skip the overlay.
+std::vector<Polygon> offset(const Shape& shape, double dist, double theta, bool normal);
 
 // The area swept by the open polyline with the given width, round caps and joins, arc step theta.
 // Aborts like offset.

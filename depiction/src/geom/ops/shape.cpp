@@ -193,14 +193,14 @@ Shape Shape::simplify() const {
 
 Shape Shape::buffer(double dist) const {
     if (is_empty() || std::fabs(dist) < 1e-15) return *this;
-    return library_output(polygon_library::offset(*this, dist, offset_arc_step(dist)));
+    return library_output(polygon_library::offset(*this, dist, offset_arc_step(dist), normal_));
 }
 
 Shape Shape::halo(double dist) const {
     if (is_empty() || dist <= 0.0) return {};
     Shape normalised = simplify();
     if (normalised.is_empty() || std::fabs(dist) < 1e-15) return normalised;
-    return library_output(polygon_library::offset(normalised, dist, offset_arc_step(dist)));
+    return library_output(polygon_library::offset(normalised, dist, offset_arc_step(dist), true));
 }
 
 // --- Transforms --------------------------------------------------------------------------------

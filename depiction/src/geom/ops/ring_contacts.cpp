@@ -1,0 +1,108 @@
+#include "geom/ops/ring_contacts.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace morvik::geom::ops {
+namespace {
+
+using ClipperLib::cInt;
+using ClipperLib::IntPoint;
+
+struct Edge {
+    IntPoint a;
+    IntPoint b;
+    cInt xmin;
+    cInt xmax;
+    cInt ymin;
+    cInt ymax;
+    std::uint32_t ring;
+    std::uint32_t index;
+};
+
+int orientation(const IntPoint& p, const IntPoint& q, const IntPoint& r) {
+    const __int128 value = static_cast<__int128>(q.X - p.X) * (r.Y - p.Y) -
+                           static_cast<__int128>(q.Y - p.Y) * (r.X - p.X);
+    return value > 0 ? 1 : (value < 0 ? -1 : 0);
+}
+
+// r lies within the box of p-q (used for points collinear with p-q).
+bool within(const IntPoint& p, const IntPoint& q, const IntPoint& r) {
+    return std::min(p.X, q.X) <= r.X && r.X <= std::max(p.X, q.X) && std::min(p.Y, q.Y) <= r.Y &&
+           r.Y <= std::max(p.Y, q.Y);
+}
+
+bool segments_meet(const Edge& e, const Edge& f) {
+    const int d1 = orientation(f.a, f.b, e.a);
+    const int d2 = orientation(f.a, f.b, e.b);
+    const int d3 = orientation(e.a, e.b, f.a);
+    const int d4 = orientation(e.a, e.b, f.b);
+    if (d1 * d2 < 0 && d3 * d4 < 0) return true;
+    return (d1 == 0 && within(f.a, f.b, e.a)) || (d2 == 0 && within(f.a, f.b, e.b)) ||
+           (d3 == 0 && within(e.a, e.b, f.a)) || (d4 == 0 && within(e.a, e.b, f.b));
+}
+
+// Consecutive edges p-q and q-r fold back when r lies on the line through p and q, behind q.
+bool folds_back(const IntPoint& p, const IntPoint& q, const IntPoint& r) {
+    if (orientation(p, q, r) != 0) return false;
+    const __int128 dot = static_cast<__int128>(q.X - p.X) * (r.X - q.X) +
+                         static_cast<__int128>(q.Y - p.Y) * (r.Y - q.Y);
+    return dot < 0;
+}
+
+}  // namespace
+
+bool rings_meet(const ClipperLib::Paths& rings) {
+    std::vector<Edge> edges;
+    std::size_t count = 0;
+    for (const ClipperLib::Path& ring : rings) count += ring.size();
+    edges.reserve(count);
+    std::vector<std::size_t> sizes;
+    sizes.reserve(rings.size());
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+        const ClipperLib::Path& ring = rings[r];
+        const std::size_t n = ring.size();
+        sizes.push_back(n);
+        if (n < 3) return true;  // not a ring: leave it to the overlay
+        for (std::size_t i = 0; i < n; ++i) {
+            const IntPoint& a = ring[i];
+            const IntPoint& b = ring[i + 1 < n ? i + 1 : 0];
+            if (a == b) return true;
+            if (folds_back(ring[i == 0 ? n - 1 : i - 1], a, b)) return true;
+            edges.push_back({a, b, std::min(a.X, b.X), std::max(a.X, b.X), std::min(a.Y, b.Y),
+                             std::max(a.Y, b.Y), static_cast<std::uint32_t>(r),
+                             static_cast<std::uint32_t>(i)});
+        }
+    }
+    // Sweep along x: each edge is tested against the earlier edges whose x range reaches it.
+    std::sort(edges.begin(), edges.end(), [](const Edge& e, const Edge& f) {
+        return e.xmin < f.xmin || (e.xmin == f.xmin && (e.ring < f.ring ||
+                                                         (e.ring == f.ring && e.index < f.index)));
+    });
+    std::vector<const Edge*> active;
+    for (const Edge& e : edges) {
+        std::size_t kept = 0;
+        for (const Edge* f : active) {
+            if (f->xmax < e.xmin) continue;  // ends before e starts: done with it
+            active[kept++] = f;
+            if (f->ymax < e.ymin || e.ymax < f->ymin) continue;
+            if (f->ring == e.ring) {
+                const std::size_t n = sizes[e.ring];
+                const std::size_t gap = e.index > f->index ? e.index - f->index : f->index - e.index;
+                if (gap == 1 || gap == n - 1) {
+                    // Consecutive edges share one vertex; folding was checked above. A triangle's
+                    // edges are all consecutive.
+                    continue;
+                }
+            }
+            if (segments_meet(e, *f)) return true;
+        }
+        active.resize(kept);
+        active.push_back(&e);
+    }
+    return false;
+}
+
+}  // namespace morvik::geom::ops

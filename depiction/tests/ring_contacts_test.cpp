@@ -1,0 +1,77 @@
+#include "geom/ops/ring_contacts.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "geom/ops/shape.hpp"
+
+namespace morvik::geom::ops {
+namespace {
+
+using ClipperLib::Path;
+using ClipperLib::Paths;
+
+Path square(ClipperLib::cInt x0, ClipperLib::cInt y0, ClipperLib::cInt size) {
+    return {{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}};
+}
+
+struct ContactCase {
+    const char* name;
+    Paths rings;
+    bool meet;
+};
+
+TEST(RingContacts, FindsEveryContact) {
+    const ContactCase cases[] = {
+        {"one square", {square(0, 0, 10)}, false},
+        {"triangle", {{{0, 0}, {10, 0}, {0, 10}}}, false},
+        {"apart", {square(0, 0, 10), square(20, 0, 10)}, false},
+        {"nested", {square(0, 0, 10), square(3, 3, 2)}, false},
+        {"crossing", {square(0, 0, 10), square(5, 5, 10)}, true},
+        {"corner to corner", {square(0, 0, 10), square(10, 10, 10)}, true},
+        {"corner on an edge", {square(0, 0, 10), {{10, 5}, {20, 0}, {20, 10}}}, true},
+        {"shared edge", {square(0, 0, 10), square(10, 0, 10)}, true},
+        {"bow tie", {{{0, 0}, {10, 10}, {10, 0}, {0, 10}}}, true},
+        {"pinched ring", {{{0, 0}, {10, 0}, {5, 5}, {10, 10}, {0, 10}, {5, 5}}}, true},
+        {"spike folding back", {{{0, 0}, {10, 0}, {20, 0}, {15, 0}, {10, 10}}}, true},
+    };
+    for (const ContactCase& c : cases) {
+        EXPECT_EQ(rings_meet(c.rings), c.meet) << c.name;
+    }
+}
+
+Ring ring_square(double x0, double y0, double size) {
+    return {{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}};
+}
+
+// Growing a shape whose grown rings stay apart skips the overlay; growing one whose rings come
+// to enclose others (an island covering the hole round it) must still merge them.
+TEST(RingContacts, GrowingKeepsOrMergesPolygonsAsTheRegionRequires) {
+    const double pi = 3.141592653589793;
+    // Four quarter-circle corners of radius r drawn with n equal chords each.
+    const auto corners = [pi](double r, int n) { return 4 * n * 0.5 * r * r * std::sin(pi / 2 / n); };
+    const Shape apart = Shape::from_contours_evenodd({ring_square(0, 0, 2), ring_square(10, 0, 2)});
+    const Shape grown_apart = apart.buffer(0.5);
+    EXPECT_EQ(grown_apart.polygons().size(), 2u);
+    EXPECT_NEAR(grown_apart.area(), 2 * (4 + 4 * 2 * 0.5 + corners(0.5, 7)), 1e-6);
+
+    const Shape island_in_hole = Shape::from_contours_evenodd(
+        {ring_square(0, 0, 10), ring_square(2, 2, 6), ring_square(4, 4, 2)});
+    ASSERT_EQ(island_in_hole.polygons().size(), 2u);
+    const Shape covered = island_in_hole.buffer(1.5);
+    ASSERT_EQ(covered.polygons().size(), 1u);
+    EXPECT_FALSE(covered.has_holes());
+    EXPECT_NEAR(covered.area(), 100 + 4 * 10 * 1.5 + corners(1.5, 3), 1e-6);
+
+    const Shape holed = Shape::from_contours_evenodd({ring_square(0, 0, 10), ring_square(3, 3, 4)});
+    const Shape thin_hole = holed.buffer(1.0);
+    ASSERT_EQ(thin_hole.polygons().size(), 1u);
+    ASSERT_EQ(thin_hole.polygons()[0].size(), 2u);
+    EXPECT_NEAR(thin_hole.area(), 100 + 40 + corners(1.0, 5) - 4, 1e-6);
+}
+
+}  // namespace
+}  // namespace morvik::geom::ops
