@@ -94,26 +94,24 @@ TEST(ManyEdges, MoveAndKeepTheirOrder) {
         {"id":"a","layoutOptions":{"algorithm":"fixed"},"children":[{"id":"a1"},{"id":"a2"}]},{"id":"b"}],"edges":[)";
     for (int i = 0; i < EDGES; ++i) {
         if (i > 0) doc += ',';
-        const std::string id = "e" + std::to_string(i % 1000);
+        const std::string id = "e" + std::to_string(i % 10000);
         doc += i % 2 == 0 ? R"({"id":")" + id + R"(","sources":["a1"],"targets":["a2"]})"
                           : R"({"id":")" + id + R"(","source":"a","target":"b"})";
     }
     doc += "]}";
-    const std::string out = ruv_fixture::layout(doc);
-    ASSERT_FALSE(out.starts_with("error")) << out.substr(0, 200);
-    auto value = js::parse(out);
-    ASSERT_TRUE(value);
+    auto value = ruv_fixture::engine().layout_json(doc);
+    ASSERT_TRUE(value) << value.error();
     const js::Array& root_edges = *value->find("edges")->as_array();
     const js::Value& a = (*value->find("children")->as_array())[0];
     const js::Array& a_edges = *a.find("edges")->as_array();
     ASSERT_EQ(root_edges.size(), static_cast<std::size_t>(EDGES / 2));
     ASSERT_EQ(a_edges.size(), static_cast<std::size_t>(EDGES / 2));
-    // In a: e0, e2, ..., e998, e0_, ...; in the root the odd ones; each repeat with one more underscore.
+    // In a: e0, e2, ..., e9998, e0_, ...; in the root the odd ones; each repeat with one more underscore.
     EXPECT_EQ(*a_edges[0].find("id")->as_string(), "e0");
-    EXPECT_EQ(*a_edges[500].find("id")->as_string(), "e0_");
-    EXPECT_EQ(*a_edges[EDGES / 2 - 1].find("id")->as_string(), "e998" + std::string(EDGES / 1000 - 1, '_'));
+    EXPECT_EQ(*a_edges[5000].find("id")->as_string(), "e0_");
+    EXPECT_EQ(*a_edges[EDGES / 2 - 1].find("id")->as_string(), "e9998" + std::string(EDGES / 10000 - 1, '_'));
     EXPECT_EQ(*root_edges[0].find("id")->as_string(), "e1");
-    EXPECT_EQ(*root_edges[EDGES / 2 - 1].find("id")->as_string(), "e999" + std::string(EDGES / 1000 - 1, '_'));
+    EXPECT_EQ(*root_edges[EDGES / 2 - 1].find("id")->as_string(), "e9999" + std::string(EDGES / 10000 - 1, '_'));
     EXPECT_EQ(*root_edges[7].find("sources")->as_array(), js::Array{js::Value("a")});
 }
 
