@@ -1,5 +1,6 @@
 #include "geom/ops/path_text.hpp"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -14,16 +15,15 @@ constexpr double FAST_LIMIT = 0x1p40;
 // Magnitudes below this one are 0.00 (times 100 they are far below one half).
 constexpr double ZERO_LIMIT = 0x1p-20;
 
-// The value in hundredths, rounded to nearest with ties to even from the exact double:
-// value = f * 2^e with 0.5 <= |f| < 1, so |value| * 100 = m * 100 * 2^(e - 53) with the 53-bit
-// integer m, and m * 100 < 2^60 fits in 64 bits.
+// The value in hundredths, rounded to nearest with ties to even from the exact double: a normal
+// double is m * 2^(b - 1075) with the 53-bit integer m and the biased exponent b, so
+// |value| * 100 = m * 100 * 2^-(1075 - b), and m * 100 < 2^60 fits in 64 bits.
 std::uint64_t hundredths(double magnitude) {
-    int e = 0;
-    const double f = std::frexp(magnitude, &e);
-    const auto m = static_cast<std::uint64_t>(std::ldexp(f, 53));
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const auto biased = static_cast<int>((bits >> 52) & 0x7FFU);
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
     const std::uint64_t scaled = m * 100U;
-    const int shift = 53 - e;
-    if (shift <= 0) return scaled << -shift;  // not reached below FAST_LIMIT, kept for safety
+    const int shift = 1075 - biased;  // 13 ... 1075 - 1002 for magnitudes in the fast range
     if (shift >= 64) return 0;
     const std::uint64_t q = scaled >> shift;
     const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
