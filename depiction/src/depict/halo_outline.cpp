@@ -121,13 +121,17 @@ geom::Ring grown_capsule(Point a, Point b, double radius, double grow, double th
         const double turn = std::atan2(from.x * to.y - from.y * to.x, from.x * to.x + from.y * to.y);
         const double steps = turn > 0.0 ? std::ceil(turn / theta) : 0.0;
         const std::size_t count = static_cast<std::size_t>(std::min(steps, 64.0));
-        for (std::size_t s = 0; s <= count; ++s) {
-            const double angle = count == 0 ? 0.0 : turn * static_cast<double>(s) / static_cast<double>(count);
-            const double c = std::cos(angle);
-            const double sn = std::sin(angle);
-            const Point dir{from.x * c - from.y * sn, from.x * sn + from.y * c};
+        // Equal steps from `from`, turned one step at a time; the last point is `to` itself.
+        const double step = count == 0 ? 0.0 : turn / static_cast<double>(count);
+        const double c = std::cos(step);
+        const double sn = std::sin(step);
+        Point dir = from;
+        for (std::size_t s = 0; s < count; ++s) {
             ring.push_back({corners[i].x + dir.x * grow, corners[i].y + dir.y * grow});
+            dir = {dir.x * c - dir.y * sn, dir.x * sn + dir.y * c};
         }
+        const Point last = count == 0 ? from : to;
+        ring.push_back({corners[i].x + last.x * grow, corners[i].y + last.y * grow});
     }
     return ring;
 }
