@@ -34,7 +34,9 @@ Vector unit_normal(const IntPoint& a, const IntPoint& b) {
 }
 
 double distance(const IntPoint& a, const IntPoint& b) {
-    return std::hypot(static_cast<double>(b.X - a.X), static_cast<double>(b.Y - a.Y));
+    const double dx = static_cast<double>(b.X - a.X);
+    const double dy = static_cast<double>(b.Y - a.Y);
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 cInt round_away(double v) { return static_cast<cInt>(v < 0.0 ? v - 0.5 : v + 0.5); }
@@ -73,7 +75,8 @@ Path without_repeats(const Path& path, bool closed) {
 // Builds the outline of one path, vertex by vertex.
 class Outline {
 public:
-    Outline(const Path& source, const ArcSteps& steps) : src_(source), steps_(steps) {
+    Outline(const Path& source, const ArcSteps& steps)
+        : src_(source), steps_(steps), cos_theta_(std::cos(steps.theta)) {
         out_.reserve(source.size() * 3);
     }
 
@@ -120,18 +123,14 @@ public:
                 out_.push_back(p);
                 out_.push_back(moved(p, nj, d));
             }
+        } else if (cos_a >= cos_theta_) {
+            // A join within one step: its middle point on the arc stands for it, which keeps the
+            // outline within the arc's chord error of the true offset.
+            const Vector sum{nk.x + nj.x, nk.y + nj.y};
+            const double f = 1.0 / std::sqrt(sum.x * sum.x + sum.y * sum.y);
+            out_.push_back(moved(p, {sum.x * f, sum.y * f}, d));
         } else {
-            const double angle = std::atan2(sin_a, cos_a);
-            if (std::fabs(angle) <= steps_.theta) {
-                // A join within one step: its middle point on the arc stands for it, which keeps
-                // the outline within the arc's chord error of the true offset.
-                const double half = 0.5 * angle;
-                const double c = std::cos(half);
-                const double s = std::sin(half);
-                out_.push_back(moved(p, {nk.x * c - nk.y * s, nk.x * s + nk.y * c}, d));
-            } else {
-                arc(p, nk, nj, angle);
-            }
+            arc(p, nk, nj, std::atan2(sin_a, cos_a));
         }
         k = j;
     }
@@ -169,6 +168,7 @@ private:
 
     const Path& src_;
     ArcSteps steps_;
+    double cos_theta_;
     std::vector<Vector> normals_;
     Path out_;
 };

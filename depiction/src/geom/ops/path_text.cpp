@@ -31,21 +31,39 @@ std::uint64_t hundredths(double magnitude) {
     return q + ((rest > half || (rest == half && (q & 1U) != 0)) ? 1U : 0U);
 }
 
-void append_number(std::string& out, double value) {
+// Writes the number at `at` and returns the end, or nullptr when it needs the general writer.
+char* write_number(char* at, double value) {
     const double magnitude = std::fabs(value);
-    if (!(magnitude < FAST_LIMIT)) {
-        append_svg_number(out, value);  // large, infinite or not a number
+    if (!(magnitude < FAST_LIMIT)) return nullptr;  // large, infinite or not a number
+    if (std::signbit(value)) *at++ = '-';
+    const std::uint64_t h = magnitude < ZERO_LIMIT ? 0 : hundredths(magnitude);
+    at = std::to_chars(at, at + 16, h / 100U).ptr;
+    const auto cents = static_cast<unsigned>(h % 100U);
+    at[0] = '.';
+    at[1] = static_cast<char>('0' + cents / 10U);
+    at[2] = static_cast<char>('0' + cents % 10U);
+    return at + 3;
+}
+
+// Appends `prefix`, x, a space and y.
+void append_point(std::string& out, const char* prefix, const Point& p) {
+    // Prefix, two signs, two 13-digit integral parts, two decimal parts and a space.
+    char buffer[48];
+    char* at = buffer;
+    for (; *prefix != '\0'; ++prefix) *at++ = *prefix;
+    char* end = write_number(at, p.x);
+    if (end != nullptr) {
+        *end++ = ' ';
+        end = write_number(end, p.y);
+    }
+    if (end != nullptr) {
+        out.append(buffer, end);
         return;
     }
-    if (std::signbit(value)) out += '-';
-    const std::uint64_t h = magnitude < ZERO_LIMIT ? 0 : hundredths(magnitude);
-    char buffer[24];
-    const std::to_chars_result whole = std::to_chars(buffer, buffer + sizeof buffer, h / 100U);
-    out.append(buffer, whole.ptr);
-    const auto cents = static_cast<unsigned>(h % 100U);
-    out += '.';
-    out += static_cast<char>('0' + cents / 10U);
-    out += static_cast<char>('0' + cents % 10U);
+    out.append(buffer, at);
+    append_svg_number(out, p.x);
+    out += ' ';
+    append_svg_number(out, p.y);
 }
 
 }  // namespace
@@ -53,16 +71,8 @@ void append_number(std::string& out, double value) {
 void append_ring_path_d(std::string& out, const Ring& ring) {
     if (ring.size() < 3) return;
     out.reserve(out.size() + ring.size() * 16 + 2);
-    out += "M ";
-    append_number(out, ring.front().x);
-    out += ' ';
-    append_number(out, ring.front().y);
-    for (std::size_t i = 1; i < ring.size(); ++i) {
-        out += " L ";
-        append_number(out, ring[i].x);
-        out += ' ';
-        append_number(out, ring[i].y);
-    }
+    append_point(out, "M ", ring.front());
+    for (std::size_t i = 1; i < ring.size(); ++i) append_point(out, " L ", ring[i]);
     out += " Z";
 }
 
