@@ -326,18 +326,22 @@ std::vector<Polygon> resolve_offset(Paths outline, Grid& grid) {
 // The offset of a shape in output form when its moved rings stay apart: each ring's outline is
 // then simple, keeps its turn and its place (holes inside their exterior, exteriors not inside
 // one another), so the outlines are the offset's rings as they are, polygon by polygon. Absent
-// when that cannot be shown.
+// when that cannot be shown; `outlines` then holds every ring's outline (for the overlay) or,
+// when some ring's outline was refused early, is empty.
 std::optional<std::vector<Polygon>> offset_apart(const Shape& shape,
                                                  const offset_contours::ArcSteps& steps,
-                                                 const Grid& grid) {
-    Paths outlines;
+                                                 const Grid& grid, Paths& outlines) {
+    outlines.clear();
     std::vector<std::size_t> rings_per_polygon;
     rings_per_polygon.reserve(shape.polygons().size());
     for (const Polygon& polygon : shape.polygons()) {
         for (const Ring& ring : polygon) {
             Path outline = offset_contours::closed_ring(grid.to_path(ring), steps);
             const bool exterior = &ring == &polygon.front();
-            if (outline.size() < 3 || (twice_area(outline) > 0) != exterior) return std::nullopt;
+            if (outline.size() < 3 || (twice_area(outline) > 0) != exterior) {
+                outlines.clear();
+                return std::nullopt;
+            }
             outlines.push_back(std::move(outline));
         }
         rings_per_polygon.push_back(polygon.size());
@@ -448,9 +452,12 @@ std::vector<Polygon> offset(const Shape& shape, double dist, double theta, bool 
     Grid grid(box);
     const offset_contours::ArcSteps steps = arc_steps(grid.grid_length(dist), theta);
     if (normal && dist > 0.0) {
-        if (std::optional<std::vector<Polygon>> apart = offset_apart(shape, steps, grid)) {
+        // For a shape in output form these outlines are those the overlay would be given.
+        Paths outlines;
+        if (std::optional<std::vector<Polygon>> apart = offset_apart(shape, steps, grid, outlines)) {
             return std::move(*apart);
         }
+        if (!outlines.empty()) return resolve_offset(std::move(outlines), grid);
     }
     Paths paths;
     grid.add_shape(paths, shape);
