@@ -73,5 +73,23 @@ TEST(RingContacts, GrowingKeepsOrMergesPolygonsAsTheRegionRequires) {
     EXPECT_NEAR(thin_hole.area(), 100 + 40 + corners(1.0, 5) - 4, 1e-6);
 }
 
+// Halo pieces may overlap one another, but together they cover exactly the halo: polygons that
+// grow into each other stay separate pieces, a polygon whose own grown rings cross (a notch
+// narrower than the growth) is resolved on its own.
+TEST(RingContacts, HaloPiecesCoverTheHalo) {
+    const Shape shape = Shape::from_contours_evenodd(
+        {ring_square(0, 0, 4), ring_square(4.5, 0, 4),
+         {{10, 0}, {14, 0}, {14, 4}, {12.2, 4}, {12.2, 1}, {11.8, 1}, {11.8, 4}, {10, 4}}});
+    for (const double dist : {0.1, 0.5, 2.0}) {
+        const std::vector<Polygon> pieces = shape.halo_pieces(dist);
+        const Shape merged = Shape(pieces).simplify();
+        const Shape halo = shape.halo(dist);
+        EXPECT_NEAR(merged.area(), halo.area(), 1e-9) << dist;
+        EXPECT_NEAR(merged.xor_(halo).area(), 0.0, 1e-9) << dist;
+    }
+    EXPECT_EQ(shape.halo_pieces(0.5).size(), 3u);  // three polygons, none merged
+    EXPECT_TRUE(shape.halo_pieces(0.0).empty());
+}
+
 }  // namespace
 }  // namespace morvik::geom::ops

@@ -140,7 +140,9 @@ std::string bond_mark_class(std::string_view what, std::int32_t a, std::int32_t 
 // there, north and south labels centre their symbol on it; the baseline is y = 0.
 struct LabelInk {
     std::optional<geom::ops::Shape> drawn;  // grown by the ink growth
-    std::optional<geom::ops::Shape> halo;   // grown by the ink growth plus the halo distance
+    // Pieces (possibly overlapping) whose union is the outline grown by the ink growth plus the
+    // halo distance: the halo merges them with everything else anyway.
+    std::optional<geom::ops::Shape> halo;
 };
 
 // Labels with the same pieces on the same side have the same ink up to a move.
@@ -378,7 +380,7 @@ const LabelInk& Painter::label_ink(const labels::LabelParts& parts, labels::Atom
         const double applied = growth > MIN_INK_GROWTH ? growth : 0.0;
         ink.drawn = applied > 0.0 ? outline->buffer(applied) : *outline;
         if (halo_->distance() > 0.0) {
-            ink.halo = outline->buffer(applied + halo_->distance());
+            ink.halo = geom::ops::Shape(outline->halo_pieces(applied + halo_->distance()));
         }
     }
     return label_inks_.emplace(std::move(key), std::move(ink)).first->second;

@@ -41,7 +41,7 @@ public:
     void add_ink(const geom::ops::Shape& outline, double growth);
 
     // Label ink already grown by its growth plus the halo distance, for callers that grow one
-    // outline once and place it several times.
+    // outline once and place it several times; overlapping pieces of it are fine.
     void add_grown_ink(const geom::ops::Shape& grown);
 
     // How far the halo reaches beyond the ink.

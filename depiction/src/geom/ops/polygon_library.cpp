@@ -464,6 +464,57 @@ std::vector<Polygon> offset(const Shape& shape, double dist, double theta, bool 
     return resolve_offset(offset_contours::closed(paths, steps), grid);
 }
 
+std::vector<Polygon> offset_pieces(const Shape& shape, double dist, double theta) {
+    Box box;
+    include_shape(box, shape, OFFSET_BOUNDS);
+    if (!box.has_points()) return {};
+    grow_box(box, std::fabs(dist), OFFSET_BOUNDS);
+    const Grid grid(box);
+    const offset_contours::ArcSteps steps = arc_steps(grid.grid_length(dist), theta);
+    std::vector<Polygon> pieces;
+    pieces.reserve(shape.polygons().size());
+    Paths outlines;
+    for (const Polygon& polygon : shape.polygons()) {
+        outlines.clear();
+        bool apart = true;
+        for (const Ring& ring : polygon) {
+            Path outline = offset_contours::closed_ring(grid.to_path(ring), steps);
+            const bool exterior = &ring == &polygon.front();
+            if (outline.size() < 3 || (twice_area(outline) > 0) != exterior) {
+                apart = false;
+                break;
+            }
+            outlines.push_back(std::move(outline));
+        }
+        if (apart && !rings_meet(outlines)) {
+            Polygon piece;
+            piece.reserve(outlines.size());
+            for (std::size_t k = 0; k < outlines.size() && apart; ++k) {
+                Ring ring = output_ring(outlines[k], k == 0, grid);
+                apart = !ring.empty();
+                piece.push_back(std::move(ring));
+            }
+            if (apart) {
+                pieces.push_back(std::move(piece));
+                continue;
+            }
+        }
+        if (!apart) {
+            Paths paths;
+            for (const Ring& ring : polygon) {
+                if (ring.size() >= 3) paths.push_back(grid.to_path(ring));
+            }
+            outlines = offset_contours::closed(paths, steps);
+        }
+        Grid own = grid;  // the overlay may choose its own sweep
+        for (Polygon& piece : resolve_offset(std::move(outlines), own)) {
+            pieces.push_back(std::move(piece));
+        }
+        outlines = Paths();
+    }
+    return pieces;
+}
+
 std::vector<Polygon> stroke(std::span<const Point> polyline, double width, double theta) {
     Box box;
     include_points(box, polyline, OFFSET_BOUNDS);

@@ -33,6 +33,12 @@ std::vector<Polygon> overlay(Overlay op, const Shape& subject, const Shape& clip
 // whose moved rings stay apart skip the overlay.
 std::vector<Polygon> offset(const Shape& shape, double dist, double theta, bool normal);
 
+// Polygons whose union is offset(shape, dist, theta, true) for a shape in output form and
+// dist > 0, for callers that only need that union: each polygon's grown rings as they are when
+// they stay apart, otherwise that polygon's own offset through the overlay. Different polygons'
+// pieces may overlap. Aborts like offset.
+std::vector<Polygon> offset_pieces(const Shape& shape, double dist, double theta);
+
 // The area swept by the open polyline with the given width, round caps and joins, arc step theta.
 // Aborts like offset.
 std::vector<Polygon> stroke(std::span<const Point> polyline, double width, double theta);

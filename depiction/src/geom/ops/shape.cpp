@@ -203,6 +203,13 @@ Shape Shape::halo(double dist) const {
     return library_output(polygon_library::offset(normalised, dist, offset_arc_step(dist), true));
 }
 
+std::vector<Polygon> Shape::halo_pieces(double dist) const {
+    if (is_empty() || !(dist > 0.0)) return {};
+    Shape normalised = simplify();
+    if (normalised.is_empty() || std::fabs(dist) < 1e-15) return normalised.polygons_;
+    return polygon_library::offset_pieces(normalised, dist, offset_arc_step(dist));
+}
+
 // --- Transforms --------------------------------------------------------------------------------
 
 Shape Shape::translate(double dx, double dy) const {

@@ -78,6 +78,10 @@ public:
     Shape buffer(double dist) const;
     // The normalised shape grown by dist > 0; dist <= 0 gives the empty shape.
     Shape halo(double dist) const;
+    // Polygons whose union is halo(dist), for callers that merge them with other pieces anyway:
+    // polygons that grow apart from the rest of their own rings skip the overlay. Different
+    // polygons may overlap one another.
+    std::vector<Polygon> halo_pieces(double dist) const;
 
     // --- Transforms ----------------------------------------------------------------------------
     Shape translate(double dx, double dy) const;
