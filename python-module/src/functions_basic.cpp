@@ -5,6 +5,7 @@
 
 #include "align/kabsch_2d.hpp"
 #include "align/rigid_align.hpp"
+#include "bonds/bond_strokes.hpp"
 #include "binder.hpp"
 #include "elements/element_table.hpp"
 #include "functions.hpp"
@@ -31,11 +32,7 @@ std::vector<align::IndexedPoint> indexed_points_of(const std::vector<IndexedPoin
 
 }  // namespace
 
-PyRef multi_bond_offset(double length) {
-    // The spacing grows with the bond up to 6 px, then jumps to the full offset of 3 px; NaN
-    // takes the full offset.
-    return to_python(length < 6.0 ? 0.25 * length : 3.0);
-}
+PyRef multi_bond_offset(double length) { return to_python(bonds::multi_bond_offset(length)); }
 
 PyRef element_symbol(std::uint32_t z) {
     return to_python(z < elements::ELEMENT_COUNT ? elements::ELEMENT_SYMBOLS[z]
