@@ -88,6 +88,19 @@ void grow_box(Box& box, double margin, const char* prefix) {
     box = {grown[0], grown[1], grown[2], grown[3]};
 }
 
+// Rounds half away from zero, like llround, without its library call for ordinary values.
+cInt round_to_grid(double v) {
+    if (!(std::fabs(v) < 0x1p52)) return static_cast<cInt>(std::llround(v));
+    auto whole = static_cast<cInt>(v);  // towards zero, exact here
+    const double rest = v - static_cast<double>(whole);
+    if (rest >= 0.5) {
+        ++whole;
+    } else if (rest <= -0.5) {
+        --whole;
+    }
+    return whole;
+}
+
 // A power-of-two step and a grid-aligned origin at the centre of the box.
 class Grid {
 public:
@@ -115,8 +128,8 @@ public:
     double grid_length(double length) const { return length * inverse_; }
 
     IntPoint to_grid(const Point& p) const {
-        return {static_cast<cInt>(std::llround((p.x - origin_x_) * inverse_)),
-                static_cast<cInt>(std::llround((p.y - origin_y_) * inverse_))};
+        return {round_to_grid((p.x - origin_x_) * inverse_),
+                round_to_grid((p.y - origin_y_) * inverse_)};
     }
 
     Point from_grid(const IntPoint& q) const {
