@@ -1,9 +1,13 @@
 #include "json/value.hpp"
 
+#include "json/writer.hpp"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace morvik::json {
 namespace {
@@ -56,6 +60,51 @@ TEST(Number, TextAndDoubleOnDemand) {
     EXPECT_EQ(Number::from_checked_text("7.0").to_int64(), std::nullopt);
     EXPECT_EQ(Number::from_double(20.0).text(), "20.0");
     EXPECT_TRUE(Value::from_double(std::numeric_limits<double>::quiet_NaN()).is_null());
+}
+
+// A value built in code can nest far deeper than any reader allows: 100,000 levels, alternately
+// an array [inner, i] and an object {"k": inner}, around a null.
+TEST(Value, DeepValuesCopyCompareWriteAndDestroy) {
+    constexpr int LEVELS = 100000;
+    Value value;
+    std::string open;
+    std::string close;
+    std::vector<std::string> opens;
+    for (int i = 0; i < LEVELS; ++i) {
+        if (i % 2 == 0) {
+            Array array;
+            array.push_back(std::move(value));
+            array.push_back(Value(Number::from_int(i)));
+            value = Value(std::move(array));
+            opens.push_back("[");
+            close += "," + std::to_string(i) + "]";
+        } else {
+            Object object;
+            object.insert_or_assign("k", std::move(value));
+            value = Value(std::move(object));
+            opens.push_back(R"({"k":)");
+            close += "}";
+        }
+    }
+    for (auto it = opens.rbegin(); it != opens.rend(); ++it) open += *it;
+    const std::string text = open + "null" + close;
+
+    const Value copy = value;
+    EXPECT_EQ(to_string(copy), text);
+    EXPECT_EQ(copy, value);
+
+    // The innermost null changed in another copy: unequal.
+    Value changed = copy;
+    Value* innermost = &changed;
+    while (!innermost->is_null()) {
+        innermost = innermost->is_array() ? &(*innermost->as_array())[0] : &innermost->as_object()->value(0);
+    }
+    *innermost = Value(true);
+    EXPECT_NE(changed, value);
+
+    // A value assigned its own only member keeps the levels below it.
+    value = std::move(*value.as_object()->find("k"));
+    EXPECT_EQ(to_string(value), text.substr(5, text.size() - 6));
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "core/engine/recursive_graph_layout_engine.hpp"
 #include "core/json/json_exporter.hpp"
@@ -22,22 +21,6 @@ using morvik::graph::RuvGraph;
 using ruv_fixture::RuvBuilder;
 
 constexpr int DEPTH = 10000;
-
-// Takes a deeply nested value apart from the outside in, so that no destructor has to descend
-// through all its levels.
-void dismantle(js::Value value) {
-    std::vector<js::Value> pending;
-    pending.push_back(std::move(value));
-    while (!pending.empty()) {
-        js::Value v = std::move(pending.back());
-        pending.pop_back();
-        if (js::Array* a = v.as_array()) {
-            for (js::Value& element : *a) pending.push_back(std::move(element));
-        } else if (js::Object* o = v.as_object()) {
-            for (std::size_t i = 0; i < o->size(); ++i) pending.push_back(std::move(o->value(i)));
-        }
-    }
-}
 
 // The root and DEPTH nodes below it, each the only child of the one before; every node has a
 // label, a port and an edge to its child, and every node with a child names the algorithm.
@@ -81,7 +64,6 @@ TEST_P(DeepChain, LaysOutAndExportsEveryLevel) {
     EXPECT_EQ(again->node(again->root).width, 10.0 + 30.0 * DEPTH);
     EXPECT_EQ(again->edge(morvik::graph::from_index<morvik::graph::EdgeId>(DEPTH - 1)).containing_node,
               morvik::graph::from_index<NodeId>(DEPTH - 1));
-    dismantle(std::move(out));
 }
 
 INSTANTIATE_TEST_SUITE_P(Algorithms, DeepChain, testing::Values("fixed", "box"));

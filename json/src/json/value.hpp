@@ -104,6 +104,8 @@ public:
     friend bool operator==(const Object& a, const Object& b);
 
 private:
+    friend class Value;  // copies the keys and their index directly
+
     std::size_t lookup(std::string_view key) const;  // index, or size() when absent
     void index_insert(std::size_t i);
     void rebuild_index(std::size_t capacity);
@@ -131,6 +133,13 @@ public:
     Value(const char* s) : data_(std::string(s)) {}
     Value(Array a) : data_(std::move(a)) {}
     Value(Object o) : data_(std::move(o)) {}
+    Value(const Value& other);
+    Value(Value&& other) noexcept = default;
+    // Both assignments take the new value first, so a value may be assigned one of its own
+    // descendants.
+    Value& operator=(const Value& other);
+    Value& operator=(Value&& other) noexcept;
+    ~Value();
     // A finite double as a number; NaN and the infinities become null.
     static Value from_double(double value);
 
@@ -154,9 +163,15 @@ public:
     // Member of an object value, or nullptr (also when this is no object).
     const Value* find(std::string_view key) const;
 
-    friend bool operator==(const Value&, const Value&) = default;
+    friend bool operator==(const Value& a, const Value& b);
 
 private:
+    // An array or object with at least one element or member.
+    bool is_open_container() const;
+    // Whether an element or member is itself an open container (the value is more than one
+    // level deep).
+    bool has_open_child() const;
+
     std::variant<std::monostate, bool, Number, std::string, Array, Object> data_;
 };
 
