@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 #include "alg_common/nodespacing/node_context.hpp"
 #include "alg_common/nodespacing/port_placement_calculator.hpp"
@@ -17,7 +19,10 @@ namespace port_placement_size_detail {
 // Before and after margins of the ports of one side, for their labels.
 template <AdapterGraph A>
 void setup_port_margins(A& adapter, NodeContext<A>& ctx, PortSide side) {
-    const auto [first, last] = side_run(ctx.port_contexts, side);
+    // Plain variables rather than a structured binding, since make_uniform below captures them.
+    const std::pair<std::size_t, std::size_t> run = side_run(ctx.port_contexts, side);
+    const std::size_t first = run.first;
+    const std::size_t last = run.second;
     if (first == last) return;
     const SideAxis axis = SideAxis::of(side);
     const auto p = ctx.port_label_placement;
