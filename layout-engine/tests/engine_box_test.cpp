@@ -73,6 +73,20 @@ INSTANTIATE_TEST_SUITE_P(
                 "node 90.10000038146973 90.10000038146973"},
         BoxCase{"aspect_ratio_zero_is_1_3", R"J(,"aspectRatio":0)J", ABC,
                 "A 15.0 50.0 40.0 30.0; B 60.0 15.0 20.0 20.0; C 15.0 15.0 30.0 10.0; node 95.0 95.0"},
+        BoxCase{"aspect_ratio_negative_is_1_3", R"J(,"aspectRatio":-2)J", ABC,
+                "A 15.0 50.0 40.0 30.0; B 60.0 15.0 20.0 20.0; C 15.0 15.0 30.0 10.0; node 95.0 95.0"},
+        BoxCase{"aspect_ratio_minus_infinity_is_1_3", R"J(,"aspectRatio":"-Infinity")J", ABC,
+                "A 15.0 50.0 40.0 30.0; B 60.0 15.0 20.0 20.0; C 15.0 15.0 30.0 10.0; node 95.0 95.0"},
+        // An infinite ratio is greater than 0 and kept: one row without limit.
+        BoxCase{"aspect_ratio_infinity_one_row", R"J(,"aspectRatio":"Infinity")J", ABC,
+                "A 95.0 15.0 40.0 30.0; B 60.0 15.0 20.0 20.0; C 15.0 15.0 30.0 10.0; node 150.0 60.0"},
+        // A NaN ratio is kept too: the row limit is the widest box, so one box per row.
+        BoxCase{"aspect_ratio_nan_one_column", R"J(,"aspectRatio":"NaN")J", ABC,
+                "A 15.0 75.0 40.0 30.0; B 15.0 40.0 20.0 20.0; C 15.0 15.0 30.0 10.0; node 70.0 120.0"},
+        // In a group mode only the outermost packing uses it; the composite keeps A's ratio 1.
+        BoxCase{"group_aspect_ratio_nan_one_column", R"J(,"aspectRatio":"NaN","box.packingMode":"GROUP_DEC")J", FIVE,
+                "A 15.0 15.0 100.0 100.0; B 15.0 130.0 30.0 30.0; C 15.0 175.0 30.0 30.0; D 15.0 220.0 20.0 20.0; "
+                "E 50.0 220.0 10.0 10.0; node 130.0 255.0"},
         BoxCase{"minimum_size_expanded",
                 R"J(,"nodeSize.constraints":"[MINIMUM_SIZE]","nodeSize.minimum":"(200,0)","expandNodes":true)J", ABC,
                 "A 15.0 50.0 170.0 30.0; B 60.0 15.0 125.0 20.0; C 15.0 15.0 30.0 20.0; node 200.0 95.0"},
