@@ -56,21 +56,25 @@ Ring capsule_polygon(std::uint32_t segments, double x1, double y1, double x2, do
     return ring;
 }
 
+void append_polygon_svg_d(std::string& out, const Ring& points) {
+    if (points.size() < 3) return;
+    out.reserve(out.size() + points.size() * 16 + 2);
+    out += "M ";
+    append_svg_number(out, points.front().x);
+    out += ' ';
+    append_svg_number(out, points.front().y);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        out += " L ";
+        append_svg_number(out, points[i].x);
+        out += ' ';
+        append_svg_number(out, points[i].y);
+    }
+    out += " Z";
+}
+
 std::string polygon_to_svg_d(const Ring& points) {
     std::string d;
-    if (points.size() < 3) return d;
-    d.reserve(points.size() * 16 + 2);
-    d += "M ";
-    append_svg_number(d, points.front().x);
-    d += ' ';
-    append_svg_number(d, points.front().y);
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        d += " L ";
-        append_svg_number(d, points[i].x);
-        d += ' ';
-        append_svg_number(d, points[i].y);
-    }
-    d += " Z";
+    append_polygon_svg_d(d, points);
     return d;
 }
 

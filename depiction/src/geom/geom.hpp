@@ -39,6 +39,9 @@ Ring capsule_polygon(std::uint32_t segments, double x1, double y1, double x2, do
 // "M x y L x y ... Z" with two-decimal numbers; fewer than 3 points give the empty text.
 std::string polygon_to_svg_d(const Ring& points);
 
+// Appends the same text as polygon_to_svg_d(points) to `out`.
+void append_polygon_svg_d(std::string& out, const Ring& points);
+
 // Path text of the 12-gon of radius ink_radius + grow round (cx, cy); absent when ink_radius is
 // negative, grow is not positive or the radius is not positive.
 std::optional<std::string> disk_halo_path_d(double cx, double cy, double ink_radius, double grow);

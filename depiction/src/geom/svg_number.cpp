@@ -1,12 +1,53 @@
 #include "geom/svg_number.hpp"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <system_error>
 
 namespace morvik::geom {
+namespace {
+
+// Magnitudes from this one up go through the general formatter.
+constexpr double FAST_LIMIT = 0x1p40;
+// Magnitudes below this one are 0.00 (times 100 they are far below one half).
+constexpr double ZERO_LIMIT = 0x1p-20;
+
+// The magnitude in hundredths, rounded to nearest with ties to even from the exact double: a
+// normal double is m * 2^(b - 1075) with the 53-bit integer m and the biased exponent b, so
+// magnitude * 100 = m * 100 * 2^-(1075 - b), and m * 100 < 2^60 fits in 64 bits.
+std::uint64_t hundredths(double magnitude) {
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const auto biased = static_cast<int>((bits >> 52) & 0x7FFU);
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const std::uint64_t scaled = m * 100U;
+    const int shift = 1075 - biased;  // 13 ... 1075 - 1002 for magnitudes in the fast range
+    if (shift >= 64) return 0;
+    const std::uint64_t q = scaled >> shift;
+    const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    return q + ((rest > half || (rest == half && (q & 1U) != 0)) ? 1U : 0U);
+}
+
+}  // namespace
 
 void append_svg_number(std::string& out, double value) {
+    const double magnitude = std::fabs(value);
+    if (magnitude < FAST_LIMIT) {
+        // Sign, 13 integral digits, point and two decimals.
+        char buffer[24];
+        char* at = buffer;
+        if (std::signbit(value)) *at++ = '-';
+        const std::uint64_t h = magnitude < ZERO_LIMIT ? 0 : hundredths(magnitude);
+        at = std::to_chars(at, buffer + sizeof buffer, h / 100U).ptr;
+        const auto cents = static_cast<unsigned>(h % 100U);
+        at[0] = '.';
+        at[1] = static_cast<char>('0' + cents / 10U);
+        at[2] = static_cast<char>('0' + cents % 10U);
+        out.append(buffer, at + 3);
+        return;
+    }
     if (std::isnan(value)) {
         out += "NaN";
         return;

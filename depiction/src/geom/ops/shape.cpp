@@ -7,7 +7,6 @@
 #include <string>
 
 #include "fail.hpp"
-#include "geom/ops/path_text.hpp"
 #include "geom/ops/polygon_library.hpp"
 
 namespace morvik::geom::ops {
@@ -355,7 +354,7 @@ std::string Shape::to_svg_d() const {
         for (const Ring& ring : polygon) {
             if (ring.size() < 3) continue;
             if (!d.empty()) d += ' ';
-            append_ring_path_d(d, ring);
+            append_polygon_svg_d(d, ring);
         }
     }
     return d;

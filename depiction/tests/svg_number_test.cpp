@@ -1,7 +1,8 @@
-#include "geom/ops/path_text.hpp"
+#include "geom/svg_number.hpp"
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -10,18 +11,23 @@
 
 #include "geom/geom.hpp"
 
-namespace morvik::geom::ops {
+namespace morvik::geom {
 namespace {
 
-std::string fast_text(const Ring& ring) {
-    std::string d;
-    append_ring_path_d(d, ring);
-    return d;
+// The exact decimal rounding of the standard formatter, ties to even on the exact double.
+std::string reference(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value < 0.0 ? "-inf" : "inf";
+    char buffer[330];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                       std::chars_format::fixed, 2);
+    return std::string(buffer, written.ptr);
 }
 
-// The fast writer gives exactly the general writer's text: ties to even on the exact double,
-// minus signs on negative values that round to zero, and the large and special values.
-TEST(PathText, MatchesTheGeneralWriter) {
+// Ordinary coordinates are rounded with integer arithmetic on the double's bits; the text must
+// be the standard formatter's: ties to even, minus signs on negative values that round to zero,
+// and the large and special values.
+TEST(SvgNumber, MatchesTheExactDecimalRounding) {
     const double inf = std::numeric_limits<double>::infinity();
     std::vector<double> values = {0.125, 2.675, 0.005, 0.015, 0.025, 1.005, 0.375, 12.345,
                                   -0.001, -0.0, 0.0, -2.4e-16, 1e-300, 4.9e-324, 0.0049999,
@@ -37,18 +43,16 @@ TEST(PathText, MatchesTheGeneralWriter) {
         values.push_back(static_cast<double>(static_cast<std::int64_t>(state % 2000001) - 1000000) *
                          0.005);
     }
-    for (std::size_t i = 0; i + 2 < values.size(); i += 3) {
-        const Ring ring{{values[i], values[i + 1]}, {values[i + 2], values[i]},
-                        {values[i + 1], values[i + 2]}};
-        ASSERT_EQ(fast_text(ring), polygon_to_svg_d(ring)) << values[i] << " " << values[i + 1]
-                                                            << " " << values[i + 2];
-    }
+    for (const double v : values) ASSERT_EQ(svg_number(v), reference(v)) << v;
 }
 
-TEST(PathText, ShortRingsWriteNothing) {
-    EXPECT_EQ(fast_text({{0, 0}, {1, 1}}), "");
-    EXPECT_EQ(fast_text({{0, 0}, {1, 0}, {1, 1}}), "M 0.00 0.00 L 1.00 0.00 L 1.00 1.00 Z");
+TEST(SvgNumber, RingTextAppendsWhatPolygonToSvgDReturns) {
+    std::string d = "x";
+    append_polygon_svg_d(d, {{0, 0}, {1, 1}});
+    EXPECT_EQ(d, "x");
+    append_polygon_svg_d(d, {{0, 0}, {1, 0}, {1, 1}});
+    EXPECT_EQ(d, "xM 0.00 0.00 L 1.00 0.00 L 1.00 1.00 Z");
 }
 
 }  // namespace
-}  // namespace morvik::geom::ops
+}  // namespace morvik::geom
