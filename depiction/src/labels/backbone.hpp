@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "font/face_style.hpp"
+#include "geom/geom.hpp"
 #include "labels/placed_label.hpp"
 
 namespace morvik::labels {
@@ -37,6 +38,18 @@ struct Backbone {
     std::vector<BondOut> bonds;                      // one per bond, in input order
     std::vector<std::optional<PlacedLabel>> labels;  // one per atom, in input order
 };
+
+// For each atom, the positions of the atoms its bonds lead to, in bond order; bonds naming an atom
+// outside the list are passed over.
+std::vector<std::vector<geom::Point>> bond_neighbours(const std::vector<geom::Point>& positions,
+                                                      const std::vector<BondIn>& bonds);
+
+// The drawn part of each bond: each end whose atom has ink (`inks`, one per atom) retreats by the
+// support of the ink box in the bond's direction, at least half the symbol's advance, plus 1 and
+// `allowance`. Bonds whose ends would cross shrink to their midpoint; a bond that names an atom
+// outside the list is (0, 0, 0, 0).
+std::vector<BondOut> trim_bonds(const std::vector<geom::Point>& positions, const std::vector<BondIn>& bonds,
+                                const std::vector<std::optional<CenterInk>>& inks, double allowance);
 
 // Places every non-blank label on the side its bonds leave free and trims each bond end by the
 // label's ink in the bond's direction plus a margin for the stroke weight. A bond that names an
