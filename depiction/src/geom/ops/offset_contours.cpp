@@ -46,17 +46,6 @@ IntPoint moved(const IntPoint& p, Vector n, double d) {
             round_away(static_cast<double>(p.Y) + n.y * d)};
 }
 
-// Twice the signed area, exactly (positive: counter-clockwise in a y-up frame).
-__int128 twice_area(const Path& ring) {
-    __int128 sum = 0;
-    const std::size_t n = ring.size();
-    for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
-        sum += static_cast<__int128>(ring[prev].X) * ring[i].Y -
-               static_cast<__int128>(ring[i].X) * ring[prev].Y;
-    }
-    return sum;
-}
-
 // The path without repeated consecutive points (a closed ring also without points repeating its
 // first at the end).
 Path without_repeats(const Path& path, bool closed) {
@@ -200,6 +189,16 @@ Path ring_outline(const Path& src, const ArcSteps& steps) {
 }
 
 }  // namespace
+
+__int128 twice_area(const ClipperLib::Path& ring) {
+    __int128 sum = 0;
+    const std::size_t n = ring.size();
+    for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
+        sum += static_cast<__int128>(ring[prev].X) * ring[i].Y -
+               static_cast<__int128>(ring[i].X) * ring[prev].Y;
+    }
+    return sum;
+}
 
 Paths closed(const Paths& rings, const ArcSteps& requested) {
     std::vector<Path> kept;

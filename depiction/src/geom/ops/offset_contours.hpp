@@ -18,6 +18,9 @@ struct ArcSteps {
     double theta = 0.0;  // greatest angle between consecutive arc points
 };
 
+// Twice the signed area of the ring, exactly (positive: counter-clockwise in a y-up frame).
+__int128 twice_area(const ClipperLib::Path& ring);
+
 // Outlines of the closed rings offset by steps.delta. Rings are first turned, all together, so
 // that the ring holding the lowest point (greatest y, then least x) runs counter-clockwise.
 // Rings with fewer than 3 distinct points are skipped. Nothing for a shrinking offset of

@@ -23,6 +23,7 @@ using ClipperLib::Path;
 using ClipperLib::Paths;
 using ClipperLib::PolyNode;
 using ClipperLib::PolyTree;
+using offset_contours::twice_area;
 
 // Coordinates beyond this magnitude are refused.
 constexpr double MAX_COORDINATE = 0x1p500;
@@ -243,17 +244,6 @@ Path without_collinear(const Path& ring) {
     if (out.size() - first < 3) return {};
     out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(first));
     return out;
-}
-
-// Twice the signed area, exactly.
-__int128 twice_area(const Path& ring) {
-    __int128 sum = 0;
-    const std::size_t n = ring.size();
-    for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
-        sum += static_cast<__int128>(ring[prev].X) * ring[i].Y -
-               static_cast<__int128>(ring[i].X) * ring[prev].Y;
-    }
-    return sum;
 }
 
 // The ring in output form: cleaned, oriented counter-clockwise (exterior) or clockwise (hole).
