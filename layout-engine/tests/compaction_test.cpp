@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "abort_text.hpp"
 #include "alg_common/compaction/c_graph.hpp"
 #include "alg_common/compaction/longest_path_compaction.hpp"
 #include "alg_common/compaction/one_dimensional_compactor.hpp"
 #include "alg_common/compaction/quadratic_constraint_calculation.hpp"
 #include "alg_common/compaction/scanline_constraint_calculator.hpp"
-#include "fail.hpp"
 
 namespace morvik::alg_common::compaction {
 namespace {
@@ -54,15 +54,6 @@ std::vector<double> xs_of(const CGraph& g) {
     std::vector<double> out;
     for (const CNode& n : g.cnodes) out.push_back(n.hitbox.x);
     return out;
-}
-
-std::string abort_message(auto&& action) {
-    try {
-        action();
-    } catch (const Abort& a) {
-        return a.what();
-    }
-    return "";
 }
 
 class FixedSpacings final : public SpacingsHandler {
@@ -114,7 +105,7 @@ TEST(CompactionGraphTest, ANodeJoinsOneGroupOnly) {
     CGraph g = graph_of({{0, 0, 1, 1}}, {{0}});
     g.add_cgroup();
     for (std::size_t group : {0, 1}) {
-        EXPECT_EQ(abort_message([&] { g.group_add_cnode(group, 0); }), "CNode belongs to another CGroup.");
+        EXPECT_EQ(abort_text([&] { g.group_add_cnode(group, 0); }), "CNode belongs to another CGroup.");
     }
 }
 
@@ -126,12 +117,12 @@ TEST(CompactionGraphTest, EqualSmallestXKeepsTheEarlierMemberAsReference) {
 
 TEST(CompactionGraphTest, FinishedAndUnsupportedDirectionsAbort) {
     OneDimensionalCompactor c(graph_of({{0, 0, 1, 1}}, {}, {Direction::LEFT, Direction::RIGHT}));
-    EXPECT_EQ(abort_message([&] { (void)c.change_direction(Direction::UP); }),
+    EXPECT_EQ(abort_text([&] { (void)c.change_direction(Direction::UP); }),
               "The direction UP is not supported by the CGraph instance.");
     c.finished = true;
     const std::string finished = "The OneDimensionalCompactor instance has been finished already.";
-    EXPECT_EQ(abort_message([&] { (void)c.change_direction(Direction::LEFT); }), finished);
-    EXPECT_EQ(abort_message([&] { (void)c.compact(); }), finished);
+    EXPECT_EQ(abort_text([&] { (void)c.change_direction(Direction::LEFT); }), finished);
+    EXPECT_EQ(abort_text([&] { (void)c.compact(); }), finished);
 }
 
 // Two overlapping rows: 0 and 1 side by side, 2 below reaching into both, 3 right of 2.

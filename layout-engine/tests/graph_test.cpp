@@ -3,21 +3,12 @@
 
 #include <string>
 
-#include "fail.hpp"
+#include "abort_text.hpp"
 #include "graph/ruv_graph.hpp"
 
 namespace {
 
 using namespace morvik::graph;
-
-std::string abort_text(auto&& f) {
-    try {
-        f();
-    } catch (const morvik::Abort& e) {
-        return e.what();
-    }
-    return "<no abort>";
-}
 
 TEST(RuvGraph, NewGraphHoldsOnlyTheRoot) {
     RuvGraph g;

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "abort_text.hpp"
 #include "alg_common/networksimplex/n_graph.hpp"
-#include "fail.hpp"
 
 namespace morvik::alg_common::networksimplex {
 namespace {
@@ -58,15 +58,6 @@ void solve(NGraph& g, std::int32_t limit, bool balance = false,
     NetworkSimplex{g, limit, balance, std::move(previous)}.execute();
 }
 
-std::string abort_message(auto&& action) {
-    try {
-        action();
-    } catch (const Abort& a) {
-        return a.what();
-    }
-    return "";
-}
-
 // ---- graph basics ------------------------------------------------------------------------------
 
 TEST(NGraphTest, AddNodeAndEdgeAppendToTheLists) {
@@ -84,7 +75,7 @@ TEST(NGraphTest, AddNodeAndEdgeAppendToTheLists) {
 
 TEST(NGraphTest, SelfLoopAborts) {
     NGraph g = build(2, {});
-    EXPECT_EQ(abort_message([&] { g.add_edge(nid(1), nid(1), 1, 1.0); }),
+    EXPECT_EQ(abort_text([&] { g.add_edge(nid(1), nid(1), 1, 1.0); }),
               "Network simplex does not support self-loops: NNodeId(1)");
 }
 
@@ -266,7 +257,7 @@ TEST(NetworkSimplexTest, LongChainsNeedNoDeepRecursion) {
 
 TEST(NetworkSimplexTest, DisconnectedGraphWithEdgesAborts) {
     NGraph g = build(4, {{0, 1}, {2, 3}});
-    EXPECT_EQ(abort_message([&] { solve(g, 10); }), "no minimal slack edge found");
+    EXPECT_EQ(abort_text([&] { solve(g, 10); }), "no minimal slack edge found");
 }
 
 // ---- the same results as the plain algorithm --------------------------------------------------

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "abort_text.hpp"
 #include "core/adapters/ruv_graph_adapter.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "fail.hpp"
@@ -95,16 +96,5 @@ private:
         return l;
     }
 };
-
-// The message of the abort that f raises, or "<no abort>".
-template <class F>
-std::string abort_text(F&& f) {
-    try {
-        f();
-    } catch (const morvik::Abort& e) {
-        return e.what();
-    }
-    return "<no abort>";
-}
 
 }  // namespace nodespacing_test
