@@ -3,18 +3,17 @@
 
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "fail.hpp"
 #include "font/contour_collector.hpp"
 #include "font/embedded_fonts.hpp"
 #include "font/outline_run.hpp"
 #include "font/script_cache.hpp"
 #include "font/star.hpp"
+#include "message_of_abort.hpp"
 #include "metrics/face_metrics.hpp"
 #include "metrics/glyph_metrics.hpp"
 
@@ -26,15 +25,6 @@ using geom::ops::Shape;
 
 constexpr FaceStyle ALL_STYLES[] = {FaceStyle::REGULAR, FaceStyle::BOLD, FaceStyle::ITALIC,
                                     FaceStyle::BOLD_ITALIC};
-
-std::string message_of_abort(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Abort& e) {
-        return e.what();
-    }
-    return "(no abort)";
-}
 
 TEST(EmbeddedFonts, EveryFaceIsATrueTypeFile) {
     for (const FaceStyle style : ALL_STYLES) {

@@ -2,19 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "fail.hpp"
 #include "labels/backbone.hpp"
 #include "labels/compose_label.hpp"
 #include "labels/label_glyphs.hpp"
 #include "labels/label_side.hpp"
 #include "labels/placed_label.hpp"
 #include "labels/split_label.hpp"
+#include "message_of_abort.hpp"
 
 namespace morvik::labels {
 namespace {
@@ -26,15 +25,6 @@ using font::ScriptRole;
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double INF = std::numeric_limits<double>::infinity();
-
-std::string message_of_abort(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Abort& e) {
-        return e.what();
-    }
-    return "(no abort)";
-}
 
 struct SplitCase {
     const char* raw;
