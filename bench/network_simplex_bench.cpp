@@ -13,22 +13,11 @@
 #include <vector>
 
 #include "alg_common/networksimplex/network_simplex.hpp"
+#include "split_mix.hpp"
 
 using namespace morvik::alg_common::networksimplex;
 
 namespace {
-
-struct SplitMix {
-    std::uint64_t state;
-    std::uint64_t next() {
-        state += 0x9E3779B97F4A7C15ull;
-        std::uint64_t z = state;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    std::uint32_t below(std::uint32_t n) { return static_cast<std::uint32_t>(next() % n); }
-};
 
 NGraph layered_graph(std::uint32_t n, std::uint64_t seed) {
     SplitMix rng{seed};

@@ -13,6 +13,7 @@
 
 #include "abort_text.hpp"
 #include "alg_common/networksimplex/n_graph.hpp"
+#include "split_mix.hpp"
 
 namespace morvik::alg_common::networksimplex {
 namespace {
@@ -561,22 +562,10 @@ private:
     std::int32_t next_ = 1;
 };
 
-struct Rng {
-    std::uint64_t state;
-    std::uint64_t next() {
-        state += 0x9E3779B97F4A7C15ull;
-        std::uint64_t z = state;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    std::uint32_t below(std::uint32_t n) { return static_cast<std::uint32_t>(next() % n); }
-};
-
 // A connected acyclic graph: every node after the first is joined to a random earlier node, plus extra
 // random edges; each edge points from the lower to the higher of two random ranks, so that there are
 // many sources and sinks.
-NGraph random_dag(Rng& rng, std::uint32_t n, std::uint32_t extra) {
+NGraph random_dag(SplitMix& rng, std::uint32_t n, std::uint32_t extra) {
     std::vector<std::uint32_t> rank(n);
     for (std::uint32_t i = 0; i < n; ++i) rank[i] = i;
     for (std::uint32_t i = n; i > 1; --i) std::swap(rank[i - 1], rank[rng.below(i)]);
@@ -617,7 +606,7 @@ Outcome outcome(const NGraph& g) {
 }
 
 TEST(NetworkSimplexTest, SameResultsAsThePlainAlgorithm) {
-    Rng rng{12345};
+    SplitMix rng{12345};
     static const std::int32_t LIMITS[] = {0, 1, 2, 5, 1000};
     for (int round = 0; round < 600; ++round) {
         std::uint32_t n = 1 + rng.below(round % 3 == 0 ? 70 : 25);
