@@ -20,6 +20,7 @@ using opt::PortSide;
 using opt::SizeConstraint;
 using opt::SizeOptions;
 using ruv_fixture::RuvBuilder;
+using ruv_fixture::parting_edges;
 
 struct MinimumCase {
     bool minimum_size;
@@ -190,15 +191,8 @@ TEST(VectorChain, WritesStartBendsAndEnd) {
 
 TEST(JunctionPoints, WhereEdgesOfOnePortPart) {
     RuvBuilder b;
-    auto a = b.node("a", 0, 0, 10, 10);
-    auto p = b.port(a, "p", 10, 5, 0, 0);
-    auto c = b.node("c", 100, 0, 10, 10);
-    auto d = b.node("d", 100, 100, 10, 10);
     // Both leave p along (10,5)-(50,5) and part at the bend (50,5).
-    auto e1 = b.edge("e1", ShapeId::port(p), ShapeId::node(c));
-    b.section(e1, {{10, 5}, {50, 5}, {100, 5}});
-    auto e2 = b.edge("e2", ShapeId::port(p), ShapeId::node(d));
-    b.section(e2, {{10, 5}, {50, 5}, {50, 105}, {100, 105}});
+    const auto [a, c, d, p, e1, e2] = parting_edges(b);
     // Parts at the port itself.
     auto e3 = b.edge("e3", ShapeId::port(p), ShapeId::node(d));
     b.section(e3, {{10, 5}, {10, 50}, {100, 50}});

@@ -15,6 +15,7 @@ using morvik::graph::KVectorChain;
 using morvik::graph::LabelParent;
 using morvik::graph::ShapeId;
 using ruv_fixture::RuvBuilder;
+using ruv_fixture::parting_edges;
 namespace opt = morvik::core::options_gen;
 
 std::expected<void, std::string> run(RuvBuilder& b, morvik::graph::NodeId level) {
@@ -112,14 +113,7 @@ TEST(Fixed, MultipleSectionsFail) {
 TEST(Fixed, OrthogonalRoutesGetJunctionPoints) {
     RuvBuilder b;
     b.set(b.root(), opt::EDGE_ROUTING, opt::EdgeRouting::ORTHOGONAL);
-    auto a = b.node("a", 0, 0, 10, 10);
-    auto p = b.port(a, "p", 10, 5, 0, 0);
-    auto c = b.node("c", 100, 0, 10, 10);
-    auto d = b.node("d", 100, 100, 10, 10);
-    auto e1 = b.edge("e1", ShapeId::port(p), ShapeId::node(c));
-    b.section(e1, {{10, 5}, {50, 5}, {100, 5}});
-    auto e2 = b.edge("e2", ShapeId::port(p), ShapeId::node(d));
-    b.section(e2, {{10, 5}, {50, 5}, {50, 105}, {100, 105}});
+    const auto [a, c, d, p, e1, e2] = parting_edges(b);
     auto e3 = b.edge("e3", c, d);
     b.section(e3, {{105, 10}, {105, 100}});
     b.g.edge(e3).properties.set(opt::JUNCTION_POINTS, KVectorChain{{{1, 1}}});

@@ -100,6 +100,28 @@ struct RuvBuilder {
     }
 };
 
+// Two edges that leave one port together and part at a bend: node a (0, 0, 10 x 10) with port p
+// at (10, 5), nodes c at (100, 0) and d at (100, 100); e1 runs p -> c through (50, 5), e2 runs
+// p -> d through (50, 5) and (50, 105).
+struct PartingEdges {
+    NodeId a, c, d;
+    PortId p;
+    EdgeId e1, e2;
+};
+
+inline PartingEdges parting_edges(RuvBuilder& b) {
+    PartingEdges r;
+    r.a = b.node("a", 0, 0, 10, 10);
+    r.p = b.port(r.a, "p", 10, 5, 0, 0);
+    r.c = b.node("c", 100, 0, 10, 10);
+    r.d = b.node("d", 100, 100, 10, 10);
+    r.e1 = b.edge("e1", ShapeId::port(r.p), ShapeId::node(r.c));
+    b.section(r.e1, {{10, 5}, {50, 5}, {100, 5}});
+    r.e2 = b.edge("e2", ShapeId::port(r.p), ShapeId::node(r.d));
+    b.section(r.e2, {{10, 5}, {50, 5}, {50, 105}, {100, 105}});
+    return r;
+}
+
 // The engine with every family registered, made once per test binary (it is read-only).
 inline const morvik::core::Ruv& engine() {
     static const morvik::core::Ruv ruv = morvik::create_ruv();
