@@ -7,21 +7,6 @@
 
 namespace morvik::align {
 
-namespace {
-
-geom::Point centroid(std::span<const geom::Point> points) {
-    double sx = 0.0;
-    double sy = 0.0;
-    for (const geom::Point& p : points) {
-        sx += p.x;
-        sy += p.y;
-    }
-    const double n = static_cast<double>(points.size());
-    return {sx / n, sy / n};
-}
-
-}  // namespace
-
 Transform kabsch_2d(std::span<const geom::Point> src, std::span<const geom::Point> dst,
                     bool allow_reflect) {
     if (src.size() != dst.size()) {
@@ -30,8 +15,8 @@ Transform kabsch_2d(std::span<const geom::Point> src, std::span<const geom::Poin
     }
     if (src.empty()) return IDENTITY_TRANSFORM;
 
-    const geom::Point cs = centroid(src);
-    const geom::Point cd = centroid(dst);
+    const geom::Point cs = geom::mean_point(src);
+    const geom::Point cd = geom::mean_point(dst);
 
     // Cross-covariance of the centred point sets.
     double hxx = 0.0;

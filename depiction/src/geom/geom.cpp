@@ -6,6 +6,17 @@
 
 namespace morvik::geom {
 
+Point mean_point(std::span<const Point> points) {
+    double sx = 0.0;
+    double sy = 0.0;
+    for (const Point& p : points) {
+        sx += p.x;
+        sy += p.y;
+    }
+    const double n = static_cast<double>(points.size());
+    return {sx / n, sy / n};
+}
+
 Ring circle_polygon(double cx, double cy, double radius, std::size_t n) {
     Ring ring;
     ring.reserve(n);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct Point {
 
 // A closed ring: the last point joins the first, which is not repeated.
 using Ring = std::vector<Point>;
+
+// The mean of the points (NaN coordinates for no points).
+Point mean_point(std::span<const Point> points);
 
 // The n-gon standing for a circle: point k lies at angle (k * 2π) / n, the product taken first,
 // starting at angle 0 and running counter-clockwise in a y-up frame. Callers pass n >= 3.

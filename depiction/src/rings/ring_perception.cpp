@@ -153,14 +153,7 @@ NormalMap bond_interior_normals(const std::vector<Ring>& rings, const PositionMa
             points.push_back(it->second);
         }
         if (points.size() != ring->size()) continue;
-        double sum_x = 0.0;
-        double sum_y = 0.0;
-        for (const geom::Point& p : points) {
-            sum_x += p.x;
-            sum_y += p.y;
-        }
-        const double n_atoms = static_cast<double>(points.size());
-        const geom::Point centroid{sum_x / n_atoms, sum_y / n_atoms};
+        const geom::Point centroid = geom::mean_point(points);
         for (std::size_t j = 0; j < ring->size(); ++j) {
             const std::size_t k = (j + 1) % ring->size();
             const BondKey key = bond_key((*ring)[j], (*ring)[k]);
