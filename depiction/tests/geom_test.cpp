@@ -11,6 +11,17 @@
 namespace morvik::geom {
 namespace {
 
+// Twice the ring's signed area (positive: counter-clockwise in a y-up frame).
+double twice_signed_area(const Ring& ring) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const Point& a = ring[(i + ring.size() - 1) % ring.size()];
+        const Point& b = ring[i];
+        sum += a.x * b.y - b.x * a.y;
+    }
+    return sum;
+}
+
 struct NumberCase {
     double value;
     const char* text;
@@ -49,12 +60,7 @@ TEST(CirclePolygon, StartsAtAngleZeroAndRunsCounterClockwise) {
     EXPECT_NEAR(ring[1].x, 1.0, 1e-15);
     EXPECT_EQ(ring[1].y, 5.0);
     EXPECT_EQ(ring[2].x, -2.0);
-    double twice_area = 0.0;
-    for (std::size_t i = 0; i < ring.size(); ++i) {
-        const Point& a = ring[(i + ring.size() - 1) % ring.size()];
-        const Point& b = ring[i];
-        twice_area += a.x * b.y - b.x * a.y;
-    }
+    const double twice_area = twice_signed_area(ring);
     EXPECT_GT(twice_area, 0.0);
 }
 
@@ -89,12 +95,7 @@ TEST(CapsulePolygon, PointCounts) {
 
 TEST(CapsulePolygon, RunsClockwiseWithUnmergedPoints) {
     const Ring ring = capsule_polygon(8, 0.0, 0.0, 10.0, 0.0, 1.0);
-    double twice_area = 0.0;
-    for (std::size_t i = 0; i < ring.size(); ++i) {
-        const Point& a = ring[(i + ring.size() - 1) % ring.size()];
-        const Point& b = ring[i];
-        twice_area += a.x * b.y - b.x * a.y;
-    }
+    const double twice_area = twice_signed_area(ring);
     EXPECT_LT(twice_area, 0.0);
     EXPECT_EQ(ring[0], (Point{0.0, 1.0}));
     EXPECT_EQ(ring[1], ring[2]);  // P2 + o and the start of the far arc
