@@ -166,50 +166,52 @@ TEST(NodeSpacingCellSystem, GridRecordsTheFreeMiddleAsClientArea) {
     EXPECT_EQ(gc.client_area, (RuvRectangle{100 + 1 + 10 + 2, 200 + 1 + 6 + 2, 50 - 2 - 12, 40 - 2 - 8}));
 }
 
-TEST(NodeSpacingCellSystem, StackedLabelsAlignedToTheBottom) {
+// Two node labels, 20 x 10 then 30 x 12, in a label cell set up like `lc` and placed at `rect`:
+// the cell's minimum content size and the positions written to the labels.
+struct TwoLabels {
+    KVector min_content;
+    KVector first;
+    KVector second;
+};
+
+TwoLabels place_two_labels(LabelCell<LabelId> lc, RuvRectangle rect) {
     ArenaBuilder b;
     NodeId n = b.node(10, 10);
     LabelId l1 = b.node_label(n, 20, 10);
     LabelId l2 = b.node_label(n, 30, 12);
     Cells cells;
     Cells::Cell c;
+    lc.add_label(l1, {20, 10});
+    lc.add_label(l2, {30, 12});
+    const KVector min_content = lc.min_content_area_size;
+    c.kind = lc;
+    c.rect = rect;
+    CellId id = cells.add(std::move(c));
+    RuvGraphAdapter adapter = b.adapter();
+    apply_label_layout(cells, id, adapter);
+    return {min_content, b.label_position(l1), b.label_position(l2)};
+}
+
+TEST(NodeSpacingCellSystem, StackedLabelsAlignedToTheBottom) {
     LabelCell<LabelId> lc;
     lc.gap = 2;
     lc.horizontal_layout_mode = true;
     lc.horizontal_alignment = HorizontalLabelAlignment::Right;
     lc.vertical_alignment = VerticalLabelAlignment::Bottom;
-    lc.add_label(l1, {20, 10});
-    lc.add_label(l2, {30, 12});
-    EXPECT_EQ(lc.min_content_area_size, (KVector{30, 24}));
-    c.kind = lc;
-    c.rect = {5, 100, 50, 40};
-    CellId id = cells.add(std::move(c));
-    RuvGraphAdapter adapter = b.adapter();
-    apply_label_layout(cells, id, adapter);
-    EXPECT_EQ(b.label_position(l1), (KVector{35, 116}));
-    EXPECT_EQ(b.label_position(l2), (KVector{25, 128}));
+    const TwoLabels placed = place_two_labels(lc, {5, 100, 50, 40});
+    EXPECT_EQ(placed.min_content, (KVector{30, 24}));
+    EXPECT_EQ(placed.first, (KVector{35, 116}));
+    EXPECT_EQ(placed.second, (KVector{25, 128}));
 }
 
 TEST(NodeSpacingCellSystem, LabelsInARowCentred) {
-    ArenaBuilder b;
-    NodeId n = b.node(10, 10);
-    LabelId l1 = b.node_label(n, 20, 10);
-    LabelId l2 = b.node_label(n, 30, 12);
-    Cells cells;
-    Cells::Cell c;
     LabelCell<LabelId> lc;
     lc.gap = 4;
     lc.horizontal_layout_mode = false;
-    lc.add_label(l1, {20, 10});
-    lc.add_label(l2, {30, 12});
-    EXPECT_EQ(lc.min_content_area_size, (KVector{54, 12}));
-    c.kind = lc;
-    c.rect = {0, 0, 100, 20};
-    CellId id = cells.add(std::move(c));
-    RuvGraphAdapter adapter = b.adapter();
-    apply_label_layout(cells, id, adapter);
-    EXPECT_EQ(b.label_position(l1), (KVector{23, 5}));
-    EXPECT_EQ(b.label_position(l2), (KVector{47, 4}));
+    const TwoLabels placed = place_two_labels(lc, {0, 0, 100, 20});
+    EXPECT_EQ(placed.min_content, (KVector{54, 12}));
+    EXPECT_EQ(placed.first, (KVector{23, 5}));
+    EXPECT_EQ(placed.second, (KVector{47, 4}));
 }
 
 TEST(NodeSpacingCellSystem, TypedAccessAborts) {
