@@ -2,14 +2,21 @@
 // for every input:
 // - a document that parses writes back as text that parses to the same value;
 // - a text that reads as a MoleculeIn is a JSON document;
-// - a molecule that reads can be ring-perceived and its bonds stroked without failing.
+// - a molecule that reads can be ring-perceived and its bonds stroked without failing;
+// - a molecule that reads is painted into a scene whose JSON text parses, or the painting aborts
+//   (morvik::Abort: a weight below 2/3, coordinates too large to place labels, ...); any other
+//   exception is a failure.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "bonds/bond_strokes.hpp"
 #include "bonds/drawn_bond.hpp"
+#include "depict/depict_molecule.hpp"
+#include "fail.hpp"
 #include "json/parse.hpp"
 #include "json/writer.hpp"
 #include "rings/ring_perception.hpp"
@@ -23,9 +30,12 @@ void check(bool condition) {
     if (!condition) std::abort();
 }
 
+// Keeps the work per input small: ring search is per bond, painting per atom and bond.
+bool small_enough(const scene::MoleculeIn& molecule) {
+    return molecule.bonds.size() <= 200 && molecule.atoms.size() <= 200;
+}
+
 void exercise_molecule(const scene::MoleculeIn& molecule) {
-    // Keep the work per input small: ring search is per bond.
-    if (molecule.bonds.size() > 200 || molecule.atoms.size() > 200) return;
     const std::vector<rings::Ring> found = rings::find_sssr(molecule, 8);
     rings::PositionMap positions;
     for (const scene::AtomIn& atom : molecule.atoms) positions[atom.index] = {atom.x, atom.y};
@@ -60,6 +70,16 @@ void exercise_molecule(const scene::MoleculeIn& molecule) {
     }
 }
 
+void paint_molecule(const scene::MoleculeIn& molecule) {
+    std::string written;
+    try {
+        written = depict::depict_molecule(molecule).to_json();
+    } catch (const Abort&) {
+        return;
+    }
+    check(json::parse(written).has_value());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -79,7 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto molecule = scene::MoleculeIn::from_json(text);
     if (molecule) {
         check(value.has_value());
-        exercise_molecule(*molecule);
+        if (small_enough(*molecule)) {
+            exercise_molecule(*molecule);
+            paint_molecule(*molecule);
+        }
     } else {
         check(molecule.error().find(" at line ") != std::string::npos);
     }
