@@ -93,6 +93,14 @@ public:
 
     template <class T>
     void set(const Property<T>& key, std::type_identity_t<T> value) {
+        // Replacing a value of the same type writes into the stored box: no allocation.
+        const std::ptrdiff_t i = index_of(key.key());
+        if (i >= 0) {
+            if (T* slot = entries_[static_cast<std::size_t>(i)].value->template get_if<T>()) {
+                *slot = std::move(value);
+                return;
+            }
+        }
         store(key.key(), make_value<T>(std::move(value)));
     }
 
