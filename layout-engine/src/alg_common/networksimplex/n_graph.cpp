@@ -6,10 +6,6 @@
 
 namespace morvik::alg_common::networksimplex {
 
-std::string debug_text(NNodeId id) {
-    return "NNodeId(" + std::to_string(std::to_underlying(id)) + ")";
-}
-
 std::vector<NEdgeId> NNode::connected_edges() const {
     std::vector<NEdgeId> all;
     all.reserve(degree());
@@ -47,7 +43,7 @@ NNodeId NGraph::other_end(NEdgeId edge_id, NNodeId node_id) const {
 
 NNodeId NGraph::add_node() {
     if (node_arena.size() >= std::numeric_limits<std::uint32_t>::max()) fail("Too many network simplex nodes");
-    auto id = static_cast<NNodeId>(node_arena.size());
+    auto id = graph::from_index<NNodeId>(node_arena.size());
     node_arena.emplace_back();
     nodes.push_back(id);
     return id;
@@ -58,7 +54,7 @@ NEdgeId NGraph::add_edge(NNodeId source, NNodeId target, std::int32_t delta, dou
     node(source);
     node(target);
     if (edge_arena.size() >= std::numeric_limits<std::uint32_t>::max()) fail("Too many network simplex edges");
-    auto id = static_cast<NEdgeId>(edge_arena.size());
+    auto id = graph::from_index<NEdgeId>(edge_arena.size());
     NEdge e;
     e.source = source;
     e.target = target;

@@ -9,16 +9,18 @@
 #include <utility>
 #include <vector>
 
+#include "graph/id.hpp"
+
 namespace morvik::alg_common::networksimplex {
 
-enum class NNodeId : std::uint32_t {};
-enum class NEdgeId : std::uint32_t {};
+struct NNodeTag { static constexpr const char* name = "NNodeId"; };
+struct NEdgeTag { static constexpr const char* name = "NEdgeId"; };
+using NNodeId = graph::Id<NNodeTag>;  // debug text "NNodeId(7)"
+using NEdgeId = graph::Id<NEdgeTag>;
 
-constexpr std::size_t index_of(NNodeId id) noexcept { return std::to_underlying(id); }
-constexpr std::size_t index_of(NEdgeId id) noexcept { return std::to_underlying(id); }
-
-// "NNodeId(7)".
-std::string debug_text(NNodeId id);
+constexpr std::size_t index_of(NNodeId id) noexcept { return id.value; }
+constexpr std::size_t index_of(NEdgeId id) noexcept { return id.value; }
+using graph::debug_text;
 
 inline constexpr std::uint32_t NO_ORIGIN = 0xFFFFFFFFu;
 

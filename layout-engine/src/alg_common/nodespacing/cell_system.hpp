@@ -17,6 +17,7 @@
 #include "alg_common/nodespacing/label_alignment.hpp"
 #include "graph/kvector.hpp"
 #include "graph/ruv_rectangle.hpp"
+#include "graph/id.hpp"
 #include "graph/spacing.hpp"
 #include "fail.hpp"
 
@@ -27,9 +28,10 @@ using graph::RuvRectangle;
 using graph::Spacing;
 
 // Index of a cell in its cell system; stays valid for the cell system's lifetime.
-enum class CellId : std::uint32_t {};
+struct CellTag { static constexpr const char* name = "CellId"; };
+using CellId = graph::Id<CellTag>;
 
-constexpr std::uint32_t index_of(CellId id) noexcept { return static_cast<std::uint32_t>(id); }
+constexpr std::uint32_t index_of(CellId id) noexcept { return id.value; }
 
 struct AtomicCell {
     KVector min_content_area_size{0.0, 0.0};
