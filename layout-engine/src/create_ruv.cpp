@@ -6,6 +6,7 @@
 #include "alg_radial/radial_options.hpp"
 #include "alg_rectpacking/rectpacking_options.hpp"
 #include "alg_ridiv/ridiv_options.hpp"
+#include "alg_topdownpacking/provider.hpp"
 #include "alg_topdownpacking/topdownpacking_options.hpp"
 #include "alg_vovav/vovav_options.hpp"
 #include "alg_zevizu/zevizu_options.hpp"
@@ -48,7 +49,8 @@ core::Ruv create_ruv() {
     algorithms.push(pending("org.vedidiz.ruv.zevizu", "RUV Ze. Vizu", SupportedFeatures::DISCONNECTED));
 
     alg_topdownpacking::options::register_topdownpacking_options(options);
-    algorithms.push(pending("org.vedidiz.ruv.topdownpacking", "RUV Top-down Packing", 0));
+    algorithms.push({"org.vedidiz.ruv.topdownpacking", "RUV Top-down Packing",
+                     core::provider_factory<alg_topdownpacking::provider::TopdownpackingLayoutProvider>(), {0}});
 
     alg_vovav::options::register_vovav_options(options);
     algorithms.push(pending("org.vedidiz.ruv.vovavCompaction", "RUV VOVaV Compaction", 0));

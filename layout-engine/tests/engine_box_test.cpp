@@ -7,31 +7,15 @@
 
 #include "core/options/box_options.hpp"
 #include "core/providers/box_layout_provider.hpp"
-#include "json/parse.hpp"
 #include "ruv_fixture.hpp"
 
 namespace {
 
 using morvik::core::providers::BoxLayoutProvider;
 using ruv_fixture::layout;
+using ruv_fixture::placement;
 using ruv_fixture::RuvBuilder;
 namespace opt = morvik::core::options_gen;
-namespace js = morvik::json;
-
-// "id x y width height" of every child in children order, then "node width height".
-std::string placement(const std::string& out) {
-    auto doc = js::parse(out);
-    if (!doc) return out;
-    auto num = [](const js::Value& o, const char* key) { return js::double_text(o.find(key)->as_number()->to_double()); };
-    std::string text;
-    if (const js::Value* children = doc->find("children")) {
-        for (const js::Value& c : *children->as_array()) {
-            text += *c.find("id")->as_string() + " " + num(c, "x") + " " + num(c, "y") + " " + num(c, "width") + " " +
-                    num(c, "height") + "; ";
-        }
-    }
-    return text + "node " + num(*doc, "width") + " " + num(*doc, "height");
-}
 
 struct BoxCase {
     std::string name;

@@ -13,6 +13,7 @@
 #include "core/ruv.hpp"
 #include "create_ruv.hpp"
 #include "graph/ruv_graph.hpp"
+#include "json/number_text.hpp"
 #include "json/parse.hpp"
 #include "json/writer.hpp"
 
@@ -139,6 +140,23 @@ inline std::string layout(std::string_view document, const morvik::core::Ruv& ru
 inline std::string compact(std::string_view document) {
     auto value = morvik::json::parse(document);
     return value ? morvik::json::to_string(*value) : "not JSON: " + value.error();
+}
+
+// "id x y width height; " of every child of a laid-out document in children order, then
+// "node width height" of the document's node; a text that is no JSON comes back unchanged.
+inline std::string placement(const std::string& out) {
+    namespace js = morvik::json;
+    auto doc = js::parse(out);
+    if (!doc) return out;
+    auto num = [](const js::Value& o, const char* key) { return js::double_text(o.find(key)->as_number()->to_double()); };
+    std::string text;
+    if (const js::Value* children = doc->find("children")) {
+        for (const js::Value& c : *children->as_array()) {
+            text += *c.find("id")->as_string() + " " + num(c, "x") + " " + num(c, "y") + " " + num(c, "width") + " " +
+                    num(c, "height") + "; ";
+        }
+    }
+    return text + "node " + num(*doc, "width") + " " + num(*doc, "height");
 }
 
 }  // namespace ruv_fixture
