@@ -5,6 +5,7 @@
 
 #include "align/kabsch_2d.hpp"
 #include "align/rigid_align.hpp"
+#include "abort_text.hpp"
 #include "fail.hpp"
 
 namespace morvik::align {
@@ -53,15 +54,10 @@ TEST(Kabsch2d, QuarterTurnAboutTheOrigin) {
 TEST(Kabsch2d, LengthMismatchAbortsNamingBothLengths) {
     const std::vector<Point> src = {{0, 0}, {1, 1}};
     const std::vector<Point> dst = {{0, 0}};
-    try {
-        kabsch_2d(src, dst, true);
-        FAIL() << "expected an abort";
-    } catch (const Abort& e) {
-        const std::string message = e.what();
-        EXPECT_NE(message.find("src/dst length mismatch"), std::string::npos);
-        EXPECT_NE(message.find('2'), std::string::npos);
-        EXPECT_NE(message.find('1'), std::string::npos);
-    }
+    const std::string message = abort_text([&] { kabsch_2d(src, dst, true); });
+    EXPECT_NE(message.find("src/dst length mismatch"), std::string::npos);
+    EXPECT_NE(message.find('2'), std::string::npos);
+    EXPECT_NE(message.find('1'), std::string::npos);
 }
 
 TEST(RigidAlignCoords, NoMatchedPairReturnsOtherUnchanged) {

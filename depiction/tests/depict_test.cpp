@@ -13,6 +13,7 @@
 #include "depict/halo_outline.hpp"
 #include "depict/label_layout.hpp"
 #include "depict/shade_colors.hpp"
+#include "abort_text.hpp"
 #include "fail.hpp"
 #include "labels/backbone.hpp"
 #include "labels/compose_label.hpp"
@@ -60,12 +61,7 @@ std::vector<std::string> label_texts(const scene::Scene& s) {
 }
 
 std::string abort_message(std::string_view json) {
-    try {
-        paint(json);
-    } catch (const Abort& abort) {
-        return abort.what();
-    }
-    return "no abort";
+    return abort_text([&] { paint(json); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -86,11 +82,8 @@ TEST(DepictMolecule, WeightBelowTwoThirdsOrNotFiniteAborts) {
         EXPECT_THROW(depict_molecule(m), Abort) << w;
     }
     m.weight = std::nan("");
-    try {
-        depict_molecule(m);
-    } catch (const Abort& abort) {
-        EXPECT_STREQ(abort.what(), "mol weight must be finite and >= 0.6666666666666666, got NaN");
-    }
+    EXPECT_EQ(abort_text([&] { depict_molecule(m); }),
+              "mol weight must be finite and >= 0.6666666666666666, got NaN");
 }
 
 // ---------------------------------------------------------------------------------------------

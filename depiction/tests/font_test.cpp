@@ -13,7 +13,7 @@
 #include "font/outline_run.hpp"
 #include "font/script_cache.hpp"
 #include "font/star.hpp"
-#include "message_of_abort.hpp"
+#include "abort_text.hpp"
 #include "metrics/face_metrics.hpp"
 #include "metrics/glyph_metrics.hpp"
 
@@ -174,12 +174,12 @@ TEST(ContourCollector, ShortContoursAreDropped) {
 }
 
 TEST(ContourCollector, CurvesWithoutStartAbort) {
-    EXPECT_EQ(message_of_abort([] {
+    EXPECT_EQ(abort_text([] {
                   ContourCollector c;
                   c.quad_to(1, 1, 2, 2);
               }),
               "quad_to without move_to");
-    EXPECT_EQ(message_of_abort([] {
+    EXPECT_EQ(abort_text([] {
                   ContourCollector c;
                   c.curve_to(1, 1, 2, 2, 3, 3);
               }),

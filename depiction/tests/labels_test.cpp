@@ -13,7 +13,7 @@
 #include "labels/label_side.hpp"
 #include "labels/placed_label.hpp"
 #include "labels/split_label.hpp"
-#include "message_of_abort.hpp"
+#include "abort_text.hpp"
 
 namespace morvik::labels {
 namespace {
@@ -248,7 +248,7 @@ TEST(Backbone, WeightIsCheckedFirst) {
         {0.666666666665, "mol weight must be finite and >= 0.6666666666666666, got 0.666666666665"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(message_of_abort([&] {
+        EXPECT_EQ(abort_text([&] {
                       place_backbone(atoms, {{0, 7}}, FaceStyle::REGULAR, 9.0, c.weight);
                   }),
                   c.text);

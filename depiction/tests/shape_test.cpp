@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "abort_text.hpp"
 #include "fail.hpp"
 
 namespace morvik::geom::ops {
@@ -366,12 +367,8 @@ TEST(Shape, LibraryRefusesBadNumbers) {
          "Invalid adapter bounds"},
     };
     for (const RefusalCase& c : cases) {
-        try {
-            c.call();
-            ADD_FAILURE() << c.name << ": no abort";
-        } catch (const Abort& e) {
-            EXPECT_EQ(std::string(e.what()).rfind(c.prefix, 0), 0u) << c.name << ": " << e.what();
-        }
+        const std::string message = abort_text(c.call);
+        EXPECT_EQ(message.rfind(c.prefix, 0), 0u) << c.name << ": " << message;
     }
     // 3e150 is below 2^500 and still accepted.
     EXPECT_NEAR(Shape::from_ring(square(0, 0, 3e150)).area(), 9e300, 1e292);

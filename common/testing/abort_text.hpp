@@ -1,17 +1,17 @@
 // The message of the abort that a test action raises.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "fail.hpp"
 
-// The message of the abort that f raises, or "(no abort)".
-inline std::string message_of_abort(const std::function<void()>& f) {
+// The message of the abort that f raises, or "<no abort>". Shared by the C++ tests of every library.
+template <class F>
+std::string abort_text(F&& f) {
     try {
         f();
     } catch (const morvik::Abort& e) {
         return e.what();
     }
-    return "(no abort)";
+    return "<no abort>";
 }

@@ -11,6 +11,7 @@
 #include "core/javacompat/java_random.hpp"
 #include "core/javacompat/stable_sort.hpp"
 #include "core/javacompat/tim_sort.hpp"
+#include "abort_text.hpp"
 #include "fail.hpp"
 
 namespace {
@@ -106,12 +107,7 @@ TEST(JavaRandom, NextIsTheTopBitsOfTheLcgState) {
 TEST(JavaRandom, NonPositiveBoundAborts) {
     JavaRandom r(1);
     for (std::int32_t bound : {0, -1, INT32_MIN}) {
-        try {
-            r.next_int(bound);
-            FAIL() << "no abort for " << bound;
-        } catch (const morvik::Abort& e) {
-            EXPECT_STREQ(e.what(), "bound must be positive");
-        }
+        EXPECT_EQ(abort_text([&] { r.next_int(bound); }), "bound must be positive") << bound;
     }
 }
 
