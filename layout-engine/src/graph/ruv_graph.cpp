@@ -3,38 +3,22 @@
 #include <algorithm>
 
 #include "fail.hpp"
+#include "graph/arena.hpp"
 
 namespace morvik::graph {
 
-namespace {
-
-template <class Vec, class Id>
-auto& checked(Vec& v, Id id) {
-    std::size_t i = to_index(id);
-    if (i >= v.size()) fail(debug_text(id) + " is not in the graph");
-    return v[i];
-}
-
-template <class Id>
-Id next_id(std::size_t size) {
-    if (size >= 0xFFFFFFFFu) fail("graph arena is full");
-    return from_index<Id>(size);
-}
-
-}  // namespace
-
 RuvGraph::RuvGraph() { nodes.emplace_back(); }
 
-RuvNode& RuvGraph::node(NodeId id) { return checked(nodes, id); }
-const RuvNode& RuvGraph::node(NodeId id) const { return checked(nodes, id); }
-RuvPort& RuvGraph::port(PortId id) { return checked(ports, id); }
-const RuvPort& RuvGraph::port(PortId id) const { return checked(ports, id); }
-RuvEdge& RuvGraph::edge(EdgeId id) { return checked(edges, id); }
-const RuvEdge& RuvGraph::edge(EdgeId id) const { return checked(edges, id); }
-RuvLabel& RuvGraph::label(LabelId id) { return checked(labels, id); }
-const RuvLabel& RuvGraph::label(LabelId id) const { return checked(labels, id); }
-RuvEdgeSection& RuvGraph::section(SectionId id) { return checked(sections, id); }
-const RuvEdgeSection& RuvGraph::section(SectionId id) const { return checked(sections, id); }
+RuvNode& RuvGraph::node(NodeId id) { return arena_at(nodes, id); }
+const RuvNode& RuvGraph::node(NodeId id) const { return arena_at(nodes, id); }
+RuvPort& RuvGraph::port(PortId id) { return arena_at(ports, id); }
+const RuvPort& RuvGraph::port(PortId id) const { return arena_at(ports, id); }
+RuvEdge& RuvGraph::edge(EdgeId id) { return arena_at(edges, id); }
+const RuvEdge& RuvGraph::edge(EdgeId id) const { return arena_at(edges, id); }
+RuvLabel& RuvGraph::label(LabelId id) { return arena_at(labels, id); }
+const RuvLabel& RuvGraph::label(LabelId id) const { return arena_at(labels, id); }
+RuvEdgeSection& RuvGraph::section(SectionId id) { return arena_at(sections, id); }
+const RuvEdgeSection& RuvGraph::section(SectionId id) const { return arena_at(sections, id); }
 
 PropertyMap& RuvGraph::shape_properties(ShapeId shape) {
     return shape.is_node() ? node(shape.as_node()).properties : port(shape.as_port()).properties;
@@ -45,7 +29,7 @@ const PropertyMap& RuvGraph::shape_properties(ShapeId shape) const {
 
 NodeId RuvGraph::create_node(std::optional<NodeId> parent) {
     if (parent) (void)node(*parent);
-    NodeId id = next_id<NodeId>(nodes.size());
+    NodeId id = arena_next_id<NodeId>(nodes.size());
     RuvNode n;
     n.parent = parent;
     nodes.push_back(std::move(n));
@@ -55,7 +39,7 @@ NodeId RuvGraph::create_node(std::optional<NodeId> parent) {
 
 PortId RuvGraph::create_port(NodeId owner) {
     (void)node(owner);
-    PortId id = next_id<PortId>(ports.size());
+    PortId id = arena_next_id<PortId>(ports.size());
     RuvPort p;
     p.parent = owner;
     ports.push_back(std::move(p));
@@ -65,7 +49,7 @@ PortId RuvGraph::create_port(NodeId owner) {
 
 EdgeId RuvGraph::create_edge(std::optional<NodeId> containing_node) {
     if (containing_node) (void)node(*containing_node);
-    EdgeId id = next_id<EdgeId>(edges.size());
+    EdgeId id = arena_next_id<EdgeId>(edges.size());
     RuvEdge e;
     e.containing_node = containing_node;
     edges.push_back(std::move(e));
@@ -82,7 +66,7 @@ LabelId RuvGraph::create_label(std::string_view text, LabelParent parent) {
         case LabelParent::Kind::Edge: (void)edge(parent.as_edge()); break;
         case LabelParent::Kind::Label: (void)label(parent.as_label()); break;
     }
-    LabelId id = next_id<LabelId>(labels.size());
+    LabelId id = arena_next_id<LabelId>(labels.size());
     RuvLabel l;
     l.text = std::string(text);
     l.parent = parent;
@@ -99,7 +83,7 @@ LabelId RuvGraph::create_label(std::string_view text, LabelParent parent) {
 
 SectionId RuvGraph::create_section(EdgeId owner) {
     (void)edge(owner);
-    SectionId id = next_id<SectionId>(sections.size());
+    SectionId id = arena_next_id<SectionId>(sections.size());
     RuvEdgeSection s;
     s.parent = owner;
     sections.push_back(std::move(s));

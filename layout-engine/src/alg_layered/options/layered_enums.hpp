@@ -49,6 +49,8 @@ MORVIK_RUV_ENUM(PortSortingStrategy, INPUT_ORDER, PORT_DEGREE)
 // Not read from text: internal properties only.
 MORVIK_RUV_ENUM(EdgeConstraint, NONE, INCOMING_ONLY, OUTGOING_ONLY)
 MORVIK_RUV_ENUM(InLayerConstraint, NONE, TOP, BOTTOM)
+// The direction of a port's edges (not registered, no parser).
+MORVIK_RUV_ENUM(PortType, UNDEFINED, INPUT, OUTPUT)
 // The graph features the layered algorithm records for a graph (held as an EnumSet).
 MORVIK_RUV_ENUM(GraphProperties, COMMENTS, EXTERNAL_PORTS, HYPEREDGES, HYPERNODES, NON_FREE_PORTS,
                 NORTH_SOUTH_PORTS, SELF_LOOPS, CENTER_LABELS, END_LABELS, PARTITIONS)

@@ -1,0 +1,292 @@
+#include "alg_layered/graph/lgraph_arena.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "fail.hpp"
+#include "graph/arena.hpp"
+
+namespace morvik::alg_layered::graph {
+
+using core::options_gen::PortSide;
+
+namespace {
+
+template <class Id>
+void insert_checked(std::vector<Id>& list, std::size_t index, Id id, const std::string& owner) {
+    if (index > list.size()) {
+        fail("index " + std::to_string(index) + " is beyond the " + std::to_string(list.size()) +
+             " elements of " + owner);
+    }
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), id);
+}
+
+std::optional<LayerId> layer_of_port_owner(const LGraphArena& store, LPortId port) {
+    const std::optional<LNodeId> owner = store.port(port).node;
+    if (!owner) return std::nullopt;
+    return store.node(*owner).layer;
+}
+
+}  // namespace
+
+LGraph& LGraphArena::graph(LGraphId id) { return arena_at(graphs, id); }
+const LGraph& LGraphArena::graph(LGraphId id) const { return arena_at(graphs, id); }
+LNode& LGraphArena::node(LNodeId id) { return arena_at(nodes, id); }
+const LNode& LGraphArena::node(LNodeId id) const { return arena_at(nodes, id); }
+LPort& LGraphArena::port(LPortId id) { return arena_at(ports, id); }
+const LPort& LGraphArena::port(LPortId id) const { return arena_at(ports, id); }
+LEdge& LGraphArena::edge(LEdgeId id) { return arena_at(edges, id); }
+const LEdge& LGraphArena::edge(LEdgeId id) const { return arena_at(edges, id); }
+LLabel& LGraphArena::label(LLabelId id) { return arena_at(labels, id); }
+const LLabel& LGraphArena::label(LLabelId id) const { return arena_at(labels, id); }
+Layer& LGraphArena::layer(LayerId id) { return arena_at(layers, id); }
+const Layer& LGraphArena::layer(LayerId id) const { return arena_at(layers, id); }
+
+LGraphId LGraphArena::create_graph() {
+    const LGraphId id = arena_next_id<LGraphId>(graphs.size());
+    graphs.emplace_back();
+    return id;
+}
+
+LNodeId LGraphArena::create_node(LGraphId graph_id) {
+    graph(graph_id);
+    const LNodeId id = arena_next_id<LNodeId>(nodes.size());
+    nodes.emplace_back().graph = graph_id;
+    return id;
+}
+
+LPortId LGraphArena::create_port() {
+    const LPortId id = arena_next_id<LPortId>(ports.size());
+    ports.emplace_back();
+    return id;
+}
+
+LEdgeId LGraphArena::create_edge() {
+    const LEdgeId id = arena_next_id<LEdgeId>(edges.size());
+    edges.emplace_back();
+    return id;
+}
+
+LLabelId LGraphArena::create_label(std::string_view text) {
+    const LLabelId id = arena_next_id<LLabelId>(labels.size());
+    labels.emplace_back().text = std::string(text);
+    return id;
+}
+
+LayerId LGraphArena::create_layer(LGraphId graph_id) {
+    graph(graph_id);
+    const LayerId id = arena_next_id<LayerId>(layers.size());
+    layers.emplace_back().graph = graph_id;
+    return id;
+}
+
+void LGraphArena::port_set_node(LPortId port_id, std::optional<LNodeId> node_id) {
+    if (node_id) node(*node_id);
+    LPort& p = port(port_id);
+    // Removal takes every occurrence and keeps the order of the rest.
+    if (p.node) std::erase(node(*p.node).ports, port_id);
+    p.node = node_id;
+    if (node_id) node(*node_id).ports.push_back(port_id);
+}
+
+void LGraphArena::node_set_layer(LNodeId node_id, std::optional<LayerId> layer_id) {
+    if (layer_id) layer(*layer_id);
+    LNode& n = node(node_id);
+    if (n.layer) std::erase(layer(*n.layer).nodes, node_id);
+    n.layer = layer_id;
+    if (layer_id) layer(*layer_id).nodes.push_back(node_id);
+}
+
+void LGraphArena::node_set_layer_at(LNodeId node_id, std::optional<LayerId> layer_id, std::size_t index) {
+    if (layer_id) layer(*layer_id);
+    LNode& n = node(node_id);
+    if (n.layer) std::erase(layer(*n.layer).nodes, node_id);
+    n.layer = layer_id;
+    if (layer_id) insert_checked(layer(*layer_id).nodes, index, node_id, debug_text(*layer_id));
+}
+
+void LGraphArena::edge_set_source(LEdgeId edge_id, std::optional<LPortId> port_id) {
+    if (port_id) port(*port_id);
+    LEdge& e = edge(edge_id);
+    if (e.source) std::erase(port(*e.source).outgoing_edges, edge_id);
+    e.source = port_id;
+    if (port_id) port(*port_id).outgoing_edges.push_back(edge_id);
+}
+
+void LGraphArena::edge_set_target(LEdgeId edge_id, std::optional<LPortId> port_id) {
+    if (port_id) port(*port_id);
+    LEdge& e = edge(edge_id);
+    if (e.target) std::erase(port(*e.target).incoming_edges, edge_id);
+    e.target = port_id;
+    if (port_id) port(*port_id).incoming_edges.push_back(edge_id);
+}
+
+void LGraphArena::edge_set_target_at_index(LEdgeId edge_id, std::optional<LPortId> port_id, std::size_t index) {
+    if (port_id) port(*port_id);
+    LEdge& e = edge(edge_id);
+    if (e.target) std::erase(port(*e.target).incoming_edges, edge_id);
+    e.target = port_id;
+    if (port_id) insert_checked(port(*port_id).incoming_edges, index, edge_id, debug_text(*port_id));
+}
+
+void LGraphArena::port_set_side(LPortId port_id, PortSide side) {
+    LPort& p = port(port_id);
+    p.side = side;
+    if (p.explicit_anchor) return;
+    switch (side) {
+        case PortSide::NORTH: p.anchor = {p.size.x / 2.0, 0.0}; break;
+        case PortSide::EAST: p.anchor = {p.size.x, p.size.y / 2.0}; break;
+        case PortSide::SOUTH: p.anchor = {p.size.x / 2.0, p.size.y}; break;
+        case PortSide::WEST: p.anchor = {0.0, p.size.y / 2.0}; break;
+        case PortSide::UNDEFINED: break;
+    }
+}
+
+LNodeId LGraphArena::edge_source_node(LEdgeId edge_id) const {
+    const std::optional<LPortId> source = edge(edge_id).source;
+    if (!source) fail(debug_text(edge_id) + " has no source port");
+    const std::optional<LNodeId> owner = port(*source).node;
+    if (!owner) fail(debug_text(*source) + " has no node");
+    return *owner;
+}
+
+LNodeId LGraphArena::edge_target_node(LEdgeId edge_id) const {
+    const std::optional<LPortId> target = edge(edge_id).target;
+    if (!target) fail(debug_text(edge_id) + " has no target port");
+    const std::optional<LNodeId> owner = port(*target).node;
+    if (!owner) fail(debug_text(*target) + " has no node");
+    return *owner;
+}
+
+bool LGraphArena::edge_is_in_layer(LEdgeId edge_id) const {
+    const LEdge& e = edge(edge_id);
+    if (!e.source) fail(debug_text(edge_id) + " has no source port");
+    if (!e.target) fail(debug_text(edge_id) + " has no target port");
+    const std::optional<LNodeId> source_owner = port(*e.source).node;
+    const std::optional<LNodeId> target_owner = port(*e.target).node;
+    if (source_owner && target_owner && *source_owner == *target_owner) return false;
+    return layer_of_port_owner(*this, *e.source) == layer_of_port_owner(*this, *e.target);
+}
+
+std::vector<LEdgeId> LGraphArena::node_incoming_edges(LNodeId node_id) const {
+    std::vector<LEdgeId> out;
+    for (LPortId p : node(node_id).ports) {
+        const auto& in = port(p).incoming_edges;
+        out.insert(out.end(), in.begin(), in.end());
+    }
+    return out;
+}
+
+std::vector<LEdgeId> LGraphArena::node_outgoing_edges(LNodeId node_id) const {
+    std::vector<LEdgeId> out;
+    for (LPortId p : node(node_id).ports) {
+        const auto& outgoing = port(p).outgoing_edges;
+        out.insert(out.end(), outgoing.begin(), outgoing.end());
+    }
+    return out;
+}
+
+std::vector<LEdgeId> LGraphArena::node_connected_edges(LNodeId node_id) const {
+    std::vector<LEdgeId> out;
+    for (LPortId p : node(node_id).ports) {
+        const LPort& r = port(p);
+        out.insert(out.end(), r.incoming_edges.begin(), r.incoming_edges.end());
+        out.insert(out.end(), r.outgoing_edges.begin(), r.outgoing_edges.end());
+    }
+    return out;
+}
+
+std::vector<LEdgeId> LGraphArena::port_connected_edges(LPortId port_id) const {
+    const LPort& r = port(port_id);
+    std::vector<LEdgeId> out;
+    out.reserve(r.incoming_edges.size() + r.outgoing_edges.size());
+    out.insert(out.end(), r.incoming_edges.begin(), r.incoming_edges.end());
+    out.insert(out.end(), r.outgoing_edges.begin(), r.outgoing_edges.end());
+    return out;
+}
+
+std::vector<LPortId> LGraphArena::node_input_ports(LNodeId node_id) const {
+    std::vector<LPortId> out;
+    for (LPortId p : node(node_id).ports) {
+        if (!port(p).incoming_edges.empty()) out.push_back(p);
+    }
+    return out;
+}
+
+std::vector<LPortId> LGraphArena::node_output_ports(LNodeId node_id) const {
+    std::vector<LPortId> out;
+    for (LPortId p : node(node_id).ports) {
+        if (!port(p).outgoing_edges.empty()) out.push_back(p);
+    }
+    return out;
+}
+
+std::vector<LPortId> LGraphArena::node_ports_on_side(LNodeId node_id, PortSide side) const {
+    std::vector<LPortId> out;
+    for (LPortId p : node(node_id).ports) {
+        if (port(p).side == side) out.push_back(p);
+    }
+    return out;
+}
+
+std::vector<LNodeId> LGraphArena::graph_all_nodes(LGraphId graph_id) const {
+    const LGraph& g = graph(graph_id);
+    std::vector<LNodeId> out = g.layerless_nodes;
+    for (LayerId l : g.layers) {
+        const auto& members = layer(l).nodes;
+        out.insert(out.end(), members.begin(), members.end());
+    }
+    return out;
+}
+
+PortSideRanges port_side_ranges(const LGraphArena& store, const std::vector<LPortId>& ports) {
+    PortSideRanges ranges{};
+    if (ports.empty()) return ranges;
+    std::uint32_t start = 0;
+    PortSide previous = PortSide::NORTH;
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+        const PortSide side = store.port(ports[i]).side;
+        const auto index = static_cast<std::uint32_t>(i);
+        if (side != previous) {
+            if (index != start) ranges[ordinal(previous)] = {start, index};
+            start = index;
+        }
+        previous = side;
+    }
+    ranges[ordinal(previous)] = {start, static_cast<std::uint32_t>(ports.size())};
+    return ranges;
+}
+
+void LGraphArena::node_cache_port_sides(LNodeId node_id) {
+    const PortSideRanges ranges = port_side_ranges(*this, node(node_id).ports);
+    LNode& n = node(node_id);
+    n.port_side_cache = ranges;
+    n.port_sides_cached = true;
+}
+
+std::vector<LPortId> LGraphArena::node_port_side_view(LNodeId node_id, PortSide side) const {
+    const LNode& n = node(node_id);
+    const PortSideRange range = n.port_sides_cached && n.port_side_cache
+                                    ? (*n.port_side_cache)[ordinal(side)]
+                                    : port_side_ranges(*this, n.ports)[ordinal(side)];
+    if (range.start > range.end || range.end > n.ports.size()) {
+        fail("cached " + std::string(enum_name(side)) + " port range of " + debug_text(node_id) +
+             " lies beyond its " + std::to_string(n.ports.size()) + " ports");
+    }
+    return {n.ports.begin() + range.start, n.ports.begin() + range.end};
+}
+
+void LGraphArena::node_border_to_content_area_coordinates(LNodeId node_id, bool horizontal, bool vertical) {
+    const LNode& n = node(node_id);
+    std::optional<LGraphId> owner = n.graph;
+    if (!owner && n.layer) owner = layer(*n.layer).graph;
+    if (!owner) fail("node neither in graph nor in layer");
+    const LGraph& g = graph(*owner);
+    const double dx = g.padding.left + g.offset.x;
+    const double dy = g.padding.top + g.offset.y;
+    LNode& target = node(node_id);
+    if (horizontal) target.position.x -= dx;
+    if (vertical) target.position.y -= dy;
+}
+
+}  // namespace morvik::alg_layered::graph
