@@ -1,73 +1,58 @@
 """The module object, its constants, docstrings, and the functions built on the depiction core."""
 
+import ast
+import json
 import math
+import pathlib
 import sys
+import tomllib
 import types
 
 import pytest
 
 import morvik._native as native
 
-FUNCTIONS = [
-    ("multi_bond_offset", "(length)",
-     "Parallel spacing for double/triple strokes (RDKit `multipleBondOffset`)."),
-    ("centered_displacements", "(order, off)",
-     "Signed offsets of a centered multiple bond along the left normal."),
-    ("depict_molecule", "(molecule_json)",
-     "Paint one molecule: `MoleculeIn` JSON → `Scene` JSON (MVP ABI)."),
-    ("element_symbol", "(z)",
-     "Element symbol for atomic number (`0` → ``*``, `1` → ``H``, …)."),
-    ("atomic_number", "(symbol)",
-     "Atomic number for an element symbol (case-insensitive)."),
-    ("kabsch_2d", "(src, dst, allow_reflect=True)",
-     "Kabsch 2D: paired ``src`` → ``dst``. Returns ``(cos, sin, tx, ty, det)``."),
-    ("rigid_align_coords", "(template, other, mapping)",
-     "Rigid-align ``other`` coords onto a template.\n"
-     "\n"
-     "``template`` / ``other`` are ``(index, x, y)``. ``mapping`` is\n"
-     "``(other_index, template_index)``. Returns transformed ``(index, x, y)``."),
-    ("plotdot_rings", "(z, levels=4)",
-     "PlotDot rings for one normalized score `z`."),
-    ("plotdot_disks", "(zs, coords, levels=4)",
-     "PlotDot disks: list of `(radius_frac, color_z, x, y)`."),
-    ("capsule_halo_path_d", "(x1, y1, x2, y2, ink_radius, grow)",
-     "SVG path `d` for a capsule ink halo (bond shaft knockout)."),
-    ("disk_halo_path_d", "(cx, cy, ink_radius, grow)",
-     "SVG path `d` for a disk ink halo."),
-    ("ruv_layout_json", "(graph_json)",
-     "Lay out an RUV JSON graph; returns laid-out JSON (native gorsan)."),
-    ("face_metrics", '(style="regular")',
-     "`(upem, ascent, descent, line_gap, cap_height, x_height, stem_em)`."),
-    ("glyph_metrics", '(ch, style="regular")',
-     "`(advance, ink_xmin, ink_ymin, ink_xmax, ink_ymax)` — ink may be None via NaN sentinel…  \n"
-     "Returns `(advance, Option<(xmin,ymin,xmax,ymax)>)`."),
-    ("outline_run_em", '(text, style="regular")',
-     "Outline plain text in font space; returns `(Shape|None, advance_em)`."),
-    ("compile_text_shapes", '(text, x, y, font_size, anchor="middle", style="regular")',
-     "Compile plain text to SVG-space Shape."),
-    ("place_backbone", "(atoms, bonds, font_size=None, weight=None)",
-     "Returns `(bond_ends, labels)` where each bond end is `(x1,y1,x2,y2)` and\n"
-     "each label is `None` or\n"
-     "`(text, origin_x, y, atom_x, atom_y, side, clearance, path_d, raw)`\n"
-     'with `side` in `{"east","west","north","south"}`.'),
-    ("split_atom_label", "(raw)",
-     "Split label into `(center, traveling)` parts."),
-    ("compose_atom_label", "(center, traveling, side)",
-     'Compose display string for a side (`"east"` / `"west"`).'),
-    ("label_ink_shape", "(raw, origin_x, y, atom_x, atom_y, side, font_size=None)",
-     "Glyph ink shape for a placed chem label (halo occupancy)."),
-]
+ROOT = pathlib.Path(__file__).resolve().parents[1]
+
+# The stub is the module's Python-side description; it must agree with the functions the built
+# module takes from its table (names, order, parameters, defaults, docstrings).
+STUB = ast.parse((ROOT / "python" / "morvik" / "_native.pyi").read_text(encoding="utf-8"))
+STUB_FUNCTIONS = [node for node in STUB.body if isinstance(node, ast.FunctionDef)]
+STUB_CONSTANTS = [(node.target.id, ast.unparse(node.annotation.slice)) for node in STUB.body
+                  if isinstance(node, ast.AnnAssign) and isinstance(node.annotation, ast.Subscript)
+                  and ast.unparse(node.annotation.value) == "Final"]
+STUB_SHAPE = next(node for node in STUB.body if isinstance(node, ast.ClassDef) and node.name == "Shape")
 
 CONSTANTS = [
-    ("__version__", str, "0.3.0"),
-    ("BOND_PX", float, 20.0),
-    ("OFFSET_PX", float, 3.0),
-    ("STROKE_PX", float, 20.0 * 0.042),
-    ("SHADE_FRAC", float, 0.9),
-    ("HAS_RUV", bool, True),
-    ("HAS_GEOM", bool, True),
-    ("HAS_FONT", bool, True),
+    ("BOND_PX", 20.0),
+    ("OFFSET_PX", 3.0),
+    ("STROKE_PX", 20.0 * 0.042),
+    ("SHADE_FRAC", 0.9),
+    ("HAS_RUV", True),
+    ("HAS_GEOM", True),
+    ("HAS_FONT", True),
 ]
+
+
+def text_signature(args):
+    """The text signature the interpreter shows for a stub's parameter list."""
+    names = [a.arg for a in args.args]
+    defaults = [None] * (len(names) - len(args.defaults)) + list(args.defaults)
+    parts = []
+    for name, default in zip(names, defaults):
+        if name == "self":
+            parts.append("$self")
+        elif default is None:
+            parts.append(name)
+        else:
+            value = ast.literal_eval(default)
+            text = json.dumps(value) if isinstance(value, str) else repr(value)
+            parts.append(f"{name}={text}")
+    return "(" + ", ".join(parts) + ")"
+
+
+def decorators(node):
+    return [ast.unparse(d) for d in node.decorator_list]
 
 
 def abort_type():
@@ -80,14 +65,23 @@ def abort_type():
 def test_module_object():
     assert native.__name__ == "morvik._native"
     assert native.__doc__ == ""
-    assert native.__all__ == [name for name, _, _ in FUNCTIONS] + ["Shape"] + [
-        name for name, _, _ in CONSTANTS]
+    assert native.__all__ == [node.name for node in STUB_FUNCTIONS] + ["Shape"] + [
+        name for name, _ in STUB_CONSTANTS]
     assert isinstance(native.Shape, type) and native.Shape.__name__ == "Shape"
 
 
-@pytest.mark.parametrize("name,value_type,value", CONSTANTS)
-def test_constants(name, value_type, value):
-    assert type(getattr(native, name)) is value_type
+def test_version_is_the_package_version():
+    with open(ROOT / "pyproject.toml", "rb") as f:
+        assert native.__version__ == tomllib.load(f)["project"]["version"]
+
+
+@pytest.mark.parametrize("name,value_type", STUB_CONSTANTS)
+def test_constant_types_agree_with_stub(name, value_type):
+    assert type(getattr(native, name)).__name__ == value_type
+
+
+@pytest.mark.parametrize("name,value", CONSTANTS)
+def test_constants(name, value):
     assert getattr(native, name) == value
 
 
@@ -96,13 +90,33 @@ def test_stroke_px_is_the_double_product_not_the_literal():
     assert native.STROKE_PX != 0.84
 
 
-@pytest.mark.parametrize("name,signature,body", FUNCTIONS)
-def test_function_signature_and_docstring(name, signature, body):
-    fn = getattr(native, name)
+@pytest.mark.parametrize("node", STUB_FUNCTIONS, ids=lambda node: node.name)
+def test_function_agrees_with_stub(node):
+    fn = getattr(native, node.name)
     assert isinstance(fn, types.BuiltinFunctionType)
     assert fn.__module__ == "morvik._native"
-    assert fn.__text_signature__ == signature
-    assert fn.__doc__ == body
+    assert fn.__text_signature__ == text_signature(node.args)
+    assert fn.__doc__ == ast.get_docstring(node)
+
+
+def test_shape_members_agree_with_stub():
+    stub_names = [node.name for node in STUB_SHAPE.body
+                  if isinstance(node, ast.FunctionDef) and not node.name.startswith("_")]
+    assert sorted(stub_names) == sorted(name for name in vars(native.Shape) if not name.startswith("_"))
+    assert native.Shape.__doc__ == ast.get_docstring(STUB_SHAPE)
+
+
+@pytest.mark.parametrize("node", [node for node in STUB_SHAPE.body if isinstance(node, ast.FunctionDef)
+                                  and not node.name.startswith("_")], ids=lambda node: node.name)
+def test_shape_member_agrees_with_stub(node):
+    member = native.Shape.__dict__[node.name]
+    if "property" in decorators(node):
+        assert member.__doc__ == ""
+        return
+    assert isinstance(member, staticmethod) == ("staticmethod" in decorators(node))
+    fn = getattr(native.Shape, node.name)
+    assert fn.__text_signature__ == text_signature(node.args)
+    assert fn.__doc__ == ast.get_docstring(node)
 
 
 def test_second_interpreter_cannot_import():

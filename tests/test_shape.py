@@ -100,34 +100,6 @@ def test_identity_equality_and_hash():
         s < s  # noqa: B015
 
 
-@pytest.mark.parametrize("name, signature", [
-    ("empty", "empty()"),
-    ("from_ring", "from_ring(ring)"),
-    ("from_contours_evenodd", "from_contours_evenodd(contours)"),
-    ("disk", "disk(cx, cy, radius, quad_segs=12)"),
-    ("capsule", "capsule(x1, y1, x2, y2, radius)"),
-    ("polyline_buffer", "polyline_buffer(pts, radius)"),
-    ("multipoint_buffer", "multipoint_buffer(pts, radius)"),
-    ("annular", "annular(cx, cy, r, stroke_width)"),
-    ("buffer", "buffer($self, dist)"),
-    ("halo", "halo($self, dist)"),
-    ("simplify", "simplify($self)"),
-    ("union", "union($self, other)"),
-    ("difference", "difference($self, other)"),
-    ("xor", "xor($self, other)"),
-    ("translate", "translate($self, dx, dy)"),
-    ("scale", "scale($self, sx, sy, ox=0.0, oy=0.0)"),
-    ("contains", "contains($self, x, y)"),
-    ("to_svg_d", "to_svg_d($self)"),
-    ("horizontal_span_at", "horizontal_span_at($self, y)"),
-    ("polygons", "polygons($self)"),
-])
-def test_text_signatures(name, signature):
-    assert getattr(Shape, name).__text_signature__ == signature[len(name):]
-    body = "List of `(exterior, holes)` rings for introspection / annotate." if name == "polygons" else None
-    assert getattr(Shape, name).__doc__ == body
-
-
 @pytest.mark.parametrize("name", ["is_empty", "area", "bounds", "centroid", "has_holes", "point_count"])
 def test_properties_are_read_only_with_empty_docstrings(name):
     descriptor = Shape.__dict__[name]

@@ -11,6 +11,10 @@
 #include "functions.hpp"
 #include "shape_type.hpp"
 
+#ifndef MORVIK_VERSION
+#error "MORVIK_VERSION (the version of pyproject.toml) is set by python-module/CMakeLists.txt"
+#endif
+
 namespace morvik::pymod {
 
 namespace {
@@ -28,7 +32,9 @@ constexpr FunctionDef function(const char* name, ParamList params, const char* d
     return FunctionDef{name, params, doc_body, &invoke<Body>, python_arity_v<Body>};
 }
 
-// The module's functions, in the order in which they are added to it.
+// The module's functions, in the order in which they are added to it: the one statement of their
+// names, parameters, defaults and docstrings. python/morvik/_native.pyi states the same for type
+// checkers; tests/test_module.py fails when the two disagree.
 constexpr std::array FUNCTIONS = {
     function<multi_bond_offset>(
         "multi_bond_offset", {required("length")},
@@ -154,7 +160,7 @@ constexpr double BOND_PX = 20.0;
 constexpr double STROKE_PX = BOND_PX * 0.042;  // 0.8400000000000001, one ulp above 0.84
 
 const std::array<Constant, 8> CONSTANTS = {{
-    {"__version__", "0.3.0"},
+    {"__version__", MORVIK_VERSION},
     {"BOND_PX", BOND_PX},
     {"OFFSET_PX", 3.0},
     {"STROKE_PX", STROKE_PX},

@@ -77,7 +77,7 @@ def face_metrics(
 def glyph_metrics(
     ch: str, style: str = "regular"
 ) -> tuple[float, tuple[float, float, float, float] | None]:
-    """`(advance, ink_xmin, ink_ymin, ink_xmax, ink_ymax)` — ink may be None via NaN sentinel…
+    """`(advance, ink_xmin, ink_ymin, ink_xmax, ink_ymax)` — ink may be None via NaN sentinel…  
     Returns `(advance, Option<(xmin,ymin,xmax,ymax)>)`."""
 
 def outline_run_em(text: str, style: str = "regular") -> tuple[Shape | None, float]:
