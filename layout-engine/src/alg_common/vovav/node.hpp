@@ -1,0 +1,32 @@
+// The node record of the VOVaV algorithms: one per child of the laid-out node, addressed by its
+// position in the run's node list.
+#pragma once
+
+#include <cstddef>
+
+#include "graph/id.hpp"
+#include "graph/kvector.hpp"
+#include "graph/ruv_rectangle.hpp"
+
+namespace morvik::alg_common::vovav {
+
+struct VertexTag { static constexpr const char* name = "VertexId"; };
+using VertexId = graph::Id<VertexTag>;  // position in the node list; debug text "VertexId(2)"
+
+struct Node {
+    // The node's box enlarged by half the node spacing and its margins, y growing downwards.
+    graph::RuvRectangle rect;
+    // The centre the node had when the current iteration started (the structure's vertex).
+    graph::KVector initial_vertex;
+    // Where that centre is now; moved together with rect.
+    graph::KVector vertex;
+
+    // Moves rect and vertex by d.
+    void translate(const graph::KVector& d) noexcept {
+        rect.x += d.x;
+        rect.y += d.y;
+        vertex += d;
+    }
+};
+
+}  // namespace morvik::alg_common::vovav
