@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "font/contour_collector.hpp"
-#include "font/embedded_fonts.hpp"
+#include "face/contour_collector.hpp"
+#include "face/embedded_fonts.hpp"
 #include "font/outline_run.hpp"
 #include "font/script_cache.hpp"
 #include "font/star.hpp"

@@ -8,7 +8,7 @@
 
 #include "binder.hpp"
 #include "font/chem_run.hpp"
-#include "font/face_style.hpp"
+#include "face/face_style.hpp"
 #include "font/outline_run.hpp"
 #include "functions.hpp"
 #include "labels/backbone.hpp"

@@ -1,7 +1,7 @@
 // Sizes and styles shared by the steps of molecule depiction.
 #pragma once
 
-#include "font/face_style.hpp"
+#include "face/face_style.hpp"
 
 namespace morvik::depict {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string_view>
 
-#include "font/chem_glyph.hpp"
+#include "face/chem_glyph.hpp"
 #include "font/em_outline.hpp"
-#include "font/face_style.hpp"
+#include "face/face_style.hpp"
 #include "geom/ops/shape.hpp"
 
 namespace morvik::font {

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "font/parsed_face.hpp"
+#include "face/parsed_face.hpp"
 #include "markup/utf8.hpp"
 
 namespace morvik::font {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "font/em_outline.hpp"
-#include "font/face_style.hpp"
+#include "face/face_style.hpp"
 
 namespace morvik::font {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "font/parsed_face.hpp"
+#include "face/parsed_face.hpp"
 #include "metrics/face_metrics.hpp"
 
 namespace morvik::font {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "font/em_outline.hpp"
-#include "font/face_style.hpp"
+#include "face/face_style.hpp"
 
 namespace morvik::font {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "font/face_style.hpp"
+#include "face/face_style.hpp"
 #include "geom/geom.hpp"
 #include "labels/placed_label.hpp"
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "font/chem_glyph.hpp"
-#include "font/face_style.hpp"
+#include "face/chem_glyph.hpp"
+#include "face/face_style.hpp"
 #include "labels/label_parts.hpp"
 
 namespace morvik::labels {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "font/chem_glyph.hpp"
-#include "font/face_style.hpp"
+#include "face/chem_glyph.hpp"
+#include "face/face_style.hpp"
 #include "geom/ops/shape.hpp"
 #include "labels/label_parts.hpp"
 

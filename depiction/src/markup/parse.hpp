@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "font/chem_glyph.hpp"
+#include "face/chem_glyph.hpp"
 
 namespace morvik::markup {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "font/parsed_face.hpp"
+#include "face/parsed_face.hpp"
 #include "geom/ops/shape.hpp"
 #include "metrics/glyph_metrics.hpp"
 

@@ -1,7 +1,7 @@
 // Font-wide metrics of an embedded face.
 #pragma once
 
-#include "font/face_style.hpp"
+#include "face/face_style.hpp"
 
 namespace morvik::font {
 

@@ -1,6 +1,6 @@
 #include "metrics/glyph_metrics.hpp"
 
-#include "font/parsed_face.hpp"
+#include "face/parsed_face.hpp"
 
 namespace morvik::font {
 

@@ -1,4 +1,4 @@
-#include "font/parsed_face.hpp"
+#include "face/parsed_face.hpp"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 #include FT_ADVANCES_H
 
 #include "fail.hpp"
-#include "font/embedded_fonts.hpp"
+#include "face/embedded_fonts.hpp"
 
 namespace morvik::font {
 

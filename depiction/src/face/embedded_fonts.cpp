@@ -1,4 +1,4 @@
-#include "font/embedded_fonts.hpp"
+#include "face/embedded_fonts.hpp"
 
 #include <array>
 #include <cstddef>

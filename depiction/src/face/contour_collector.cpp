@@ -1,4 +1,4 @@
-#include "font/contour_collector.hpp"
+#include "face/contour_collector.hpp"
 
 #include <utility>
 

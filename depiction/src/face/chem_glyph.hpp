@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "font/face_style.hpp"
+#include "face/face_style.hpp"
 
 namespace morvik::font {
 

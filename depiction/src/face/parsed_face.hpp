@@ -1,4 +1,4 @@
-// FreeType access to the embedded faces. Internal to the font code: only source files include
+// FreeType access to the embedded faces, for the font and metrics code: only source files include
 // this header, so FreeType's headers stay out of the rest of the library.
 #pragma once
 
@@ -9,8 +9,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "font/contour_collector.hpp"
-#include "font/face_style.hpp"
+#include "face/contour_collector.hpp"
+#include "face/face_style.hpp"
 
 namespace morvik::font {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "font/face_style.hpp"
+#include "face/face_style.hpp"
 
 namespace morvik::font {
 
