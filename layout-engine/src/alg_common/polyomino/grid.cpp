@@ -1,0 +1,358 @@
+#include "alg_common/polyomino/grid.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <string>
+
+#include "alg_common/polyomino/polyomino.hpp"
+#include "core/javacompat/int_arithmetic.hpp"
+#include "fail.hpp"
+
+namespace morvik::alg_common::polyomino {
+
+using core::javacompat::wrap_add;
+using core::javacompat::wrap_sub;
+
+namespace {
+
+// Bit 0 of every cell of a word.
+constexpr std::uint64_t LOW_BITS = 0x5555555555555555ULL;
+
+// Bit 0 of the cells lo ... hi (0 <= lo <= hi <= 31) of a word.
+constexpr std::uint64_t cell_mask(int lo, int hi) noexcept {
+    const int n = hi - lo + 1;
+    const std::uint64_t bits = n == 32 ? ~0ULL : ((1ULL << (2 * n)) - 1);
+    return (bits << (2 * lo)) & LOW_BITS;
+}
+
+// Bit 0 of the cells of the word that are exactly BLOCKED.
+constexpr std::uint64_t blocked_cells(std::uint64_t word) noexcept { return word & ~(word >> 1) & LOW_BITS; }
+
+// ceil(width / 32) in double precision; none for a width of 0 or below.
+std::int64_t words_for(std::int32_t width) noexcept {
+    const double words = std::ceil(static_cast<double>(width) * 0.03125);
+    return words > 0.0 ? static_cast<std::int64_t>(words) : 0;
+}
+
+[[noreturn]] void out_of_bounds(std::int32_t width, std::int32_t height, std::int64_t x, std::int64_t y) {
+    fail("Grid is only of size " + std::to_string(width) + "*" + std::to_string(height) + ". Requested point (" +
+         std::to_string(x) + ", " + std::to_string(y) + ") is out of bounds.");
+}
+
+}  // namespace
+
+bool Grid::Ranges::contains(std::int32_t v) const noexcept {
+    auto it = std::upper_bound(items_.begin(), items_.end(), v,
+                               [](std::int32_t value, const auto& item) { return value < item.first; });
+    return it != items_.begin() && std::prev(it)->second >= v;
+}
+
+void Grid::Ranges::insert(std::int32_t lo, std::int32_t hi) {
+    // The first range that overlaps [lo, hi] or touches it from the left.
+    auto first = std::lower_bound(items_.begin(), items_.end(), lo, [](const auto& item, std::int32_t value) {
+        return static_cast<std::int64_t>(item.second) + 1 < value;
+    });
+    auto last = first;
+    std::int32_t new_lo = lo;
+    std::int32_t new_hi = hi;
+    while (last != items_.end() && static_cast<std::int64_t>(last->first) <= static_cast<std::int64_t>(hi) + 1) {
+        new_lo = std::min(new_lo, last->first);
+        new_hi = std::max(new_hi, last->second);
+        ++last;
+    }
+    first = items_.erase(first, last);
+    items_.insert(first, {new_lo, new_hi});
+}
+
+Grid::Grid(std::int32_t width, std::int32_t height)
+    : width_(width),
+      height_(height),
+      center_x_(wrap_sub(width, 1) >> 1),
+      center_y_(wrap_sub(height, 1) >> 1),
+      words_per_row_(words_for(width)) {}
+
+const Grid::Row* Grid::stored_row(std::int32_t y) const noexcept {
+    const std::int64_t k = static_cast<std::int64_t>(y) - first_row_;
+    if (k < 0 || k >= static_cast<std::int64_t>(rows_.size())) return nullptr;
+    return &rows_[static_cast<std::size_t>(k)];
+}
+
+bool Grid::weak_outside_window(const Row* row, std::int32_t x, std::int32_t y) const noexcept {
+    if (row != nullptr && row->weak.contains(x)) return true;
+    const std::int64_t c = static_cast<std::int64_t>(x) - first_column_;
+    return c >= 0 && c < static_cast<std::int64_t>(columns_.size()) && columns_[static_cast<std::size_t>(c)].contains(y);
+}
+
+std::uint8_t Grid::value(std::int32_t x, std::int32_t y) const noexcept {
+    const Row* row = stored_row(y);
+    if (row != nullptr) {
+        const std::int64_t k = (static_cast<std::int64_t>(x) >> 5) - row->first_word;
+        if (k >= 0 && k < static_cast<std::int64_t>(row->words.size())) {
+            return static_cast<std::uint8_t>((row->words[static_cast<std::size_t>(k)] >> (2 * (x & 31))) & 3U);
+        }
+    }
+    return weak_outside_window(row, x, y) ? WEAKLY_BLOCKED : EMPTY;
+}
+
+Grid::Row& Grid::ensure_row(std::int32_t y) {
+    // The window grows geometrically on either side, within the grid's rows.
+    const std::int64_t size = static_cast<std::int64_t>(rows_.size());
+    if (rows_.empty()) {
+        first_row_ = y;
+        rows_.emplace_back();
+    } else if (y < first_row_) {
+        const std::int64_t new_first = std::max<std::int64_t>(0, std::min<std::int64_t>(y, first_row_ - size));
+        rows_.insert(rows_.begin(), static_cast<std::size_t>(first_row_ - new_first), Row{});
+        first_row_ = new_first;
+    } else if (y >= first_row_ + size) {
+        const std::int64_t new_end = std::min(rows(), std::max<std::int64_t>(static_cast<std::int64_t>(y) + 1, first_row_ + 2 * size));
+        rows_.resize(static_cast<std::size_t>(new_end - first_row_));
+    }
+    return rows_[static_cast<std::size_t>(y - first_row_)];
+}
+
+std::uint64_t& Grid::ensure_word(std::int32_t y, std::int64_t word) {
+    Row& row = ensure_row(y);
+    const std::int64_t size = static_cast<std::int64_t>(row.words.size());
+    std::int64_t fresh_begin = 0;
+    std::int64_t fresh_end = 0;
+    if (row.words.empty()) {
+        row.first_word = word;
+        row.words.assign(1, 0);
+        fresh_begin = word;
+        fresh_end = word + 1;
+    } else if (word < row.first_word) {
+        const std::int64_t new_first = std::max<std::int64_t>(0, std::min(word, row.first_word - size));
+        row.words.insert(row.words.begin(), static_cast<std::size_t>(row.first_word - new_first), 0);
+        fresh_begin = new_first;
+        fresh_end = row.first_word;
+        row.first_word = new_first;
+    } else if (word >= row.first_word + size) {
+        const std::int64_t new_end = std::min(words_per_row_, std::max(word + 1, row.first_word + 2 * size));
+        row.words.resize(static_cast<std::size_t>(new_end - row.first_word), 0);
+        fresh_begin = row.first_word + size;
+        fresh_end = new_end;
+    }
+    if (fresh_begin < fresh_end) {
+        // The cells now inside the window take over what the ranges said of them.
+        const std::int64_t lo = fresh_begin * 32;
+        const std::int64_t hi = std::min<std::int64_t>(fresh_end * 32, width_) - 1;
+        auto mark = [&](std::int64_t x) {
+            row.words[static_cast<std::size_t>((x >> 5) - row.first_word)] |= 2ULL << (2 * (x & 31));
+        };
+        for (const auto& [a, b] : row.weak.items()) {
+            for (std::int64_t x = std::max<std::int64_t>(a, lo); x <= std::min<std::int64_t>(b, hi); ++x) mark(x);
+        }
+        const std::int64_t c_lo = std::max(lo, first_column_);
+        const std::int64_t c_hi = std::min(hi, first_column_ + static_cast<std::int64_t>(columns_.size()) - 1);
+        for (std::int64_t x = c_lo; x <= c_hi; ++x) {
+            if (columns_[static_cast<std::size_t>(x - first_column_)].contains(y)) mark(x);
+        }
+    }
+    return row.words[static_cast<std::size_t>(word - row.first_word)];
+}
+
+Grid::Ranges& Grid::ensure_column(std::int32_t x) {
+    const std::int64_t size = static_cast<std::int64_t>(columns_.size());
+    if (columns_.empty()) {
+        first_column_ = x;
+        columns_.emplace_back();
+    } else if (x < first_column_) {
+        const std::int64_t new_first = std::max<std::int64_t>(0, std::min<std::int64_t>(x, first_column_ - size));
+        columns_.insert(columns_.begin(), static_cast<std::size_t>(first_column_ - new_first), Ranges{});
+        first_column_ = new_first;
+    } else if (x >= first_column_ + size) {
+        const std::int64_t new_end =
+            std::min<std::int64_t>(width_, std::max<std::int64_t>(static_cast<std::int64_t>(x) + 1, first_column_ + 2 * size));
+        columns_.resize(static_cast<std::size_t>(new_end - first_column_));
+    }
+    return columns_[static_cast<std::size_t>(x - first_column_)];
+}
+
+void Grid::write(std::int32_t x, std::int32_t y, std::uint8_t cell) {
+    std::uint64_t& word = ensure_word(y, static_cast<std::int64_t>(x) >> 5);
+    const int shift = 2 * (x & 31);
+    word = (word & ~(3ULL << shift)) | (static_cast<std::uint64_t>(cell) << shift);
+}
+
+void Grid::set(std::int32_t x, std::int32_t y, bool weakly_blocked, bool blocked) {
+    if (x >= width_ || y < 0 || x < 0 || y >= rows() || (static_cast<std::int64_t>(x) >> 5) >= words_per_row_) {
+        out_of_bounds(width_, height_, x, y);
+    }
+    write(x, y, static_cast<std::uint8_t>((weakly_blocked ? 2 : 0) | (blocked ? 1 : 0)));
+}
+
+std::uint8_t Grid::retrieve(std::int32_t x, std::int32_t y) const {
+    if (y < 0 || x < 0 || y >= rows() || (static_cast<std::int64_t>(x) >> 5) >= words_per_row_) {
+        out_of_bounds(width_, height_, x, y);
+    }
+    return value(x, y);
+}
+
+CellBounds Grid::get_filled_bounds() const {
+    constexpr std::int32_t MAX = 2147483647;
+    constexpr std::int32_t MIN = -2147483647 - 1;
+    std::int32_t min_x = MAX;
+    std::int32_t min_y = MAX;
+    std::int32_t max_x = MIN;
+    std::int32_t max_y = MIN;
+    if (width_ > 0 && height_ > 0) {
+        for (std::size_t k = 0; k < rows_.size(); ++k) {
+            const Row& row = rows_[k];
+            const std::int32_t y = static_cast<std::int32_t>(first_row_ + static_cast<std::int64_t>(k));
+            for (std::size_t w = 0; w < row.words.size(); ++w) {
+                const std::uint64_t b = blocked_cells(row.words[w]);
+                if (b == 0) continue;
+                const std::int64_t base = (row.first_word + static_cast<std::int64_t>(w)) * 32;
+                min_x = std::min(min_x, static_cast<std::int32_t>(base + std::countr_zero(b) / 2));
+                max_x = std::max(max_x, static_cast<std::int32_t>(base + (63 - std::countl_zero(b)) / 2));
+                min_y = std::min(min_y, y);
+                max_y = std::max(max_y, y);
+            }
+        }
+    }
+    return {min_x, min_y, wrap_add(wrap_sub(max_x, min_x), 1), wrap_add(wrap_sub(max_y, min_y), 1)};
+}
+
+void Grid::weakly_block_words(Row& row, std::int32_t x1, std::int32_t x2) noexcept {
+    if (row.words.empty()) return;
+    const std::int64_t w1 = static_cast<std::int64_t>(x1) >> 5;
+    const std::int64_t w2 = static_cast<std::int64_t>(x2) >> 5;
+    const std::int64_t last = row.first_word + static_cast<std::int64_t>(row.words.size()) - 1;
+    for (std::int64_t w = std::max(w1, row.first_word); w <= std::min(w2, last); ++w) {
+        const std::uint64_t m = cell_mask(w == w1 ? (x1 & 31) : 0, w == w2 ? (x2 & 31) : 31);
+        std::uint64_t& word = row.words[static_cast<std::size_t>(w - row.first_word)];
+        const std::uint64_t keep = blocked_cells(word) & m;
+        word = (word & ~(m | (m << 1))) | keep | ((m & ~keep) << 1);
+    }
+}
+
+void Grid::weakly_block_area(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    if (y1 > y2 || x1 > x2) return;
+    // The cell at which a cell-by-cell walk (rows outer) would first leave the grid.
+    if (y1 < 0 || y1 >= rows() || x1 < 0) out_of_bounds(width_, height_, x1, y1);
+    if (x2 >= width_) out_of_bounds(width_, height_, std::max(x1, width_), y1);
+    if (y2 >= rows()) out_of_bounds(width_, height_, x1, rows());
+
+    if (static_cast<std::int64_t>(x2) - x1 >= static_cast<std::int64_t>(y2) - y1) {
+        // Wide: one range per row.
+        for (std::int64_t y = y1; y <= y2; ++y) {
+            Row& row = ensure_row(static_cast<std::int32_t>(y));
+            weakly_block_words(row, x1, x2);
+            row.weak.insert(x1, x2);
+        }
+    } else {
+        // Tall: one range per column, and the stored rows' windows directly.
+        for (std::int64_t x = x1; x <= x2; ++x) ensure_column(static_cast<std::int32_t>(x)).insert(y1, y2);
+        const std::int64_t from = std::max<std::int64_t>(y1, first_row_);
+        const std::int64_t to = std::min<std::int64_t>(y2, first_row_ + static_cast<std::int64_t>(rows_.size()) - 1);
+        for (std::int64_t y = from; y <= to; ++y) weakly_block_words(rows_[static_cast<std::size_t>(y - first_row_)], x1, x2);
+    }
+}
+
+bool Grid::area_holds_blocked(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) const {
+    if (y1 > y2 || x1 > x2) return false;
+    if (y1 < 0 || y1 >= rows() || x1 < 0) out_of_bounds(width_, height_, x1, y1);
+    if ((static_cast<std::int64_t>(x2) >> 5) >= words_per_row_) {
+        out_of_bounds(width_, height_, std::max<std::int64_t>(x1, words_per_row_ * 32), y1);
+    }
+    if (y2 >= rows()) out_of_bounds(width_, height_, x1, rows());
+
+    const std::int64_t w1 = static_cast<std::int64_t>(x1) >> 5;
+    const std::int64_t w2 = static_cast<std::int64_t>(x2) >> 5;
+    const std::int64_t from = std::max<std::int64_t>(y1, first_row_);
+    const std::int64_t to = std::min<std::int64_t>(y2, first_row_ + static_cast<std::int64_t>(rows_.size()) - 1);
+    for (std::int64_t y = from; y <= to; ++y) {
+        const Row& row = rows_[static_cast<std::size_t>(y - first_row_)];
+        const std::int64_t last = row.first_word + static_cast<std::int64_t>(row.words.size()) - 1;
+        for (std::int64_t w = std::max(w1, row.first_word); w <= std::min(w2, last); ++w) {
+            const std::uint64_t m = cell_mask(w == w1 ? (x1 & 31) : 0, w == w2 ? (x2 & 31) : 31);
+            if ((blocked_cells(row.words[static_cast<std::size_t>(w - row.first_word)]) & m) != 0) return true;
+        }
+    }
+    return false;
+}
+
+void Grid::add_filled_cells_from_grid(const Grid& other, std::int32_t x, std::int32_t y) {
+    if (other.width_ <= 0 || other.height_ <= 0) return;
+    const std::int32_t ox = wrap_add(wrap_sub(x, other.center_x_), center_x_);
+    const std::int32_t oy = wrap_sub(wrap_add(y, center_y_), other.center_y_);
+    for (std::int32_t i = 0; i < other.width_; ++i) {
+        for (std::int32_t j = 0; j < other.height_; ++j) {
+            const std::uint8_t source = other.value(i, j);
+            if (source != BLOCKED && source != WEAKLY_BLOCKED) continue;
+            const std::int32_t tx = wrap_add(ox, i);
+            const std::int32_t ty = wrap_add(oy, j);
+            if (ty < 0 || tx < 0 || ty >= rows() || tx >= width_) out_of_bounds(width_, height_, tx, ty);
+        }
+    }
+    for (std::int32_t i = 0; i < other.width_; ++i) {
+        for (std::int32_t j = 0; j < other.height_; ++j) {
+            const std::uint8_t source = other.value(i, j);
+            const std::int32_t tx = wrap_add(ox, i);
+            const std::int32_t ty = wrap_add(oy, j);
+            if (source == BLOCKED) {
+                if (value(tx, ty) != WEAKLY_BLOCKED) write(tx, ty, BLOCKED);
+            } else if (source == WEAKLY_BLOCKED) {
+                if (value(tx, ty) != BLOCKED) write(tx, ty, WEAKLY_BLOCKED);
+            }
+        }
+    }
+}
+
+void Grid::add_filled_cells_from(Polyomino& polyomino, std::int32_t x, std::int32_t y) {
+    add_filled_cells_from_grid(polyomino.grid, x, y);
+    polyomino.position = {wrap_sub(wrap_add(x, center_x_), polyomino.grid.center_x()),
+                          wrap_sub(wrap_add(y, center_y_), polyomino.grid.center_y())};
+    for (const Extension& extension : polyomino.extensions) {
+        const StripArea a = strip_area(*this, polyomino, extension, polyomino.position);
+        weakly_block_area(a.x1, a.y1, a.x2, a.y2);
+    }
+}
+
+bool Grid::intersects_with_center_based_grid(const Grid& other, std::int32_t x, std::int32_t y) const {
+    if (other.width_ <= 0 || other.height_ <= 0) return false;
+    const std::int32_t ox = wrap_add(wrap_sub(x, other.center_x_), center_x_);
+    const std::int32_t oy = wrap_sub(wrap_add(y, center_y_), other.center_y_);
+    for (std::int32_t i = 0; i < other.width_; ++i) {
+        const std::int32_t tx = wrap_add(ox, i);
+        if (tx >= width_ || tx < 0) continue;
+        for (std::int32_t j = 0; j < other.height_; ++j) {
+            const std::int32_t ty = wrap_add(oy, j);
+            if (ty < 0 || ty >= height_) continue;
+            const std::uint8_t source = other.value(i, j);
+            if (source == EMPTY) continue;
+            const std::uint8_t target = value(tx, ty);
+            if (target == BLOCKED || (source == BLOCKED && target != EMPTY)) return true;
+        }
+    }
+    return false;
+}
+
+bool Grid::intersects_with_center_based(const Polyomino& polyomino, std::int32_t x, std::int32_t y) const {
+    if (intersects_with_center_based_grid(polyomino.grid, x, y)) return true;
+    const CellPosition p{wrap_sub(wrap_add(x, center_x_), polyomino.grid.center_x()),
+                         wrap_sub(wrap_add(y, center_y_), polyomino.grid.center_y())};
+    for (const Extension& extension : polyomino.extensions) {
+        const StripArea a = strip_area(*this, polyomino, extension, p);
+        if (area_holds_blocked(a.x1, a.y1, a.x2, a.y2)) return true;
+    }
+    return false;
+}
+
+std::string Grid::java_to_string() const {
+    std::string text = " ";
+    for (std::int32_t x = 0; x < width_; ++x) text += static_cast<char>('0' + x % 10);
+    for (std::int32_t y = 0; y < height_; ++y) {
+        text += '\n';
+        text += static_cast<char>('0' + y % 10);
+        for (std::int32_t x = 0; x < width_; ++x) {
+            const std::uint8_t cell = value(x, y);
+            text += cell == EMPTY ? '_' : cell == BLOCKED ? 'X' : '0';
+        }
+    }
+    return text;
+}
+
+}  // namespace morvik::alg_common::polyomino

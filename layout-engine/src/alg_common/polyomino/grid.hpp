@@ -1,0 +1,129 @@
+// The two-bit cell grid on which polyominoes are drawn and packed. Columns grow to the right, rows
+// downwards; every cell is EMPTY, BLOCKED or WEAKLY_BLOCKED.
+//
+// A grid answers exactly as a dense array of width x height cells would, but stores only what has
+// been written: a window of rows around the written ones, in each row a window of 64-bit words
+// (32 cells each) around its written cells, and long weakly blocked strips as ranges per row or
+// per column for the cells outside those windows. A packing grid of nominal size 10^5 x 10^5 thus
+// costs memory in proportion to the cells the packed polyominoes cover.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace morvik::alg_common::polyomino {
+
+struct Polyomino;
+
+// Cell values: bit 0 is blocked, bit 1 weakly blocked. Value 3 is never written by this code;
+// readers take it as neither empty nor blocked.
+inline constexpr std::uint8_t EMPTY = 0;
+inline constexpr std::uint8_t BLOCKED = 1;
+inline constexpr std::uint8_t WEAKLY_BLOCKED = 2;
+
+// (x, y, width, height) of the BLOCKED cells.
+struct CellBounds {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+
+    friend bool operator==(const CellBounds&, const CellBounds&) = default;
+};
+
+class Grid {
+public:
+    // An all-EMPTY grid; a size of 0 or below has no cells.
+    Grid(std::int32_t width, std::int32_t height);
+    Grid() : Grid(0, 0) {}
+
+    std::int32_t width() const noexcept { return width_; }
+    std::int32_t height() const noexcept { return height_; }
+    // (width - 1) >> 1 and (height - 1) >> 1: -1 for an empty axis.
+    std::int32_t center_x() const noexcept { return center_x_; }
+    std::int32_t center_y() const noexcept { return center_y_; }
+    // ceil(width / 32): the words of one row.
+    std::int64_t words_per_row() const noexcept { return words_per_row_; }
+
+    // Writes the cell's two bits. Aborts for an address outside the grid.
+    void set(std::int32_t x, std::int32_t y, bool weakly_blocked, bool blocked);
+    // The cell's value 0 to 3. Aborts for a row outside the grid or a column outside the row's
+    // words; a column at or beyond the width inside the last word reads EMPTY.
+    std::uint8_t retrieve(std::int32_t x, std::int32_t y) const;
+
+    // The smallest column and row holding a BLOCKED cell and the extents max - min + 1 (wrapping);
+    // (2147483647, 2147483647, 2, 2) when there is none.
+    CellBounds get_filled_bounds() const;
+
+    // Every cell of the inclusive area that is not BLOCKED becomes WEAKLY_BLOCKED; nothing happens
+    // for a reversed range. Aborts (before changing anything) when the area leaves the grid.
+    void weakly_block_area(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+
+    // Whether the inclusive area holds a BLOCKED cell; an empty range holds none. Aborts, as
+    // retrieve does, when the area leaves the rows or the words of the grid.
+    bool area_holds_blocked(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) const;
+
+    // Copies the BLOCKED and WEAKLY_BLOCKED cells of `other`, its centre on this grid's centre
+    // moved by (x, y): a BLOCKED source blocks its target unless that is weakly blocked, a weakly
+    // blocked source weakly blocks its target unless that is blocked. EMPTY cells of `other` are
+    // not looked at, wherever they land; any other cell landing outside aborts before anything
+    // changes.
+    void add_filled_cells_from_grid(const Grid& other, std::int32_t x, std::int32_t y);
+    // Places the polyomino at centre offset (x, y): its cells, its position, then its extension
+    // strips from its border to this grid's border.
+    void add_filled_cells_from(Polyomino& polyomino, std::int32_t x, std::int32_t y);
+
+    // Whether `other`, centred on this grid's centre moved by (x, y), collides: a non-EMPTY cell on
+    // a BLOCKED one, or a BLOCKED cell on a non-EMPTY one. Cells landing outside are skipped.
+    bool intersects_with_center_based_grid(const Grid& other, std::int32_t x, std::int32_t y) const;
+    // The same for a polyomino, whose extension strips must in addition hold no BLOCKED cell.
+    bool intersects_with_center_based(const Polyomino& polyomino, std::int32_t x, std::int32_t y) const;
+
+    // A header line of column digits (x mod 10), then one line per row: its digit y mod 10 and one
+    // character per cell, "_" EMPTY, "X" BLOCKED, "0" otherwise. Lines joined by line feeds.
+    std::string java_to_string() const;
+
+private:
+    // Sorted, disjoint inclusive ranges.
+    class Ranges {
+    public:
+        bool contains(std::int32_t v) const noexcept;
+        void insert(std::int32_t lo, std::int32_t hi);
+        const std::vector<std::pair<std::int32_t, std::int32_t>>& items() const noexcept { return items_; }
+
+    private:
+        std::vector<std::pair<std::int32_t, std::int32_t>> items_;
+    };
+
+    struct Row {
+        std::int64_t first_word = 0;
+        std::vector<std::uint64_t> words;
+        Ranges weak;  // weakly blocked columns outside the word window
+    };
+
+    // The value of a cell whose row and word lie inside the grid.
+    std::uint8_t value(std::int32_t x, std::int32_t y) const noexcept;
+    bool weak_outside_window(const Row* row, std::int32_t x, std::int32_t y) const noexcept;
+    const Row* stored_row(std::int32_t y) const noexcept;
+    Row& ensure_row(std::int32_t y);
+    std::uint64_t& ensure_word(std::int32_t y, std::int64_t word);
+    Ranges& ensure_column(std::int32_t x);
+    void write(std::int32_t x, std::int32_t y, std::uint8_t cell);
+    // Weakly blocks the cells of [x1, x2] inside the row's word window.
+    static void weakly_block_words(Row& row, std::int32_t x1, std::int32_t x2) noexcept;
+    std::int64_t rows() const noexcept { return height_ > 0 ? height_ : 0; }
+
+    std::int32_t width_;
+    std::int32_t height_;
+    std::int32_t center_x_;
+    std::int32_t center_y_;
+    std::int64_t words_per_row_;
+    std::int64_t first_row_ = 0;
+    std::vector<Row> rows_;
+    std::int64_t first_column_ = 0;
+    std::vector<Ranges> columns_;  // weakly blocked rows per column, outside the word windows
+};
+
+}  // namespace morvik::alg_common::polyomino
