@@ -180,47 +180,55 @@ std::optional<KVector> resize_node_constraints(graph::RuvGraph& graph, NodeId no
     return resize_node(graph, node, width, height, true, true);
 }
 
-PortSide calc_port_side(const graph::RuvGraph& graph, PortId port, Direction direction) {
-    const graph::RuvNode& node = port_parent(graph, port);
-    const graph::RuvPort& p = graph.port(port);
-    const double w = node.width;
-    const double h = node.height;
+PortSide port_side_from_geometry(KVector position, KVector size, KVector node_size, Direction direction) {
+    const double w = node_size.x;
+    const double h = node_size.y;
     if (w <= 0.0 && h <= 0.0) return PortSide::UNDEFINED;
 
     switch (direction) {
         case Direction::RIGHT:
         case Direction::LEFT:
-            if (p.x < 0.0) return PortSide::WEST;
-            if (p.x + p.width > w) return PortSide::EAST;
+            if (position.x < 0.0) return PortSide::WEST;
+            if (position.x + size.x > w) return PortSide::EAST;
             break;
         case Direction::DOWN:
         case Direction::UP:
-            if (p.y < 0.0) return PortSide::NORTH;
-            if (p.y + p.height > h) return PortSide::SOUTH;
+            if (position.y < 0.0) return PortSide::NORTH;
+            if (position.y + size.y > h) return PortSide::SOUTH;
             break;
         case Direction::UNDEFINED:
             break;
     }
 
-    const double u = (p.x + p.width / 2.0) / w;
-    const double v = (p.y + p.height / 2.0) / h;
+    const double u = (position.x + size.x / 2.0) / w;
+    const double v = (position.y + size.y / 2.0) / h;
     if (u + v <= 1.0 && u - v <= 0.0) return PortSide::WEST;
     if (u + v >= 1.0 && u - v >= 0.0) return PortSide::EAST;
     if (v < 0.5) return PortSide::NORTH;
     return PortSide::SOUTH;
 }
 
-double calc_port_offset(const graph::RuvGraph& graph, PortId port, PortSide side) {
-    const graph::RuvNode& node = port_parent(graph, port);
-    const graph::RuvPort& p = graph.port(port);
+double port_offset_from_geometry(KVector position, KVector size, KVector node_size, PortSide side) {
     switch (side) {
-        case PortSide::NORTH: return -(p.y + p.height);
-        case PortSide::EAST: return p.x - node.width;
-        case PortSide::SOUTH: return p.y - node.height;
-        case PortSide::WEST: return -(p.x + p.width);
+        case PortSide::NORTH: return -(position.y + size.y);
+        case PortSide::EAST: return position.x - node_size.x;
+        case PortSide::SOUTH: return position.y - node_size.y;
+        case PortSide::WEST: return -(position.x + size.x);
         case PortSide::UNDEFINED: return 0.0;
     }
     return 0.0;
+}
+
+PortSide calc_port_side(const graph::RuvGraph& graph, PortId port, Direction direction) {
+    const graph::RuvNode& node = port_parent(graph, port);
+    const graph::RuvPort& p = graph.port(port);
+    return port_side_from_geometry({p.x, p.y}, {p.width, p.height}, {node.width, node.height}, direction);
+}
+
+double calc_port_offset(const graph::RuvGraph& graph, PortId port, PortSide side) {
+    const graph::RuvNode& node = port_parent(graph, port);
+    const graph::RuvPort& p = graph.port(port);
+    return port_offset_from_geometry({p.x, p.y}, {p.width, p.height}, {node.width, node.height}, side);
 }
 
 void translate(graph::RuvGraph& graph, NodeId node, double dx, double dy) {

@@ -28,6 +28,15 @@ graph::KVector resize_node(graph::RuvGraph& graph, graph::NodeId node, double wi
 // minimum size) with ports and labels moved; nothing when it has no size constraints.
 std::optional<graph::KVector> resize_node_constraints(graph::RuvGraph& graph, graph::NodeId node);
 
+// The side of a node that a port of the given position and size lies on (UNDEFINED for a node
+// without size): beyond the border across the direction, else by the diagonals through the node.
+options_gen::PortSide port_side_from_geometry(graph::KVector position, graph::KVector size,
+                                              graph::KVector node_size, options_gen::Direction direction);
+// The distance of a port of the given position and size from the node's border on a side, positive
+// outside (0 for UNDEFINED).
+double port_offset_from_geometry(graph::KVector position, graph::KVector size, graph::KVector node_size,
+                                 options_gen::PortSide side);
+
 // The side of its node that a port lies on, from its position (UNDEFINED for a node without size).
 options_gen::PortSide calc_port_side(const graph::RuvGraph& graph, graph::PortId port,
                                      options_gen::Direction direction);
