@@ -1,0 +1,69 @@
+// Fan counting from the subtree structure. Each node's profile, the number of its subtree's nodes on
+// each depth below it, is built from its children's profiles: the deepest child's profile is taken
+// over and the others are added into it, so the work stays linear in the number of nodes.
+#include <algorithm>
+#include <cstdint>
+#include <ranges>
+
+#include "alg_zevizu/intermediate/intermediate.hpp"
+#include "alg_zevizu/tree_util/tree_util.hpp"
+
+namespace morvik::alg_zevizu::intermediate {
+
+void fan_processor(TArena& arena, const TGraph& graph) {
+    const std::optional<TNodeId> root = graph::first_root(arena, graph);
+    if (!root) return;
+    std::vector<std::vector<TNodeId>> levels = tree_util::levels_from(arena, {*root});
+
+    // Profiles are stored deepest level first, so that a parent extends its taken-over profile at the
+    // back. profile[n] indexes `pool`.
+    std::vector<std::vector<std::int32_t>> pool;
+    std::vector<std::uint32_t> profile(arena.nodes.size(), 0);
+    std::vector<std::int32_t> fan(arena.nodes.size(), 0);
+    std::vector<std::int32_t> descendants(arena.nodes.size(), 1);
+    std::vector<std::uint8_t> reached(arena.nodes.size(), 0);
+
+    for (const std::vector<TNodeId>& level : std::views::reverse(levels)) {
+        for (TNodeId v : level) {
+            reached[v.value] = 1;
+            const std::vector<TNodeId> kids = arena.children(v);
+            if (kids.empty()) {
+                profile[v.value] = static_cast<std::uint32_t>(pool.size());
+                pool.push_back({1});
+                continue;
+            }
+            TNodeId deepest = kids.front();
+            for (TNodeId c : kids) {
+                if (pool[profile[c.value]].size() > pool[profile[deepest.value]].size()) deepest = c;
+            }
+            const std::uint32_t slot = profile[deepest.value];
+            std::vector<std::int32_t>& merged = pool[slot];
+            std::int32_t widest = std::max<std::int32_t>(1, fan[deepest.value]);
+            std::int32_t size = 1;
+            for (TNodeId c : kids) {
+                size += descendants[c.value];
+                if (c == deepest) continue;
+                std::vector<std::int32_t>& other = pool[profile[c.value]];
+                // Depth d of c (index other.size() - 1 - d) meets depth d of the deepest child.
+                const std::size_t offset = merged.size() - other.size();
+                for (std::size_t i = 0; i < other.size(); ++i) {
+                    merged[offset + i] += other[i];
+                    widest = std::max(widest, merged[offset + i]);
+                }
+                other.clear();
+                other.shrink_to_fit();
+            }
+            merged.push_back(1);
+            profile[v.value] = slot;
+            fan[v.value] = widest;
+            descendants[v.value] = size;
+        }
+    }
+    for (TNodeId n : graph.nodes) {
+        graph::TNode& node = arena.node(n);
+        node.fan = reached[n.value] ? fan[n.value] : 0;
+        node.descendants = reached[n.value] ? descendants[n.value] : 1;
+    }
+}
+
+}  // namespace morvik::alg_zevizu::intermediate

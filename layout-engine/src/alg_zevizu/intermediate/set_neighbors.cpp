@@ -1,0 +1,23 @@
+#include "alg_zevizu/intermediate/intermediate.hpp"
+#include "alg_zevizu/tree_util/tree_util.hpp"
+
+namespace morvik::alg_zevizu::intermediate {
+
+void set_neighbors(TArena& arena, std::vector<TNodeId> first) {
+    for (const std::vector<TNodeId>& level : tree_util::levels_from(arena, std::move(first))) {
+        for (std::size_t i = 1; i < level.size(); ++i) {
+            const TNodeId prev = level[i - 1];
+            const TNodeId cur = level[i];
+            arena.node(prev).right_neighbor = cur;
+            arena.node(cur).left_neighbor = prev;
+            const std::optional<TNodeId> prev_parent = arena.parent(prev);
+            const std::optional<TNodeId> cur_parent = arena.parent(cur);
+            if (prev_parent == cur_parent) {
+                arena.node(prev).right_sibling = cur;
+                arena.node(cur).left_sibling = prev;
+            }
+        }
+    }
+}
+
+}  // namespace morvik::alg_zevizu::intermediate

@@ -1,0 +1,241 @@
+#include "alg_zevizu/p3place/node_placer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "alg_zevizu/tree_util/tree_util.hpp"
+#include "alg_zevizu/zevizu_options.hpp"
+#include "core/options_gen/core_options.hpp"
+#include "fail.hpp"
+
+namespace morvik::alg_zevizu::p3place {
+
+using core::options_gen::Direction;
+using core::options_gen::DIRECTION;
+using graph::TArena;
+using graph::TNode;
+using graph::TNodeId;
+
+namespace {
+
+class NodePlacer {
+public:
+    NodePlacer(TArena& arena, TNodeId root, Direction direction, double spacing)
+        : arena_(arena), direction_(direction), s_(spacing), depth_(arena.nodes.size(), 0),
+          preorder_(arena.nodes.size(), 0), subtree_end_(arena.nodes.size(), 0),
+          jump_(arena.nodes.size()) {
+        levels_ = tree_util::levels_from(arena, {root});
+        for (std::size_t l = 0; l < levels_.size(); ++l) {
+            for (TNodeId n : levels_[l]) depth_[n.value] = static_cast<std::uint32_t>(l);
+        }
+        number_preorder(root);
+    }
+
+    // Post-order: prelim and modifier of every node below the root.
+    void first_walk(TNodeId root) {
+        std::vector<std::pair<TNodeId, std::size_t>> stack;
+        stack.emplace_back(root, 0);
+        arena_.node(root).modifier = 0.0;
+        while (!stack.empty()) {
+            auto& [v, next] = stack.back();
+            const TNode& node = arena_.node(v);
+            if (next < node.outgoing.size()) {
+                const TNodeId child = arena_.edge(node.outgoing[next++]).target;
+                arena_.node(child).modifier = 0.0;
+                stack.emplace_back(child, 0);
+                continue;
+            }
+            const TNodeId done = v;
+            stack.pop_back();
+            finish(done);
+        }
+    }
+
+    // Pre-order: the rounded centres, each node's breadth being its prelim plus its ancestors' modifiers.
+    void second_walk(TNodeId root) {
+        struct Frame {
+            TNodeId first;
+            double level_top;
+            double modifier_sum;
+        };
+        std::vector<Frame> stack;
+        stack.push_back({root, -0.5 * arena_.node(root).level_height + 0.0, 0.0});
+        while (!stack.empty()) {
+            const Frame f = stack.back();
+            stack.pop_back();
+            // The node and its right siblings; children frames are pushed in reverse so that the
+            // walk visits them in the recursive order.
+            std::vector<Frame> below;
+            for (std::optional<TNodeId> t = f.first; t; t = arena_.node(*t).right_sibling) {
+                TNode& node = arena_.node(*t);
+                node.coordinates.x = tree_util::round_to_i32(node.prelim + f.modifier_sum);
+                node.coordinates.y = tree_util::round_to_i32(node.level_height * 0.5 + f.level_top);
+                if (!node.outgoing.empty()) {
+                    below.push_back({arena_.edge(node.outgoing.front()).target, node.level_height + f.level_top + s_,
+                                     node.modifier + f.modifier_sum});
+                }
+            }
+            stack.insert(stack.end(), below.rbegin(), below.rend());
+        }
+    }
+
+private:
+    double extent(TNodeId n) const {
+        const TNode& node = arena_.node(n);
+        return tree_util::is_horizontal(direction_) ? node.size.y : node.size.x;
+    }
+    double mean(TNodeId a, TNodeId b) const { return (0.0 + extent(a) / 2.0) + extent(b) / 2.0; }
+
+    TNodeId parent(TNodeId n) const {
+        std::optional<TNodeId> p = arena_.parent(n);
+        if (!p) fail("apportion: missing ancestor");
+        return *p;
+    }
+
+    void number_preorder(TNodeId root) {
+        std::vector<std::pair<TNodeId, std::size_t>> stack;
+        std::uint32_t counter = 0;
+        preorder_[root.value] = counter++;
+        stack.emplace_back(root, 0);
+        while (!stack.empty()) {
+            auto& [v, next] = stack.back();
+            const TNode& node = arena_.node(v);
+            if (next < node.outgoing.size()) {
+                const TNodeId child = arena_.edge(node.outgoing[next++]).target;
+                preorder_[child.value] = counter++;
+                stack.emplace_back(child, 0);
+                continue;
+            }
+            subtree_end_[v.value] = counter;
+            stack.pop_back();
+        }
+    }
+
+    // The leftmost node `depth` levels below v in v's subtree: the first node of that tree level
+    // at or after v in pre-order, when it still lies inside v's subtree.
+    std::optional<TNodeId> left_most_depth(TNodeId v, std::int32_t depth) const {
+        const std::size_t level = depth_[v.value] + static_cast<std::size_t>(depth);
+        if (level >= levels_.size()) return std::nullopt;
+        const std::vector<TNodeId>& nodes = levels_[level];
+        const auto at = std::lower_bound(nodes.begin(), nodes.end(), preorder_[v.value],
+                                         [&](TNodeId n, std::uint32_t key) { return preorder_[n.value] < key; });
+        if (at == nodes.end() || preorder_[at->value] >= subtree_end_[v.value]) return std::nullopt;
+        return *at;
+    }
+
+    void finish(TNodeId v) {
+        TNode& node = arena_.node(v);
+        node.modifier = 0.0;
+        const std::optional<TNodeId> ls = node.left_sibling;
+        if (node.outgoing.empty()) {
+            node.prelim = ls ? arena_.node(*ls).prelim + s_ + mean(*ls, v) : 0.0;
+            return;
+        }
+        const TNodeId first = arena_.edge(node.outgoing.front()).target;
+        const TNodeId last = arena_.edge(node.outgoing.back()).target;
+        const double mid = (arena_.node(last).prelim + arena_.node(first).prelim) * 0.5;
+        if (!ls) {
+            node.prelim = mid;
+            return;
+        }
+        node.prelim = arena_.node(*ls).prelim + s_ + mean(*ls, v);
+        node.modifier = node.prelim - mid;
+        apportion(v);
+    }
+
+    // The ancestor of n on the given tree level: the last node of that level at or before n in pre-order.
+    TNodeId ancestor_on_level(TNodeId n, std::uint32_t level) const {
+        const std::vector<TNodeId>& nodes = levels_[level];
+        const auto at = std::upper_bound(nodes.begin(), nodes.end(), preorder_[n.value],
+                                         [&](std::uint32_t key, TNodeId m) { return key < preorder_[m.value]; });
+        if (at == nodes.begin()) fail("apportion: missing ancestor");
+        return *(at - 1);
+    }
+
+    TNodeId jump(TNodeId n) {
+        std::optional<TNodeId>& j = jump_[n.value];
+        if (!j) j = parent(n);
+        return *j;
+    }
+
+    // The sum, bottom-up, of the modifiers of n's proper ancestors that lie deeper than `level`.
+    // Those modifiers are final, and a zero term leaves a sum that starts at +0 unchanged, so runs of
+    // zero modifiers are skipped through jump links that are shortened as they are passed.
+    double modifiers_below(TNodeId n, std::uint32_t level) {
+        double sum = 0.0;
+        TNodeId cur = n;
+        while (true) {
+            const TNodeId up = jump(cur);
+            if (depth_[up.value] <= level) break;
+            const double m = arena_.node(up).modifier;
+            if (m != 0.0 || std::isnan(m)) {
+                sum += m;
+                cur = up;
+            } else {
+                jump_[cur.value] = jump(up);
+            }
+        }
+        return sum;
+    }
+
+    void apportion(TNodeId v) {
+        const std::uint32_t level = depth_[v.value];
+        std::optional<TNodeId> l = arena_.edge(arena_.node(v).outgoing.front()).target;
+        std::optional<TNodeId> n = arena_.node(*l).left_neighbor;
+        std::int32_t depth = 1;
+        while (l && n) {
+            // The walks of `depth` steps up from l and n end at v and at n's ancestor on v's level.
+            const TNodeId a_n = ancestor_on_level(*n, level);
+            const double r = modifiers_below(*l, level) + arena_.node(v).modifier;
+            const double left = modifiers_below(*n, level) + arena_.node(a_n).modifier;
+            double move = left + arena_.node(*n).prelim + s_ + mean(*l, *n) - arena_.node(*l).prelim - r;
+            if (move > 0.0 && a_n != v) {
+                std::int64_t k = 0;
+                std::optional<TNodeId> t = v;
+                while (t && *t != a_n) {
+                    ++k;
+                    t = arena_.node(*t).left_sibling;
+                }
+                if (!t) return;
+                const double portion = move / static_cast<double>(k);
+                for (TNodeId x = v; x != a_n; x = *arena_.node(x).left_sibling) {
+                    TNode& moved = arena_.node(x);
+                    moved.prelim += move;
+                    moved.modifier += move;
+                    move -= portion;
+                }
+            }
+            ++depth;
+            const TNode& ln = arena_.node(*l);
+            l = ln.outgoing.empty() ? left_most_depth(v, depth) : std::optional(arena_.edge(ln.outgoing.front()).target);
+            if (l) n = arena_.node(*l).left_neighbor;
+        }
+    }
+
+    TArena& arena_;
+    Direction direction_;
+    double s_;
+    std::vector<std::vector<TNodeId>> levels_;
+    std::vector<std::uint32_t> depth_;
+    std::vector<std::uint32_t> preorder_;
+    std::vector<std::uint32_t> subtree_end_;
+    std::vector<std::optional<TNodeId>> jump_;
+};
+
+}  // namespace
+
+void process(TArena& arena, graph::TGraph& graph) {
+    const double s = graph.properties.get(options::SPACING_NODE_NODE);
+    Direction direction = graph.properties.get(DIRECTION);
+    if (direction == Direction::UNDEFINED) {
+        direction = Direction::DOWN;
+        graph.properties.set(DIRECTION, direction);
+    }
+    const TNodeId root = tree_util::get_root(arena, graph, "NodePlacer: no root");
+    NodePlacer placer(arena, root, direction, s);
+    placer.first_walk(root);
+    placer.second_walk(root);
+}
+
+}  // namespace morvik::alg_zevizu::p3place

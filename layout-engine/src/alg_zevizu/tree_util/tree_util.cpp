@@ -1,0 +1,91 @@
+#include "alg_zevizu/tree_util/tree_util.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "core/adapters/total_order.hpp"
+#include "fail.hpp"
+
+namespace morvik::alg_zevizu::tree_util {
+
+using core::options_gen::Direction;
+
+TNodeId get_root(const TArena& arena, const TGraph& graph, std::string_view message) {
+    std::optional<TNodeId> root = graph::first_root(arena, graph);
+    if (!root) fail(std::string(message));
+    return *root;
+}
+
+std::vector<std::vector<TNodeId>> levels_from(const TArena& arena, std::vector<TNodeId> first) {
+    std::vector<std::vector<TNodeId>> levels;
+    std::vector<std::uint8_t> seen(arena.nodes.size(), 0);
+    std::vector<TNodeId> level = std::move(first);
+    while (!level.empty()) {
+        std::vector<TNodeId> next;
+        for (TNodeId n : level) {
+            const graph::TNode& record = arena.node(n);
+            std::uint8_t& mark = seen[n.value];
+            if (mark) fail("tree levels: " + debug_text(n) + " reached twice");
+            mark = 1;
+            for (TEdgeId e : record.outgoing) next.push_back(arena.edge(e).target);
+        }
+        levels.push_back(std::move(level));
+        level = std::move(next);
+    }
+    return levels;
+}
+
+std::int32_t round_to_i32(double value) noexcept {
+    if (std::isnan(value)) return 0;
+    constexpr double TWO_63 = 9223372036854775808.0;
+    const double down = std::floor(value);
+    // value - down is exact, so the half-way test needs no rounding.
+    const double rounded = value - down >= 0.5 ? down + 1.0 : down;
+    std::int64_t wide;
+    if (rounded >= TWO_63) {
+        wide = INT64_MAX;
+    } else if (rounded < -TWO_63) {
+        wide = INT64_MIN;
+    } else {
+        wide = static_cast<std::int64_t>(rounded);
+    }
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(wide)));
+}
+
+graph::KVector direction_vector(Direction direction) noexcept {
+    switch (direction) {
+        case Direction::RIGHT: return {1.0, 0.0};
+        case Direction::LEFT: return {-1.0, 0.0};
+        case Direction::UP: return {0.0, -1.0};
+        case Direction::DOWN:
+        case Direction::UNDEFINED: break;
+    }
+    return {0.0, 1.0};
+}
+
+std::optional<TNodeId> get_lowest_parent(const TArena& arena, TNodeId node, const std::vector<std::int64_t>& position_in,
+                                         graph::KVector d) {
+    const graph::TNode& n = arena.node(node);
+    if (n.incoming.empty()) return std::nullopt;
+    std::optional<TNodeId> best;
+    std::int64_t best_position = 0;
+    double best_depth = 0.0;
+    for (TEdgeId e : n.incoming) {
+        const TNodeId p = arena.edge(e).source;
+        const std::int64_t at = position_in[p.value];
+        if (at < 0) continue;
+        const graph::TNode& pn = arena.node(p);
+        const double depth = (pn.position.x + pn.size.x * 0.5) * d.x + (pn.position.y + pn.size.y * 0.5) * d.y;
+        // The largest depth, the earliest in the node list among equals.
+        const auto order = best ? core::adapters::total_order_cmp(depth, best_depth) : std::strong_ordering::greater;
+        if (order > 0 || (order == 0 && at < best_position)) {
+            best = p;
+            best_position = at;
+            best_depth = depth;
+        }
+    }
+    if (!best) fail("getLowestParent: no parents");
+    return best;
+}
+
+}  // namespace morvik::alg_zevizu::tree_util

@@ -1,0 +1,50 @@
+// Small helpers that several phases of the tree algorithm share.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "alg_zevizu/graph/t_graph.hpp"
+#include "core/options_gen/core_enums.hpp"
+
+namespace morvik::alg_zevizu::tree_util {
+
+using graph::TArena;
+using graph::TEdgeId;
+using graph::TGraph;
+using graph::TNodeId;
+
+// The first root-flagged node of the graph; aborts with the given message when there is none.
+TNodeId get_root(const TArena& arena, const TGraph& graph, std::string_view message);
+
+// The tree levels below (and including) the given first level: each next level holds the children
+// of the previous level's nodes, node after node in outgoing-edge order. Ends before the first
+// empty level. A node met twice (a cycle) is a broken invariant.
+std::vector<std::vector<TNodeId>> levels_from(const TArena& arena, std::vector<TNodeId> first);
+
+// The nearest integer, halves towards positive infinity, without intermediate rounding; NaN gives 0,
+// values beyond 64 bits saturate, and the low 32 bits of the 64-bit result are kept.
+std::int32_t round_to_i32(double value) noexcept;
+
+// Two's-complement negation on 32 bits.
+constexpr std::int32_t negate_wrapping(std::int32_t value) noexcept {
+    return static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(value));
+}
+
+// The unit vector in which the tree grows: (0, 1) for DOWN and UNDEFINED.
+graph::KVector direction_vector(core::options_gen::Direction direction) noexcept;
+// Whether the layout axis is x (RIGHT and LEFT).
+constexpr bool is_horizontal(core::options_gen::Direction direction) noexcept {
+    return direction == core::options_gen::Direction::RIGHT || direction == core::options_gen::Direction::LEFT;
+}
+
+// The parent whose box centre lies deepest along the direction, among the sources of the node's
+// incoming edges that belong to the graph (first in the graph's node list among equals). `position_in`
+// gives each node's index in `graph.nodes`, or -1 for nodes outside it. Nothing for a node without
+// incoming edges; aborts when none of its parents belongs to the graph.
+std::optional<TNodeId> get_lowest_parent(const TArena& arena, TNodeId node, const std::vector<std::int64_t>& position_in,
+                                         graph::KVector direction);
+
+}  // namespace morvik::alg_zevizu::tree_util
