@@ -3,6 +3,7 @@
 #include "alg_force/force_options.hpp"
 #include "alg_force/stress_options.hpp"
 #include "alg_layered/layered_options.hpp"
+#include "alg_radial/provider.hpp"
 #include "alg_radial/radial_options.hpp"
 #include "alg_rectpacking/rectpacking_options.hpp"
 #include "alg_ridiv/ridiv_options.hpp"
@@ -40,7 +41,7 @@ core::Ruv create_ruv() {
     algorithms.push(pending("org.vedidiz.ruv.stress", "RUV Stress", 0));
 
     alg_radial::options::register_radial_options(options);
-    algorithms.push(pending("org.vedidiz.ruv.radial", "RUV Radial", 0));
+    algorithms.push({"org.vedidiz.ruv.radial", "RUV Radial", core::provider_factory<alg_radial::RadialLayoutProvider>(), {0}});
 
     alg_rectpacking::options::register_rectpacking_options(options);
     algorithms.push(pending("org.vedidiz.ruv.rectpacking", "RUV Rectangle Packing", 0));
