@@ -5,6 +5,7 @@
 #include "alg_layered/layered_options.hpp"
 #include "alg_radial/provider.hpp"
 #include "alg_radial/radial_options.hpp"
+#include "alg_rectpacking/provider.hpp"
 #include "alg_rectpacking/rectpacking_options.hpp"
 #include "alg_ridiv/ridiv_options.hpp"
 #include "alg_topdownpacking/provider.hpp"
@@ -44,7 +45,8 @@ core::Ruv create_ruv() {
     algorithms.push({"org.vedidiz.ruv.radial", "RUV Radial", core::provider_factory<alg_radial::RadialLayoutProvider>(), {0}});
 
     alg_rectpacking::options::register_rectpacking_options(options);
-    algorithms.push(pending("org.vedidiz.ruv.rectpacking", "RUV Rectangle Packing", 0));
+    algorithms.push({"org.vedidiz.ruv.rectpacking", "RUV Rectangle Packing",
+                     core::provider_factory<alg_rectpacking::RectPackingLayoutProvider>(), {0}});
 
     alg_zevizu::options::register_zevizu_options(options);
     algorithms.push(pending("org.vedidiz.ruv.zevizu", "RUV Ze. Vizu", SupportedFeatures::DISCONNECTED));

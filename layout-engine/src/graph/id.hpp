@@ -1,5 +1,6 @@
-// Strong 32-bit ids for arena records. Each kind of record has its own id type, so an id of one kind
-// cannot be passed where another is expected; all of them share this one template.
+// Strong ids for arena records, 32-bit unless a kind asks for 64 bits. Each kind of record has its own
+// id type, so an id of one kind cannot be passed where another is expected; all of them share this
+// one template.
 #pragma once
 
 #include <compare>
@@ -11,12 +12,13 @@
 
 namespace morvik::graph {
 
-// `Tag` names the id type in debug texts through `static constexpr const char* name`.
-// Build one with `NodeId{3}`; ids compare and hash by their number.
-template <class Tag>
+// `Tag` names the id type in debug texts through `static constexpr const char* name`; `Rep` is the
+// unsigned number type. Build one with `NodeId{3}`; ids compare and hash by their number.
+template <class Tag, class Rep = std::uint32_t>
 struct Id {
     using tag_type = Tag;
-    std::uint32_t value = 0;
+    using rep_type = Rep;
+    Rep value = 0;
 
     friend constexpr bool operator==(Id, Id) noexcept = default;
     friend constexpr auto operator<=>(Id, Id) noexcept = default;
@@ -24,33 +26,33 @@ struct Id {
 
 template <class T>
 inline constexpr bool is_id_v = false;
-template <class Tag>
-inline constexpr bool is_id_v<Id<Tag>> = true;
+template <class Tag, class Rep>
+inline constexpr bool is_id_v<Id<Tag, Rep>> = true;
 
 template <class T>
 concept StrongId = is_id_v<T>;
 
 // The array position an id stands for.
-template <class Tag>
-constexpr std::size_t to_index(Id<Tag> id) noexcept {
+template <class Tag, class Rep>
+constexpr std::size_t to_index(Id<Tag, Rep> id) noexcept {
     return id.value;
 }
 
-// An id from an array position; the caller guarantees the position fits 32 bits.
+// An id from an array position; the caller guarantees the position fits the id's number type.
 template <StrongId I>
 constexpr I from_index(std::size_t index) noexcept {
-    return I{static_cast<std::uint32_t>(index)};
+    return I{static_cast<typename I::rep_type>(index)};
 }
 
 // Debug form: the type name followed by the number in parentheses, e.g. "NodeId(3)".
-template <class Tag>
-std::string debug_text(Id<Tag> id) {
+template <class Tag, class Rep>
+std::string debug_text(Id<Tag, Rep> id) {
     return std::string(Tag::name) + "(" + std::to_string(id.value) + ")";
 }
 
 }  // namespace morvik::graph
 
-template <class Tag>
-struct std::hash<morvik::graph::Id<Tag>> {
-    std::size_t operator()(morvik::graph::Id<Tag> id) const noexcept { return std::hash<std::uint32_t>{}(id.value); }
+template <class Tag, class Rep>
+struct std::hash<morvik::graph::Id<Tag, Rep>> {
+    std::size_t operator()(morvik::graph::Id<Tag, Rep> id) const noexcept { return std::hash<Rep>{}(id.value); }
 };
