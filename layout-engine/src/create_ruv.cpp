@@ -1,6 +1,8 @@
 #include "create_ruv.hpp"
 
 #include "alg_force/force_options.hpp"
+#include "alg_force/provider.hpp"
+#include "alg_force/stress/stress_layout_provider.hpp"
 #include "alg_force/stress_options.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_radial/provider.hpp"
@@ -38,8 +40,9 @@ core::Ruv create_ruv() {
 
     alg_force::options::register_force_options(options);
     alg_force::options::register_stress_options(options);
-    algorithms.push(pending("org.vedidiz.ruv.force", "RUV Force", SupportedFeatures::MULTI_EDGES | SupportedFeatures::EDGE_LABELS));
-    algorithms.push(pending("org.vedidiz.ruv.stress", "RUV Stress", 0));
+    algorithms.push({"org.vedidiz.ruv.force", "RUV Force", core::provider_factory<alg_force::ForceLayoutProvider>(),
+                     {SupportedFeatures::MULTI_EDGES | SupportedFeatures::EDGE_LABELS}});
+    algorithms.push({"org.vedidiz.ruv.stress", "RUV Stress", core::provider_factory<alg_force::stress::StressLayoutProvider>(), {0}});
 
     alg_radial::options::register_radial_options(options);
     algorithms.push({"org.vedidiz.ruv.radial", "RUV Radial", core::provider_factory<alg_radial::RadialLayoutProvider>(), {0}});

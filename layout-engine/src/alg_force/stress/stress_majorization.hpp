@@ -1,0 +1,46 @@
+// Stress majorization of one connected component: all-pairs shortest paths in desired edge
+// lengths, then sweeps that move one node at a time to the weighted average position its
+// distances to the others ask for, until the stress stops improving.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "alg_force/graph/f_graph.hpp"
+#include "alg_force/stress_options.hpp"
+
+namespace morvik::alg_force::stress {
+
+class StressMajorization {
+public:
+    // Reads the component's options and computes the shortest-path distances (nothing for fewer
+    // than two nodes).
+    void initialize(FArena& arena, FGraph& component);
+    // Sweeps until the stress improves by less than epsilon or the iteration limit is reached.
+    void execute(FArena& arena, FGraph& component);
+    // The sum over node pairs of (distance - shortest path)^2 / shortest path^2.
+    double compute_stress(const FArena& arena, const FGraph& component) const;
+
+    // The shortest-path length between two node ids (2147483647.0 when unreachable).
+    double distance(std::size_t i, std::size_t j) const { return distances_[i * n_ + j]; }
+    // weight[i][j] = 1 / distance(i, j)^2.
+    double weight(std::size_t i, std::size_t j) const {
+        const double d = distance(i, j);
+        return 1.0 / (d * d);
+    }
+
+private:
+    void shortest_paths_from(FArena& arena, const FGraph& component, FNodeId u);
+    double sweep_stress(const std::vector<graph::KVector>& position, const std::vector<std::size_t>& id) const;
+
+    std::size_t n_ = 0;
+    std::vector<double> distances_;  // n x n, row-major by node id
+    std::vector<std::vector<FEdgeId>> incidence_;
+    std::vector<double> edge_length_;  // per incidence entry's edge, by arena edge index
+    double desired_edge_length_ = 100.0;
+    double epsilon_ = 0.001;
+    std::int32_t iteration_limit_ = 2147483647;
+    options::Dimension dimension_ = options::Dimension::XY;
+};
+
+}  // namespace morvik::alg_force::stress
