@@ -396,4 +396,44 @@ TEST(JavaPriorityQueue, ManyTiesMatchTheReferencePlatform) {
                                        21, 11, 26, 29, 24, 19, 4,  14, 9,  22, 12, 2,  7,  27, 17}));
 }
 
+std::vector<Pair> layout_of(const JavaPriorityQueue<Pair, decltype(by_double)>& q) { return q.elements(); }
+
+// Keys 5, 3, 3, 1, 3, 0 offered as elements 0..5, one poll, then two removals with equal keys around.
+TEST(JavaPriorityQueue, HeapLayoutsAfterOfferPollAndRemove) {
+    JavaPriorityQueue<Pair, decltype(by_double)> q(by_double);
+    const double keys[] = {5, 3, 3, 1, 3, 0};
+    for (int i = 0; i < 6; ++i) q.offer({keys[i], i});
+    EXPECT_EQ(layout_of(q), (std::vector<Pair>{{0, 5}, {3, 1}, {1, 3}, {5, 0}, {3, 4}, {3, 2}}));
+    EXPECT_EQ(q.poll(), (Pair{0, 5}));
+    EXPECT_EQ(layout_of(q), (std::vector<Pair>{{1, 3}, {3, 1}, {3, 2}, {5, 0}, {3, 4}}));
+    // The last element takes the removed one's place and stays there: its key equals nothing below.
+    EXPECT_TRUE(q.remove_first([](const Pair& p) { return p.second == 1; }));
+    EXPECT_EQ(layout_of(q), (std::vector<Pair>{{1, 3}, {3, 4}, {3, 2}, {5, 0}}));
+    // Removing the head: the last element sifts down to the left child, the right one being equal.
+    EXPECT_TRUE(q.remove_first([](const Pair& p) { return p.second == 3; }));
+    EXPECT_EQ(layout_of(q), (std::vector<Pair>{{3, 4}, {5, 0}, {3, 2}}));
+    EXPECT_FALSE(q.remove_first([](const Pair& p) { return p.second == 3; }));
+    // Removing the last element moves nothing.
+    q.remove_at(2);
+    EXPECT_EQ(layout_of(q), (std::vector<Pair>{{3, 4}, {5, 0}}));
+}
+
+TEST(JavaPriorityQueue, RemovedPlaceIsRefilledFromAboveWhenTheLastElementIsSmaller) {
+    JavaPriorityQueue<Pair, decltype(by_double)> q(by_double);
+    for (double key : {0.0, 10.0, 1.0, 11.0, 12.0, 2.0, 3.0}) q.offer({key, static_cast<int>(key)});
+    q.remove_at(3);  // key 11; the last element (3) cannot go down, so it goes up past 10
+    EXPECT_EQ(layout_of(q), (std::vector<Pair>{{0, 0}, {3, 3}, {1, 1}, {10, 10}, {12, 12}, {2, 2}}));
+}
+
+TEST(JavaPriorityQueue, PlacementHookKnowsEveryElementsIndex) {
+    std::vector<std::size_t> index(40, 99);
+    auto track = [&index](const Pair& p, std::size_t i) { index[static_cast<std::size_t>(p.second)] = i; };
+    JavaPriorityQueue<Pair, decltype(by_double), decltype(track)> q(by_double, track);
+    for (int i = 0; i < 40; ++i) q.offer({static_cast<double>((i * 13) % 7), i});
+    for (int i = 0; i < 40; i += 3) q.remove_at(index[static_cast<std::size_t>(i)]);
+    q.poll();
+    q.poll();
+    for (std::size_t k = 0; k < q.size(); ++k) EXPECT_EQ(index[static_cast<std::size_t>(q.elements()[k].second)], k);
+}
+
 }  // namespace

@@ -123,8 +123,8 @@ double StressMajorization::compute_stress(const FArena& arena, const FGraph& com
     return sweep_stress(position, id);
 }
 
-void StressMajorization::execute(FArena& arena, FGraph& component) {
-    if (n_ < 2 || component.nodes.size() != n_) return;
+std::int64_t StressMajorization::execute(FArena& arena, FGraph& component) {
+    if (n_ < 2 || component.nodes.size() != n_) return 0;
     std::vector<KVector> position;
     std::vector<std::size_t> id;
     std::vector<char> fixed;
@@ -170,6 +170,7 @@ void StressMajorization::execute(FArena& arena, FGraph& component) {
         previous = current;
     }
     for (std::size_t i = 0; i < n_; ++i) arena.node(component.nodes[i]).position = position[i];
+    return std::int64_t{count} + 1;
 }
 
 }  // namespace morvik::alg_force::stress

@@ -16,8 +16,9 @@ public:
     // Reads the component's options and computes the shortest-path distances (nothing for fewer
     // than two nodes).
     void initialize(FArena& arena, FGraph& component);
-    // Sweeps until the stress improves by less than epsilon or the iteration limit is reached.
-    void execute(FArena& arena, FGraph& component);
+    // Sweeps until the stress improves by less than epsilon or the iteration limit is reached;
+    // returns the number of sweeps run.
+    std::int64_t execute(FArena& arena, FGraph& component);
     // The sum over node pairs of (distance - shortest path)^2 / shortest path^2.
     double compute_stress(const FArena& arena, const FGraph& component) const;
 
