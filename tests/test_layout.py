@@ -79,8 +79,8 @@ def test_output_is_compact_json():
      "An edge must have a target node."),
     ('{"id":"r","children":[{"id":"a","layoutOptions":{"algorithm":"nope"},"children":[{"id":"b"}]}]}',
      "Layout algorithm 'nope' not found for \"r > a\""),
-    ('{"id":"r","layoutOptions":{"algorithm":"stress"},"children":[{"id":"a"}]}',
-     "TODO: layout algorithm org.vedidiz.ruv.stress is not implemented yet"),
+    ('{"id":"r","layoutOptions":{"algorithm":"layered"},"children":[{"id":"a"}]}',
+     "TODO: layout algorithm org.vedidiz.ruv.layered is not implemented yet"),
 ])
 def test_failures_raise_runtime_error_with_the_message(text, message):
     with pytest.raises(RuntimeError) as info:
