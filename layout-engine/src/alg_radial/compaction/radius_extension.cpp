@@ -24,22 +24,14 @@ struct Moved {
 };
 
 Moved move_node(graph::RuvNode& n, const KVector& origin, double step, bool inward) {
-    KVector c = centre(n);
-    const KVector v = c - origin;
-    const double length = v.length();
-    if (length == 0.0) return {v, v, false};
-    const double k = step / length;
-    if (inward) {
-        c = c - v * k;
-    } else {
-        c = c + v * k;
-    }
-    const double x = c.x - n.width / 2.0;
-    const double y = c.y - n.height / 2.0;
+    const KVector before = centre(n) - origin;
+    double x = n.x;
+    double y = n.y;
+    if (!step_along_ray(x, y, n.width, n.height, origin.x, origin.y, step, inward)) return {before, before, false};
     const bool moved = x != n.x || y != n.y;
     n.x = x;
     n.y = y;
-    return {v, centre(n) - origin, moved};
+    return {before, centre(n) - origin, moved};
 }
 
 }  // namespace
@@ -47,17 +39,7 @@ Moved move_node(graph::RuvNode& n, const KVector& origin, double step, bool inwa
 bool RadiusExtension::overlap(const graph::RuvGraph& graph, NodeId a, NodeId b) const {
     const graph::RuvNode& na = graph.node(a);
     const graph::RuvNode& nb = graph.node(b);
-    const double half = spacing / 2.0;
-    const double x1 = na.x - half;
-    const double y1 = na.y - half;
-    const double w1 = na.width + spacing;
-    const double h1 = na.height + spacing;
-    const double x2 = nb.x - half;
-    const double y2 = nb.y - half;
-    const double w2 = nb.width + spacing;
-    const double h2 = nb.height + spacing;
-    return ((x2 < x1 && x1 < x2 + w2) || (x1 < x2 && x2 < x1 + w1)) &&
-           ((y2 < y1 && y1 < y2 + h2) || (y1 < y2 && y2 < y1 + h1));
+    return boxes_overlap(na.x, na.y, na.width, na.height, nb.x, nb.y, nb.width, nb.height, spacing);
 }
 
 bool RadiusExtension::neighbours_overlap(const graph::RuvGraph& graph, std::span<const NodeId> level,
