@@ -149,8 +149,8 @@ def test_unreached_children_keep_their_relative_places():
     {"radial.sorter": "POLAR_COORDINATE", "radial.optimizationCriteria": "EDGE_LENGTH"},
     {"radial.compactor": "WEDGE_COMPACTION", "radial.sorter": "ID"},
     {"radial.compactor": "RADIAL_COMPACTION", "radial.compactionStepSize": 0},
-    {"radial.radius": "NaN"},
     {"radial.radius": 1e300, "radial.rotate": True, "radial.rotation.computeAdditionalWedgeSpace": True},
+    {"radial.rotate": True, "radial.rotation.targetAngle": 1e308},
 ])
 def test_bad_or_unusual_options_never_hang_and_the_output_is_reproducible(options):
     children = [box("r")] + [box(f"n{i}", 10 + i % 3, 10) for i in range(12)]
@@ -161,6 +161,14 @@ def test_bad_or_unusual_options_never_hang_and_the_output_is_reproducible(option
     code = "import sys, morvik._native as n; sys.stdout.write(n.ruv_layout_json(sys.stdin.read()))"
     other = subprocess.run([sys.executable, "-c", code], input=text, capture_output=True, text=True, check=True).stdout
     assert other == first
+
+
+@pytest.mark.parametrize("radius", ["NaN", "Infinity", 1e308, -1e308])
+def test_radii_that_leave_no_finite_coordinates_are_reported(radius):
+    children = [box("r")] + [box(f"n{i}") for i in range(4)]
+    edges = [edge("e0", "r", "n0"), edge("e1", "r", "n1"), edge("e2", "n0", "n2"), edge("e3", "n2", "n3")]
+    with pytest.raises(RuntimeError, match="^The radial layout does not fit into finite coordinates.$"):
+        run(radial(children, edges, **{"radial.radius": radius}))
 
 
 def test_a_long_path_is_laid_out_without_deep_recursion():

@@ -1,5 +1,7 @@
 #include "alg_radial/provider.hpp"
 
+#include <cmath>
+
 #include "alg_common/nodespacing/node_micro_layout.hpp"
 #include "alg_radial/compaction/compaction.hpp"
 #include "alg_radial/intermediate/graph_size.hpp"
@@ -17,12 +19,32 @@ using graph::NodeId;
 
 namespace {
 
+constexpr const char* NOT_FINITE = "The radial layout does not fit into finite coordinates.";
+
 // The first child without any incoming edge (at itself or at one of its ports).
 std::optional<NodeId> find_root(const graph::RuvGraph& graph, NodeId node) {
     for (NodeId child : graph.node(node).children) {
         if (util::all_incoming_edges(graph, child).empty()) return child;
     }
     return std::nullopt;
+}
+
+// Whether the children's places, the node's size and the routed sections are all finite numbers.
+bool all_finite(const graph::RuvGraph& graph, NodeId node) {
+    const auto finite = [](double v) { return std::isfinite(v); };
+    const graph::RuvNode& n = graph.node(node);
+    if (!finite(n.width) || !finite(n.height)) return false;
+    for (NodeId child : n.children) {
+        const graph::RuvNode& c = graph.node(child);
+        if (!finite(c.x) || !finite(c.y)) return false;
+    }
+    for (graph::EdgeId e : n.contained_edges) {
+        const graph::RuvEdge& edge = graph.edge(e);
+        if (edge.sections.empty()) continue;
+        const graph::RuvEdgeSection& s = graph.section(edge.sections.front());
+        if (!finite(s.start.x) || !finite(s.start.y) || !finite(s.end.x) || !finite(s.end.y)) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -55,6 +77,8 @@ std::expected<void, std::string> RadialLayoutProvider::layout(graph::RuvGraph& g
     if (graph.node(node).properties.get(options::ROTATION_OUTGOING_EDGE_ANGLES)) {
         intermediate::edge_angle_calculator(graph, node, *root);
     }
+    // A radius, size or angle too large (or not a number) leaves coordinates that are no numbers.
+    if (!all_finite(graph, node)) return std::unexpected(NOT_FINITE);
     return {};
 }
 
