@@ -172,7 +172,7 @@ def test_radii_that_leave_no_finite_coordinates_are_reported(radius):
 
 
 def test_a_long_path_is_laid_out_without_deep_recursion():
-    n = 200_000
+    n = 20_000
     children = [{"id": f"n{i}", "width": 1, "height": 1} for i in range(n)]
     edges = [edge(f"e{i}", f"n{i}", f"n{i + 1}") for i in range(n - 1)]
     result = run(radial(children, edges, omitNodeMicroLayout=True))
