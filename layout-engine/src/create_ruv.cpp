@@ -5,6 +5,7 @@
 #include "alg_force/stress/stress_layout_provider.hpp"
 #include "alg_force/stress_options.hpp"
 #include "alg_layered/layered_options.hpp"
+#include "alg_layered/provider.hpp"
 #include "alg_radial/provider.hpp"
 #include "alg_radial/radial_options.hpp"
 #include "alg_rectpacking/provider.hpp"
@@ -36,7 +37,8 @@ core::Ruv create_ruv() {
     core::AlgorithmRegistry& algorithms = ruv.algorithms;
 
     alg_layered::options_gen::register_layered_options(options);
-    algorithms.push(pending("org.vedidiz.ruv.layered", "RUV Layered", 127));
+    algorithms.push({"org.vedidiz.ruv.layered", "RUV Layered",
+                     core::provider_factory<alg_layered::provider::LayeredLayoutProvider>(), {127}});
 
     alg_force::options::register_force_options(options);
     alg_force::options::register_stress_options(options);

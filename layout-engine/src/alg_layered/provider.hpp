@@ -1,0 +1,17 @@
+// The layered algorithm's entry: imports the laid-out node's level into a fresh layered store.
+#pragma once
+
+#include <expected>
+#include <string>
+
+#include "core/registry/layout_provider.hpp"
+#include "graph/ids.hpp"
+
+namespace morvik::alg_layered::provider {
+
+class LayeredLayoutProvider final : public core::LayoutProvider {
+public:
+    std::expected<void, std::string> layout(morvik::graph::RuvGraph& graph, morvik::graph::NodeId node) override;
+};
+
+}  // namespace morvik::alg_layered::provider
