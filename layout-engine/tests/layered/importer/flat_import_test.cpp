@@ -289,6 +289,64 @@ TEST(FlatImport, EdgesToOtherLevelsAndNoLayoutChildrenMissTheirEnds) {
     EXPECT_EQ(message.size(), 347u);
 }
 
+TEST(FlatImport, InsideSelfLoopsAndInsideConnections) {
+    RuvBuilder b;
+    const NodeId n = b.node("n", 0, 0, 50, 50);
+    b.set(n, opt::INSIDE_SELF_LOOPS_ACTIVATE, true);
+    const NodeId a = b.node("a", 0, 0, 10, 10, n);
+    const NodeId inner = b.node("inner", 0, 0, 5, 5, a);
+    const PortId p = b.port(a, "p", 0, 0, 1, 1);
+    const PortId q = b.port(a, "q", 0, 5, 1, 1);
+    b.edge("down", ShapeId::port(p), ShapeId::node(inner));
+    const PortId west = b.port(n, "west", -1, 20, 1, 1);
+    const PortId east = b.port(n, "east", 50, 20, 1, 1);
+    const EdgeId loop = b.edge("loop", ShapeId::port(west), ShapeId::port(east));
+    const EdgeId plain_loop = b.edge("plainLoop", ShapeId::port(east), ShapeId::port(west));
+    b.g.edge(loop).properties.set(opt::INSIDE_SELF_LOOPS_YO, true);
+    ASSERT_EQ(b.g.edge(loop).containing_node, b.root());
+
+    Imported imported = import_level(b.g, n);
+    ASSERT_TRUE(imported.top.has_value()) << imported.top.error();
+    // The loop held by the parent runs between the dummies of the node's ports.
+    const LEdgeId l = *imported.edge(loop);
+    EXPECT_EQ(imported.store.edge_source_node(l), *imported.dummy(west));
+    EXPECT_EQ(imported.store.edge_target_node(l), *imported.dummy(east));
+    EXPECT_FALSE(imported.edge(plain_loop).has_value());
+    EXPECT_EQ(imported.store.port(*imported.port(p)).properties.try_get(ip::INSIDE_CONNECTIONS), true);
+    EXPECT_EQ(imported.store.port(*imported.port(q)).properties.try_get(ip::INSIDE_CONNECTIONS), false);
+    EXPECT_EQ(imported.store.node(*imported.node(a)).properties.try_get(ip::COMPOUND_NODE), true);
+    EXPECT_FALSE(imported.store.node(*imported.node(inner)).properties.has(ip::COMPOUND_NODE));
+
+    // A loop at the node itself has no layered end in the node's own level.
+    const EdgeId node_loop = b.edge("nodeLoop", n, n);
+    b.g.edge(node_loop).properties.set(opt::INSIDE_SELF_LOOPS_YO, true);
+    EXPECT_EQ(import_level(b.g, n).top.error(), morvik::alg_layered::importer::MISSING_END_MESSAGE);
+}
+
+TEST(FlatImport, MinimumGraphSizeFromTheGraphNode) {
+    RuvBuilder b;
+    const NodeId n = b.node("n", 0, 0, 50, 50);
+    b.set(n, opt::NODE_SIZE_CONSTRAINTS, EnumSet<opt::SizeConstraint>{opt::SizeConstraint::MINIMUM_SIZE});
+    b.set(n, opt::NODE_SIZE_MINIMUM, KVector{70, 5});
+    b.node("a", 0, 0, 10, 10, n);
+    Imported imported = import_level(b.g, n);
+    ASSERT_TRUE(imported.top.has_value()) << imported.top.error();
+    // The input node gets free port constraints; the graph a minimum of at least the node's.
+    EXPECT_EQ(b.g.node(n).properties.try_get(opt::PORT_CONSTRAINTS), opt::PortConstraints::FREE);
+    morvik::core::adapters::RuvGraphAdapter adapter(b.g, b.root());
+    const auto size = morvik::alg_common::nodespacing::process_node_size(adapter, n, false, true);
+    ASSERT_TRUE(size.has_value());
+    const auto& options = imported.store.graph(imported.graph()).properties;
+    EXPECT_TRUE(options.try_get(opt::NODE_SIZE_CONSTRAINTS)->contains(opt::SizeConstraint::MINIMUM_SIZE));
+    EXPECT_EQ(options.try_get(opt::NODE_SIZE_MINIMUM), (KVector{std::fmax(70, size->x), std::fmax(5, size->y)}));
+
+    // The level of the root has no parent: no minimum size is computed.
+    RuvBuilder top;
+    top.set(top.root(), opt::NODE_SIZE_CONSTRAINTS, EnumSet<opt::SizeConstraint>{opt::SizeConstraint::MINIMUM_SIZE});
+    import_level(top.g);
+    EXPECT_FALSE(top.g.node(top.root()).properties.has(opt::PORT_CONSTRAINTS));
+}
+
 TEST(FlatImport, SpacingBaseValue) {
     using morvik::alg_layered::importer::apply_spacings_with_base_value;
     PropertyMap near;
