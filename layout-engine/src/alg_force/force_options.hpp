@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/data/option.hpp"
 #include "graph/property.hpp"
 #include "graph/ruv_enum.hpp"
 #include "graph/spacing.hpp"
@@ -18,14 +19,16 @@ MORVIK_RUV_ENUM(ForceModelStrategy, EADES, FRUCHTERMAN_REINGOLD)
 // Appends the 5 force option records, in their fixed order.
 void register_force_options(core::data::LayoutMetaDataRegistry& registry);
 
-inline constinit const graph::Property<ForceModelStrategy> MODEL{
-    "org.vedidiz.ruv.force.model", [] { return ForceModelStrategy::FRUCHTERMAN_REINGOLD; }};
-inline constinit const graph::Property<std::int32_t> ITERATIONS{"org.vedidiz.ruv.force.iterations", [] { return 300; },
-                                                                [] { return 1; }};
-inline constinit const graph::Property<std::int32_t> REPULSIVE_POWER{"org.vedidiz.ruv.force.repulsivePower",
-                                                                     [] { return 0; }, [] { return 0; }};
-inline constinit const graph::Property<double> TEMPERATURE{"org.vedidiz.ruv.force.temperature", [] { return 0.001; }};
-inline constinit const graph::Property<double> REPULSION{"org.vedidiz.ruv.force.repulsion", [] { return 5.0; }};
+inline constinit const core::data::Option<ForceModelStrategy> MODEL{
+    "org.vedidiz.ruv.force.model", core::data::TARGET_PARENTS, [] { return ForceModelStrategy::FRUCHTERMAN_REINGOLD; }};
+inline constinit const core::data::Option<std::int32_t> ITERATIONS{
+    "org.vedidiz.ruv.force.iterations", core::data::TARGET_PARENTS, [] { return 300; }, [] { return 1; }};
+inline constinit const core::data::Option<std::int32_t> REPULSIVE_POWER{
+    "org.vedidiz.ruv.force.repulsivePower", core::data::TARGET_EDGES, [] { return 0; }, [] { return 0; }};
+inline constinit const core::data::Option<double> TEMPERATURE{
+    "org.vedidiz.ruv.force.temperature", core::data::TARGET_PARENTS, [] { return 0.001; }};
+inline constinit const core::data::Option<double> REPULSION{
+    "org.vedidiz.ruv.force.repulsion", core::data::TARGET_PARENTS, [] { return 5.0; }};
 
 // Core identifiers read by the force algorithm with defaults of its own.
 inline constinit const graph::Property<std::int32_t> RANDOM_SEED{"org.vedidiz.ruv.randomSeed", [] { return 1; }};

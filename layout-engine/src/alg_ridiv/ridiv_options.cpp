@@ -1,7 +1,6 @@
 #include "alg_ridiv/ridiv_options.hpp"
 
-#include "core/data/layout_meta_data_registry.hpp"
-#include "core/data/value_parsers.hpp"
+#include "core/data/option_kind.hpp"
 #include "core/providers/pending_layout_provider.hpp"
 #include "core/registry/algorithm_registry.hpp"
 
@@ -10,17 +9,9 @@ namespace morvik::alg_ridiv {
 namespace data = core::data;
 
 void register_ridiv(data::LayoutMetaDataRegistry& registry, core::AlgorithmRegistry& algorithms) {
-    using data::OptionType;
-    constexpr data::OptionTargets P = data::TARGET_PARENTS;
-    const data::OptionData records[] = {
-        {OptionType::Enum, &data::parse_enum<options::CompactionStrategy>,
-         "org.vedidiz.ruv.ridiv.componentCompaction.strategy", "componentCompaction", {}, P},
-        {OptionType::String, nullptr, "org.vedidiz.ruv.ridiv.componentCompaction.componentLayoutAlgorithm",
-         "componentCompaction", {}, P},
-        {OptionType::String, nullptr, "org.vedidiz.ruv.ridiv.debug.ridivGraph", "debug", {}, P},
-        {OptionType::String, nullptr, "org.vedidiz.ruv.ridiv.debug.ridivPolys", "debug", {}, P},
-    };
-    for (const data::OptionData& record : records) registry.register_option(record);
+    data::register_options(registry, "org.vedidiz.ruv.ridiv.", options::COMPONENT_COMPACTION_STRATEGY,
+                           options::COMPONENT_COMPACTION_COMPONENT_LAYOUT_ALGORITHM, options::DEBUG_RIDIV_GRAPH,
+                           options::DEBUG_RIDIV_POLYS);
     // The RidIv provider is not available yet: its entry answers with the pending message.
     algorithms.push({"org.vedidiz.ruv.ridiv", "RUV RidIv", core::providers::pending_provider_factory("org.vedidiz.ruv.ridiv"),
                      {0}});

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/data/option.hpp"
 #include "graph/property.hpp"
 #include "graph/ruv_enum.hpp"
 #include "graph/spacing.hpp"
@@ -20,10 +21,15 @@ namespace options {
 
 MORVIK_RUV_ENUM(CompactionStrategy, POLYOMINO)
 
-inline constinit const graph::Property<CompactionStrategy> COMPONENT_COMPACTION_STRATEGY{
-    "org.vedidiz.ruv.ridiv.componentCompaction.strategy", [] { return CompactionStrategy::POLYOMINO; }};
-inline constinit const graph::Property<std::string> DEBUG_RIDIV_GRAPH{"org.vedidiz.ruv.ridiv.debug.ridivGraph"};
-inline constinit const graph::Property<std::string> DEBUG_RIDIV_POLYS{"org.vedidiz.ruv.ridiv.debug.ridivPolys"};
+inline constinit const core::data::Option<CompactionStrategy> COMPONENT_COMPACTION_STRATEGY{
+    "org.vedidiz.ruv.ridiv.componentCompaction.strategy", core::data::TARGET_PARENTS,
+    [] { return CompactionStrategy::POLYOMINO; }};
+inline constinit const core::data::Option<std::string> COMPONENT_COMPACTION_COMPONENT_LAYOUT_ALGORITHM{
+    "org.vedidiz.ruv.ridiv.componentCompaction.componentLayoutAlgorithm", core::data::TARGET_PARENTS};
+inline constinit const core::data::Option<std::string> DEBUG_RIDIV_GRAPH{
+    "org.vedidiz.ruv.ridiv.debug.ridivGraph", core::data::TARGET_PARENTS};
+inline constinit const core::data::Option<std::string> DEBUG_RIDIV_POLYS{
+    "org.vedidiz.ruv.ridiv.debug.ridivPolys", core::data::TARGET_PARENTS};
 inline constinit const graph::Property<graph::Spacing> PADDING{"org.vedidiz.ruv.padding",
                                                                [] { return graph::Spacing::uniform(12.0); }};
 inline constinit const graph::Property<bool> POLYOMINO_FILL{"org.vedidiz.ruv.polyomino.fill", [] { return true; }};

@@ -1,6 +1,7 @@
 // Top-down packing's option enumerations, option keys and their registration.
 #pragma once
 
+#include "core/data/option.hpp"
 #include "graph/property.hpp"
 #include "graph/ruv_enum.hpp"
 #include "graph/spacing.hpp"
@@ -17,11 +18,11 @@ MORVIK_RUV_ENUM(WhitespaceEliminationStrategy, BOTTOM_ROW_EQUAL_WHITESPACE_ELIMI
 // Appends the 2 top-down packing option records, in their fixed order.
 void register_topdownpacking_options(core::data::LayoutMetaDataRegistry& registry);
 
-inline constinit const graph::Property<NodeArrangementStrategy> NODE_ARRANGEMENT_STRATEGY{
-    "org.vedidiz.ruv.topdownpacking.nodeArrangement.strategy",
+inline constinit const core::data::Option<NodeArrangementStrategy> NODE_ARRANGEMENT_STRATEGY{
+    "org.vedidiz.ruv.topdownpacking.nodeArrangement.strategy", core::data::TARGET_PARENTS,
     [] { return NodeArrangementStrategy::LEFT_RIGHT_TOP_DOWN_NODE_PLACER; }};
-inline constinit const graph::Property<WhitespaceEliminationStrategy> WHITESPACE_ELIMINATION_STRATEGY{
-    "org.vedidiz.ruv.topdownpacking.whitespaceElimination.strategy",
+inline constinit const core::data::Option<WhitespaceEliminationStrategy> WHITESPACE_ELIMINATION_STRATEGY{
+    "org.vedidiz.ruv.topdownpacking.whitespaceElimination.strategy", core::data::TARGET_PARENTS,
     [] { return WhitespaceEliminationStrategy::BOTTOM_ROW_EQUAL_WHITESPACE_ELIMINATOR; }};
 
 // Core identifiers read by top-down packing with defaults of its own.

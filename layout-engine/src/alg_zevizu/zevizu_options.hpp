@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/data/option.hpp"
 #include "graph/property.hpp"
 #include "graph/ruv_enum.hpp"
 #include "graph/spacing.hpp"
@@ -20,18 +21,21 @@ MORVIK_RUV_ENUM(EdgeRoutingMode, NONE, MIDDLE_TO_MIDDLE, AVOID_OVERLAP)
 // Appends the 7 tree option records, in their fixed order.
 void register_zevizu_options(core::data::LayoutMetaDataRegistry& registry);
 
-inline constinit const graph::Property<TreeifyingOrder> SEARCH_ORDER{
-    "org.vedidiz.ruv.zevizu.searchOrder", [] { return TreeifyingOrder::DFS; }};
-inline constinit const graph::Property<OrderWeighting> WEIGHTING{
-    "org.vedidiz.ruv.zevizu.weighting", [] { return OrderWeighting::MODEL_ORDER; }};
-inline constinit const graph::Property<std::int32_t> POSITION_CONSTRAINT{
-    "org.vedidiz.ruv.zevizu.positionConstraint", [] { return -1; }};
-inline constinit const graph::Property<std::int32_t> TREE_LEVEL{"org.vedidiz.ruv.zevizu.treeLevel", [] { return 0; }};
-inline constinit const graph::Property<bool> COMPACTION{"org.vedidiz.ruv.zevizu.compaction", [] { return false; }};
-inline constinit const graph::Property<EdgeRoutingMode> EDGE_ROUTING_MODE{
-    "org.vedidiz.ruv.zevizu.edgeRoutingMode", [] { return EdgeRoutingMode::AVOID_OVERLAP; }};
-inline constinit const graph::Property<double> EDGE_END_TEXTURE_LENGTH{
-    "org.vedidiz.ruv.zevizu.edgeEndTextureLength", [] { return 7.0; }};
+inline constinit const core::data::Option<TreeifyingOrder> SEARCH_ORDER{
+    "org.vedidiz.ruv.zevizu.searchOrder", core::data::TARGET_PARENTS, [] { return TreeifyingOrder::DFS; }};
+inline constinit const core::data::Option<OrderWeighting> WEIGHTING{
+    "org.vedidiz.ruv.zevizu.weighting", core::data::TARGET_PARENTS, [] { return OrderWeighting::MODEL_ORDER; }};
+inline constinit const core::data::Option<std::int32_t> POSITION_CONSTRAINT{
+    "org.vedidiz.ruv.zevizu.positionConstraint", core::data::TARGET_NODES, [] { return -1; }};
+inline constinit const core::data::Option<std::int32_t> TREE_LEVEL{
+    "org.vedidiz.ruv.zevizu.treeLevel", core::data::TARGET_NODES, [] { return 0; }};
+inline constinit const core::data::Option<bool> COMPACTION{
+    "org.vedidiz.ruv.zevizu.compaction", core::data::TARGET_PARENTS, [] { return false; }};
+inline constinit const core::data::Option<EdgeRoutingMode> EDGE_ROUTING_MODE{
+    "org.vedidiz.ruv.zevizu.edgeRoutingMode", core::data::TARGET_PARENTS,
+    [] { return EdgeRoutingMode::AVOID_OVERLAP; }};
+inline constinit const core::data::Option<double> EDGE_END_TEXTURE_LENGTH{
+    "org.vedidiz.ruv.zevizu.edgeEndTextureLength", core::data::TARGET_PARENTS, [] { return 7.0; }};
 
 // Core identifiers read by the tree algorithm with defaults of its own.
 inline constinit const graph::Property<double> SPACING_NODE_NODE{"org.vedidiz.ruv.spacing.nodeNode", [] { return 20.0; }};

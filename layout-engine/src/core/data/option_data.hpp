@@ -6,22 +6,17 @@
 #include <span>
 #include <string_view>
 
+#include "core/data/option.hpp"
 #include "graph/prop_value.hpp"
 
 namespace morvik::core::data {
 
 enum class OptionType : std::uint8_t { String, Boolean, Int, Double, Enum, EnumSet, Object, Unparseable };
 
-// Bit set of the element kinds an option applies to.
-using OptionTargets = std::uint8_t;
-inline constexpr OptionTargets TARGET_PARENTS = 1;
-inline constexpr OptionTargets TARGET_NODES = 2;
-inline constexpr OptionTargets TARGET_EDGES = 4;
-inline constexpr OptionTargets TARGET_PORTS = 8;
-inline constexpr OptionTargets TARGET_LABELS = 16;
-
 // Text to an owned value, or null for no value.
 using ValueParser = std::unique_ptr<graph::PropValue> (*)(std::string_view text);
+// The default of a typed key as an owned value, or null when it has none.
+using DefaultBoxer = std::unique_ptr<graph::PropValue> (*)(const graph::PropertyKey& key);
 
 // Texts are static (they must outlive every registry that holds the record).
 struct OptionData {
@@ -31,9 +26,17 @@ struct OptionData {
     std::string_view group;
     std::span<const std::string_view> legacy_ids;
     OptionTargets targets = 0;
+    // The option's typed key (static) and how to box its default; both null for a record made by
+    // hand.
+    const graph::PropertyKey* key = nullptr;
+    DefaultBoxer boxed_default = nullptr;
 
     // The value of the option's kind read from an option text, or null.
     std::unique_ptr<graph::PropValue> parse_value(std::string_view text) const;
+    // The option's default as a stored value, or null when it has none.
+    std::unique_ptr<graph::PropValue> default_value() const {
+        return key != nullptr && boxed_default != nullptr ? boxed_default(*key) : nullptr;
+    }
 };
 
 // The group of an identifier: the dotted path between the prefix and the last segment, empty when

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "graph/property.hpp"
+#include "core/data/option.hpp"
 
 namespace morvik::core {
 
@@ -24,7 +24,8 @@ namespace options {
 
 // Set by the engine's resolution on every resolved node; registered among the core options as a
 // kind whose text never parses, so input cannot set it.
-inline constinit const graph::Property<ResolvedAlgorithm> RESOLVED_ALGORITHM{"org.vedidiz.ruv.resolvedAlgorithm"};
+inline constinit const data::Option<ResolvedAlgorithm> RESOLVED_ALGORITHM{"org.vedidiz.ruv.resolvedAlgorithm",
+                                                                   data::TARGET_PARENTS};
 
 }  // namespace options
 
