@@ -12,13 +12,26 @@ using core::options_gen::PortSide;
 
 namespace {
 
-template <class Id>
-void insert_checked(std::vector<Id>& list, std::size_t index, Id id, const std::string& owner) {
-    if (index > list.size()) {
-        fail("index " + std::to_string(index) + " is beyond the " + std::to_string(list.size()) +
-             " elements of " + owner);
+// The pattern of every linking operation: the element leaves every place in its old owner's list
+// (the rest keeping their order), the owner field is set, and the element joins the new owner's
+// list at its end or at `index` (at most the list's length). `list_of` gives an owner's list.
+template <class Id, class OwnerId, class ListOf>
+void relink(Id id, std::optional<OwnerId>& field, std::optional<OwnerId> owner, ListOf list_of,
+            std::optional<std::size_t> index = std::nullopt) {
+    if (owner) list_of(*owner);  // an unknown new owner aborts before anything changes
+    if (field) std::erase(list_of(*field), id);
+    field = owner;
+    if (!owner) return;
+    std::vector<Id>& list = list_of(*owner);
+    if (!index) {
+        list.push_back(id);
+        return;
     }
-    list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), id);
+    if (*index > list.size()) {
+        fail("index " + std::to_string(*index) + " is beyond the " + std::to_string(list.size()) +
+             " elements of " + debug_text(*owner));
+    }
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(*index), id);
 }
 
 std::optional<LayerId> layer_of_port_owner(const LGraphArena& store, LPortId port) {
@@ -81,52 +94,28 @@ LayerId LGraphArena::create_layer(LGraphId graph_id) {
 }
 
 void LGraphArena::port_set_node(LPortId port_id, std::optional<LNodeId> node_id) {
-    if (node_id) node(*node_id);
-    LPort& p = port(port_id);
-    // Removal takes every occurrence and keeps the order of the rest.
-    if (p.node) std::erase(node(*p.node).ports, port_id);
-    p.node = node_id;
-    if (node_id) node(*node_id).ports.push_back(port_id);
+    relink(port_id, port(port_id).node, node_id, [this](LNodeId n) -> auto& { return node(n).ports; });
 }
 
 void LGraphArena::node_set_layer(LNodeId node_id, std::optional<LayerId> layer_id) {
-    if (layer_id) layer(*layer_id);
-    LNode& n = node(node_id);
-    if (n.layer) std::erase(layer(*n.layer).nodes, node_id);
-    n.layer = layer_id;
-    if (layer_id) layer(*layer_id).nodes.push_back(node_id);
+    relink(node_id, node(node_id).layer, layer_id, [this](LayerId l) -> auto& { return layer(l).nodes; });
 }
 
 void LGraphArena::node_set_layer_at(LNodeId node_id, std::optional<LayerId> layer_id, std::size_t index) {
-    if (layer_id) layer(*layer_id);
-    LNode& n = node(node_id);
-    if (n.layer) std::erase(layer(*n.layer).nodes, node_id);
-    n.layer = layer_id;
-    if (layer_id) insert_checked(layer(*layer_id).nodes, index, node_id, debug_text(*layer_id));
+    relink(node_id, node(node_id).layer, layer_id, [this](LayerId l) -> auto& { return layer(l).nodes; }, index);
 }
 
 void LGraphArena::edge_set_source(LEdgeId edge_id, std::optional<LPortId> port_id) {
-    if (port_id) port(*port_id);
-    LEdge& e = edge(edge_id);
-    if (e.source) std::erase(port(*e.source).outgoing_edges, edge_id);
-    e.source = port_id;
-    if (port_id) port(*port_id).outgoing_edges.push_back(edge_id);
+    relink(edge_id, edge(edge_id).source, port_id, [this](LPortId p) -> auto& { return port(p).outgoing_edges; });
 }
 
 void LGraphArena::edge_set_target(LEdgeId edge_id, std::optional<LPortId> port_id) {
-    if (port_id) port(*port_id);
-    LEdge& e = edge(edge_id);
-    if (e.target) std::erase(port(*e.target).incoming_edges, edge_id);
-    e.target = port_id;
-    if (port_id) port(*port_id).incoming_edges.push_back(edge_id);
+    relink(edge_id, edge(edge_id).target, port_id, [this](LPortId p) -> auto& { return port(p).incoming_edges; });
 }
 
 void LGraphArena::edge_set_target_at_index(LEdgeId edge_id, std::optional<LPortId> port_id, std::size_t index) {
-    if (port_id) port(*port_id);
-    LEdge& e = edge(edge_id);
-    if (e.target) std::erase(port(*e.target).incoming_edges, edge_id);
-    e.target = port_id;
-    if (port_id) insert_checked(port(*port_id).incoming_edges, index, edge_id, debug_text(*port_id));
+    relink(edge_id, edge(edge_id).target, port_id, [this](LPortId p) -> auto& { return port(p).incoming_edges; },
+           index);
 }
 
 void LGraphArena::port_set_side(LPortId port_id, PortSide side) {

@@ -30,15 +30,6 @@ namespace lopt = options_gen;
 
 namespace {
 
-bool is_north_south(copt::Direction direction, copt::PortSide side) {
-    using copt::Direction;
-    using copt::PortSide;
-    const bool horizontal = direction == Direction::RIGHT || direction == Direction::LEFT;
-    const bool vertical = direction == Direction::DOWN || direction == Direction::UP;
-    return (horizontal && (side == PortSide::NORTH || side == PortSide::SOUTH)) ||
-           (vertical && (side == PortSide::EAST || side == PortSide::WEST));
-}
-
 // The adapter over the level that contains the node: its parent's, or the node alone with empty
 // level options.
 core::adapters::RuvGraphAdapter level_adapter(RuvGraph& graph, NodeId node) {
@@ -224,7 +215,7 @@ LNodeId RuvGraphImporter::transform_node(NodeId node, LGraphArena& arena, LGraph
         lgraph_util::initialize_port(arena, lport, constraints, direction, input.properties.try_get(copt::PORT_ANCHOR));
         std::vector<LLabelId> labels = transform_labels(input.labels, arena);
         arena.port(lport).labels.insert(arena.port(lport).labels.end(), labels.begin(), labels.end());
-        if (is_north_south(direction, arena.port(lport).side)) properties.add(GraphProperties::NORTH_SOUTH_PORTS);
+        if (lgraph_util::is_north_south_port(direction, arena.port(lport).side)) properties.add(GraphProperties::NORTH_SOUTH_PORTS);
     }
 
     std::vector<LLabelId> labels = transform_labels(graph_.node(node).labels, arena);

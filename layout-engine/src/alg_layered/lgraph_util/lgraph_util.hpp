@@ -50,6 +50,15 @@ constexpr PortSide opposite_side(PortSide side) noexcept {
     return PortSide::UNDEFINED;
 }
 
+// Whether a port on the side lies across the layout direction (NORTH or SOUTH for RIGHT and LEFT,
+// EAST or WEST for DOWN and UP).
+constexpr bool is_north_south_port(Direction direction, PortSide side) noexcept {
+    const bool horizontal = direction == Direction::RIGHT || direction == Direction::LEFT;
+    const bool vertical = direction == Direction::DOWN || direction == Direction::UP;
+    return (horizontal && (side == PortSide::NORTH || side == PortSide::SOUTH)) ||
+           (vertical && (side == PortSide::EAST || side == PortSide::WEST));
+}
+
 // The side of its node that the port lies on, from its position (aborts without an owner).
 PortSide calc_port_side(const graph::LGraphArena& store, graph::LPortId port, Direction direction);
 // The port's distance outside its node's border on the side (aborts without an owner).

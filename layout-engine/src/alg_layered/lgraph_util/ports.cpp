@@ -24,14 +24,6 @@ const graph::LNode& owner_of(const LGraphArena& store, LPortId port) {
     return store.node(*owner);
 }
 
-// Whether a port on the side lies across the layout direction.
-bool is_north_south(Direction direction, PortSide side) {
-    const bool horizontal = direction == Direction::RIGHT || direction == Direction::LEFT;
-    const bool vertical = direction == Direction::DOWN || direction == Direction::UP;
-    return (horizontal && (side == PortSide::NORTH || side == PortSide::SOUTH)) ||
-           (vertical && (side == PortSide::EAST || side == PortSide::WEST));
-}
-
 void add_graph_property(LGraphArena& store, LGraphId graph, options_gen::GraphProperties property) {
     auto properties = store.graph(graph).properties.get(ip::GRAPH_PROPERTIES);
     properties.add(property);
@@ -145,7 +137,7 @@ std::expected<LPortId, std::string> create_port(LGraphArena& store, LNodeId node
         side = calc_port_side(store, port, direction);
     }
     store.port_set_side(port, side);
-    if (is_north_south(direction, side)) add_graph_property(store, graph, options_gen::GraphProperties::NORTH_SOUTH_PORTS);
+    if (is_north_south_port(direction, side)) add_graph_property(store, graph, options_gen::GraphProperties::NORTH_SOUTH_PORTS);
     return port;
 }
 

@@ -68,6 +68,22 @@ std::vector<std::uint32_t> values(const std::vector<Id>& ids) {
     return out;
 }
 
+// Three edges between two ports of one node; the first one's source (target) is set again.
+std::vector<std::uint32_t> reset_edge_end(LGraphBuilder& b, bool target) {
+    const LNodeId n = b.node();
+    const LPortId out = b.port(n);
+    const LPortId in = b.port(n);
+    const LEdgeId first = b.edge(out, in);
+    b.edge(out, in);
+    b.edge(out, in);
+    if (target) {
+        b.store.edge_set_target(first, in);
+        return values(b.store.port(in).incoming_edges);
+    }
+    b.store.edge_set_source(first, out);
+    return values(b.store.port(out).outgoing_edges);
+}
+
 TEST(LGraphArena, SettingTheSameOwnerMovesToTheEnd) {
     const ResetCase cases[] = {
         {"port node",
@@ -88,28 +104,8 @@ TEST(LGraphArena, SettingTheSameOwnerMovesToTheEnd) {
              b.store.node_set_layer(first, l);
              return values(b.store.layer(l).nodes);
          }},
-        {"edge source",
-         [](LGraphBuilder& b) {
-             const LNodeId n = b.node();
-             const LPortId out = b.port(n);
-             const LPortId in = b.port(n);
-             const LEdgeId first = b.edge(out, in);
-             b.edge(out, in);
-             b.edge(out, in);
-             b.store.edge_set_source(first, out);
-             return values(b.store.port(out).outgoing_edges);
-         }},
-        {"edge target",
-         [](LGraphBuilder& b) {
-             const LNodeId n = b.node();
-             const LPortId out = b.port(n);
-             const LPortId in = b.port(n);
-             const LEdgeId first = b.edge(out, in);
-             b.edge(out, in);
-             b.edge(out, in);
-             b.store.edge_set_target(first, in);
-             return values(b.store.port(in).incoming_edges);
-         }},
+        {"edge source", [](LGraphBuilder& b) { return reset_edge_end(b, false); }},
+        {"edge target", [](LGraphBuilder& b) { return reset_edge_end(b, true); }},
     };
     for (const ResetCase& c : cases) {
         LGraphBuilder b;

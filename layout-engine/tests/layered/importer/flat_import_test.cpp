@@ -315,7 +315,7 @@ TEST(FlatImport, InsideSelfLoopsAndInsideConnections) {
     EXPECT_EQ(imported.store.port(*imported.port(p)).properties.try_get(ip::INSIDE_CONNECTIONS), true);
     EXPECT_EQ(imported.store.port(*imported.port(q)).properties.try_get(ip::INSIDE_CONNECTIONS), false);
     EXPECT_EQ(imported.store.node(*imported.node(a)).properties.try_get(ip::COMPOUND_NODE), true);
-    EXPECT_FALSE(imported.store.node(*imported.node(inner)).properties.has(ip::COMPOUND_NODE));
+    EXPECT_FALSE(imported.node(inner).has_value());  // below the level
 
     // A loop at the node itself has no layered end in the node's own level.
     const EdgeId node_loop = b.edge("nodeLoop", n, n);
