@@ -31,7 +31,7 @@ TEST(PackArena, AddingPlacesRectanglesSideBySideWithTheirMeasures) {
     EXPECT_EQ(b.smallest_rect_width, 10.0);
     EXPECT_EQ(b.max_height, 6.0);
     EXPECT_EQ(b.min_height, 4.0);
-    EXPECT_EQ(p.arena.row(b.row).width, 70.0);
+    EXPECT_EQ(p.arena.row_width(b.row), 70.0);
 }
 
 TEST(PackArena, RemovingTheOnlyRectangleOfABlockRowDropsIt) {
@@ -54,9 +54,9 @@ TEST(PackArena, ARowLeftWithoutBlocksShrinksByTheBlockWidthOnly) {
     const BlockId block = p.block_in_new_row(0, 0, 5);
     p.arena.block_add_child(p.b.g, block, p.rects[0]);
     const RowId row = p.arena.block(block).row;
-    p.arena.row(row).width = 100.0;
+    p.arena.set_row_width(row, 100.0);
     p.arena.row_remove_block(row, block);
-    EXPECT_EQ(p.arena.row(row).width, 90.0);
+    EXPECT_EQ(p.arena.row_width(row), 90.0);
     EXPECT_EQ(p.arena.row(row).height, std::numeric_limits<double>::denorm_min());
 }
 

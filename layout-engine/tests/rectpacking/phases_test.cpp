@@ -98,7 +98,7 @@ TEST(Place, WithoutRectanglesOneEmptyRow) {
     ASSERT_EQ(rows.size(), 1u);
     const auto& row = p.arena.row(rows[0]);
     EXPECT_EQ(row.y, 0.0);
-    EXPECT_EQ(row.width, 0.0);
+    EXPECT_EQ(p.arena.row_width(rows[0]), 0.0);
     EXPECT_EQ(row.height, 0.0);
     ASSERT_EQ(row.children.size(), 1u);
     EXPECT_TRUE(p.arena.block(row.children[0]).children.empty());

@@ -66,8 +66,9 @@ std::vector<RowId> simple_placement(PackArena& arena, RuvGraph& graph, NodeId no
             arena.stack_add_block(stack, b);
             arena.row(rows[i]).stacks.push_back(stack);
         }
+        const double row_width = arena.row_width(rows[i]);
         const util::RectRow& row = arena.row(rows[i]);
-        width = max_ignoring_nan(width, row.width);
+        width = max_ignoring_nan(width, row_width);
         height = i == 0 ? row.height : height + (row.height + spacing);
     }
     write_drawing_size(graph.node(node).properties, width, height);

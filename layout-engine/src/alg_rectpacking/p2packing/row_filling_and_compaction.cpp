@@ -82,12 +82,16 @@ private:
         return *stack;
     }
 
-    // Unlinks the block from the row after this one (when there was one as the step began) and drops
-    // that row when it is left without blocks.
-    void take_from_next_row(std::size_t k, std::size_t rows_at_start, BlockId block) {
-        if (k + 1 >= rows_at_start) return;
-        arena_.row_remove_block(rows_[k + 1], block);
-        if (arena_.row(rows_[k + 1]).children.empty()) rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(k + 1));
+    // Moves a block of the next row into row r: appended to r and unlinked from the next row (when
+    // there was one as the step began), which is dropped when it is left without blocks. The two
+    // rows' updates are independent; unlinking first keeps every block in one row's list at a time.
+    void move_to_row(std::size_t k, std::size_t rows_at_start, RowId r, BlockId block) {
+        if (k + 1 < rows_at_start) {
+            arena_.row_remove_block(rows_[k + 1], block);
+            if (arena_.row(rows_[k + 1]).children.empty()) rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(k + 1));
+        }
+        arena_.row_add_block(r, block);
+        arena_.block(block).row = r;
     }
 
     enum class Rule { ALWAYS, UNLESS_CHANGED };
@@ -205,11 +209,7 @@ private:
         arena_.block(n).positioned = true;
         arena_.stack_add_block(stack, n);
         changed_ = true;
-        if (arena_.block(n).row != r) {
-            arena_.row_add_block(r, n);
-            arena_.block(n).row = r;
-            take_from_next_row(k, rows_at_start, n);
-        }
+        if (arena_.block(n).row != r) move_to_row(k, rows_at_start, r, n);
         return true;
     }
 
@@ -235,7 +235,7 @@ private:
             use_the_row_height(r, b, stack, Rule::UNLESS_CHANGED);
             return StepEnd::NEXT_BLOCK;
         }
-        const bool last_row_fits = k + 2 == rows_at_start && room >= arena_.row(rows_[k + 1]).width;
+        const bool last_row_fits = k + 2 == rows_at_start && room >= arena_.row_width(rows_[k + 1]);
         bool raise = false;
         if (tall && reevaluate_) {
             raise = last_row_fits && d.height > h0;
@@ -257,9 +257,7 @@ private:
         arena_.block_place_rects_in_impl(graph_, n, width_ - (placed.x + placed.width));
         const util::BlockStack& s = arena_.stack(stack);
         arena_.block_set_location(graph_, n, s.x + s.width, arena_.row(r).y);
-        arena_.row_add_block(r, n);
-        arena_.block(n).row = r;
-        take_from_next_row(k, rows_at_start, n);
+        move_to_row(k, rows_at_start, r, n);
         changed_ = true;
         return n_max_height > h0 ? StepEnd::RESTART_ROW : StepEnd::NEXT_BLOCK;
     }
@@ -271,9 +269,8 @@ private:
             arena_.block(id).positioned = false;
             arena_.block_adjust_size_after_remove(graph_, id);
         }
-        RectRow& row = arena_.row(r);
-        row.stacks.clear();
-        row.width = width_;
+        arena_.row(r).stacks.clear();
+        arena_.set_row_width(r, width_);
     }
 
     void finish_row(std::size_t k, RowId r) {
@@ -286,16 +283,15 @@ private:
             height = max_ignoring_nan(height, arena_.stack(id).height);
         }
         if (!stacks.empty()) width += static_cast<double>(stacks.size() - 1) * s_;
-        RectRow& row = arena_.row(r);
-        row.width = width;
-        row.height = height;
+        arena_.set_row_width(r, width);
+        arena_.row(r).height = height;
 
         RowFillingAndCompaction& st = settings_;
         if (k + 1 < rows_.size()) {
             const RectRow& next = arena_.row(rows_[k + 1]);
             if (next.children.empty()) fail("next row without blocks");
             const double first_width = arena_.block(next.children.front()).width;
-            const double increase = arena_.row(r).width + s_ + first_width - width_;
+            const double increase = arena_.row_width(r) + s_ + first_width - width_;
             st.max_row_increase = max_ignoring_nan(st.max_row_increase, increase);
             st.min_row_increase = min_ignoring_nan(st.min_row_increase, increase);
             if (!stacks.empty()) {
@@ -395,8 +391,9 @@ std::pair<DrawingData, std::vector<RowId>> RowFillingAndCompaction::start(util::
     double width = 0.0;
     double height = 0.0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
+        const double row_width = arena.row_width(rows[i]);
         const RectRow& row = arena.row(rows[i]);
-        width = max_ignoring_nan(width, row.width);
+        width = max_ignoring_nan(width, row_width);
         height = i == 0 ? row.height : height + (row.height + node_node_spacing);
     }
     const double drawing_width = max_ignoring_nan(width, min_width - padding.horizontal());

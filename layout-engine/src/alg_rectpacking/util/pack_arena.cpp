@@ -102,12 +102,106 @@ void PackArena::clear() noexcept {
     stacks.clear();
 }
 
-void PackArena::row_add_block(RowId row_id, BlockId block_id) {
-    const Block& b = block(block_id);
+std::optional<std::size_t> PackArena::index_in_row(RectRow& r, RowId row_id, BlockId block_id) const {
+    if (block(block_id).listed_in != row_id) return std::nullopt;
+    const std::size_t m = r.children.size();
+    // Changes come at the ends of a row and near the index that the compaction walks.
+    const std::size_t guesses[] = {m - 1, 0, r.hint, r.hint + 1, r.hint - 1, r.hint + 2};
+    for (std::size_t g : guesses) {
+        if (g < m && r.children[g] == block_id) return r.hint = g;
+    }
+    auto it = std::find(r.children.begin(), r.children.end(), block_id);
+    if (it == r.children.end()) fail("block not among the children of its row");
+    return r.hint = static_cast<std::size_t>(it - r.children.begin());
+}
+
+void PackArena::fold_prefix(RectRow& r, std::size_t count) const {
+    if (r.folded >= count) return;
+    r.folded_width.resize(std::max(r.folded_width.size(), count));
+    r.folded_height.resize(std::max(r.folded_height.size(), count));
+    for (std::size_t t = r.folded; t < count; ++t) {
+        const Block& b = block(r.children[t]);
+        r.folded_width[t] = t == 0 ? b.width : r.folded_width[t - 1] + (b.width + r.spacing);
+        r.folded_height[t] = max_ignoring_nan(t == 0 ? -INF : r.folded_height[t - 1], b.height);
+    }
+    r.folded = count;
+}
+
+double PackArena::height_before(RectRow& r, std::size_t index) const {
+    if (index == 0) return -INF;
+    fold_prefix(r, index);
+    return r.folded_height[index - 1];
+}
+
+double PackArena::tail_height(RectRow& r, std::size_t d) const {
+    const std::size_t m = r.children.size();
+    if (r.tail_height.size() < m + 1) r.tail_height.resize(m + 1);
+    r.tail_height[0] = -INF;
+    for (std::size_t e = r.tail_folded + 1; e <= d; ++e) {
+        r.tail_height[e] = max_ignoring_nan(block(r.children[m - e]).height, r.tail_height[e - 1]);
+    }
+    r.tail_folded = std::max(r.tail_folded, d);
+    return r.tail_height[d];
+}
+
+void PackArena::forget_from(RectRow& r, std::size_t index, std::size_t old_count) {
+    r.folded = std::min(r.folded, index);
+    r.tail_folded = std::min(r.tail_folded, old_count - 1 - index);
+}
+
+double PackArena::row_width(RowId row_id) {
     RectRow& r = row(row_id);
+    const std::size_t m = r.children.size();
+    switch (r.width_kind) {
+        case RowWidth::VALUE:
+            return r.width_value;
+        case RowWidth::SUM:
+            fold_prefix(r, m);
+            r.width_value = m == 0 ? 0.0 : r.folded_width[m - 1];
+            break;
+        case RowWidth::SUM_LESS_REMOVED: {
+            // The sum over the children with the unlinked block back in its place, less that block.
+            const std::size_t j = r.changed_index;
+            const double removed = r.changed_width;
+            fold_prefix(r, j);
+            double sum = j == 0 ? removed : r.folded_width[j - 1] + (removed + r.spacing);
+            for (std::size_t t = j; t < m; ++t) sum += block(r.children[t]).width + r.spacing;
+            r.width_value = sum - (m == 0 ? removed : removed + r.spacing);
+            break;
+        }
+        case RowWidth::SUM_PLUS_APPENDED: {
+            // The sum over the children before the last one, plus the last one.
+            const std::size_t before = m - 1;
+            fold_prefix(r, before);
+            const double sum = before == 0 ? 0.0 : r.folded_width[before - 1];
+            r.width_value = before == 0 ? sum + r.changed_width : sum + (r.changed_width + r.spacing);
+            break;
+        }
+    }
+    r.width_kind = RowWidth::VALUE;
+    return r.width_value;
+}
+
+void PackArena::set_row_width(RowId row_id, double width) {
+    RectRow& r = row(row_id);
+    r.width_value = width;
+    r.width_kind = RowWidth::VALUE;
+}
+
+void PackArena::row_add_block(RowId row_id, BlockId block_id) {
+    RectRow& r = row(row_id);
+    Block& b = block(block_id);
     r.height = max_ignoring_nan(r.height, b.height);
-    r.width += r.children.empty() ? b.width : b.width + r.spacing;
+    if (r.width_kind == RowWidth::SUM && !r.children.empty()) {
+        r.width_kind = RowWidth::SUM_PLUS_APPENDED;
+        r.changed_width = b.width;
+    } else {
+        const double width = row_width(row_id);
+        r.width_value = r.children.empty() ? width + b.width : width + (b.width + r.spacing);
+    }
     r.children.push_back(block_id);
+    r.tail_folded = 0;
+    b.listed_in = row_id;
 }
 
 void PackArena::stack_add_block(StackId stack_id, BlockId block_id) {
@@ -119,29 +213,47 @@ void PackArena::stack_add_block(StackId stack_id, BlockId block_id) {
     s.blocks.push_back(block_id);
 }
 
-void PackArena::row_update_size(RowId row_id) {
+void PackArena::row_update_size(RowId row_id, BlockId changed) {
     RectRow& r = row(row_id);
-    double width = 0.0;
-    double height = -INF;
-    bool first = true;
-    for (BlockId id : r.children) {
-        const Block& b = block(id);
-        width = first ? b.width : width + (b.width + r.spacing);
-        first = false;
-        height = max_ignoring_nan(height, b.height);
+    const std::size_t m = r.children.size();
+    const std::optional<std::size_t> index = index_in_row(r, row_id, changed);
+    r.width_kind = RowWidth::SUM;
+    if (m == 0) {
+        r.height = -INF;
+    } else if (index) {
+        forget_from(r, *index, m);
+        const double through = max_ignoring_nan(height_before(r, *index), block(changed).height);
+        r.height = max_ignoring_nan(through, tail_height(r, m - 1 - *index));
+    } else {
+        r.height = tail_height(r, m);
     }
-    r.width = width;
-    r.height = height;
 }
 
 void PackArena::row_remove_block(RowId row_id, BlockId block_id) {
     RectRow& r = row(row_id);
-    erase_first(r.children, block_id);
-    const Block& removed = block(block_id);
-    r.width -= r.children.empty() ? removed.width : removed.width + r.spacing;
-    double height = std::numeric_limits<double>::denorm_min();
-    for (BlockId id : r.children) height = max_ignoring_nan(height, block(id).height);
-    r.height = height;
+    const std::optional<std::size_t> index = index_in_row(r, row_id, block_id);
+    Block& removed = block(block_id);
+    if (index) {
+        forget_from(r, *index, r.children.size());
+        r.children.erase(r.children.begin() + static_cast<std::ptrdiff_t>(*index));
+        removed.listed_in.reset();
+    }
+    const std::size_t m = r.children.size();
+    if (index && r.width_kind == RowWidth::SUM) {
+        r.width_kind = RowWidth::SUM_LESS_REMOVED;
+        r.changed_index = *index;
+        r.changed_width = removed.width;
+    } else {
+        const double width = row_width(row_id);
+        r.width_value = m == 0 ? width - removed.width : width - (removed.width + r.spacing);
+    }
+    // The tallest remaining block, from the smallest positive double on.
+    double tallest = -INF;
+    if (m > 0) {
+        const std::size_t split = index ? *index : 0;
+        tallest = max_ignoring_nan(height_before(r, split), tail_height(r, m - split));
+    }
+    r.height = max_ignoring_nan(std::numeric_limits<double>::denorm_min(), tallest);
 }
 
 void PackArena::stack_update_size(StackId stack_id) {
@@ -201,7 +313,7 @@ void PackArena::block_adjust_size_add(RuvGraph& graph, BlockId block_id, NodeId 
     for (const BlockRow& row : b.rows) height += row.height;
     b.height = height + static_cast<double>(b.rows.size() - 1) * s;
     b.average_height = b.height_sum / n - s * (n - 1.0) / n;
-    row_update_size(b.row);
+    row_update_size(b.row, block_id);
 }
 
 void PackArena::block_remove_child(RuvGraph& graph, BlockId block_id, NodeId rect) {
@@ -259,7 +371,7 @@ void PackArena::block_adjust_size_after_remove(RuvGraph& graph, BlockId block_id
     }
     const double n = static_cast<double>(b.children.size());
     b.average_height = b.height_sum / n - s * (n - 1.0) / n;
-    row_update_size(b.row);
+    row_update_size(b.row, block_id);
 }
 
 void PackArena::block_set_location(RuvGraph& graph, BlockId block_id, double x, double y) {
@@ -360,7 +472,7 @@ graph::RuvRectangle PackArena::block_place_rects_in_impl(RuvGraph& graph, BlockI
         b.height = above + b.rows.back().height;
     }
     const graph::RuvRectangle result{b.x, b.y, b.width, b.height};
-    row_update_size(b.row);
+    row_update_size(b.row, block_id);
     return result;
 }
 
@@ -423,8 +535,8 @@ double PackArena::stack_get_width_for_fixed_height(const RuvGraph& graph, StackI
 }
 
 void PackArena::row_expand(RuvGraph& graph, RowId row_id, double width, double additional_height) {
+    const double row_width = this->row_width(row_id);
     const RectRow& r = row(row_id);
-    const double row_width = r.width;
     const double row_height = r.height;
     const std::vector<StackId> row_stacks = r.stacks;
     const double extra = (width - row_width) / static_cast<double>(row_stacks.size());

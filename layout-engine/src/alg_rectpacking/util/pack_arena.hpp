@@ -42,14 +42,35 @@ struct BlockRow {
     void expand(graph::RuvGraph& graph, std::size_t index, double new_width, double additional_height);
 };
 
-// A row of the packing: blocks side by side, gathered into stacks by the compaction.
+// How a row's width is known: as a value, or (after a size update) as the sum over its blocks, not
+// computed until needed, possibly followed by one unlinked or appended block.
+enum class RowWidth : std::uint8_t { VALUE, SUM, SUM_LESS_REMOVED, SUM_PLUS_APPENDED };
+
+// A row of the packing: blocks side by side, gathered into stacks by the compaction. Its width is
+// read and written through PackArena::row_width and PackArena::set_row_width.
 struct RectRow {
     std::vector<BlockId> children;
     std::vector<StackId> stacks;
     double height = 0.0;
-    double width = 0.0;
     double y = 0.0;
     double spacing = 0.0;
+
+    // The width: `width_value` when `width_kind` is VALUE; otherwise see RowWidth, with the index
+    // and width of the block that left or arrived.
+    double width_value = 0.0;
+    RowWidth width_kind = RowWidth::VALUE;
+    std::size_t changed_index = 0;
+    double changed_width = 0.0;
+
+    // Caches of the size update, so that a change anywhere costs about the distance to the last one:
+    // the running width sum and running tallest height after each of the first `folded` blocks, and
+    // the tallest of the last d blocks for d up to `tail_folded` (`tail_height[d]`).
+    std::vector<double> folded_width;
+    std::vector<double> folded_height;
+    std::size_t folded = 0;
+    std::vector<double> tail_height;
+    std::size_t tail_folded = 0;
+    std::size_t hint = 0;  // where a block was last found
 };
 
 // A group of rectangles of similar height, laid out in block rows.
@@ -68,6 +89,7 @@ struct Block {
     double x = 0.0;
     double y = 0.0;
     RowId row;
+    std::optional<RowId> listed_in;  // the row whose children list holds the block
     double spacing = 0.0;
     bool fixed = false;
     bool positioned = false;
@@ -106,12 +128,17 @@ public:
     // Drops every record (ids handed out before become invalid).
     void clear() noexcept;
 
+    // The row's width, computed now if a size update left it pending.
+    double row_width(RowId row);
+    void set_row_width(RowId row, double width);
+
     // Appends the block to the row, growing the row's width and height.
     void row_add_block(RowId row, BlockId block);
     // Appends the block to the stack and records the stack on the block.
     void stack_add_block(StackId stack, BlockId block);
-    // Width and height of the row recomputed from its blocks.
-    void row_update_size(RowId row);
+    // Width and height of the row recomputed from its blocks after `changed` (one of them, or a block
+    // that left the row) changed its size.
+    void row_update_size(RowId row, BlockId changed);
     // Unlinks the block (when listed) and shrinks the row.
     void row_remove_block(RowId row, BlockId block);
     // Width and height of the stack recomputed from its blocks.
@@ -166,6 +193,16 @@ public:
 
 private:
     BlockRow& last_block_row(BlockId block);
+    // The block's index among the row's children, if listed.
+    std::optional<std::size_t> index_in_row(RectRow& row, RowId row_id, BlockId block) const;
+    // Extends the running sums to cover the first `count` blocks.
+    void fold_prefix(RectRow& row, std::size_t count) const;
+    // The tallest of the last d blocks (d from 0), extending the cache as needed.
+    double tail_height(RectRow& row, std::size_t d) const;
+    // The running tallest height before the block at `index` (negative infinity for the first).
+    double height_before(RectRow& row, std::size_t index) const;
+    // The row's children unlinked at `index` or appended: the caches that stay valid.
+    static void forget_from(RectRow& row, std::size_t index, std::size_t old_count);
 };
 
 }  // namespace morvik::alg_rectpacking::util
