@@ -50,7 +50,9 @@ TEST(ForceSplit, IdsRenumberedOnlyForSeveralComponents) {
         ASSERT_EQ(parts.size(), isolated ? 2u : 1u);
         EXPECT_EQ(parts[0].nodes, (std::vector<FNodeId>{a, c, bb}));
         EXPECT_EQ(ids(b.arena, parts[0]), isolated ? (std::vector<std::int32_t>{0, 1, 2}) : (std::vector<std::int32_t>{0, 2, 1}));
-        if (isolated) EXPECT_EQ(ids(b.arena, parts[1]), (std::vector<std::int32_t>{0}));
+        if (isolated) {
+            EXPECT_EQ(ids(b.arena, parts[1]), (std::vector<std::int32_t>{0}));
+        }
         for (const FGraph& part : parts) EXPECT_EQ(part.origin, b.graph.origin);
     }
 }

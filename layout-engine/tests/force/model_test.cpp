@@ -157,8 +157,8 @@ TEST(ForceCollisionGuard, CoincidingNodesWiggledByFourDraws) {
     ASSERT_TRUE(avoid_same_position(set, random, 0, 1));
     JavaRandom expected(3);
     const double d[] = {expected.next_double(), expected.next_double(), expected.next_double(), expected.next_double()};
-    EXPECT_EQ(set.position[0], (KVector{5 + (d[0] - 0.5), 5 + (d[1] - 0.5)}));
-    EXPECT_EQ(set.position[1], (KVector{5 + (d[2] - 0.5), 5 + (d[3] - 0.5)}));
+    EXPECT_EQ(set.position(0), (KVector{5 + (d[0] - 0.5), 5 + (d[1] - 0.5)}));
+    EXPECT_EQ(set.position(1), (KVector{5 + (d[2] - 0.5), 5 + (d[3] - 0.5)}));
     EXPECT_EQ(random.state(), expected.state());
 }
 
@@ -174,13 +174,13 @@ TEST(ForceCollisionGuard, BendPointsOfCrossingEdgesStepAlongTheirNormals) {
     ParticleSet set = gathered(b);
     const std::size_t u = 4;
     const std::size_t v = 5;
-    ASSERT_EQ(set.position[u], set.position[v]);
+    ASSERT_EQ(set.position(u), set.position(v));
     JavaRandom random(1);
     ASSERT_TRUE(avoid_same_position(set, random, u, v));
     // Edge vectors (90, 90) and (-90, 90), length 90 sqrt 2: steps (sqrt 2, -sqrt 2) and (-sqrt 2, -sqrt 2).
     const double len = std::sqrt(90.0 * 90.0 + 90.0 * 90.0);
-    EXPECT_EQ(set.position[u], (KVector{50 + 2.0 * 90.0 / len, 50 + 2.0 * -90.0 / len}));
-    EXPECT_EQ(set.position[v], (KVector{50 + 2.0 * -90.0 / len, 50 + 2.0 * -90.0 / len}));
+    EXPECT_EQ(set.position(u), (KVector{50 + 2.0 * 90.0 / len, 50 + 2.0 * -90.0 / len}));
+    EXPECT_EQ(set.position(v), (KVector{50 + 2.0 * -90.0 / len, 50 + 2.0 * -90.0 / len}));
     EXPECT_EQ(random.state(), JavaRandom(1).state());
 }
 
@@ -197,8 +197,8 @@ TEST(ForceCollisionGuard, BendPointsThatCannotStepApartAreWiggled) {
         ParticleSet set = gathered(b);
         JavaRandom random(1);
         ASSERT_TRUE(avoid_same_position(set, random, 2, 3));
-        EXPECT_NE(set.position[2], set.position[3]);
-        EXPECT_TRUE(std::isfinite(set.position[2].x) && std::isfinite(set.position[3].y));
+        EXPECT_NE(set.position(2), set.position(3));
+        EXPECT_TRUE(std::isfinite(set.position(2).x) && std::isfinite(set.position(3).y));
         JavaRandom four(1);
         for (int i = 0; i < 4; ++i) four.next_double();
         EXPECT_EQ(random.state(), four.state());
@@ -236,6 +236,64 @@ TEST(ForceModelLayout, CoincidingInteractiveNodesEndApartAndFinite) {
         for (FNodeId n : b.graph.nodes) {
             EXPECT_TRUE(std::isfinite(b.arena.node(n).position.x) && std::isfinite(b.arena.node(n).position.y));
         }
+    }
+}
+
+// Runs a model pair by pair through its calc_displacement (the interface's own summation).
+class PairByPair final : public ForceModel {
+public:
+    explicit PairByPair(ForceModel& inner) : inner_(inner) {}
+    void initialize(FArena& arena, FGraph& component) override { inner_.initialize(arena, component); }
+    bool more_iterations(std::int32_t count) const override { return inner_.more_iterations(count); }
+    KVector calc_displacement(ParticleSet& set, JavaRandom& random, std::size_t u, std::size_t v) override {
+        return inner_.calc_displacement(set, random, u, v);
+    }
+    void iteration_done() override { inner_.iteration_done(); }
+
+private:
+    ForceModel& inner_;
+};
+
+// Twelve nodes, some on one spot, a ring of edges with labels, parallel edges with bend points.
+ForceBuilder crowded() {
+    ForceBuilder b;
+    b.set(opt::INTERACTIVE, true);
+    b.set(fopt::ITERATIONS, 25);
+    for (int i = 0; i < 12; ++i) b.node(i % 4 == 0 ? 3.0 : i * 7.0, i % 4 == 0 ? 3.0 : (i * 13) % 5, 10 + i, 8);
+    for (int i = 0; i < 12; ++i) {
+        const FEdgeId e = b.edge(b.graph.nodes[static_cast<std::size_t>(i)], b.graph.nodes[static_cast<std::size_t>((i + 1) % 12)]);
+        if (i % 3 == 0) b.label(e, 6, 4);
+        b.arena.edge(e).properties.set(fopt::PRIORITY, 1 + i % 2);
+    }
+    for (int k = 0; k < 2; ++k) {
+        const FEdgeId e = b.edge(b.graph.nodes[1], b.graph.nodes[6]);
+        b.arena.edge(e).properties.set(fopt::REPULSIVE_POWER, 2);
+    }
+    b.arena.node(b.graph.nodes[5]).properties.set(fopt::PRIORITY, 3);
+    return b;
+}
+
+TEST(ForceModelLayout, RunsOfPairsSumLikeSinglePairs) {
+    for (auto strategy : {fopt::ForceModelStrategy::EADES, fopt::ForceModelStrategy::FRUCHTERMAN_REINGOLD}) {
+        std::vector<KVector> results[2];
+        std::uint64_t states[2];
+        for (int pairwise = 0; pairwise < 2; ++pairwise) {
+            ForceBuilder b = crowded();
+            EadesModel eades;
+            FruchtermanReingoldModel fr;
+            b.set(fopt::TEMPERATURE, 0.5);
+            ForceModel& inner = strategy == fopt::ForceModelStrategy::EADES ? static_cast<ForceModel&>(eades) : fr;
+            PairByPair by_pairs(inner);
+            JavaRandom random(5);
+            morvik::alg_force::model::layout(pairwise ? static_cast<ForceModel&>(by_pairs) : inner, b.arena, b.graph, random);
+            for (const auto& n : b.arena.nodes) results[pairwise].push_back(n.position);
+            for (const auto& l : b.arena.labels) results[pairwise].push_back(l.position);
+            for (const auto& p : b.arena.bendpoints) results[pairwise].push_back(p.position);
+            states[pairwise] = random.state();
+        }
+        EXPECT_EQ(results[0], results[1]);
+        EXPECT_EQ(states[0], states[1]);
+        EXPECT_NE(states[0], JavaRandom(5).state());  // the coinciding nodes were wiggled
     }
 }
 

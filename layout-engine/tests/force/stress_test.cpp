@@ -67,9 +67,15 @@ TEST(StressMajorization, DimensionLimitsTheMovedCoordinate) {
         b.edge(a, b.node(300, 400));
         majorize(b);
         EXPECT_EQ(at(b, 0), c.first);
-        if (!c.x_moves) EXPECT_EQ(at(b, 1).x, 300);
-        if (!c.y_moves) EXPECT_EQ(at(b, 1).y, 400);
-        if (c.x_moves && c.y_moves) EXPECT_EQ(at(b, 1), (KVector{300, 400}));
+        if (!c.x_moves) {
+            EXPECT_EQ(at(b, 1).x, 300);
+        }
+        if (!c.y_moves) {
+            EXPECT_EQ(at(b, 1).y, 400);
+        }
+        if (c.x_moves && c.y_moves) {
+            EXPECT_EQ(at(b, 1), (KVector{300, 400}));
+        }
     }
 }
 
@@ -142,6 +148,37 @@ TEST(StressMajorization, SingleNodeIsLeftAlone) {
     const Majorized r = majorize(b);
     EXPECT_EQ(r.sweeps, 0);
     EXPECT_EQ(at(b, 0), (KVector{4, 5}));
+}
+
+// One sweep as written out: each node in turn to the weighted average of its targets.
+TEST(StressMajorization, SweepMatchesTheFormulaTermByTerm) {
+    ForceBuilder b;
+    const KVector start[] = {{0, 0}, {40, 10}, {15, 80}, {90, 45}, {60, 60}, {60, 60}};
+    for (const KVector& p : start) b.node(p.x, p.y);
+    for (std::size_t i = 0; i < 6; ++i) b.edge(b.graph.nodes[i], b.graph.nodes[(i * 2 + 1) % 6]);
+    b.edge(b.graph.nodes[0], b.graph.nodes[5]);
+    b.set(fopt::ITERATION_LIMIT, 0);
+    StressMajorization m;
+    m.initialize(b.arena, b.graph);
+    std::vector<KVector> p(std::begin(start), std::end(start));
+    for (std::size_t u = 0; u < 6; ++u) {
+        double w_sum = 0, x_sum = 0, y_sum = 0;
+        for (std::size_t v = 0; v < 6; ++v) {
+            if (v == u) continue;
+            const double w = m.weight(u, v);
+            const double delta = m.distance(u, v);
+            const KVector d = p[u] - p[v];
+            const double e = d.length();
+            w_sum += w;
+            if (e > 0) {
+                x_sum += w * (p[v].x + delta * d.x / e);
+                y_sum += w * (p[v].y + delta * d.y / e);
+            }
+        }
+        p[u] = {x_sum / w_sum, y_sum / w_sum};
+    }
+    m.execute(b.arena, b.graph);
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(at(b, i), p[i]) << i;
 }
 
 }  // namespace

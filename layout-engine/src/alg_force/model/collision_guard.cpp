@@ -10,15 +10,14 @@ namespace {
 // Wiggles that leave the two together, in a row, before the pair is given up for this iteration.
 constexpr int WIGGLE_LIMIT = 64;
 
-bool together(const ParticleSet& set, std::size_t u, std::size_t v) {
-    const KVector& a = set.position[u];
-    const KVector& b = set.position[v];
-    return a.x - b.x == 0.0 && a.y - b.y == 0.0;
+void wiggle(ParticleSet& set, std::size_t p, JavaRandom& random) {
+    set.x[p] += random.next_double() - 0.5;
+    set.y[p] += random.next_double() - 0.5;
 }
 
-void wiggle(KVector& p, JavaRandom& random) {
-    p.x += random.next_double() - 0.5;
-    p.y += random.next_double() - 0.5;
+void step(ParticleSet& set, std::size_t p, const KVector& d, double len) {
+    set.x[p] += 2.0 * d.x / len;
+    set.y[p] += 2.0 * -d.y / len;
 }
 
 }  // namespace
@@ -28,7 +27,7 @@ bool avoid_same_position(ParticleSet& set, JavaRandom& random, std::size_t u, st
     // of zero length, or both edges giving the same step) they are wiggled like other particles.
     bool step_along_normals = set.is_bendpoint(u) && set.is_bendpoint(v);
     int failed_wiggles = 0;
-    while (together(set, u, v)) {
+    while (set.together(u, v)) {
         if (step_along_normals) {
             const KVector du = set.edge_vector(u);
             const KVector dv = set.edge_vector(v);
@@ -38,14 +37,14 @@ bool avoid_same_position(ParticleSet& set, JavaRandom& random, std::size_t u, st
                 step_along_normals = false;
                 continue;
             }
-            set.position[u] += KVector{2.0 * du.x / lu, 2.0 * -du.y / lu};
-            set.position[v] += KVector{2.0 * dv.x / lv, 2.0 * -dv.y / lv};
-            if (together(set, u, v)) step_along_normals = false;
+            step(set, u, du, lu);
+            step(set, v, dv, lv);
+            if (set.together(u, v)) step_along_normals = false;
             continue;
         }
-        wiggle(set.position[u], random);
-        wiggle(set.position[v], random);
-        if (together(set, u, v) && ++failed_wiggles == WIGGLE_LIMIT) return false;
+        wiggle(set, u, random);
+        wiggle(set, v, random);
+        if (set.together(u, v) && ++failed_wiggles == WIGGLE_LIMIT) return false;
     }
     return true;
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <vector>
 
 #include "alg_force/force_options.hpp"
 #include "alg_force/model/force_model.hpp"
@@ -23,6 +24,7 @@ void iterate(Model& model, FArena& arena, FGraph& component, JavaRandom& random,
     ParticleSet set;
     set.gather(arena, component);
     const std::size_t count = set.count();
+    std::vector<KVector> displacement(count);
     std::int32_t iteration = 0;
     do {
         for (FEdgeId e : component.edges) {
@@ -33,18 +35,12 @@ void iterate(Model& model, FArena& arena, FGraph& component, JavaRandom& random,
         set.load_positions(arena);
         for (std::size_t v = 0; v < count; ++v) {
             set.load_forcee(component, v);
-            KVector displacement = set.displacement[v];
-            for (std::size_t u = 0; u < count; ++u) {
-                if (u == v) continue;
-                displacement += model.calc_displacement(set, random, u, v);
-            }
-            set.displacement[v] = displacement;
+            displacement[v] = model.displacement_of(set, random, v);
             set.clear_forcee(component, v);
         }
         for (std::size_t v = 0; v < count; ++v) {
-            KVector& d = set.displacement[v];
-            set.position[v] += KVector{clamped(d.x, bound), clamped(d.y, bound)};
-            d = KVector{};
+            set.x[v] += clamped(displacement[v].x, bound);
+            set.y[v] += clamped(displacement[v].y, bound);
         }
         set.store_positions(arena);
         ++iteration;
@@ -52,6 +48,14 @@ void iterate(Model& model, FArena& arena, FGraph& component, JavaRandom& random,
 }
 
 }  // namespace
+
+KVector ForceModel::displacement_of(ParticleSet& set, JavaRandom& random, std::size_t forcee) {
+    KVector sum;
+    for (std::size_t u = 0; u < set.count(); ++u) {
+        if (u != forcee) sum += calc_displacement(set, random, u, forcee);
+    }
+    return sum;
+}
 
 void layout(ForceModel& model, FArena& arena, FGraph& component, JavaRandom& random) {
     component.calc_adjacency(arena);

@@ -1,12 +1,34 @@
-#include <algorithm>
 #include <cmath>
 
 #include "alg_force/force_options.hpp"
-#include "alg_force/model/force_model.hpp"
+#include "alg_force/model/pair_sum.hpp"
 
 namespace morvik::alg_force::model {
 
 using graph::KVector;
+
+namespace {
+
+// The factor by which the vector from forcer to forcee (length len, gap d between the boxes) is
+// scaled: a logarithmic spring for connected pairs, else repulsion by the inverse square of the
+// gap times the forcer's priority.
+inline double factor(double len, double d, double priority, std::int32_t c, const EadesModel& m) {
+    double f;
+    if (c > 0) {
+        f = d > 0.0 ? -std::log(d / m.spring_length) * c : 100.0 * c;
+    } else {
+        const double r = d > 0.0 ? m.repulsion_factor / (d * d) : m.repulsion_factor * 100.0;
+        f = r * priority;
+    }
+    return f / len;
+}
+
+inline double gap(double len, double forcer_half, double forcee_half) {
+    const double d = len - forcer_half - forcee_half;
+    return d > 0.0 ? d : 0.0;
+}
+
+}  // namespace
 
 void EadesModel::initialize(FArena&, FGraph& component) {
     maximal_iterations = component.properties.get(options::ITERATIONS);
@@ -16,18 +38,26 @@ void EadesModel::initialize(FArena&, FGraph& component) {
 
 KVector EadesModel::calc_displacement(ParticleSet& set, JavaRandom& random, std::size_t forcer, std::size_t forcee) {
     if (!avoid_same_position(set, random, forcer, forcee)) return {};
-    const KVector delta = set.position[forcee] - set.position[forcer];
+    const KVector delta = set.position(forcee) - set.position(forcer);
     const double len = delta.length();
-    const double d = std::max(0.0, len - set.half_extent[forcer] - set.half_extent[forcee]);
-    const std::int32_t c = set.connection(forcer, forcee);
-    double f;
-    if (c > 0) {
-        f = d > 0.0 ? -std::log(d / spring_length) * c : 100.0 * c;
-    } else {
-        const double r = d > 0.0 ? repulsion_factor / (d * d) : repulsion_factor * 100.0;
-        f = r * set.priority[forcer];
-    }
-    return delta * (f / len);
+    return delta * factor(len, gap(len, set.half_extent[forcer], set.half_extent[forcee]), set.priority[forcer],
+                          set.connection(forcer), *this);
+}
+
+KVector EadesModel::displacement_of(ParticleSet& set, JavaRandom& random, std::size_t forcee) {
+    return sum_displacements(*this, set, random, forcee, [&](std::size_t begin, std::size_t end) {
+        const double vx = set.x[forcee];
+        const double vy = set.y[forcee];
+        const double vh = set.half_extent[forcee];
+        for (std::size_t u = begin; u < end; ++u) {
+            const double dx = vx - set.x[u];
+            const double dy = vy - set.y[u];
+            const double len = std::sqrt(dx * dx + dy * dy);
+            const double f = factor(len, gap(len, set.half_extent[u], vh), set.priority[u], set.connection_to_forcee[u], *this);
+            set.term_x[u] = dx * f;
+            set.term_y[u] = dy * f;
+        }
+    });
 }
 
 }  // namespace morvik::alg_force::model

@@ -21,10 +21,9 @@ using core::javacompat::JavaRandom;
 // during an iteration (the collision guard moves them); the arena is synchronised around the loop.
 struct ParticleSet {
     std::vector<FParticle> particles;  // nodes, labels, bend points
-    std::vector<graph::KVector> position;
+    std::vector<double> x, y;          // positions
     std::vector<graph::KVector> size;
-    std::vector<graph::KVector> displacement;
-    std::vector<double> half_extent;    // the length of the size vector, halved
+    std::vector<double> half_extent;     // the length of the size vector, halved
     std::vector<std::int32_t> priority;  // each particle's own priority
     std::vector<std::int32_t> node_id;   // the graph id of a node particle, -1 for the others
     // For bend points: the particle indexes of the edge's end nodes, the edge and its priority.
@@ -35,24 +34,33 @@ struct ParticleSet {
         std::int32_t priority = 0;
     };
     std::vector<BendEdge> bend_edge;  // one entry per particle, used for bend points only
-    // The adjacency weights of the current forcee, indexed by node id (all 0 between forcees).
-    std::vector<std::int32_t> forcee_row;
+    // The attraction weights of every particle and the current forcee (0 between forcees).
+    std::vector<std::int32_t> connection_to_forcee;
+    // Per forcer displacement terms of the current forcee, summed in forcer order afterwards.
+    std::vector<double> term_x, term_y;
 
     // Gathers the component's particles (its adjacency must be current).
     void gather(FArena& arena, const FGraph& component);
     // Positions from the arena into the set, and back.
     void load_positions(const FArena& arena);
     void store_positions(FArena& arena) const;
-    // Loads (or clears) the adjacency row of the node particle `forcee` into forcee_row.
+    // Fills (or clears) connection_to_forcee for the given forcee.
     void load_forcee(const FGraph& component, std::size_t forcee);
     void clear_forcee(const FGraph& component, std::size_t forcee);
 
     std::size_t count() const noexcept { return particles.size(); }
+    graph::KVector position(std::size_t p) const noexcept { return {x[p], y[p]}; }
     bool is_bendpoint(std::size_t p) const noexcept { return particles[p].kind == FParticle::Kind::Bendpoint; }
-    // The attraction weight of a particle and the forcee whose row is loaded.
-    std::int32_t connection(std::size_t forcer, std::size_t forcee) const noexcept;
+    // Whether two particles share one position exactly (their difference is (0, 0)).
+    bool together(std::size_t u, std::size_t v) const noexcept { return x[u] - x[v] == 0.0 && y[u] - y[v] == 0.0; }
+    // The attraction weight of a forcer and the forcee whose weights are loaded.
+    std::int32_t connection(std::size_t forcer) const noexcept { return connection_to_forcee[forcer]; }
     // For a bend point: its edge's clipped target point minus its clipped source point.
     graph::KVector edge_vector(std::size_t bendpoint) const;
+
+private:
+    std::vector<std::uint32_t> particle_of_id_;  // node id -> particle index
+    std::size_t first_bendpoint_ = 0;
 };
 
 // Moves the forcer u and the forcee v apart while they share one position: bend points along
@@ -68,11 +76,14 @@ public:
     virtual void initialize(FArena& arena, FGraph& component) = 0;
     // Whether iteration number `count` (from 0) runs.
     virtual bool more_iterations(std::int32_t count) const = 0;
-    // The displacement of the forcee by the forcer (after the collision guard, which may move both).
+    // The displacement of the forcee by the forcer (after the collision guard, which may move
+    // both); the forcee's connection weights must be loaded.
     virtual graph::KVector calc_displacement(ParticleSet& set, JavaRandom& random, std::size_t forcer,
                                              std::size_t forcee) = 0;
     // Called once at the start of every iteration.
     virtual void iteration_done() = 0;
+    // The sum, in forcer order, of the displacements of the forcee by every other particle.
+    virtual graph::KVector displacement_of(ParticleSet& set, JavaRandom& random, std::size_t forcee);
 };
 
 class EadesModel final : public ForceModel {
@@ -86,6 +97,7 @@ public:
     graph::KVector calc_displacement(ParticleSet& set, JavaRandom& random, std::size_t forcer,
                                      std::size_t forcee) override;
     void iteration_done() override {}
+    graph::KVector displacement_of(ParticleSet& set, JavaRandom& random, std::size_t forcee) override;
 };
 
 class FruchtermanReingoldModel final : public ForceModel {
@@ -99,6 +111,7 @@ public:
     graph::KVector calc_displacement(ParticleSet& set, JavaRandom& random, std::size_t forcer,
                                      std::size_t forcee) override;
     void iteration_done() override { temperature -= temperature_step; }
+    graph::KVector displacement_of(ParticleSet& set, JavaRandom& random, std::size_t forcee) override;
 };
 
 // Lays out one component in place: random start positions (unless interactive), repulsive bend

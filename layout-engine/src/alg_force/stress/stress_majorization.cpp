@@ -1,6 +1,7 @@
 #include "alg_force/stress/stress_majorization.hpp"
 
 #include <cmath>
+#include <optional>
 
 #include "core/adapters/total_order.hpp"
 #include "core/javacompat/java_priority_queue.hpp"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr double UNREACHABLE = 2147483647.0;
 
-// A desired length that gives finite, positive-definite weights.
+// A desired length that gives finite, non-zero weights.
 bool usable_length(double length) { return length != 0.0 && std::isfinite(length); }
 
 struct QueueEntry {
@@ -36,17 +37,20 @@ void StressMajorization::initialize(FArena& arena, FGraph& component) {
     // A NaN epsilon would never stop the sweeps.
     if (std::isnan(epsilon_)) epsilon_ = options::EPSILON.make_default();
     desired_edge_length_ = props.get(options::DESIRED_EDGE_LENGTH);
-    // A length of 0 or one that is not finite makes every weight infinite or zero.
+    // A length of 0 or one that is not finite makes the weights infinite or zero.
     if (!usable_length(desired_edge_length_)) desired_edge_length_ = options::DESIRED_EDGE_LENGTH.make_default();
 
+    position_of_id_.assign(n_, 0);
+    for (std::size_t k = 0; k < n_; ++k) {
+        const std::int32_t id = arena.node(component.nodes[k]).id;
+        if (id < 0 || static_cast<std::size_t>(id) >= n_) fail("force node id outside its graph");
+        position_of_id_[static_cast<std::size_t>(id)] = k;
+    }
     incidence_.assign(n_, {});
     for (FEdgeId e : component.edges) {
         const FEdge& edge = arena.edge(e);
-        for (FNodeId end : {edge.source, edge.target}) {
-            const std::int32_t id = arena.node(end).id;
-            if (id < 0 || static_cast<std::size_t>(id) >= n_) fail("force node id outside its graph");
-            incidence_[static_cast<std::size_t>(id)].push_back(e);
-        }
+        incidence_[static_cast<std::size_t>(arena.node(edge.source).id)].push_back(e);
+        incidence_[static_cast<std::size_t>(arena.node(edge.target).id)].push_back(e);
     }
     edge_length_.assign(arena.edges.size(), desired_edge_length_);
     for (FEdgeId e : component.edges) {
@@ -55,14 +59,17 @@ void StressMajorization::initialize(FArena& arena, FGraph& component) {
     }
 
     distances_.assign(n_ * n_, 0.0);
-    for (FNodeId u : component.nodes) shortest_paths_from(arena, component, u);
+    by_id_.assign(n_, 0.0);
+    for (std::size_t k = 0; k < n_; ++k) shortest_paths_from(arena, component, k);
+    term_w_.assign(n_, 0.0);
+    term_x_.assign(n_, 0.0);
+    term_y_.assign(n_, 0.0);
 }
 
-// Dijkstra's search from u over the component, with a queue whose heap layout (and so the order
-// in which equal distances are settled) is that of java.util.PriorityQueue.
-void StressMajorization::shortest_paths_from(FArena& arena, const FGraph& component, FNodeId u) {
-    const auto source = static_cast<std::size_t>(arena.node(u).id);
-    double* dist = distances_.data() + source * n_;
+// Dijkstra's search from the node at list position `source`, with a queue whose heap layout (and
+// so the order in which equal distances are settled) is that of java.util.PriorityQueue.
+void StressMajorization::shortest_paths_from(FArena& arena, const FGraph& component, std::size_t source) {
+    double* dist = by_id_.data();
     std::vector<char> settled(n_, 0);
     std::vector<std::size_t> heap_index(n_, 0);
     auto compare = [dist](const QueueEntry& a, const QueueEntry& b) {
@@ -72,10 +79,11 @@ void StressMajorization::shortest_paths_from(FArena& arena, const FGraph& compon
     auto track = [&heap_index](const QueueEntry& e, std::size_t index) { heap_index[static_cast<std::size_t>(e.id)] = index; };
     core::javacompat::JavaPriorityQueue<QueueEntry, decltype(compare), decltype(track)> queue(compare, track);
 
-    dist[source] = 0.0;
+    const std::int32_t u = arena.node(component.nodes[source]).id;
+    dist[u] = 0.0;
     for (FNodeId v : component.nodes) {
         const std::int32_t id = arena.node(v).id;
-        if (static_cast<std::size_t>(id) != source) dist[id] = UNREACHABLE;
+        if (id != u) dist[id] = UNREACHABLE;
         queue.offer({v, id});
     }
     while (std::optional<QueueEntry> polled = queue.poll()) {
@@ -98,78 +106,105 @@ void StressMajorization::shortest_paths_from(FArena& arena, const FGraph& compon
             }
         }
     }
+    double* row = distances_.data() + source * n_;
+    for (std::size_t k = 0; k < n_; ++k) row[k] = dist[arena.node(component.nodes[k]).id];
 }
 
-double StressMajorization::sweep_stress(const std::vector<KVector>& position, const std::vector<std::size_t>& id) const {
+// The terms of each row are computed in one vectorisable loop and then added in pair order.
+double StressMajorization::stress_of(const double* x, const double* y) const {
     double stress = 0.0;
-    for (std::size_t i = 0; i < position.size(); ++i) {
-        for (std::size_t j = i + 1; j < position.size(); ++j) {
-            const double delta = distance(id[i], id[j]);
-            const double diff = position[i].distance(position[j]) - delta;
-            stress += weight(id[i], id[j]) * (diff * diff);
+    double* term = term_w_.data();
+    for (std::size_t i = 0; i + 1 < n_; ++i) {
+        const double* row = distances_.data() + i * n_;
+        const double ux = x[i];
+        const double uy = y[i];
+        for (std::size_t j = i + 1; j < n_; ++j) {
+            const double delta = row[j];
+            const double dx = ux - x[j];
+            const double dy = uy - y[j];
+            const double diff = std::sqrt(dx * dx + dy * dy) - delta;
+            term[j] = 1.0 / (delta * delta) * (diff * diff);
         }
+        for (std::size_t j = i + 1; j < n_; ++j) stress += term[j];
     }
     return stress;
 }
 
 double StressMajorization::compute_stress(const FArena& arena, const FGraph& component) const {
-    if (n_ < 2) return 0.0;
-    std::vector<KVector> position;
-    std::vector<std::size_t> id;
+    if (n_ < 2 || component.nodes.size() != n_) return 0.0;
+    std::vector<double> x;
+    std::vector<double> y;
     for (FNodeId v : component.nodes) {
-        position.push_back(arena.node(v).position);
-        id.push_back(static_cast<std::size_t>(arena.node(v).id));
+        x.push_back(arena.node(v).position.x);
+        y.push_back(arena.node(v).position.y);
     }
-    return sweep_stress(position, id);
+    return stress_of(x.data(), y.data());
 }
 
 std::int64_t StressMajorization::execute(FArena& arena, FGraph& component) {
     if (n_ < 2 || component.nodes.size() != n_) return 0;
-    std::vector<KVector> position;
-    std::vector<std::size_t> id;
+    std::vector<double> x;
+    std::vector<double> y;
     std::vector<char> fixed;
     for (FNodeId v : component.nodes) {
         FNode& node = arena.node(v);
-        position.push_back(node.position);
-        id.push_back(static_cast<std::size_t>(node.id));
+        x.push_back(node.position.x);
+        y.push_back(node.position.y);
         fixed.push_back(node.properties.get(options::FIXED) ? 1 : 0);
     }
 
-    double previous = sweep_stress(position, id);
+    double* tw = term_w_.data();
+    double* tx = term_x_.data();
+    double* ty = term_y_.data();
+    double previous = stress_of(x.data(), y.data());
     std::int32_t count = 0;
     while (true) {
         for (std::size_t i = 0; i < n_; ++i) {
             if (fixed[i]) continue;
-            const KVector u = position[i];
+            const double* row = distances_.data() + i * n_;
+            const double ux = x[i];
+            const double uy = y[i];
+            // Terms of every other node; pairs at distance 0 add to W only.
+            for (std::size_t j = 0; j < n_; ++j) {
+                const double delta = row[j];
+                const double w = 1.0 / (delta * delta);
+                const double vx = x[j];
+                const double vy = y[j];
+                const double dx = ux - vx;
+                const double dy = uy - vy;
+                const double e = std::sqrt(dx * dx + dy * dy);
+                const double px = w * (vx + delta * dx / e);
+                const double py = w * (vy + delta * dy / e);
+                tw[j] = w;
+                tx[j] = e > 0.0 ? px : 0.0;
+                ty[j] = e > 0.0 ? py : 0.0;
+            }
+            // Adding 0.0 leaves every sum as it is (none of them is ever -0.0), so the node's own
+            // slot is skipped and the rest are added in node-list order.
             double w_sum = 0.0;
             double x_sum = 0.0;
             double y_sum = 0.0;
             for (std::size_t j = 0; j < n_; ++j) {
                 if (j == i) continue;
-                const double delta = distance(id[i], id[j]);
-                const double w = 1.0 / (delta * delta);
-                const KVector& v = position[j];
-                const double dx = u.x - v.x;
-                const double dy = u.y - v.y;
-                const double e = std::sqrt(dx * dx + dy * dy);
-                w_sum += w;
-                if (e > 0.0) {
-                    x_sum += w * (v.x + delta * dx / e);
-                    y_sum += w * (v.y + delta * dy / e);
-                }
+                w_sum += tw[j];
+                x_sum += tx[j];
+                y_sum += ty[j];
             }
             switch (dimension_) {
-                case options::Dimension::XY: position[i] = {x_sum / w_sum, y_sum / w_sum}; break;
-                case options::Dimension::X: position[i].x = x_sum / w_sum; break;
-                case options::Dimension::Y: position[i].y = y_sum / w_sum; break;
+                case options::Dimension::XY:
+                    x[i] = x_sum / w_sum;
+                    y[i] = y_sum / w_sum;
+                    break;
+                case options::Dimension::X: x[i] = x_sum / w_sum; break;
+                case options::Dimension::Y: y[i] = y_sum / w_sum; break;
             }
         }
-        const double current = sweep_stress(position, id);
+        const double current = stress_of(x.data(), y.data());
         if (previous == 0.0 || epsilon_ > (previous - current) / previous || !(count < iteration_limit_)) break;
         ++count;
         previous = current;
     }
-    for (std::size_t i = 0; i < n_; ++i) arena.node(component.nodes[i]).position = position[i];
+    for (std::size_t i = 0; i < n_; ++i) arena.node(component.nodes[i]).position = {x[i], y[i]};
     return std::int64_t{count} + 1;
 }
 

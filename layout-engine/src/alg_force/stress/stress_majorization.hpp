@@ -23,7 +23,7 @@ public:
     double compute_stress(const FArena& arena, const FGraph& component) const;
 
     // The shortest-path length between two node ids (2147483647.0 when unreachable).
-    double distance(std::size_t i, std::size_t j) const { return distances_[i * n_ + j]; }
+    double distance(std::size_t i, std::size_t j) const { return distances_[position_of_id_[i] * n_ + position_of_id_[j]]; }
     // weight[i][j] = 1 / distance(i, j)^2.
     double weight(std::size_t i, std::size_t j) const {
         const double d = distance(i, j);
@@ -31,11 +31,15 @@ public:
     }
 
 private:
-    void shortest_paths_from(FArena& arena, const FGraph& component, FNodeId u);
-    double sweep_stress(const std::vector<graph::KVector>& position, const std::vector<std::size_t>& id) const;
+    void shortest_paths_from(FArena& arena, const FGraph& component, std::size_t source);
+    double stress_of(const double* x, const double* y) const;
 
     std::size_t n_ = 0;
-    std::vector<double> distances_;  // n x n, row-major by node id
+    // n x n, row-major, rows and columns in node-list order (not by id), so sweeps read rows.
+    std::vector<double> distances_;
+    std::vector<std::size_t> position_of_id_;
+    std::vector<double> by_id_;  // one Dijkstra row by node id
+    mutable std::vector<double> term_w_, term_x_, term_y_;  // per-row terms, summed in order
     std::vector<std::vector<FEdgeId>> incidence_;
     std::vector<double> edge_length_;  // per incidence entry's edge, by arena edge index
     double desired_edge_length_ = 100.0;
