@@ -14,6 +14,7 @@
 #include "alg_topdownpacking/provider.hpp"
 #include "alg_topdownpacking/topdownpacking_options.hpp"
 #include "alg_vovav/vovav_options.hpp"
+#include "alg_zevizu/provider.hpp"
 #include "alg_zevizu/zevizu_options.hpp"
 #include "core/providers/pending_layout_provider.hpp"
 
@@ -54,7 +55,8 @@ core::Ruv create_ruv() {
                      core::provider_factory<alg_rectpacking::RectPackingLayoutProvider>(), {0}});
 
     alg_zevizu::options::register_zevizu_options(options);
-    algorithms.push(pending("org.vedidiz.ruv.zevizu", "RUV Ze. Vizu", SupportedFeatures::DISCONNECTED));
+    algorithms.push({"org.vedidiz.ruv.zevizu", "RUV Ze. Vizu", core::provider_factory<alg_zevizu::TreeLayoutProvider>(),
+                     {SupportedFeatures::DISCONNECTED}});
 
     alg_topdownpacking::options::register_topdownpacking_options(options);
     algorithms.push({"org.vedidiz.ruv.topdownpacking", "RUV Top-down Packing",

@@ -1,9 +1,14 @@
 #include "alg_zevizu/provider.hpp"
 
+#include "alg_common/nodespacing/node_micro_layout.hpp"
+#include "alg_zevizu/components/components.hpp"
+#include "alg_zevizu/importer/importer.hpp"
 #include "alg_zevizu/intermediate/intermediate.hpp"
 #include "alg_zevizu/p1treeify/treeify.hpp"
 #include "alg_zevizu/p2order/node_orderer.hpp"
 #include "alg_zevizu/p3place/node_placer.hpp"
+#include "alg_zevizu/p4route/edge_router.hpp"
+#include "core/options_gen/core_options.hpp"
 
 namespace morvik::alg_zevizu {
 
@@ -24,6 +29,19 @@ void layout_component(graph::TArena& arena, graph::TGraph& component) {
     intermediate::level_coordinates_processor(arena, component);
     intermediate::graph_bounds_processor(arena, component);
     intermediate::untreeifyer(arena, component);
+    p4route::process(arena, component);
+}
+
+std::expected<void, std::string> TreeLayoutProvider::layout(morvik::graph::RuvGraph& graph, morvik::graph::NodeId node) {
+    if (!graph.node(node).properties.get(core::options_gen::OMIT_NODE_MICRO_LAYOUT)) {
+        if (auto sized = alg_common::nodespacing::execute_node_micro_layout(graph, node); !sized) return sized;
+    }
+    auto [arena, tree] = importer::import_graph(graph, node);
+    std::vector<graph::TGraph> components = components::split(arena, std::move(tree));
+    for (graph::TGraph& component : components) layout_component(arena, component);
+    const graph::TGraph packed = components::pack(arena, std::move(components));
+    importer::apply_layout(arena, packed, graph);
+    return {};
 }
 
 }  // namespace morvik::alg_zevizu

@@ -11,4 +11,11 @@ namespace morvik::alg_zevizu {
 // untreeification and edge routing.
 void layout_component(graph::TArena& arena, graph::TGraph& component);
 
+// Sizes the children (unless omitNodeMicroLayout), imports them, splits them into components, lays
+// out each, packs them and writes the result back. A node-sizing failure is returned unchanged.
+class TreeLayoutProvider final : public core::LayoutProvider {
+public:
+    std::expected<void, std::string> layout(morvik::graph::RuvGraph& graph, morvik::graph::NodeId node) override;
+};
+
 }  // namespace morvik::alg_zevizu

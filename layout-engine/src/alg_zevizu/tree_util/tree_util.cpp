@@ -89,3 +89,31 @@ std::optional<TNodeId> get_lowest_parent(const TArena& arena, TNodeId node, cons
 }
 
 }  // namespace morvik::alg_zevizu::tree_util
+
+#include "alg_zevizu/zevizu_options.hpp"
+
+namespace morvik::alg_zevizu::tree_util {
+
+bool is_cycle_inducing(const TArena& arena, TEdgeId edge, Direction direction) {
+    const graph::TEdge& e = arena.edge(edge);
+    const graph::KVector d = arena.node(e.target).position - arena.node(e.source).position;
+    const graph::KVector v = direction_vector(direction);
+    const double product = d.x * v.x + d.y * v.y;
+    return product <= 0.0;
+}
+
+std::int32_t tree_level(const graph::TNode& node) { return node.properties.get(options::TREE_LEVEL); }
+
+std::vector<TEdgeId> unique_edges(const TArena& arena, const std::vector<TEdgeId>& edges) {
+    std::vector<std::uint8_t> seen(arena.edges.size(), 0);
+    std::vector<TEdgeId> result;
+    for (TEdgeId e : edges) {
+        arena.edge(e);
+        if (seen[e.value]) continue;
+        seen[e.value] = 1;
+        result.push_back(e);
+    }
+    return result;
+}
+
+}  // namespace morvik::alg_zevizu::tree_util

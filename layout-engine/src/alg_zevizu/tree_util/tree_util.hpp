@@ -48,3 +48,17 @@ std::optional<TNodeId> get_lowest_parent(const TArena& arena, TNodeId node, cons
                                          graph::KVector direction);
 
 }  // namespace morvik::alg_zevizu::tree_util
+
+namespace morvik::alg_zevizu::tree_util {
+
+// Whether the edge's target does not lie further along the direction than its source (positions,
+// not centres); a NaN product gives false.
+bool is_cycle_inducing(const TArena& arena, TEdgeId edge, core::options_gen::Direction direction);
+
+// The node's tree level (0 when absent).
+std::int32_t tree_level(const graph::TNode& node);
+
+// The component's edges without repeats, in the order of their first appearance.
+std::vector<TEdgeId> unique_edges(const TArena& arena, const std::vector<TEdgeId>& edges);
+
+}  // namespace morvik::alg_zevizu::tree_util

@@ -1,0 +1,217 @@
+#include "alg_zevizu/components/components.hpp"
+
+#include <cmath>
+#include <cstdint>
+
+#include "alg_zevizu/intermediate/intermediate.hpp"
+#include "alg_zevizu/zevizu_options.hpp"
+#include "core/adapters/total_order.hpp"
+#include "core/duvaved/float_ops.hpp"
+#include "core/javacompat/stable_sort.hpp"
+#include "fail.hpp"
+
+namespace morvik::alg_zevizu::components {
+
+using graph::KVector;
+using graph::TArena;
+using graph::TEdgeId;
+using graph::TGraph;
+using graph::TNodeId;
+
+namespace {
+
+std::size_t number_of(const TArena& arena, TNodeId n, std::size_t count) {
+    const std::int32_t number = arena.node(n).id;
+    if (number < 0 || static_cast<std::size_t>(number) >= count) {
+        fail("component splitting: node number " + std::to_string(number) + " outside the graph");
+    }
+    return static_cast<std::size_t>(number);
+}
+
+// The depth-first collection of one component in the order of its recursive form: a node is
+// appended when first reached, an edge after both of its ends have been searched.
+void dfs(const TArena& arena, TNodeId start, TGraph& component, std::vector<std::uint8_t>& visited,
+         const std::vector<std::vector<TEdgeId>>& incident) {
+    struct Frame {
+        TNodeId node;
+        std::size_t edge;
+        int step;  // 0: source next, 1: target next, 2: append the edge
+    };
+    const std::size_t count = visited.size();
+    auto enter = [&](TNodeId n, std::vector<Frame>& stack) {
+        const std::size_t k = number_of(arena, n, count);
+        if (visited[k]) return;
+        visited[k] = 1;
+        component.nodes.push_back(n);
+        stack.push_back({n, 0, 0});
+    };
+    std::vector<Frame> stack;
+    enter(start, stack);
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        const std::vector<TEdgeId>& edges = incident[number_of(arena, f.node, count)];
+        if (f.edge == edges.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const TEdgeId e = edges[f.edge];
+        const graph::TEdge& edge = arena.edge(e);
+        const TNodeId v = f.node;
+        switch (f.step) {
+            case 0:
+                f.step = 1;
+                if (edge.source != v) enter(edge.source, stack);
+                break;
+            case 1:
+                f.step = 2;
+                if (edge.target != v) enter(edge.target, stack);
+                break;
+            default:
+                f.step = 0;
+                ++f.edge;
+                component.edges.push_back(e);
+                break;
+        }
+    }
+}
+
+struct Box {
+    KVector upper_left;
+    KVector lower_right;
+};
+
+Box node_box(const TArena& arena, const TGraph& graph) {
+    Box b{{2147483647.0, 2147483647.0}, {-2147483648.0, -2147483648.0}};
+    for (TNodeId n : graph.nodes) {
+        const graph::TNode& node = arena.node(n);
+        if (node.position.x < b.upper_left.x) b.upper_left.x = node.position.x;
+        if (node.position.y < b.upper_left.y) b.upper_left.y = node.position.y;
+        if (node.position.x + node.size.x > b.lower_right.x) b.lower_right.x = node.position.x + node.size.x;
+        if (node.position.y + node.size.y > b.lower_right.y) b.lower_right.y = node.position.y + node.size.y;
+    }
+    return b;
+}
+
+// Moves a graph so that its node boxes start at the padding corner.
+void place_at_padding(TArena& arena, TGraph& graph) {
+    const graph::Spacing padding = graph.properties.get_opt(options::PADDING).value_or(graph::Spacing{});
+    graph.upper_left = {0.0, 0.0};
+    move_graph(arena, nullptr, graph, padding.left - graph.bounds.min_x, padding.top - graph.bounds.min_y);
+}
+
+}  // namespace
+
+std::vector<TGraph> split(TArena& arena, TGraph graph) {
+    const std::optional<bool> separate = graph.properties.try_get_by_id<bool>("org.vedidiz.ruv.separateConnectedComponents");
+    if (separate.has_value() && !*separate) {
+        std::vector<TGraph> whole;
+        whole.push_back(std::move(graph));
+        return whole;
+    }
+    const std::size_t n = graph.nodes.size();
+    std::vector<std::vector<TEdgeId>> incident(n);
+    for (TEdgeId e : graph.edges) {
+        const graph::TEdge& edge = arena.edge(e);
+        incident[number_of(arena, edge.source, n)].push_back(e);
+        incident[number_of(arena, edge.target, n)].push_back(e);
+    }
+    std::vector<std::uint8_t> visited(n, 0);
+    std::vector<TGraph> result;
+    for (TNodeId v : graph.nodes) {
+        if (visited[number_of(arena, v, n)]) continue;
+        TGraph component;
+        dfs(arena, v, component, visited, incident);
+        component.properties.copy_from(graph.properties);
+        component.origin = graph.origin;
+        result.push_back(std::move(component));
+    }
+    if (result.size() >= 2) {
+        for (TGraph& component : result) {
+            for (std::size_t i = 0; i < component.nodes.size(); ++i) {
+                arena.node(component.nodes[i]).id = static_cast<std::int32_t>(i);
+            }
+        }
+    }
+    return result;
+}
+
+void move_graph(TArena& arena, TGraph* target, const TGraph& source, double x, double y) {
+    const KVector offset = KVector{x, y} - source.upper_left;
+    for (TNodeId n : source.nodes) {
+        arena.node(n).position += offset;
+        if (target) target->nodes.push_back(n);
+    }
+    std::vector<std::uint8_t> seen(arena.edges.size(), 0);
+    for (TEdgeId e : source.edges) {
+        arena.edge(e);
+        if (seen[e.value]) continue;
+        seen[e.value] = 1;
+        for (KVector& p : arena.edge(e).bend_points) p += offset;
+        if (target) target->edges.push_back(e);
+    }
+}
+
+TGraph pack(TArena& arena, std::vector<TGraph> components) {
+    if (components.empty()) return TGraph{};
+    if (components.size() == 1) {
+        TGraph only = std::move(components.front());
+        place_at_padding(arena, only);
+        return only;
+    }
+    for (TGraph& c : components) {
+        std::int32_t priority = 0;
+        for (TNodeId n : c.nodes) {
+            const std::optional<std::int32_t> p =
+                arena.node(n).properties.try_get_by_id<std::int32_t>("org.vedidiz.ruv.priority");
+            priority = static_cast<std::int32_t>(static_cast<std::uint32_t>(priority) +
+                                                 static_cast<std::uint32_t>(p.value_or(1)));
+        }
+        c.priority = priority;
+        const Box box = node_box(arena, c);
+        c.upper_left = box.upper_left;
+        c.lower_right = box.lower_right;
+    }
+    auto area = [](const TGraph& c) {
+        const KVector size = c.lower_right - c.upper_left;
+        return size.x * size.y;
+    };
+    core::javacompat::stable_sort(components, [&](const TGraph& a, const TGraph& b) {
+        if (a.priority != b.priority) return a.priority > b.priority;
+        return core::adapters::total_order_cmp(area(a), area(b)) < 0;
+    });
+
+    TGraph result;
+    result.properties.copy_from(components.front().properties);
+    result.origin = components.front().origin;
+
+    double row_width = 0.0;
+    double total_area = 0.0;
+    for (const TGraph& c : components) {
+        row_width = std::max(row_width, (c.lower_right - c.upper_left).x);
+        total_area += area(c);
+    }
+    const double aspect_ratio = result.properties.get_opt(options::ASPECT_RATIO).value_or(0.0);
+    row_width = std::max(row_width, core::duvaved::rounded_to_float(std::sqrt(total_area)) * aspect_ratio);
+    const double spacing = result.properties.get_opt(options::SPACING_NODE_NODE).value_or(0.0);
+
+    double x = 0.0;
+    double y = 0.0;
+    double row_height = 0.0;
+    for (const TGraph& c : components) {
+        const KVector size = c.lower_right - c.upper_left;
+        if (x + size.x > row_width) {
+            y = y + row_height + spacing;
+            x = 0.0;
+            row_height = 0.0;
+        }
+        move_graph(arena, &result, c, x, y);
+        row_height = std::max(row_height, size.y);
+        x = x + size.x + spacing;
+    }
+    for (const TGraph& c : components) result.properties.copy_from(c.properties);
+    intermediate::graph_bounds_processor(arena, result);
+    place_at_padding(arena, result);
+    return result;
+}
+
+}  // namespace morvik::alg_zevizu::components

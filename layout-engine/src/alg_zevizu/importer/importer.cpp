@@ -1,0 +1,120 @@
+#include "alg_zevizu/importer/importer.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "alg_zevizu/zevizu_options.hpp"
+#include "core/duvaved/duvaved.hpp"
+#include "core/options_gen/core_options.hpp"
+#include "core/providers/fixed_layout_provider.hpp"
+#include "fail.hpp"
+
+namespace morvik::alg_zevizu::importer {
+
+using graph::TArena;
+using graph::TGraph;
+using graph::TNodeId;
+using morvik::graph::EdgeId;
+using morvik::graph::NodeId;
+using morvik::graph::RuvGraph;
+
+namespace {
+
+// At least 1; NaN gives 1.
+double at_least_one(double v) { return v >= 1.0 ? v : 1.0; }
+
+bool is_self_loop(const RuvGraph& graph, EdgeId edge) {
+    const std::vector<NodeId> ends = graph.incident_nodes(edge);
+    return std::all_of(ends.begin(), ends.end(), [&](NodeId n) { return n == ends.front(); });
+}
+
+}  // namespace
+
+std::pair<TArena, TGraph> import_graph(const RuvGraph& graph, NodeId node) {
+    TArena arena;
+    TGraph tree;
+    tree.properties.copy_from(graph.node(node).properties);
+    tree.origin = node;
+    std::vector<std::optional<TNodeId>> lookup(graph.nodes.size());
+    const std::vector<NodeId>& children = graph.node(node).children;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const morvik::graph::RuvNode& child = graph.node(children[i]);
+        std::string label = child.labels.empty() ? std::string() : graph.label(child.labels.front()).text;
+        const TNodeId n = arena.create_node(static_cast<std::int32_t>(i), std::move(label));
+        graph::TNode& t = arena.node(n);
+        t.properties.copy_from(child.properties);
+        t.origin = children[i];
+        t.position = {child.x + child.width / 2.0, child.y + child.height / 2.0};
+        t.size = {at_least_one(child.width), at_least_one(child.height)};
+        tree.nodes.push_back(n);
+        lookup[children[i].value] = n;
+    }
+    for (NodeId c : children) {
+        for (EdgeId e : core::providers::fixed::all_outgoing_edges(graph, c)) {
+            if (graph.is_hierarchical(e) || is_self_loop(graph, e)) continue;
+            const morvik::graph::RuvEdge& edge = graph.edge(e);
+            if (edge.targets.empty()) fail("tree import: edge without target");
+            const std::optional<TNodeId> target = lookup[graph.shape_node(edge.targets.front()).value];
+            if (!target || graph.node(graph.shape_node(edge.targets.front())).parent != node) continue;
+            const TNodeId source = *lookup[c.value];
+            const graph::TEdgeId t = arena.create_edge(source, *target);
+            arena.edge(t).origin = e;
+            arena.edge(t).properties.copy_from(edge.properties);
+            arena.node(source).outgoing.push_back(t);
+            arena.node(*target).incoming.push_back(t);
+            tree.edges.push_back(t);
+        }
+    }
+    return {std::move(arena), std::move(tree)};
+}
+
+void apply_layout(const TArena& arena, const TGraph& tree, RuvGraph& graph) {
+    if (!tree.origin) fail("t-graph without origin");
+    const NodeId parent = *tree.origin;
+    double min_x = 2147483647.0;
+    double min_y = 2147483647.0;
+    double max_x = -2147483648.0;
+    double max_y = -2147483648.0;
+    for (TNodeId n : tree.nodes) {
+        const graph::TNode& t = arena.node(n);
+        if (t.position.x < min_x) min_x = t.position.x;
+        if (t.position.y < min_y) min_y = t.position.y;
+        if (t.position.x + t.size.x > max_x) max_x = t.position.x + t.size.x;
+        if (t.position.y + t.size.y > max_y) max_y = t.position.y + t.size.y;
+    }
+    const morvik::graph::Spacing padding =
+        graph.node(parent).properties.get_opt(options::PADDING).value_or(morvik::graph::Spacing{});
+    const double horizontal = padding.left + padding.right;
+    const double vertical = padding.top + padding.bottom;
+
+    for (TNodeId n : tree.nodes) {
+        const graph::TNode& t = arena.node(n);
+        if (!t.origin) continue;
+        morvik::graph::RuvNode& node = graph.node(*t.origin);
+        node.x = t.position.x;
+        node.y = t.position.y;
+        node.properties.copy_from(t.properties);
+    }
+    for (graph::TEdgeId e : tree.edges) {
+        const graph::TEdge& t = arena.edge(e);
+        // A route needs a start and an end point; an edge without one (routing NONE) keeps its sections.
+        if (!t.origin || t.bend_points.size() < 2) continue;
+        const morvik::graph::SectionId section = graph.first_edge_section(*t.origin, true);
+        graph.edge(*t.origin).sections.resize(1);
+        morvik::graph::KVectorChain chain;
+        chain.points = t.bend_points;
+        core::duvaved::apply_vector_chain(graph, chain, section);
+    }
+
+    const double width = (max_x - min_x) + horizontal;
+    const double height = (max_y - min_y) + vertical;
+    morvik::graph::PropertyMap& options = graph.node(parent).properties;
+    if (!options.get(core::options_gen::NODE_SIZE_FIXED_GRAPH_SIZE)) {
+        core::duvaved::resize_node(graph, parent, width, height, false, false);
+    }
+    graph.node(parent).properties.set(core::options_gen::CHILD_AREA_WIDTH, width - horizontal);
+    graph.node(parent).properties.set(core::options_gen::CHILD_AREA_HEIGHT, height - vertical);
+}
+
+}  // namespace morvik::alg_zevizu::importer

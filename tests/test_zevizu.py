@@ -1,0 +1,160 @@
+"""ruv_layout_json with the tree algorithm: placement, packing, routing, write-back and bad input."""
+
+import json
+
+import pytest
+
+import morvik._native as native
+
+
+def lay_out(children, edges=(), **options):
+    graph = {"id": "root", "layoutOptions": {"algorithm": "zevizu", **options},
+             "children": children, "edges": list(edges)}
+    return json.loads(native.ruv_layout_json(json.dumps(graph)))
+
+
+def box(ident, width=10, height=10, **extra):
+    return {"id": ident, "width": width, "height": height, **extra}
+
+
+def edge(ident, source, target, **extra):
+    return {"id": ident, "sources": [source], "targets": [target], **extra}
+
+
+def positions(result):
+    return {c["id"]: (c["x"], c["y"]) for c in result["children"]}
+
+
+def route(result, ident):
+    section = next(e for e in result["edges"] if e["id"] == ident)["sections"]
+    assert len(section) == 1
+    s = section[0]
+    return [(s["startPoint"]["x"], s["startPoint"]["y"])] + [(p["x"], p["y"]) for p in s.get("bendPoints", [])] + [
+        (s["endPoint"]["x"], s["endPoint"]["y"])]
+
+
+def test_worked_placement_example():
+    result = lay_out([box("R"), box("A"), box("B"), box("a1", 100), box("b1", 100)],
+                     [edge("e1", "R", "A"), edge("e2", "R", "B"), edge("e3", "A", "a1"), edge("e4", "B", "b1")])
+    assert positions(result) == {"R": (125.0, 20.0), "A": (65.0, 50.0), "B": (185.0, 50.0), "a1": (20.0, 80.0),
+                                 "b1": (140.0, 80.0)}
+    assert [c["layoutOptions"]["org.vedidiz.ruv.zevizu.treeLevel"] for c in result["children"]] == ["0", "1", "1", "2", "2"]
+
+
+def test_single_child_sits_in_the_padding():
+    result = lay_out([box("a", 30, 20)])
+    assert positions(result) == {"a": (20.0, 20.0)}
+    assert (result["width"], result["height"]) == (70.0, 60.0)
+    assert result["layoutOptions"]["org.vedidiz.ruv.childAreaWidth"] == "30.0"
+    assert result["layoutOptions"]["org.vedidiz.ruv.padding"] == "[top=20.0,left=20.0,bottom=20.0,right=20.0]"
+
+
+@pytest.mark.parametrize("count, expected", [
+    (2, [(20.0, 20.0), (20.0, 90.0)]),
+    (4, [(20.0, 20.0), (140.0, 20.0), (20.0, 90.0), (140.0, 90.0)]),
+])
+def test_components_are_packed_in_rows(count, expected):
+    result = lay_out([box(f"n{i}", 100, 50) for i in range(count)])
+    assert [positions(result)[f"n{i}"] for i in range(count)] == expected
+
+
+def test_priority_puts_a_component_first():
+    result = lay_out([box("a"), box("b"), box("c", layoutOptions={"priority": 5})], [edge("e", "a", "b")])
+    assert positions(result)["c"] == (20.0, 20.0)
+
+
+def test_fixed_graph_size_keeps_the_parent_but_sets_the_child_area():
+    graph = {"id": "root", "width": 7, "height": 9,
+             "layoutOptions": {"algorithm": "zevizu", "nodeSize.fixedGraphSize": True},
+             "children": [box("a", 30, 20)]}
+    result = json.loads(native.ruv_layout_json(json.dumps(graph)))
+    assert (result["width"], result["height"]) == (7.0, 9.0)
+    assert result["layoutOptions"]["org.vedidiz.ruv.childAreaHeight"] == "20.0"
+
+
+def test_straight_routes_and_an_edge_with_two_sections_keeps_one():
+    sections = [{"id": "s1", "startPoint": {"x": 0, "y": 0}, "endPoint": {"x": 1, "y": 1}},
+                {"id": "s2", "startPoint": {"x": 0, "y": 0}, "endPoint": {"x": 1, "y": 1}}]
+    result = lay_out([box("s", 20, 10), box("t", 20, 10)], [edge("e", "s", "t", sections=sections)],
+                     **{"zevizu.edgeRoutingMode": "MIDDLE_TO_MIDDLE"})
+    assert route(result, "e") == [(30.0, 30.0), (30.0, 50.0)]
+
+
+def test_routing_none_keeps_the_sections_and_succeeds():
+    sections = [{"id": "s1", "startPoint": {"x": 1, "y": 2}, "endPoint": {"x": 3, "y": 4}}]
+    result = lay_out([box("s"), box("t")], [edge("e", "s", "t", sections=sections), edge("f", "t", "s")],
+                     **{"zevizu.edgeRoutingMode": "NONE"})
+    assert route(result, "e") == [(1.0, 2.0), (3.0, 4.0)]
+    assert "sections" not in next(e for e in result["edges"] if e["id"] == "f") or \
+        next(e for e in result["edges"] if e["id"] == "f")["sections"] == []
+
+
+def test_self_loops_and_edges_to_own_ports_are_left_alone():
+    sections = [{"id": "s1", "startPoint": {"x": 1, "y": 2}, "endPoint": {"x": 3, "y": 4}}]
+    children = [box("a", ports=[{"id": "p", "width": 1, "height": 1}]), box("b")]
+    result = lay_out(children, [edge("loop", "a", "a", sections=sections), edge("own", "a", "p", sections=sections),
+                                edge("e", "a", "b")], omitNodeMicroLayout=True)
+    assert route(result, "loop") == [(1.0, 2.0), (3.0, 4.0)]
+    assert route(result, "own") == [(1.0, 2.0), (3.0, 4.0)]
+
+
+@pytest.mark.parametrize("direction", ["DOWN", "UP", "RIGHT", "LEFT"])
+def test_back_and_level_skipping_edges_in_every_direction(direction):
+    children = [box(n, 30, 20) for n in ["r", "a", "b", "c", "d", "e"]]
+    edges = [edge("ra", "r", "a"), edge("rb", "r", "b"), edge("ac", "a", "c"), edge("cd", "c", "d"),
+             edge("be", "b", "e"), edge("back", "d", "r"), edge("skip", "b", "d")]
+    result = lay_out(children, edges, direction=direction)
+    for e in edges:
+        points = route(result, e["id"])
+        assert len(points) >= 2
+        assert all(abs(x) < 1e6 and abs(y) < 1e6 for x, y in points)
+
+
+def test_a_user_node_labelled_super_root_routes_like_any_other():
+    children = [box("s", labels=[{"text": "SUPER_ROOT"}]), box("t")]
+    result = lay_out(children, [edge("e", "s", "t")], omitNodeMicroLayout=True)
+    # Start point on s's bottom side, level point below it, end point on t's top side.
+    assert route(result, "e") == [(25.0, 30.0), (25.0, 33.0), (25.0, 50.0)]
+
+
+def test_compaction_worked_example():
+    result = lay_out([box("R"), box("A"), box("B", 10, 50), box("a1")],
+                     [edge("e1", "R", "A"), edge("e2", "R", "B"), edge("e3", "A", "a1")],
+                     **{"zevizu.compaction": True})
+    levels = {c["id"]: c["layoutOptions"]["org.vedidiz.ruv.zevizu.treeLevel"] for c in result["children"]}
+    assert levels["a1"] == "1"
+    assert positions(result)["a1"][1] - positions(result)["A"][1] == 30.0
+
+
+@pytest.mark.parametrize("options", [
+    {"spacing.nodeNode": 0}, {"spacing.nodeNode": -5}, {"spacing.nodeNode": 1e308}, {"aspectRatio": 0},
+    {"aspectRatio": -1}, {"spacing.edgeNode": -3}, {"zevizu.weighting": "CONSTRAINT"}, {"zevizu.searchOrder": "BFS"},
+    {"zevizu.compaction": True, "direction": "UP"},
+])
+def test_bad_options_still_lay_out(options):
+    children = [box(f"n{i}", 10, 10, layoutOptions={"zevizu.positionConstraint": 2147483647 if i % 2 else -2147483648,
+                                                       "zevizu.treeLevel": 2147483647}) for i in range(6)]
+    edges = [edge(f"e{i}", f"n{i}", f"n{(i * 3 + 1) % 6}") for i in range(6)] + [edge("p", "n0", "n1")]
+    result = lay_out(children, edges, **options)
+    assert len(result["children"]) == 6
+
+
+def test_node_sizing_failure_is_reported_unchanged():
+    children = [box("a", labels=[{"text": "x", "width": 5, "height": 5}],
+                    layoutOptions={"nodeLabels.placement": "[H_LEFT, H_CENTER, INSIDE, V_TOP]"})]
+    with pytest.raises(RuntimeError, match=r"^Invalid node label placement: \[H_LEFT, H_CENTER, V_TOP, INSIDE\]$"):
+        lay_out(children)
+    assert positions(lay_out(children, omitNodeMicroLayout=True)) == {"a": (20.0, 20.0)}
+
+
+@pytest.mark.parametrize("shape", ["path", "star", "random"])
+def test_large_trees(shape):
+    import random
+    rng = random.Random(24)
+    n = 100000
+    children = [{"id": f"n{i}", "width": 30, "height": 20} for i in range(n)]
+    parent = {"path": lambda i: i - 1, "star": lambda i: 0, "random": lambda i: rng.randrange(i)}[shape]
+    edges = [{"id": f"e{i}", "sources": [f"n{parent(i)}"], "targets": [f"n{i}"]} for i in range(1, n)]
+    result = json.loads(native.ruv_layout_json(json.dumps(
+        {"id": "root", "layoutOptions": {"algorithm": "zevizu"}, "children": children, "edges": edges})))
+    assert len(result["edges"]) == n - 1
