@@ -1,7 +1,7 @@
-"""A small graph laid out by the layout engine's box algorithm, drawn as SVG.
+"""Small graphs laid out by the layout engine's box and tree algorithms, drawn as SVG.
 
-`layout_box()` returns the SVG text; demo.py lists it among its pictures as "layout_box.svg".
-Run on its own, this file writes out/layout_box.svg.
+`layout_box()` and `layout_tree()` return the SVG text; demo.py lists them among its pictures as
+"layout_box.svg" and "layout_tree.svg". Run on its own, this file writes both into out/.
 """
 
 import json
@@ -51,7 +51,38 @@ def layout_box():
             f'<rect x="0" y="0" width="100%" height="100%" fill="white"/>\n' + "\n".join(parts) + "\n</svg>\n")
 
 
-PICTURES = [("layout_box.svg", layout_box)]
+def tree_graph():
+    """A tree of 30 nodes (node k under node (k - 1) // 3 for k < 13, then under a node drawn from
+    a fixed list), a back edge from a leaf to the root and an edge that skips two levels (a second parent, which
+    treeification sets aside and routing draws through the levels between)."""
+    parents = [None, 0, 0, 0, 1, 1, 2, 3, 3, 3, 4, 6, 6, 7, 7, 8, 10, 10, 11, 12, 12, 13, 15, 16, 16, 18, 19, 19, 21, 22]
+    children = [{"id": f"t{k}", "width": 24 + 6 * (k % 3), "height": 18, "labels": [{"text": f"t{k}"}]}
+                for k in range(len(parents))]
+    edges = [{"id": f"e{k}", "sources": [f"t{p}"], "targets": [f"t{k}"]} for k, p in enumerate(parents) if p is not None]
+    edges.append({"id": "back", "sources": ["t25"], "targets": ["t0"]})
+    edges.append({"id": "skip", "sources": ["t3"], "targets": ["t16"]})
+    return {"id": "root", "layoutOptions": {"algorithm": "zevizu", "spacing.nodeNode": 16}, "children": children,
+            "edges": edges}
+
+
+def layout_tree():
+    result = json.loads(native.ruv_layout_json(json.dumps(tree_graph())))
+    parts = []
+    for e in result["edges"]:
+        for s in e.get("sections", []):
+            points = [s["startPoint"]] + s.get("bendPoints", []) + [s["endPoint"]]
+            path = " ".join(f'{10 + p["x"]:.2f},{10 + p["y"]:.2f}' for p in points)
+            color = "#c0392b" if e["id"] in ("back", "skip") else "#4a6a94"
+            parts.append(f'<polyline points="{path}" fill="none" stroke="{color}" stroke-width="1"/>')
+    for child in result["children"]:
+        draw_node(child, 10, 10, 1, parts)
+    width, height = result["width"] + 20, result["height"] + 20
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width:.0f}" height="{height:.0f}" '
+            f'viewBox="0 0 {width:.2f} {height:.2f}">\n'
+            f'<rect x="0" y="0" width="100%" height="100%" fill="white"/>\n' + "\n".join(parts) + "\n</svg>\n")
+
+
+PICTURES = [("layout_box.svg", layout_box), ("layout_tree.svg", layout_tree)]
 
 
 def main():

@@ -158,3 +158,53 @@ def test_large_trees(shape):
     result = json.loads(native.ruv_layout_json(json.dumps(
         {"id": "root", "layoutOptions": {"algorithm": "zevizu"}, "children": children, "edges": edges})))
     assert len(result["edges"]) == n - 1
+
+
+def test_zero_size_child_is_placed_as_a_one_by_one_box_and_keeps_its_size():
+    result = lay_out([{"id": "a", "x": 10, "y": 10, "width": 0, "height": 0}], omitNodeMicroLayout=True)
+    a = result["children"][0]
+    assert (a["x"], a["y"], a["width"], a["height"]) == (20.0, 20.0, 0.0, 0.0)
+    assert (result["width"], result["height"]) == (41.0, 41.0)
+
+
+def test_child_area_spans_the_boxes():
+    result = lay_out([box("R"), box("W", 100), box("N", 10)], [edge("a", "R", "W"), edge("b", "R", "N")])
+    p = positions(result)
+    assert float(result["layoutOptions"]["org.vedidiz.ruv.childAreaWidth"]) == p["N"][0] + 10 - p["W"][0]
+
+
+def test_super_root_above_several_roots_counts_in_the_extent():
+    result = lay_out([box("A"), box("B"), box("C")], [edge("ac", "A", "C"), edge("bc", "B", "C")])
+    levels = {c["id"]: c["layoutOptions"]["org.vedidiz.ruv.zevizu.treeLevel"] for c in result["children"]}
+    assert levels == {"A": "1", "B": "1", "C": "2"}
+    assert positions(result)["A"][1] == 40.0
+    assert result["layoutOptions"]["org.vedidiz.ruv.childAreaHeight"] == "60.0"
+
+
+def test_edges_to_other_levels_keep_their_sections_and_hyperedges_get_one_route():
+    sections = [{"id": "s1", "startPoint": {"x": 1, "y": 2}, "endPoint": {"x": 3, "y": 4}}]
+    graph = {"id": "root", "layoutOptions": {"algorithm": "zevizu"},
+             "children": [box("a"), box("b"), box("c"), {"id": "box", "layoutOptions": {"algorithm": "zevizu"}, "children": [box("inner")]}],
+             "edges": [edge("out", "a", "inner", sections=sections),
+                       {"id": "hyper", "sources": ["a", "b"], "targets": ["c"]}]}
+    result = json.loads(native.ruv_layout_json(json.dumps(graph)))
+    assert route(result, "out") == [(1.0, 2.0), (3.0, 4.0)]
+    assert len(route(result, "hyper")) >= 2
+
+
+def test_labels_of_the_made_roots_mean_nothing():
+    children = [box("a", labels=[{"text": "DUMMY_ROOT"}]), box("b", labels=[{"text": "SUPER_ROOT"}]),
+                box("c", labels=[{"text": "SUPER_ROOT"}])]
+    result = lay_out(children, [edge("e", "b", "a"), edge("f", "c", "a")], omitNodeMicroLayout=True)
+    assert all(len(route(result, e)) >= 2 for e in ["e", "f"])
+
+
+def test_thousands_of_components():
+    result = lay_out([box(f"n{i}") for i in range(3000)])
+    assert len({(c["x"], c["y"]) for c in result["children"]}) == 3000
+
+
+def test_priority_sum_wraps_in_32_bits():
+    children = [box("a", layoutOptions={"priority": 2147483647}), box("b"), box("c", 50, 50)]
+    result = lay_out(children, [edge("e", "a", "b")])
+    assert positions(result)["c"] == (20.0, 20.0)

@@ -128,4 +128,114 @@ TEST(Routing, EqualLabelsKeepTheirStartPointsParallelEdgesGoStraight) {
     EXPECT_EQ(route(b, parallel).size(), 2u);
 }
 
+// End points by distance from the level start: a child at the level's start gets the texture test,
+// a later one the level point 3 above the level.
+TEST(Routing, LevelPointTextureAndTexZero) {
+    for (double tex : {7.0, 0.0}) {
+        TreeBuilder b;
+        put(b, "p", 0, 0, 400, 10, 0, 0, 10);
+        put(b, "near", 0, 60, 10, 10, 1, 60, 90);
+        put(b, "far", 90, 80, 10, 10, 1, 60, 90);
+        b["p"].root = true;
+        const TEdgeId near = b.edge("p", "near");
+        const TEdgeId far = b.edge("p", "far");
+        b.set(zo::EDGE_END_TEXTURE_LENGTH, tex);
+        p4::process(b.arena, b.graph);
+        // near: start (400/3, 10), level point (400/3, 13): steep enough towards (5, 60) for a texture
+        // point leaning back towards the edge.
+        const std::vector<KVector> n = route(b, near);
+        EXPECT_EQ(n.back(), (KVector{5, 60}));
+        EXPECT_EQ(n.size(), tex > 0 ? 4u : 3u);
+        if (tex > 0) EXPECT_EQ(n[2], (KVector{5 + 3.5, 60 - 7 / 5.3}));
+        const std::vector<KVector> f = route(b, far);
+        EXPECT_EQ(f[f.size() - 2], (KVector{95, 57}));
+        EXPECT_EQ(f.back(), (KVector{95, 80}));
+    }
+}
+
+TEST(Routing, MovedLevelKeepsSlotsOnlyForCycleInducingEdges) {
+    TreeBuilder b;
+    put(b, "r", 0, 0, 30, 10, 0, 0, 10);
+    put(b, "n", 0, 40, 30, 10, 1, 40, 50);
+    put(b, "a", 0, 80, 10, 10, 2, 80, 90);
+    put(b, "up", 20, 0, 10, 10, 0, 0, 10);
+    b["r"].root = true;
+    b["n"].level_changed = true;
+    b.edge("r", "n");
+    const TEdgeId down = b.edge("n", "a");
+    const TEdgeId back = b.edge("n", "up");
+    b.graph.bounds = {0, 0, 30, 90};
+    p4::process(b.arena, b.graph);
+    // Sorted by target x: a (slot 1) is passed over, up (slot 2) starts at 2/3 of the side.
+    EXPECT_EQ(route(b, back)[0], (KVector{20, 50}));
+    EXPECT_NE(route(b, down)[0], (KVector{10, 50}));
+}
+
+TEST(Routing, SecondEdgeInAGapSpreadsBoth) {
+    TreeBuilder b;
+    put(b, "s", 50, 0, 20, 10, 0, 0, 10);
+    put(b, "A", 0, 60, 30, 10, 1, 60, 70);
+    put(b, "B", 100, 60, 30, 10, 1, 60, 70);
+    put(b, "t2", 60, 100, 20, 10, 2, 100, 110);
+    put(b, "t1", 40, 100, 20, 10, 2, 100, 110);
+    b["s"].root = true;
+    const TEdgeId e2 = b.edge("s", "t2");
+    const TEdgeId e1 = b.edge("s", "t1");
+    b.graph.bounds = {0, 0, 130, 110};
+    p4::avoid_overlap_special_edges(b.arena, b.graph);
+    // Free space 30..100, ordered by target x: t1 at 1/3, t2 at 2/3.
+    EXPECT_EQ(route(b, e1)[0].x, (2.0 / 3.0) * 30 + (1.0 / 3.0) * 100);
+    EXPECT_EQ(route(b, e2)[0].x, (1.0 / 3.0) * 30 + (2.0 / 3.0) * 100);
+}
+
+TEST(Routing, NoGapBesideTheLevelAndNothingForAnEmptyLevel) {
+    struct Case {
+        double source_x, target_x;
+        std::size_t points;
+    };
+    // Level 1 holds one node from x 50 to 80: both ends beyond it, both before its far side, or a gap
+    // after it.
+    const Case cases[] = {{100, 100, 0}, {0, 0, 0}, {100, 0, 2}};
+    for (const Case& c : cases) {
+        TreeBuilder b;
+        put(b, "s", c.source_x, 0, 20, 10, 0, 0, 10);
+        put(b, "A", 50, 60, 30, 10, 1, 60, 70);
+        put(b, "t", c.target_x, 100, 20, 10, 3, 100, 110);
+        b["s"].root = true;
+        const TEdgeId e = b.edge("s", "t");
+        b.graph.bounds = {0, 0, 120, 110};
+        p4::avoid_overlap_special_edges(b.arena, b.graph);
+        // Level 2 has no node: it adds nothing.
+        EXPECT_EQ(route(b, e).size(), c.points) << c.source_x << " " << c.target_x;
+    }
+}
+
+TEST(Routing, BackEdgesFromOneLevelAreStaggered) {
+    TreeBuilder b;
+    put(b, "R", 0, 0, 20, 10, 0, 0, 10);
+    put(b, "A", 0, 40, 20, 10, 1, 40, 50);
+    put(b, "B", 40, 40, 20, 10, 1, 40, 50);
+    put(b, "C", 0, 80, 20, 10, 2, 80, 90);
+    b["R"].root = true;
+    const TEdgeId first = b.edge("C", "R");
+    const TEdgeId second = b.edge("C", "R");
+    b.graph.bounds = {0, 0, 60, 90};
+    p4::avoid_overlap_special_edges(b.arena, b.graph);
+    EXPECT_EQ(route(b, first), (std::vector<KVector>{{-3, 93}, {-3, -10}}));
+    EXPECT_EQ(route(b, second), (std::vector<KVector>{{-6, 96}, {-6, -13}}));
+}
+
+// Same-level edges deep in a tree get the straight route of their level, like shallow ones.
+TEST(Routing, SameLevelEdgesDeepInATreeGoStraight) {
+    TreeBuilder b;
+    put(b, "r", 0, 0, 10, 10, 0, 0, 10);
+    put(b, "x", 0, 40, 10, 10, 200, 40, 50);
+    put(b, "y", 40, 40, 10, 10, 200, 40, 50);
+    b["r"].root = true;
+    const TEdgeId e = b.edge("x", "y");
+    b.graph.bounds = {0, 0, 50, 50};
+    p4::process(b.arena, b.graph);
+    EXPECT_EQ(route(b, e), (std::vector<KVector>{{10, 45}, {40, 45}}));
+}
+
 }  // namespace
