@@ -22,6 +22,29 @@ void put(TreeBuilder& b, const std::string& name, double x, double y, double w, 
 
 std::vector<KVector> route(TreeBuilder& b, TEdgeId e) { return b.arena.edge(e).bend_points; }
 
+// A root s (x 50, 20 wide) over a level 1 of A (x 0 to 30) and B (x 100 to 130), y 60 to 70.
+TreeBuilder gap_fixture() {
+    TreeBuilder b;
+    put(b, "s", 50, 0, 20, 10, 0, 0, 10);
+    put(b, "A", 0, 60, 30, 10, 1, 60, 70);
+    put(b, "B", 100, 60, 30, 10, 1, 60, 70);
+    b["s"].root = true;
+    b.graph.bounds = {0, 0, 130, 110};
+    return b;
+}
+
+// Root R at (0, 0) over A (0, 40) and B (40, 40), C (0, 80) under A; all 20 x 10.
+TreeBuilder back_edge_fixture() {
+    TreeBuilder b;
+    put(b, "R", 0, 0, 20, 10, 0, 0, 10);
+    put(b, "A", 0, 40, 20, 10, 1, 40, 50);
+    put(b, "B", 40, 40, 20, 10, 1, 40, 50);
+    put(b, "C", 0, 80, 20, 10, 2, 80, 90);
+    b["R"].root = true;
+    b.graph.bounds = {0, 0, 60, 90};
+    return b;
+}
+
 TEST(Routing, StraightRouteOncePerEdge) {
     TreeBuilder b;
     put(b, "s", 0, 0, 20, 10, 0, 0, 10);
@@ -61,30 +84,19 @@ TEST(Routing, StartPointsSpreadOverTheSideInTheOrderOfTheChildren) {
 }
 
 TEST(Routing, GapBetweenTwoNodesOfASkippedLevel) {
-    TreeBuilder b;
-    put(b, "s", 50, 0, 20, 10, 0, 0, 10);
-    put(b, "A", 0, 60, 30, 10, 1, 60, 70);
-    put(b, "B", 100, 60, 30, 10, 1, 60, 70);
+    TreeBuilder b = gap_fixture();
     put(b, "t", 50, 100, 20, 10, 2, 100, 110);
-    b["s"].root = true;
     const TEdgeId e = b.edge("s", "t");
-    b.graph.bounds = {0, 0, 130, 110};
     p4::avoid_overlap_special_edges(b.arena, b.graph);
     EXPECT_EQ(route(b, e), (std::vector<KVector>{{65, 57}, {65, 73}}));
 }
 
 TEST(Routing, BackEdgeRunsAroundTheDrawing) {
-    TreeBuilder b;
-    put(b, "R", 0, 0, 20, 10, 0, 0, 10);
-    put(b, "A", 0, 40, 20, 10, 1, 40, 50);
-    put(b, "B", 40, 40, 20, 10, 1, 40, 50);
-    put(b, "C", 0, 80, 20, 10, 2, 80, 90);
-    b["R"].root = true;
+    TreeBuilder b = back_edge_fixture();
     b.edge("R", "A");
     b.edge("R", "B");
     b.edge("A", "C");
     const TEdgeId back = b.edge("C", "R");
-    b.graph.bounds = {0, 0, 60, 90};
     p4::process(b.arena, b.graph);
     EXPECT_EQ(route(b, back), (std::vector<KVector>{{10, 90}, {10, 93}, {-3, 93}, {-3, -10}, {10, -10}, {10, 0}}));
 }
@@ -172,16 +184,11 @@ TEST(Routing, MovedLevelKeepsSlotsOnlyForCycleInducingEdges) {
 }
 
 TEST(Routing, SecondEdgeInAGapSpreadsBoth) {
-    TreeBuilder b;
-    put(b, "s", 50, 0, 20, 10, 0, 0, 10);
-    put(b, "A", 0, 60, 30, 10, 1, 60, 70);
-    put(b, "B", 100, 60, 30, 10, 1, 60, 70);
+    TreeBuilder b = gap_fixture();
     put(b, "t2", 60, 100, 20, 10, 2, 100, 110);
     put(b, "t1", 40, 100, 20, 10, 2, 100, 110);
-    b["s"].root = true;
     const TEdgeId e2 = b.edge("s", "t2");
     const TEdgeId e1 = b.edge("s", "t1");
-    b.graph.bounds = {0, 0, 130, 110};
     p4::avoid_overlap_special_edges(b.arena, b.graph);
     // Free space 30..100, ordered by target x: t1 at 1/3, t2 at 2/3.
     EXPECT_EQ(route(b, e1)[0].x, (2.0 / 3.0) * 30 + (1.0 / 3.0) * 100);
@@ -211,15 +218,9 @@ TEST(Routing, NoGapBesideTheLevelAndNothingForAnEmptyLevel) {
 }
 
 TEST(Routing, BackEdgesFromOneLevelAreStaggered) {
-    TreeBuilder b;
-    put(b, "R", 0, 0, 20, 10, 0, 0, 10);
-    put(b, "A", 0, 40, 20, 10, 1, 40, 50);
-    put(b, "B", 40, 40, 20, 10, 1, 40, 50);
-    put(b, "C", 0, 80, 20, 10, 2, 80, 90);
-    b["R"].root = true;
+    TreeBuilder b = back_edge_fixture();
     const TEdgeId first = b.edge("C", "R");
     const TEdgeId second = b.edge("C", "R");
-    b.graph.bounds = {0, 0, 60, 90};
     p4::avoid_overlap_special_edges(b.arena, b.graph);
     EXPECT_EQ(route(b, first), (std::vector<KVector>{{-3, 93}, {-3, -10}}));
     EXPECT_EQ(route(b, second), (std::vector<KVector>{{-6, 96}, {-6, -13}}));
