@@ -122,8 +122,40 @@ def test_compaction_worked_example():
                      [edge("e1", "R", "A"), edge("e2", "R", "B"), edge("e3", "A", "a1")],
                      **{"zevizu.compaction": True})
     levels = {c["id"]: c["layoutOptions"]["org.vedidiz.ruv.zevizu.treeLevel"] for c in result["children"]}
-    assert levels["a1"] == "1"
-    assert positions(result)["a1"][1] - positions(result)["A"][1] == 30.0
+    assert levels == {"R": "0", "A": "1", "B": "1", "a1": "1"}
+    assert positions(result) == {"R": (35.0, 20.0), "A": (20.0, 50.0), "B": (50.0, 50.0), "a1": (20.0, 80.0)}
+
+
+@pytest.mark.parametrize("weighting, wishes, expected", [
+    ("DESCENDANTS", None, ["c", "a", "b"]),
+    ("FAN", None, ["c", "a", "b"]),
+    ("MODEL_ORDER", None, ["a", "b", "c"]),
+    ("CONSTRAINT", {"a": 2, "b": 2, "c": 1}, ["b", "c", "a"]),
+    ("CONSTRAINT", {"a": -1, "b": 7, "c": 5}, ["a", "c", "b"]),
+])
+def test_ordering_through_json(weighting, wishes, expected):
+    leaves = {"a": 2, "b": 0, "c": 2}
+    children = [box("P")] + [box(n, layoutOptions={"zevizu.positionConstraint": (wishes or {}).get(n, -1)})
+                             for n in "abc"]
+    edges = [edge(f"P{n}", "P", n) for n in "abc"]
+    for n, count in leaves.items():
+        children += [box(f"{n}{i}") for i in range(count)]
+        edges += [edge(f"{n}{i}", n, f"{n}{i}") for i in range(count)]
+    result = lay_out(children, edges, **{"zevizu.weighting": weighting})
+    p = positions(result)
+    assert sorted("abc", key=lambda n: p[n][0]) == expected
+
+
+def test_same_level_edge_deep_in_a_tree_runs_straight():
+    n = 200
+    children = [box(f"n{i}") for i in range(n)] + [box("side")]
+    # side hangs under n149 (its edge comes first); the edge from n150 joins two nodes of level 150.
+    edges = [edge("s", "n149", "side")] + [edge(f"e{i}", f"n{i - 1}", f"n{i}") for i in range(1, n)] + [
+        edge("flat", "n150", "side")]
+    result = lay_out(children, edges)
+    p = positions(result)
+    assert p["n150"][1] == p["side"][1]
+    assert route(result, "flat") == [(p["n150"][0], p["n150"][1] + 5), (p["side"][0] + 10, p["side"][1] + 5)]
 
 
 @pytest.mark.parametrize("options", [
