@@ -1,9 +1,12 @@
 #include "alg_radial/compaction/compaction.hpp"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "alg_radial/compaction/moving_level.hpp"
 #include "alg_radial/compaction/radius_extension.hpp"
 #include "alg_radial/radial_options.hpp"
 #include "alg_radial/sorting/radial_sorter.hpp"
@@ -32,26 +35,28 @@ double corner_distance(const graph::RuvGraph& graph, NodeId a, NodeId b) {
     return KVector{na.x, na.y}.distance(KVector{nb.x, nb.y});
 }
 
+graph::KVector centre(const graph::RuvGraph& graph, NodeId n) {
+    const graph::RuvNode& r = graph.node(n);
+    return {r.x + r.width / 2.0, r.y + r.height / 2.0};
+}
+
 // Moves the level inward while `overlapping` stays false, then back out by the step that made it
-// true. The loop also ends (without the step back) before a move would bring a node to or across
-// the root's centre, when a move changes nothing, and after MAX_LEVEL_MOVES moves.
+// true, and writes it back. The loop also ends (without the step back) before a move would bring a
+// node to or across the root's centre, when a move changes nothing, and after MAX_LEVEL_MOVES
+// moves. A step of 0 or less moves nothing.
 template <class Overlapping>
-std::expected<void, std::string> contract_until_overlap(graph::RuvGraph& graph, const RadiusExtension& extension,
-                                                        std::vector<NodeId>& level, Overlapping&& overlapping) {
-    if (extension.step <= 0) return {};
-    auto initially = overlapping();
-    if (!initially) return std::unexpected(initially.error());
-    if (*initially) return {};
+void contract_until_overlap(graph::RuvGraph& graph, const RadiusExtension& extension, MovingLevel& level,
+                            Overlapping&& overlapping) {
+    const double step = static_cast<double>(extension.step);
+    if (extension.step <= 0 || overlapping()) return;
     for (int moves = 0; moves < MAX_LEVEL_MOVES; ++moves) {
-        if (!extension.try_contract_inward(graph, level)) return {};
-        auto now = overlapping();
-        if (!now) return std::unexpected(now.error());
-        if (*now) {
-            extension.contract_layer(graph, level, false);
-            return {};
+        if (!level.try_move_inward(step)) break;
+        if (overlapping()) {
+            level.move(step, false);
+            break;
         }
     }
-    return {};
+    level.write_back(graph);
 }
 
 std::expected<void, std::string> radial_compaction(graph::RuvGraph& graph, const RadiusExtension& extension,
@@ -62,17 +67,25 @@ std::expected<void, std::string> radial_compaction(graph::RuvGraph& graph, const
     if (auto sorted = sort_level(graph, sorter, level); !sorted) return sorted;
     double last_radius = 0.0;
     while (!level.empty()) {
-        const auto overlapping = [&]() -> std::expected<bool, std::string> {
-            if (extension.neighbours_overlap(graph, level)) return true;
-            for (NodeId v : level) {
-                if (std::optional<NodeId> parent = util::get_tree_parent(graph, v)) {
-                    if (extension.overlap(graph, v, *parent)) return true;
-                }
-                if (last_radius >= corner_distance(graph, v, root) - extension.spacing) return true;
+        MovingLevel boxes(graph, level, centre(graph, root));
+        const std::uint32_t root_box = boxes.ref(root);
+        // Every level node's tree parent (which does not change while the level moves).
+        std::vector<std::int64_t> parents;
+        parents.reserve(level.size());
+        for (NodeId v : level) {
+            const std::optional<NodeId> parent = util::get_tree_parent(graph, v);
+            parents.push_back(parent ? static_cast<std::int64_t>(boxes.ref(*parent)) : -1);
+        }
+        const auto overlapping = [&] {
+            if (boxes.neighbours_overlap(extension.spacing, false)) return true;
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                const std::uint32_t v = boxes.entry(i);
+                if (parents[i] >= 0 && boxes.overlap(v, static_cast<std::uint32_t>(parents[i]), extension.spacing)) return true;
+                if (last_radius >= boxes.corner_distance(v, root_box) - extension.spacing) return true;
             }
             return false;
         };
-        if (auto done = contract_until_overlap(graph, extension, level, overlapping); !done) return done;
+        contract_until_overlap(graph, extension, boxes, overlapping);
         std::vector<NodeId> next = tree.next_level(level, false);
         if (auto sorted = sort_level(graph, sorter, next); !sorted) return sorted;
         last_radius = corner_distance(graph, level.front(), root);
@@ -83,7 +96,8 @@ std::expected<void, std::string> radial_compaction(graph::RuvGraph& graph, const
 
 std::expected<void, std::string> wedge_compaction(graph::RuvGraph& graph, const RadiusExtension& extension,
                                                   const Sorter& sorter, util::RadialTree& tree) {
-    const std::span<const NodeId> first = tree.successors(tree.root());
+    const NodeId root = tree.root();
+    const std::span<const NodeId> first = tree.successors(root);
     std::vector<NodeId> l1(first.begin(), first.end());
     if (auto sorted = sort_level(graph, sorter, l1); !sorted) return sorted;
     if (l1.empty()) return {};
@@ -104,32 +118,37 @@ std::expected<void, std::string> wedge_compaction(graph::RuvGraph& graph, const 
         }
     }
 
-    const std::vector<NodeId> fixed{tree.root()};
     for (int pass = 0; pass < 2; ++pass) {
         for (std::size_t i = 0; i < l1.size(); ++i) {
-            const NodeId previous = l1[i == 0 ? l1.size() - 1 : i - 1];
-            const NodeId next = l1[i + 1 == l1.size() ? 0 : i + 1];
-            const std::vector<NodeId>& after_previous = last_nodes[previous];
-            const std::vector<NodeId>& before_next = first_nodes[next];
+            const std::vector<NodeId>& after_previous = last_nodes[l1[i == 0 ? l1.size() - 1 : i - 1]];
+            const std::vector<NodeId>& before_next = first_nodes[l1[i + 1 == l1.size() ? 0 : i + 1]];
             std::vector<NodeId> level{l1[i]};
             while (true) {
-                const auto overlapping = [&]() -> std::expected<bool, std::string> {
-                    if (auto sorted = sort_level(graph, sorter, level); !sorted) return std::unexpected(sorted.error());
-                    for (NodeId n : after_previous) {
-                        if (extension.overlap(graph, level.front(), n)) return true;
+                // The test sorts the level before every look at it; as the order ids do not change
+                // meanwhile, sorting once gives the same order.
+                if (auto sorted = sort_level(graph, sorter, level); !sorted) return sorted;
+                MovingLevel boxes(graph, level, centre(graph, root));
+                const std::uint32_t root_box = boxes.ref(root);
+                std::vector<std::uint32_t> previous_boxes;
+                for (NodeId n : after_previous) previous_boxes.push_back(boxes.ref(n));
+                std::vector<std::uint32_t> next_boxes;
+                for (NodeId n : before_next) next_boxes.push_back(boxes.ref(n));
+                const std::uint32_t head = boxes.entry(0);
+                const std::uint32_t tail = boxes.entry(boxes.size() - 1);
+                const auto overlapping = [&] {
+                    for (std::uint32_t n : previous_boxes) {
+                        if (boxes.overlap(head, n, extension.spacing)) return true;
                     }
-                    for (NodeId n : before_next) {
-                        if (extension.overlap(graph, level.back(), n)) return true;
+                    for (std::uint32_t n : next_boxes) {
+                        if (boxes.overlap(tail, n, extension.spacing)) return true;
                     }
-                    if (extension.neighbours_overlap(graph, level)) return true;
-                    for (NodeId v : level) {
-                        for (NodeId f : fixed) {
-                            if (extension.overlap(graph, v, f)) return true;
-                        }
+                    if (boxes.neighbours_overlap(extension.spacing, false)) return true;
+                    for (std::size_t k = 0; k < boxes.size(); ++k) {
+                        if (boxes.overlap(boxes.entry(k), root_box, extension.spacing)) return true;
                     }
                     return false;
                 };
-                if (auto done = contract_until_overlap(graph, extension, level, overlapping); !done) return done;
+                contract_until_overlap(graph, extension, boxes, overlapping);
                 level = tree.next_level(level, false);
                 if (level.empty()) break;
                 if (auto sorted = sort_level(graph, sorter, level); !sorted) return sorted;

@@ -75,9 +75,6 @@ struct RadiusExtension {
     // centre (a node listed twice moves twice); a node on the root's centre stays. Answers whether
     // any coordinate changed.
     bool contract_layer(graph::RuvGraph& graph, std::span<const graph::NodeId> level, bool inward) const;
-    // The inward move, unless it would bring a node to or across the root's centre (or leave a
-    // coordinate undefined) or would change nothing: then nothing moves and the answer is false.
-    bool try_contract_inward(graph::RuvGraph& graph, std::span<const graph::NodeId> level) const;
 };
 
 }  // namespace morvik::alg_radial::compaction

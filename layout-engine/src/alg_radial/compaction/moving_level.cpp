@@ -1,0 +1,117 @@
+#include "alg_radial/compaction/moving_level.hpp"
+
+#include <cmath>
+
+#include "alg_radial/compaction/radius_extension.hpp"
+#include "graph/ruv_graph.hpp"
+
+namespace morvik::alg_radial::compaction {
+
+using graph::NodeId;
+
+MovingLevel::MovingLevel(const graph::RuvGraph& graph, std::span<const NodeId> level, graph::KVector origin)
+    : graph_(&graph), origin_(origin) {
+    entries_.reserve(level.size());
+    for (NodeId n : level) {
+        auto [it, fresh] = index_.try_emplace(n, static_cast<std::uint32_t>(boxes_.size()));
+        if (fresh) {
+            const graph::RuvNode& r = graph.node(n);
+            boxes_.push_back({r.x, r.y, r.width, r.height});
+            nodes_.push_back(n);
+            times_.push_back(0);
+        }
+        ++times_[it->second];
+        entries_.push_back(it->second);
+    }
+    moving_ = static_cast<std::uint32_t>(boxes_.size());
+}
+
+std::uint32_t MovingLevel::ref(NodeId n) {
+    auto [it, fresh] = index_.try_emplace(n, static_cast<std::uint32_t>(boxes_.size()));
+    if (fresh) {
+        const graph::RuvNode& r = graph_->node(n);
+        boxes_.push_back({r.x, r.y, r.width, r.height});
+        nodes_.push_back(n);
+    }
+    return it->second;
+}
+
+bool MovingLevel::overlap(std::uint32_t a, std::uint32_t b, double spacing) const noexcept {
+    const Box& p = boxes_[a];
+    const Box& q = boxes_[b];
+    return boxes_overlap(p.x, p.y, p.w, p.h, q.x, q.y, q.w, q.h, spacing);
+}
+
+bool MovingLevel::neighbours_overlap(double spacing, bool separable_only) {
+    const std::size_t n = entries_.size();
+    if (n < 2) return false;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = (last_pair_ + k) % n;
+        const Box& a = boxes_[entries_[i]];
+        const Box& b = boxes_[entries_[i + 1 == n ? 0 : i + 1]];
+        if (!boxes_overlap(a.x, a.y, a.w, a.h, b.x, b.y, b.w, b.h, spacing)) continue;
+        if (separable_only && a.x + a.w / 2.0 == b.x + b.w / 2.0 && a.y + a.h / 2.0 == b.y + b.h / 2.0) continue;
+        last_pair_ = i;
+        return true;
+    }
+    return false;
+}
+
+double MovingLevel::corner_distance(std::uint32_t a, std::uint32_t b) const noexcept {
+    return graph::KVector{boxes_[a].x, boxes_[a].y}.distance(graph::KVector{boxes_[b].x, boxes_[b].y});
+}
+
+bool MovingLevel::move(double step, bool inward) {
+    bool changed = false;
+    for (std::uint32_t i = 0; i < moving_; ++i) {
+        Box& b = boxes_[i];
+        for (std::uint32_t t = 0; t < times_[i]; ++t) {
+            double x = b.x;
+            double y = b.y;
+            if (!step_along_ray(x, y, b.w, b.h, origin_.x, origin_.y, step, inward)) break;
+            changed |= x != b.x || y != b.y;
+            b.x = x;
+            b.y = y;
+        }
+    }
+    return changed;
+}
+
+bool MovingLevel::try_move_inward(double step) {
+    saved_.assign(boxes_.begin(), boxes_.begin() + moving_);
+    bool changed = false;
+    bool crossed = false;
+    for (std::uint32_t i = 0; i < moving_ && !crossed; ++i) {
+        Box& b = boxes_[i];
+        for (std::uint32_t t = 0; t < times_[i]; ++t) {
+            const double bx = (b.x + b.w / 2.0) - origin_.x;
+            const double by = (b.y + b.h / 2.0) - origin_.y;
+            double x = b.x;
+            double y = b.y;
+            if (!step_along_ray(x, y, b.w, b.h, origin_.x, origin_.y, step, true)) break;
+            changed |= x != b.x || y != b.y;
+            b.x = x;
+            b.y = y;
+            const double ax = (b.x + b.w / 2.0) - origin_.x;
+            const double ay = (b.y + b.h / 2.0) - origin_.y;
+            // Still strictly on the same side of the origin as before.
+            if (!(bx * ax + by * ay > 0.0)) {
+                crossed = true;
+                break;
+            }
+        }
+    }
+    if (changed && !crossed) return true;
+    std::copy(saved_.begin(), saved_.end(), boxes_.begin());
+    return false;
+}
+
+void MovingLevel::write_back(graph::RuvGraph& graph) const {
+    for (std::uint32_t i = 0; i < moving_; ++i) {
+        graph::RuvNode& r = graph.node(nodes_[i]);
+        r.x = boxes_[i].x;
+        r.y = boxes_[i].y;
+    }
+}
+
+}  // namespace morvik::alg_radial::compaction

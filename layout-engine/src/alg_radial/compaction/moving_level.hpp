@@ -1,0 +1,66 @@
+// The boxes of one level while it moves along the rays from the root, copied out of the arena:
+// every distinct node of the level once (a node listed twice moves twice per move), and snapshots
+// of the nodes the level is tested against, which do not move meanwhile. Overlap removal and both
+// compactions run their move-and-test loops on it and write the level back when done.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "graph/ids.hpp"
+#include "graph/kvector.hpp"
+
+namespace morvik::graph {
+class RuvGraph;
+}
+
+namespace morvik::alg_radial::compaction {
+
+class MovingLevel {
+public:
+    // The level's nodes in list order (repetitions allowed); `origin` is the root's centre.
+    MovingLevel(const graph::RuvGraph& graph, std::span<const graph::NodeId> level, graph::KVector origin);
+
+    // The box index of a node: its moving box when it belongs to the level, otherwise a snapshot
+    // of its box, taken on first use.
+    std::uint32_t ref(graph::NodeId n);
+    // The box index of the level's i-th entry.
+    std::uint32_t entry(std::size_t i) const noexcept { return entries_[i]; }
+    std::size_t size() const noexcept { return entries_.size(); }
+
+    bool overlap(std::uint32_t a, std::uint32_t b, double spacing) const noexcept;
+    // The neighbour test over the level's entries (the last one's neighbour is the first). With
+    // `separable_only`, pairs on one centre do not count. The scan starts at the pair that
+    // overlapped last time; the answer does not depend on where it starts.
+    bool neighbours_overlap(double spacing, bool separable_only);
+    // Distance between the top-left corners of two boxes.
+    double corner_distance(std::uint32_t a, std::uint32_t b) const noexcept;
+
+    // Moves every entry by the step along its ray (a box on the origin stays); answers whether any
+    // coordinate changed.
+    bool move(double step, bool inward);
+    // The inward move, unless it would bring an entry to or across the origin (or leave it
+    // undefined) or change nothing: then nothing moves and the answer is false.
+    bool try_move_inward(double step);
+
+    void write_back(graph::RuvGraph& graph) const;
+
+private:
+    struct Box {
+        double x, y, w, h;
+    };
+    const graph::RuvGraph* graph_;
+    graph::KVector origin_;
+    std::vector<Box> boxes_;                   // the moving boxes first, then the snapshots
+    std::vector<graph::NodeId> nodes_;         // the node of every box
+    std::vector<std::uint32_t> times_;         // how often each moving box is listed
+    std::uint32_t moving_ = 0;                 // the number of moving boxes
+    std::vector<std::uint32_t> entries_;       // the level's entries as box indices
+    std::unordered_map<graph::NodeId, std::uint32_t> index_;
+    std::vector<Box> saved_;
+    std::size_t last_pair_ = 0;
+};
+
+}  // namespace morvik::alg_radial::compaction
