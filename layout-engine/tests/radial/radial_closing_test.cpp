@@ -7,6 +7,7 @@
 #include "alg_radial/p2routing/edge_routing.hpp"
 #include "alg_radial/radial_options.hpp"
 #include "alg_radial/rotation/rotation.hpp"
+#include "radial_fixture.hpp"
 #include "ruv_fixture.hpp"
 
 namespace {
@@ -16,19 +17,12 @@ namespace opt = ruv_fixture::opt;
 using ruv_fixture::KVector;
 using ruv_fixture::NodeId;
 using ruv_fixture::RuvBuilder;
+using radial_fixture::centre;
+using radial_fixture::node_at;
 using ruv_fixture::ShapeId;
 using ruv_fixture::Spacing;
 
 constexpr double PI = 3.141592653589793;
-
-KVector centre(const RuvBuilder& b, NodeId n) {
-    const auto& r = b.g.node(n);
-    return {r.x + r.width / 2.0, r.y + r.height / 2.0};
-}
-
-NodeId node_at(RuvBuilder& b, const char* id, KVector c, double size = 10) {
-    return b.node(id, c.x - size / 2, c.y - size / 2, size, size);
-}
 
 void expect_near(KVector actual, KVector expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-9);
@@ -55,8 +49,7 @@ TEST(RadialRotation, AdditionalWedgeSpaceAndItsFailures) {
     const NodeId r = node_at(b, "r", {0, 0});
     const NodeId a = node_at(b, "a", {10, 0});
     const NodeId c = node_at(b, "c", {0, 10});
-    b.edge("e1", r, a);
-    b.edge("e2", r, c);
+    radial_fixture::edges(b, {{r, a}, {r, c}});
     b.set(b.root(), ropt::ROTATION_COMPUTE_ADDITIONAL_WEDGE_SPACE, true);
     ASSERT_TRUE(morvik::alg_radial::rotation::process(b.g, b.root(), r).has_value());
     expect_near(centre(b, a), {10 * std::cos(PI / 4), 10 * std::sin(PI / 4)});

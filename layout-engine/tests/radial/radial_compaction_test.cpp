@@ -12,6 +12,7 @@
 #include "alg_radial/overlaps/overlap_removal.hpp"
 #include "alg_radial/radial_options.hpp"
 #include "alg_radial/util.hpp"
+#include "radial_fixture.hpp"
 #include "ruv_fixture.hpp"
 
 namespace {
@@ -23,15 +24,8 @@ using ropt::CompactionStrategy;
 using ruv_fixture::KVector;
 using ruv_fixture::NodeId;
 using ruv_fixture::RuvBuilder;
-
-KVector centre(const RuvBuilder& b, NodeId n) {
-    const auto& r = b.g.node(n);
-    return {r.x + r.width / 2.0, r.y + r.height / 2.0};
-}
-
-NodeId node_at(RuvBuilder& b, const char* id, KVector c, double size = 10) {
-    return b.node(id, c.x - size / 2, c.y - size / 2, size, size);
-}
+using radial_fixture::centre;
+using radial_fixture::node_at;
 
 TEST(RadialOverlap, StrictTestOnBoxesGrownByHalfTheSpacing) {
     struct Case {
@@ -66,12 +60,9 @@ TEST(RadialOverlap, LevelsMoveOutTogetherAndPushTheNextLevel) {
     const NodeId a = node_at(b, "a", {20, 5});
     const NodeId c = node_at(b, "c", {21, -5});
     const NodeId a1 = node_at(b, "a1", {40, 10});
-    b.edge("e1", r, a);
-    b.edge("e2", r, c);
-    b.edge("e3", a, a1);
-    auto tree = util::RadialTree::build(b.g, r);
-    ASSERT_TRUE(tree.has_value());
-    ASSERT_TRUE(morvik::alg_radial::overlaps::process(b.g, b.root(), *tree).has_value());
+    radial_fixture::edges(b, {{r, a}, {r, c}, {a, a1}});
+    auto tree = radial_fixture::tree(b, r);
+    ASSERT_TRUE(morvik::alg_radial::overlaps::process(b.g, b.root(), tree).has_value());
     const RadiusExtension ext{20.0, 1, r};
     EXPECT_FALSE(ext.overlap(b.g, a, c));
     const double d = std::hypot(centre(b, a).x - 20, centre(b, a).y - 5);
@@ -93,11 +84,9 @@ TEST(RadialOverlap, PairsOnOneCentreDoNotKeepTheLoopGoing) {
     const NodeId r = node_at(b, "r", {0, 0});
     const NodeId a = node_at(b, "a", {30, 0}, 10);
     const NodeId c = node_at(b, "c", {30, 0}, 4);
-    b.edge("e1", r, a);
-    b.edge("e2", r, c);
-    auto tree = util::RadialTree::build(b.g, r);
-    ASSERT_TRUE(tree.has_value());
-    ASSERT_TRUE(morvik::alg_radial::overlaps::process(b.g, b.root(), *tree).has_value());
+    radial_fixture::edges(b, {{r, a}, {r, c}});
+    auto tree = radial_fixture::tree(b, r);
+    ASSERT_TRUE(morvik::alg_radial::overlaps::process(b.g, b.root(), tree).has_value());
     EXPECT_EQ(centre(b, a), (KVector{30, 0}));
     EXPECT_EQ(centre(b, c), (KVector{30, 0}));
 }
@@ -131,14 +120,12 @@ TEST(RadialCompaction, FirstLevelStopsOneStepBeforeAnOverlap) {
         const NodeId r = node_at(b, "r", {0, 0}, c.size == 0 ? 0 : 12);
         const NodeId a = node_at(b, "a", {100, 0}, c.size);
         const NodeId d = node_at(b, "c", {-100, 0}, c.size);
-        b.edge("e1", r, a);
-        b.edge("e2", r, d);
+        radial_fixture::edges(b, {{r, a}, {r, d}});
         b.set(b.root(), ruv_fixture::opt::SPACING_NODE_NODE, c.spacing);
         b.set(b.root(), ropt::COMPACTION_STEP_SIZE, c.step);
         b.set(b.root(), ropt::COMPACTOR, c.strategy);
-        auto tree = util::RadialTree::build(b.g, r);
-        ASSERT_TRUE(tree.has_value());
-        ASSERT_TRUE(morvik::alg_radial::compaction::process(b.g, b.root(), *tree).has_value());
+        auto tree = radial_fixture::tree(b, r);
+        ASSERT_TRUE(morvik::alg_radial::compaction::process(b.g, b.root(), tree).has_value());
         const std::string what = std::to_string(static_cast<int>(c.strategy)) + " spacing " + std::to_string(c.spacing) +
                                  " step " + std::to_string(c.step) + " size " + std::to_string(c.size);
         EXPECT_EQ(centre(b, a), (KVector{c.a_after, 0})) << what;
@@ -164,15 +151,11 @@ TEST(RadialCompaction, DeeperLevelsStopAtTheirParentOrTheLastRadius) {
         const NodeId c = node_at(b, "c", {-100, 0});
         const NodeId a1 = node_at(b, "a1", {200, 0}, 8);
         const NodeId c1 = node_at(b, "c1", {0, k.c1_start}, 8);
-        b.edge("e1", r, a);
-        b.edge("e2", r, c);
-        b.edge("e3", a, a1);
-        b.edge("e4", c, c1);
+        radial_fixture::edges(b, {{r, a}, {r, c}, {a, a1}, {c, c1}});
         b.set(b.root(), ruv_fixture::opt::SPACING_NODE_NODE, 0.0);
         b.set(b.root(), ropt::COMPACTOR, CompactionStrategy::RADIAL_COMPACTION);
-        auto tree = util::RadialTree::build(b.g, r);
-        ASSERT_TRUE(tree.has_value());
-        ASSERT_TRUE(morvik::alg_radial::compaction::process(b.g, b.root(), *tree).has_value());
+        auto tree = radial_fixture::tree(b, r);
+        ASSERT_TRUE(morvik::alg_radial::compaction::process(b.g, b.root(), tree).has_value());
         EXPECT_EQ(centre(b, a), (KVector{11, 0}));
         EXPECT_EQ(centre(b, a1), k.a1_after);
         EXPECT_EQ(centre(b, c1), k.c1_after);

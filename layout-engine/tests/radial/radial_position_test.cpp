@@ -10,6 +10,7 @@
 #include "alg_radial/p1position/eades_radial.hpp"
 #include "alg_radial/radial_options.hpp"
 #include "alg_radial/util.hpp"
+#include "radial_fixture.hpp"
 #include "ruv_fixture.hpp"
 
 namespace {
@@ -21,13 +22,10 @@ using ropt::RadialTranslationStrategy;
 using ruv_fixture::KVector;
 using ruv_fixture::NodeId;
 using ruv_fixture::RuvBuilder;
+using radial_fixture::centre;
+using radial_fixture::node_at;
 
 constexpr double PI = 3.141592653589793;
-
-KVector centre(const RuvBuilder& b, NodeId n) {
-    const auto& r = b.g.node(n);
-    return {r.x + r.width / 2.0, r.y + r.height / 2.0};
-}
 
 void expect_polar(const RuvBuilder& b, NodeId n, double radius, double angle) {
     const KVector c = centre(b, n);
@@ -40,9 +38,8 @@ void position(RuvBuilder& b, NodeId root, double radius, AnnulusWedgeCriteria cr
     b.set(b.root(), ropt::RADIUS, radius);
     b.set(b.root(), ropt::WEDGE_CRITERIA, criterion);
     b.set(b.root(), ropt::OPTIMIZATION_CRITERIA, cost);
-    auto tree = util::RadialTree::build(b.g, root);
-    ASSERT_TRUE(tree.has_value());
-    ASSERT_TRUE(morvik::alg_radial::p1position::process(b.g, b.root(), *tree).has_value());
+    auto tree = radial_fixture::tree(b, root);
+    ASSERT_TRUE(morvik::alg_radial::p1position::process(b.g, b.root(), tree).has_value());
 }
 
 TEST(RadialPosition, FourLeavesAtTheDiagonals) {
@@ -73,9 +70,7 @@ TEST(RadialPosition, TauNarrowsTheWedgeOnlyForSmallNegativeRadii) {
         const NodeId a = b.node("a", 0, 0, 0, 0);
         const NodeId a1 = b.node("a1", 0, 0, 0, 0);
         const NodeId a2 = b.node("a2", 0, 0, 0, 0);
-        b.edge("e1", r, a);
-        b.edge("e2", a, a1);
-        b.edge("e3", a, a2);
+        radial_fixture::edges(b, {{r, a}, {a, a1}, {a, a2}});
         position(b, r, c.radius, AnnulusWedgeCriteria::LEAF_NUMBER);
         expect_polar(b, a, c.radius, PI);
         expect_polar(b, a1, 2 * c.radius, c.a1_angle);
@@ -89,8 +84,7 @@ TEST(RadialPosition, NodeSizeLeavesPartOfTheWedgeEmpty) {
     const NodeId r = b.node("r", 0, 0, 30, 40);
     const NodeId c1 = b.node("c1", 0, 0, 3, 4);
     const NodeId c2 = b.node("c2", 0, 0, 3, 4);
-    b.edge("e1", r, c1);
-    b.edge("e2", r, c2);
+    radial_fixture::edges(b, {{r, c1}, {r, c2}});
     position(b, r, 20, AnnulusWedgeCriteria::NODE_SIZE);
     expect_polar(b, c1, 20, 0.1 * PI);
     expect_polar(b, c2, 20, 0.3 * PI);
@@ -103,8 +97,7 @@ TEST(RadialPosition, SizeLessSubtreesGetEmptyWedges) {
     const NodeId r = b.node("r", 0, 0, 0, 0);
     const NodeId a = b.node("a", 0, 0, 0, 0);
     const NodeId c = b.node("c", 0, 0, 0, 0);
-    b.edge("e1", r, a);
-    b.edge("e2", a, c);
+    radial_fixture::edges(b, {{r, a}, {a, c}});
     position(b, r, 10, AnnulusWedgeCriteria::NODE_SIZE);
     EXPECT_EQ(centre(b, a), (KVector{10, 0}));
     EXPECT_EQ(centre(b, c), (KVector{20, 0}));
@@ -114,8 +107,7 @@ TEST(RadialPosition, ASuccessorListedTwiceKeepsItsSecondPlace) {
     RuvBuilder b;
     const NodeId r = b.node("r", 0, 0, 0, 0);
     const NodeId a = b.node("a", 0, 0, 0, 0);
-    b.edge("e1", r, a);
-    b.edge("e2", r, a);
+    radial_fixture::edges(b, {{r, a}, {r, a}});
     position(b, r, 10, AnnulusWedgeCriteria::LEAF_NUMBER);
     expect_polar(b, a, 10, 3 * PI / 2);
 }

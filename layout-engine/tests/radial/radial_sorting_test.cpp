@@ -9,6 +9,7 @@
 #include "alg_radial/radial_options.hpp"
 #include "alg_radial/sorting/radial_sorter.hpp"
 #include "alg_radial/util.hpp"
+#include "radial_fixture.hpp"
 #include "ruv_fixture.hpp"
 
 namespace {
@@ -102,14 +103,9 @@ TEST(RadialSorting, PolarSorterNumbersTheTreeInPolarOrder) {
     b.set(c, ruv_fixture::opt::POSITION, {1, 0});
     b.set(a1, ruv_fixture::opt::POSITION, {1, 0});   // 0 + pi = pi
     b.set(a2, ruv_fixture::opt::POSITION, {0, -1});  // 3pi/2 + pi > 2pi: pi/2
-    b.edge("e1", r, a);
-    b.edge("e2", r, c);
-    b.edge("e3", a, a1);
-    b.edge("e4", a, a2);
-    b.edge("e5", c, c1);
-    auto tree = util::RadialTree::build(b.g, r);
-    ASSERT_TRUE(tree.has_value());
-    sorting::PolarCoordinateSorter sorter(*tree);
+    radial_fixture::edges(b, {{r, a}, {r, c}, {a, a1}, {a, a2}, {c, c1}});
+    auto tree = radial_fixture::tree(b, r);
+    sorting::PolarCoordinateSorter sorter(tree);
     Nodes one{a1};
     ASSERT_TRUE(sorter.sort(b.g, one).has_value());  // initialises from the top of a1's parents
     EXPECT_TRUE(sorter.initialized());
@@ -134,9 +130,8 @@ TEST(RadialSorting, UpwardWalkFailsOnACycleOfTreeParents) {
     b.edge("e0", c, a);                                                       // a's tree parent is c
     b.edge("e1", r, a);
     b.edge("e2", ruv_fixture::ShapeId::port(cp), ruv_fixture::ShapeId::node(c));  // c's is c itself
-    auto tree = util::RadialTree::build(b.g, r);
-    ASSERT_TRUE(tree.has_value());
-    sorting::PolarCoordinateSorter sorter(*tree);
+    auto tree = radial_fixture::tree(b, r);
+    sorting::PolarCoordinateSorter sorter(tree);
     Nodes level{a};
     EXPECT_EQ(sorter.sort(b.g, level).error(), "The given graph is not a tree!");
 }

@@ -8,6 +8,7 @@
 
 #include "alg_radial/p1position/wedge_space.hpp"
 #include "alg_radial/util.hpp"
+#include "radial_fixture.hpp"
 #include "ruv_fixture.hpp"
 
 namespace {
@@ -29,8 +30,7 @@ TEST(RadialUtil, SuccessorsKeepDuplicatesAndFollowOnlyNodeSourcedEdges) {
     const NodeId inner = b.node("inner", 0, 0, 5, 5, r);
     const auto rp = b.port(r, "rp", 0, 0, 1, 1);
     const auto dp = b.port(d, "dp", 0, 0, 1, 1);
-    b.edge("e1", r, a);
-    b.edge("e2", r, a);
+    radial_fixture::edges(b, {{r, a}, {r, a}});
     b.edge("e3", ShapeId::port(rp), ShapeId::node(c));  // leaves a port: not a tree edge
     b.edge("e4", ShapeId::node(r), ShapeId::port(dp));  // ends at a port: stands for d
     b.edge("e5", r, inner);                               // into r's own level
@@ -41,10 +41,9 @@ TEST(RadialUtil, SuccessorsKeepDuplicatesAndFollowOnlyNodeSourcedEdges) {
     EXPECT_EQ(util::get_tree_parent(b.g, c), r);  // the port's node
     EXPECT_EQ(util::get_tree_parent(b.g, r), std::nullopt);
 
-    auto tree = util::RadialTree::build(b.g, r);
-    ASSERT_TRUE(tree.has_value());
-    EXPECT_EQ(tree->next_level(Nodes{r, r}, true), (Nodes{a, d}));
-    EXPECT_FALSE(tree->is_proper_tree());
+    auto tree = radial_fixture::tree(b, r);
+    EXPECT_EQ(tree.next_level(Nodes{r, r}, true), (Nodes{a, d}));
+    EXPECT_FALSE(tree.is_proper_tree());
 }
 
 TEST(RadialUtil, LeafCountsCountDuplicatesTwice) {
@@ -53,17 +52,13 @@ TEST(RadialUtil, LeafCountsCountDuplicatesTwice) {
     const NodeId a = b.node("a", 0, 0, 3, 4);
     const NodeId c = b.node("c", 0, 0, 6, 8);
     const NodeId d = b.node("d", 0, 0, 0, 0);
-    b.edge("e1", r, a);
-    b.edge("e2", r, a);
-    b.edge("e3", a, c);
-    b.edge("e4", a, d);
-    auto tree = util::RadialTree::build(b.g, r);
-    ASSERT_TRUE(tree.has_value());
-    morvik::alg_radial::p1position::WedgeSpace leaves(AnnulusWedgeCriteria::LEAF_NUMBER, *tree);
+    radial_fixture::edges(b, {{r, a}, {r, a}, {a, c}, {a, d}});
+    auto tree = radial_fixture::tree(b, r);
+    morvik::alg_radial::p1position::WedgeSpace leaves(AnnulusWedgeCriteria::LEAF_NUMBER, tree);
     EXPECT_EQ(leaves.of(r), 4.0);
     EXPECT_EQ(leaves.of(a), 2.0);
     EXPECT_EQ(leaves.of(d), 1.0);
-    morvik::alg_radial::p1position::WedgeSpace sizes(AnnulusWedgeCriteria::NODE_SIZE, *tree);
+    morvik::alg_radial::p1position::WedgeSpace sizes(AnnulusWedgeCriteria::NODE_SIZE, tree);
     EXPECT_EQ(sizes.of(a), 10.0);  // children 10 + 0 beat its own diagonal 5
     EXPECT_EQ(sizes.of(r), 20.0);
     EXPECT_EQ(sizes.of(d), 0.0);
@@ -97,9 +92,7 @@ TEST(RadialUtil, TreeCheckRejectsCyclesAndExplodingUnfoldings) {
         const NodeId r = b.node("r", 0, 0, 1, 1);
         const NodeId a = b.node("a", 0, 0, 1, 1);
         const NodeId c = b.node("c", 0, 0, 1, 1);
-        b.edge("e1", r, a);
-        b.edge("e2", a, c);
-        b.edge("e3", c, a);
+        radial_fixture::edges(b, {{r, a}, {a, c}, {c, a}});
         EXPECT_EQ(util::RadialTree::build(b.g, r).error(), "The given graph is not a tree!");
     }
     for (int doubled : {3, 40}) {
@@ -121,13 +114,9 @@ TEST(RadialUtil, TreeCheckRejectsCyclesAndExplodingUnfoldings) {
         const NodeId a = b.node("a", 0, 0, 1, 1);
         const NodeId c = b.node("c", 0, 0, 1, 1);
         const NodeId d = b.node("d", 0, 0, 1, 1);
-        b.edge("e1", r, a);
-        b.edge("e2", r, c);
-        b.edge("e3", a, d);
-        b.edge("e4", c, d);
-        auto tree = util::RadialTree::build(b.g, r);
-        ASSERT_TRUE(tree.has_value());
-        EXPECT_FALSE(tree->is_proper_tree());
+        radial_fixture::edges(b, {{r, a}, {r, c}, {a, d}, {c, d}});
+        auto tree = radial_fixture::tree(b, r);
+        EXPECT_FALSE(tree.is_proper_tree());
     }
 }
 

@@ -61,17 +61,20 @@ double MovingLevel::corner_distance(std::uint32_t a, std::uint32_t b) const noex
     return graph::KVector{boxes_[a].x, boxes_[a].y}.distance(graph::KVector{boxes_[b].x, boxes_[b].y});
 }
 
+bool MovingLevel::step_box(Box& b, double step, bool inward, bool& changed) const noexcept {
+    double x = b.x;
+    double y = b.y;
+    if (!step_along_ray(x, y, b.w, b.h, origin_.x, origin_.y, step, inward)) return false;
+    changed |= x != b.x || y != b.y;
+    b.x = x;
+    b.y = y;
+    return true;
+}
+
 bool MovingLevel::move(double step, bool inward) {
     bool changed = false;
     for (std::uint32_t i = 0; i < moving_; ++i) {
-        Box& b = boxes_[i];
-        for (std::uint32_t t = 0; t < times_[i]; ++t) {
-            double x = b.x;
-            double y = b.y;
-            if (!step_along_ray(x, y, b.w, b.h, origin_.x, origin_.y, step, inward)) break;
-            changed |= x != b.x || y != b.y;
-            b.x = x;
-            b.y = y;
+        for (std::uint32_t t = 0; t < times_[i] && step_box(boxes_[i], step, inward, changed); ++t) {
         }
     }
     return changed;
@@ -86,12 +89,7 @@ bool MovingLevel::try_move_inward(double step) {
         for (std::uint32_t t = 0; t < times_[i]; ++t) {
             const double bx = (b.x + b.w / 2.0) - origin_.x;
             const double by = (b.y + b.h / 2.0) - origin_.y;
-            double x = b.x;
-            double y = b.y;
-            if (!step_along_ray(x, y, b.w, b.h, origin_.x, origin_.y, step, true)) break;
-            changed |= x != b.x || y != b.y;
-            b.x = x;
-            b.y = y;
+            if (!step_box(b, step, true, changed)) break;
             const double ax = (b.x + b.w / 2.0) - origin_.x;
             const double ay = (b.y + b.h / 2.0) - origin_.y;
             // Still strictly on the same side of the origin as before.

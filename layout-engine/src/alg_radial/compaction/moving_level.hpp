@@ -51,6 +51,10 @@ private:
     struct Box {
         double x, y, w, h;
     };
+    // One move of a box along its ray; false (nothing moved) for a box on the origin. Sets
+    // `changed` when a coordinate changed.
+    bool step_box(Box& b, double step, bool inward, bool& changed) const noexcept;
+
     const graph::RuvGraph* graph_;
     graph::KVector origin_;
     std::vector<Box> boxes_;                   // the moving boxes first, then the snapshots
