@@ -1,7 +1,7 @@
 #include "alg_ridiv/ridiv_options.hpp"
 
+#include "alg_ridiv/provider.hpp"
 #include "core/data/option_kind.hpp"
-#include "core/providers/pending_layout_provider.hpp"
 #include "core/registry/algorithm_registry.hpp"
 
 namespace morvik::alg_ridiv {
@@ -12,9 +12,7 @@ void register_ridiv(data::LayoutMetaDataRegistry& registry, core::AlgorithmRegis
     data::register_options(registry, "org.vedidiz.ruv.ridiv.", options::COMPONENT_COMPACTION_STRATEGY,
                            options::COMPONENT_COMPACTION_COMPONENT_LAYOUT_ALGORITHM, options::DEBUG_RIDIV_GRAPH,
                            options::DEBUG_RIDIV_POLYS);
-    // The RidIv provider is not available yet: its entry answers with the pending message.
-    algorithms.push({"org.vedidiz.ruv.ridiv", "RUV RidIv", core::providers::pending_provider_factory("org.vedidiz.ruv.ridiv"),
-                     {0}});
+    algorithms.push({"org.vedidiz.ruv.ridiv", "RUV RidIv", core::provider_factory<RidIvLayoutProvider>(), {0}});
 }
 
 }  // namespace morvik::alg_ridiv
