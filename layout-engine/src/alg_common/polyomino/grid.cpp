@@ -7,6 +7,7 @@
 
 #include "alg_common/polyomino/polyomino.hpp"
 #include "core/javacompat/int_arithmetic.hpp"
+#include "core/javacompat/stable_sort.hpp"
 #include "fail.hpp"
 
 namespace morvik::alg_common::polyomino {
@@ -42,12 +43,6 @@ std::int64_t words_for(std::int32_t width) noexcept {
 
 }  // namespace
 
-bool Grid::Ranges::contains(std::int32_t v) const noexcept {
-    auto it = std::upper_bound(items_.begin(), items_.end(), v,
-                               [](std::int32_t value, const auto& item) { return value < item.first; });
-    return it != items_.begin() && std::prev(it)->second >= v;
-}
-
 void Grid::Ranges::insert(std::int32_t lo, std::int32_t hi) {
     // The first range that overlaps [lo, hi] or touches it from the left.
     auto first = std::lower_bound(items_.begin(), items_.end(), lo, [](const auto& item, std::int32_t value) {
@@ -71,29 +66,6 @@ Grid::Grid(std::int32_t width, std::int32_t height)
       center_x_(wrap_sub(width, 1) >> 1),
       center_y_(wrap_sub(height, 1) >> 1),
       words_per_row_(words_for(width)) {}
-
-const Grid::Row* Grid::stored_row(std::int32_t y) const noexcept {
-    const std::int64_t k = static_cast<std::int64_t>(y) - first_row_;
-    if (k < 0 || k >= static_cast<std::int64_t>(rows_.size())) return nullptr;
-    return &rows_[static_cast<std::size_t>(k)];
-}
-
-bool Grid::weak_outside_window(const Row* row, std::int32_t x, std::int32_t y) const noexcept {
-    if (row != nullptr && row->weak.contains(x)) return true;
-    const std::int64_t c = static_cast<std::int64_t>(x) - first_column_;
-    return c >= 0 && c < static_cast<std::int64_t>(columns_.size()) && columns_[static_cast<std::size_t>(c)].contains(y);
-}
-
-std::uint8_t Grid::value(std::int32_t x, std::int32_t y) const noexcept {
-    const Row* row = stored_row(y);
-    if (row != nullptr) {
-        const std::int64_t k = (static_cast<std::int64_t>(x) >> 5) - row->first_word;
-        if (k >= 0 && k < static_cast<std::int64_t>(row->words.size())) {
-            return static_cast<std::uint8_t>((row->words[static_cast<std::size_t>(k)] >> (2 * (x & 31))) & 3U);
-        }
-    }
-    return weak_outside_window(row, x, y) ? WEAKLY_BLOCKED : EMPTY;
-}
 
 Grid::Row& Grid::ensure_row(std::int32_t y) {
     // The window grows geometrically on either side, within the grid's rows.
@@ -311,27 +283,51 @@ void Grid::add_filled_cells_from(Polyomino& polyomino, std::int32_t x, std::int3
     }
 }
 
-bool Grid::intersects_with_center_based_grid(const Grid& other, std::int32_t x, std::int32_t y) const {
-    if (other.width_ <= 0 || other.height_ <= 0) return false;
-    const std::int32_t ox = wrap_add(wrap_sub(x, other.center_x_), center_x_);
-    const std::int32_t oy = wrap_sub(wrap_add(y, center_y_), other.center_y_);
-    for (std::int32_t i = 0; i < other.width_; ++i) {
-        const std::int32_t tx = wrap_add(ox, i);
-        if (tx >= width_ || tx < 0) continue;
-        for (std::int32_t j = 0; j < other.height_; ++j) {
-            const std::int32_t ty = wrap_add(oy, j);
-            if (ty < 0 || ty >= height_) continue;
-            const std::uint8_t source = other.value(i, j);
-            if (source == EMPTY) continue;
-            const std::uint8_t target = value(tx, ty);
-            if (target == BLOCKED || (source == BLOCKED && target != EMPTY)) return true;
+std::vector<OccupiedCell> Grid::occupied_cells() const {
+    std::vector<OccupiedCell> cells;
+    for (std::int32_t x = 0; x < width_; ++x) {
+        for (std::int32_t y = 0; y < height_; ++y) {
+            const std::uint8_t v = value(x, y);
+            if (v != EMPTY) cells.push_back({x, y, v});
         }
+    }
+    auto distance = [&](const OccupiedCell& c) {
+        return std::abs(static_cast<std::int64_t>(c.x) - center_x_) + std::abs(static_cast<std::int64_t>(c.y) - center_y_);
+    };
+    core::javacompat::stable_sort(cells, [&](const OccupiedCell& a, const OccupiedCell& b) { return distance(a) < distance(b); });
+    return cells;
+}
+
+bool Grid::cells_collide(std::span<const OccupiedCell> cells, std::int32_t piece_center_x, std::int32_t piece_center_y,
+                         std::int32_t x, std::int32_t y) const noexcept {
+    const std::int32_t ox = wrap_add(wrap_sub(x, piece_center_x), center_x_);
+    const std::int32_t oy = wrap_sub(wrap_add(y, center_y_), piece_center_y);
+    for (const OccupiedCell& cell : cells) {
+        const std::int32_t tx = wrap_add(ox, cell.x);
+        const std::int32_t ty = wrap_add(oy, cell.y);
+        // Cells landing outside the grid never collide.
+        if (tx >= width_ || tx < 0 || ty < 0 || ty >= height_) continue;
+        const std::uint8_t target = value(tx, ty);
+        if (target == BLOCKED || (cell.value == BLOCKED && target != EMPTY)) return true;
     }
     return false;
 }
 
+bool Grid::intersects_with_center_based_grid(const Grid& other, std::int32_t x, std::int32_t y) const {
+    if (other.width_ <= 0 || other.height_ <= 0) return false;
+    return cells_collide(other.occupied_cells(), other.center_x_, other.center_y_, x, y);
+}
+
 bool Grid::intersects_with_center_based(const Polyomino& polyomino, std::int32_t x, std::int32_t y) const {
-    if (intersects_with_center_based_grid(polyomino.grid, x, y)) return true;
+    return intersects_with_center_based(polyomino, polyomino.grid.occupied_cells(), x, y);
+}
+
+bool Grid::intersects_with_center_based(const Polyomino& polyomino, std::span<const OccupiedCell> cells, std::int32_t x,
+                                        std::int32_t y) const {
+    if (polyomino.grid.width() > 0 && polyomino.grid.height() > 0 &&
+        cells_collide(cells, polyomino.grid.center_x(), polyomino.grid.center_y(), x, y)) {
+        return true;
+    }
     const CellPosition p{wrap_sub(wrap_add(x, center_x_), polyomino.grid.center_x()),
                          wrap_sub(wrap_add(y, center_y_), polyomino.grid.center_y())};
     for (const Extension& extension : polyomino.extensions) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,13 @@ struct CellBounds {
     std::int32_t height = 0;
 
     friend bool operator==(const CellBounds&, const CellBounds&) = default;
+};
+
+// A cell of a piece that is not EMPTY, by column and row.
+struct OccupiedCell {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::uint8_t value = 0;
 };
 
 class Grid {
@@ -80,6 +88,12 @@ public:
     bool intersects_with_center_based_grid(const Grid& other, std::int32_t x, std::int32_t y) const;
     // The same for a polyomino, whose extension strips must in addition hold no BLOCKED cell.
     bool intersects_with_center_based(const Polyomino& polyomino, std::int32_t x, std::int32_t y) const;
+    // The same with the polyomino's occupied cells listed beforehand, for testing many offsets.
+    bool intersects_with_center_based(const Polyomino& polyomino, std::span<const OccupiedCell> cells, std::int32_t x,
+                                      std::int32_t y) const;
+
+    // The cells that are not EMPTY, those nearest the centre first (collisions show there first).
+    std::vector<OccupiedCell> occupied_cells() const;
 
     // A header line of column digits (x mod 10), then one line per row: its digit y mod 10 and one
     // character per cell, "_" EMPTY, "X" BLOCKED, "0" otherwise. Lines joined by line feeds.
@@ -105,6 +119,9 @@ private:
 
     // The value of a cell whose row and word lie inside the grid.
     std::uint8_t value(std::int32_t x, std::int32_t y) const noexcept;
+    // Whether the cells, with the piece centre on this grid's centre moved by (x, y), collide.
+    bool cells_collide(std::span<const OccupiedCell> cells, std::int32_t piece_center_x, std::int32_t piece_center_y,
+                       std::int32_t x, std::int32_t y) const noexcept;
     bool weak_outside_window(const Row* row, std::int32_t x, std::int32_t y) const noexcept;
     const Row* stored_row(std::int32_t y) const noexcept;
     Row& ensure_row(std::int32_t y);
@@ -125,5 +142,43 @@ private:
     std::int64_t first_column_ = 0;
     std::vector<Ranges> columns_;  // weakly blocked rows per column, outside the word windows
 };
+
+inline bool Grid::Ranges::contains(std::int32_t v) const noexcept {
+    // The last range starting at or before v.
+    std::size_t lo = 0;
+    std::size_t hi = items_.size();
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (items_[mid].first <= v) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    return lo > 0 && items_[lo - 1].second >= v;
+}
+
+inline const Grid::Row* Grid::stored_row(std::int32_t y) const noexcept {
+    const std::int64_t k = static_cast<std::int64_t>(y) - first_row_;
+    if (k < 0 || k >= static_cast<std::int64_t>(rows_.size())) return nullptr;
+    return &rows_[static_cast<std::size_t>(k)];
+}
+
+inline bool Grid::weak_outside_window(const Row* row, std::int32_t x, std::int32_t y) const noexcept {
+    if (row != nullptr && row->weak.contains(x)) return true;
+    const std::int64_t c = static_cast<std::int64_t>(x) - first_column_;
+    return c >= 0 && c < static_cast<std::int64_t>(columns_.size()) && columns_[static_cast<std::size_t>(c)].contains(y);
+}
+
+inline std::uint8_t Grid::value(std::int32_t x, std::int32_t y) const noexcept {
+    const Row* row = stored_row(y);
+    if (row != nullptr) {
+        const std::int64_t k = (static_cast<std::int64_t>(x) >> 5) - row->first_word;
+        if (k >= 0 && k < static_cast<std::int64_t>(row->words.size())) {
+            return static_cast<std::uint8_t>((row->words[static_cast<std::size_t>(k)] >> (2 * (x & 31))) & 3U);
+        }
+    }
+    return weak_outside_window(row, x, y) ? WEAKLY_BLOCKED : EMPTY;
+}
 
 }  // namespace morvik::alg_common::polyomino

@@ -11,7 +11,8 @@ namespace morvik::alg_ridiv::compactor {
 
 // Sets every component's offset and the graph's dimensions (padding included; the padding default
 // is stored in the graph's properties when absent). Returns the polyominoes' grid texts in packing
-// order, "[" ... ", " ... "]", or the packing's message when a component finds no place.
+// order, "[" ... ", " ... "]"; or a message when the sizes give no finite cell size or a component
+// finds no place.
 std::expected<std::string, std::string> compact(DCGraph& graph);
 
 }  // namespace morvik::alg_ridiv::compactor
