@@ -117,13 +117,7 @@ Result eliminate_white_space(util::PackArena& arena, RuvGraph& graph, NodeId nod
 
 // Moves the children (and contained edges) within the drawing by the node's content alignment.
 void align_content(RuvGraph& graph, NodeId node) {
-    double right = 0.0;
-    double bottom = 0.0;
-    for (NodeId c : graph.node(node).children) {
-        const graph::RuvNode& r = graph.node(c);
-        right = max_ignoring_nan(right, r.x + r.width);
-        bottom = max_ignoring_nan(bottom, r.y + r.height);
-    }
+    const auto [right, bottom] = p2packing::children_extent(graph, node);
     graph::PropertyMap& props = graph.node(node).properties;
     const double width = props.get(DRAWING_WIDTH);
     const double height = props.get(DRAWING_HEIGHT);

@@ -35,7 +35,18 @@ bool size_compatible(const util::Block& block, double height) {
            (0.5 * block.average_height <= height && height <= 1.5 * block.average_height);
 }
 
-void no_placement(RuvGraph& graph, NodeId node) {
+std::pair<double, double> rows_size(PackArena& arena, const std::vector<RowId>& rows, double spacing) {
+    double width = 0.0;
+    double height = 0.0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        width = max_ignoring_nan(width, arena.row_width(rows[i]));
+        const double row_height = arena.row(rows[i]).height;
+        height = i == 0 ? row_height : height + (row_height + spacing);
+    }
+    return {width, height};
+}
+
+std::pair<double, double> children_extent(const RuvGraph& graph, NodeId node) {
     double right = 0.0;
     double bottom = 0.0;
     for (NodeId c : graph.node(node).children) {
@@ -43,6 +54,11 @@ void no_placement(RuvGraph& graph, NodeId node) {
         right = max_ignoring_nan(right, r.x + r.width);
         bottom = max_ignoring_nan(bottom, r.y + r.height);
     }
+    return {right, bottom};
+}
+
+void no_placement(RuvGraph& graph, NodeId node) {
+    const auto [right, bottom] = children_extent(graph, node);
     write_drawing_size(graph.node(node).properties, right, bottom);
 }
 
@@ -57,20 +73,15 @@ std::vector<RowId> simple_placement(PackArena& arena, RuvGraph& graph, NodeId no
         graph.node(c).y = 0.0;
     }
     const std::vector<RowId> rows = place(arena, graph, children, target_width, spacing);
-    double width = 0.0;
-    double height = 0.0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const std::vector<BlockId> blocks = arena.row(rows[i]).children;
+    for (RowId row : rows) {
+        const std::vector<BlockId> blocks = arena.row(row).children;
         for (BlockId b : blocks) {
             const util::StackId stack = arena.create_stack(arena.block(b).x, arena.block(b).y, spacing);
             arena.stack_add_block(stack, b);
-            arena.row(rows[i]).stacks.push_back(stack);
+            arena.row(row).stacks.push_back(stack);
         }
-        const double row_width = arena.row_width(rows[i]);
-        const util::RectRow& row = arena.row(rows[i]);
-        width = max_ignoring_nan(width, row_width);
-        height = i == 0 ? row.height : height + (row.height + spacing);
     }
+    const auto [width, height] = rows_size(arena, rows, spacing);
     write_drawing_size(graph.node(node).properties, width, height);
     return rows;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "alg_rectpacking/util/pack_arena.hpp"
@@ -22,6 +23,11 @@ using util::RowId;
 // Whether a rectangle of the height may join the block: within its height range, or within half
 // and one and a half times its average height.
 bool size_compatible(const util::Block& block, double height);
+
+// The rows' size: the widest row, and the row heights with the spacing between them.
+std::pair<double, double> rows_size(PackArena& arena, const std::vector<RowId>& rows, double spacing);
+// The bottom-right corner of the node's children, from (0, 0).
+std::pair<double, double> children_extent(const graph::RuvGraph& graph, graph::NodeId node);
 
 // Leaves the children where they stand and writes the drawing size they give.
 void no_placement(graph::RuvGraph& graph, graph::NodeId node);

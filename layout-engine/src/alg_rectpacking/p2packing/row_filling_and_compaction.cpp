@@ -388,14 +388,7 @@ std::pair<DrawingData, std::vector<RowId>> RowFillingAndCompaction::start(util::
     std::vector<RowId> rows = place(arena, graph, children, target_width, node_node_spacing);
     rows = RowWalk(*this, arena, graph, node, std::move(rows), target_width).run();
 
-    double width = 0.0;
-    double height = 0.0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const double row_width = arena.row_width(rows[i]);
-        const RectRow& row = arena.row(rows[i]);
-        width = max_ignoring_nan(width, row_width);
-        height = i == 0 ? row.height : height + (row.height + node_node_spacing);
-    }
+    const auto [width, height] = rows_size(arena, rows, node_node_spacing);
     const double drawing_width = max_ignoring_nan(width, min_width - padding.horizontal());
     const double drawing_height = max_ignoring_nan(height, min_height - padding.vertical());
     graph.node(node).properties.set(ADDITIONAL_HEIGHT, drawing_height - height);
