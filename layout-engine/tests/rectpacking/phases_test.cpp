@@ -92,7 +92,7 @@ TEST(EdgeFrontier, AnswersLikeAScanOfAllPoints) {
 
 // ---- placement
 
-TEST(Place, WithoutRectanglesOneEmptyRow) {
+TEST(InitialPlacement, WithoutRectanglesOneEmptyRow) {
     Packing p({});
     auto rows = p2::place(p.arena, p.b.g, p.rects, 100, 15);
     ASSERT_EQ(rows.size(), 1u);
@@ -104,7 +104,7 @@ TEST(Place, WithoutRectanglesOneEmptyRow) {
     EXPECT_TRUE(p.arena.block(row.children[0]).children.empty());
 }
 
-TEST(Place, AFirstRectangleWiderThanTheTargetLeavesTheFirstRowEmpty) {
+TEST(InitialPlacement, AFirstRectangleWiderThanTheTargetLeavesTheFirstRowEmpty) {
     Packing p({{50, 10}});
     auto rows = p2::place(p.arena, p.b.g, p.rects, 40, 15);
     ASSERT_EQ(rows.size(), 2u);
@@ -112,7 +112,7 @@ TEST(Place, AFirstRectangleWiderThanTheTargetLeavesTheFirstRowEmpty) {
     EXPECT_EQ(p.rect(0).y, 15.0);
 }
 
-TEST(Place, InNewRowStartsARowEvenWhenTheRectangleFits) {
+TEST(InitialPlacement, InNewRowStartsARowEvenWhenTheRectangleFits) {
     Packing p({{10, 10}, {10, 10}});
     p.b.set(p.rects[1], rp::options::IN_NEW_ROW, true);
     auto rows = p2::place(p.arena, p.b.g, p.rects, 1000, 15);
@@ -128,7 +128,7 @@ struct BlockCase {
     double last_x;
 };
 
-TEST(Place, SizeCompatibleRectanglesShareABlock) {
+TEST(InitialPlacement, SizeCompatibleRectanglesShareABlock) {
     const BlockCase cases[] = {
         {{{10, 20}, {10, 20}, {10, 30}}, false, 1, 50.0},  // 30 is at most 1.5 times the average 20
         {{{10, 20}, {10, 31}}, false, 2, 25.0},            // 31 opens a block at 10 + 15
@@ -144,7 +144,7 @@ TEST(Place, SizeCompatibleRectanglesShareABlock) {
     }
 }
 
-TEST(Place, ARectangleMayReachBelowARowHoldingOneBlock) {
+TEST(InitialPlacement, ARectangleMayReachBelowARowHoldingOneBlock) {
     Packing p({{10, 10}, {10, 14}});
     auto rows = p2::place(p.arena, p.b.g, std::span(p.rects).first(1), 1000, 5);
     const auto block = p.arena.row(rows[0]).children[0];
@@ -152,7 +152,7 @@ TEST(Place, ARectangleMayReachBelowARowHoldingOneBlock) {
     EXPECT_EQ(p.rect(1).x, 15.0);
 }
 
-TEST(Place, UseRowHeightLeavesABlockAsTallAsItsRow) {
+TEST(InitialPlacement, UseRowHeightLeavesABlockAsTallAsItsRow) {
     Packing p({{10, 10}});
     auto rows = p2::simple_placement(p.arena, p.b.g, p.parent);
     const auto block = p.arena.row(rows[0]).children[0];
@@ -181,7 +181,7 @@ TEST(NoPlacement, MinimumHeightAddsHeight) {
 
 // ---- row filling and compaction
 
-TEST(Compaction, MinimumHeightAddsHeight) {
+TEST(RowCompaction, MinimumHeightAddsHeight) {
     Packing p({{100, 50}});
     p.props().set(rp::TARGET_WIDTH, 100.0);
     p.props().set(rp::MIN_HEIGHT, 200.0);
@@ -190,7 +190,7 @@ TEST(Compaction, MinimumHeightAddsHeight) {
     EXPECT_EQ(p.props().get(rp::DRAWING_HEIGHT), 170.0);
 }
 
-TEST(Compaction, AnEmptyFirstRowIsReportedAndKept) {
+TEST(RowCompaction, AnEmptyFirstRowIsReportedAndKept) {
     Packing p({{10, 10}});
     p.b.set(p.rects[0], rp::options::IN_NEW_ROW, true);
     p.props().set(rp::TARGET_WIDTH, 100.0);
@@ -203,11 +203,24 @@ TEST(Compaction, AnEmptyFirstRowIsReportedAndKept) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(p.rect(0).y, 15.0);
     EXPECT_EQ(p.props().get(rp::DRAWING_HEIGHT), 25.0);
-    // Equal runs: the later run wins, and its rows name the node's own child.
     EXPECT_EQ(p.arena.block(p.arena.row(rows[1]).children[0]).children, p.rects);
 }
 
-TEST(Compaction, ASingleRowTakesItsChangeValuesFromItsLastBlock) {
+TEST(RowCompaction, AnEqualScaleMeasureCountsAsBetter) {
+    // The first run draws 80 x 80, the second 55 x 80: both measure min(1.3 / w, 1 / 80) = 1 / 80,
+    // and the second run's positions are kept.
+    const std::string children = R"J({"id":"a","width":10,"height":80},{"id":"b","width":10,"height":10},
+                                     {"id":"c","width":30,"height":20})J";
+    const std::string one = R"J({"id":"r","layoutOptions":{"algorithm":"rectpacking"},"children":[)J" + children + "]}";
+    const std::string two = R"J({"id":"r","layoutOptions":{"algorithm":"rectpacking",
+                                 "packing.compaction.iterations":2},"children":[)J" + children + "]}";
+    EXPECT_EQ(ruv_fixture::placement(ruv_fixture::layout(one)),
+              "a 15.0 15.0 10.0 80.0; b 40.0 15.0 10.0 10.0; c 65.0 15.0 30.0 20.0; node 110.0 110.0");
+    EXPECT_EQ(ruv_fixture::placement(ruv_fixture::layout(two)),
+              "a 15.0 15.0 10.0 80.0; b 40.0 15.0 10.0 10.0; c 40.0 40.0 30.0 20.0; node 85.0 110.0");
+}
+
+TEST(RowCompaction, ASingleRowTakesItsChangeValuesFromItsLastBlock) {
     Packing p({{10, 10}, {10, 10}, {10, 10}});
     p.props().set(rp::TARGET_WIDTH, 40.0);
     auto rows = p2::compactor(p.arena, p.b.g, p.parent);
@@ -225,7 +238,7 @@ TEST(Compaction, ASingleRowTakesItsChangeValuesFromItsLastBlock) {
 
 // ---- white-space elimination
 
-TEST(WhiteSpace, EqualBetweenStructuresSpreadsWidthAndHeight) {
+TEST(WhiteSpaceElimination, EqualBetweenStructuresSpreadsWidthAndHeight) {
     Packing p({{10, 10}, {10, 10}});
     p.props().set(rp::TARGET_WIDTH, 10.0);
     auto rows = p2::simple_placement(p.arena, p.b.g, p.parent);
@@ -246,7 +259,7 @@ struct AspectCase {
     double drawing_width, drawing_height, additional_height;
 };
 
-TEST(WhiteSpace, ToAspectRatioWidensOrHeightens) {
+TEST(WhiteSpaceElimination, ToAspectRatioWidensOrHeightens) {
     const AspectCase cases[] = {
         {100, 100, 2.0, 200, 100, 5},
         {300, 100, 1.5, 300, 205, 105},
@@ -264,7 +277,7 @@ TEST(WhiteSpace, ToAspectRatioWidensOrHeightens) {
     }
 }
 
-TEST(WhiteSpace, WithoutRowsFails) {
+TEST(WhiteSpaceElimination, WithoutRowsFails) {
     Packing p({{10, 10}});
     auto equal = p3::equal_whitespace_eliminator(p.arena, p.b.g, p.parent, std::nullopt);
     ASSERT_FALSE(equal);
