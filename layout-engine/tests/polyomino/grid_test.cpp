@@ -171,7 +171,7 @@ TEST(PolyominoGrid, AddingKeepsWeakTargetsAndIgnoresEmptyCellsOutside) {
 
 // The sparse store answers as a dense array of cells under random writes, strips and copies.
 TEST(PolyominoGrid, SparseStoreMatchesDenseCells) {
-    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
         SplitMix random{seed};
         const std::int32_t width = 20 + static_cast<std::int32_t>(random.below(150));
         const std::int32_t height = 20 + static_cast<std::int32_t>(random.below(150));
@@ -206,14 +206,16 @@ TEST(PolyominoGrid, SparseStoreMatchesDenseCells) {
                     break;
                 }
                 case 2: {
-                    Grid piece(1 + static_cast<std::int32_t>(random.below(5)), 1 + static_cast<std::int32_t>(random.below(5)));
+                    // Mostly small pieces, some wider than one word.
+                    const std::uint32_t widest = random.below(4) == 0 ? 70 : 5;
+                    Grid piece(1 + static_cast<std::int32_t>(random.below(widest)), 1 + static_cast<std::int32_t>(random.below(5)));
                     for (std::int32_t y = 0; y < piece.height(); ++y) {
                         for (std::int32_t x = 0; x < piece.width(); ++x) {
                             const std::uint32_t v = random.below(3);
                             piece.set(x, y, v == WEAKLY_BLOCKED, v == BLOCKED);
                         }
                     }
-                    const std::int32_t ox = x1 - grid.center_x() - 2;
+                    const std::int32_t ox = x1 - grid.center_x() - 2 - static_cast<std::int32_t>(random.below(piece.width()));
                     const std::int32_t oy = y1 - grid.center_y() - 2;
                     const std::int32_t bx = ox - piece.center_x() + grid.center_x();
                     const std::int32_t by = oy + grid.center_y() - piece.center_y();

@@ -283,49 +283,115 @@ void Grid::add_filled_cells_from(Polyomino& polyomino, std::int32_t x, std::int3
     }
 }
 
-std::vector<OccupiedCell> Grid::occupied_cells() const {
-    std::vector<OccupiedCell> cells;
-    for (std::int32_t x = 0; x < width_; ++x) {
-        for (std::int32_t y = 0; y < height_; ++y) {
-            const std::uint8_t v = value(x, y);
-            if (v != EMPTY) cells.push_back({x, y, v});
+CollisionProbe Grid::collision_probe() const {
+    CollisionProbe probe;
+    probe.center_x = center_x_;
+    probe.center_y = center_y_;
+    for (std::int32_t y = 0; y < height_; ++y) {
+        CollisionProbe::Row row{y, width_, -1, std::vector<std::uint64_t>(static_cast<std::size_t>(words_per_row_), 0)};
+        for (std::int32_t x = 0; x < width_; ++x) {
+            const std::uint64_t v = value(x, y);
+            if (v == EMPTY) continue;
+            row.first = std::min(row.first, x);
+            row.last = x;
+            row.words[static_cast<std::size_t>(x >> 5)] |= v << (2 * (x & 31));
         }
+        if (row.last >= 0) probe.rows.push_back(std::move(row));
     }
-    auto distance = [&](const OccupiedCell& c) {
-        return std::abs(static_cast<std::int64_t>(c.x) - center_x_) + std::abs(static_cast<std::int64_t>(c.y) - center_y_);
-    };
-    core::javacompat::stable_sort(cells, [&](const OccupiedCell& a, const OccupiedCell& b) { return distance(a) < distance(b); });
-    return cells;
+    auto distance = [&](const CollisionProbe::Row& r) { return std::abs(static_cast<std::int64_t>(r.y) - center_y_); };
+    core::javacompat::stable_sort(probe.rows, [&](const auto& a, const auto& b) { return distance(a) < distance(b); });
+    return probe;
 }
 
-bool Grid::cells_collide(std::span<const OccupiedCell> cells, std::int32_t piece_center_x, std::int32_t piece_center_y,
-                         std::int32_t x, std::int32_t y) const noexcept {
-    const std::int32_t ox = wrap_add(wrap_sub(x, piece_center_x), center_x_);
-    const std::int32_t oy = wrap_sub(wrap_add(y, center_y_), piece_center_y);
-    for (const OccupiedCell& cell : cells) {
-        const std::int32_t tx = wrap_add(ox, cell.x);
-        const std::int32_t ty = wrap_add(oy, cell.y);
+std::uint64_t Grid::cells32(const Row* row, std::int32_t y, std::int64_t x) const noexcept {
+    std::uint64_t bits = 0;
+    std::int64_t window_lo = 0;
+    std::int64_t window_hi = -1;
+    if (row != nullptr && !row->words.empty()) {
+        const std::int64_t size = static_cast<std::int64_t>(row->words.size());
+        auto word = [&](std::int64_t w) {
+            const std::int64_t k = w - row->first_word;
+            return k >= 0 && k < size ? row->words[static_cast<std::size_t>(k)] : 0;
+        };
+        const std::int64_t w = x >> 5;
+        const int shift = static_cast<int>(x - (w << 5));
+        const std::uint64_t a = word(w);
+        bits = shift == 0 ? a : (a >> (2 * shift)) | (word(w + 1) << (64 - 2 * shift));
+        window_lo = row->first_word * 32;
+        window_hi = (row->first_word + size) * 32 - 1;
+    }
+    // Cells outside the word window are weakly blocked where a range says so.
+    const std::int64_t last = x + 31;
+    const bool no_row_ranges = row == nullptr || row->weak.items().empty();
+    if (no_row_ranges && (columns_.empty() || (x >= window_lo && last <= window_hi))) return bits;
+    auto mark = [&](std::int64_t from, std::int64_t to) {
+        for (std::int64_t c = std::max(from, x); c <= std::min(to, last); ++c) {
+            if (c < window_lo || c > window_hi) bits |= 2ULL << (2 * (c - x));
+        }
+    };
+    if (row != nullptr) {
+        for (const auto& [lo, hi] : row->weak.items()) {
+            if (hi < x) continue;
+            if (lo > last) break;
+            mark(lo, hi);
+        }
+    }
+    const std::int64_t column_lo = std::max(x, first_column_);
+    const std::int64_t column_hi = std::min(last, first_column_ + static_cast<std::int64_t>(columns_.size()) - 1);
+    for (std::int64_t c = column_lo; c <= column_hi; ++c) {
+        if (columns_[static_cast<std::size_t>(c - first_column_)].contains(y)) mark(c, c);
+    }
+    return bits;
+}
+
+bool Grid::cells_collide(CollisionProbe& probe, std::int32_t x, std::int32_t y) const noexcept {
+    const std::int32_t ox = wrap_add(wrap_sub(x, probe.center_x), center_x_);
+    const std::int32_t oy = wrap_sub(wrap_add(y, center_y_), probe.center_y);
+    auto row_collides = [&](const CollisionProbe::Row& source) {
+        const std::int32_t ty = wrap_add(oy, source.y);
         // Cells landing outside the grid never collide.
-        if (tx >= width_ || tx < 0 || ty < 0 || ty >= height_) continue;
-        const std::uint8_t target = value(tx, ty);
-        if (target == BLOCKED || (cell.value == BLOCKED && target != EMPTY)) return true;
+        if (ty < 0 || ty >= height_) return false;
+        const Row* row = stored_row(ty);
+        for (std::size_t k = static_cast<std::size_t>(source.first >> 5); k <= static_cast<std::size_t>(source.last >> 5); ++k) {
+            const std::int64_t tx = static_cast<std::int64_t>(ox) + static_cast<std::int64_t>(k) * 32;
+            const std::int64_t lo = std::max<std::int64_t>(0, -tx);
+            const std::int64_t hi = std::min<std::int64_t>(31, static_cast<std::int64_t>(width_) - 1 - tx);
+            if (lo > hi) continue;
+            const std::uint64_t inside = cell_mask(static_cast<int>(lo), static_cast<int>(hi));
+            const std::uint64_t s = source.words[k] & (inside | (inside << 1));
+            if (s == 0) continue;
+            const std::uint64_t t = cells32(row, ty, tx);
+            const std::uint64_t s_any = (s | (s >> 1)) & LOW_BITS;
+            const std::uint64_t t_any = (t | (t >> 1)) & LOW_BITS;
+            if ((s_any & blocked_cells(t)) != 0 || (blocked_cells(s) & t_any) != 0) return true;
+        }
+        return false;
+    };
+    if (probe.last_collision < probe.rows.size() && row_collides(probe.rows[probe.last_collision])) return true;
+    for (std::size_t i = 0; i < probe.rows.size(); ++i) {
+        if (i != probe.last_collision && row_collides(probe.rows[i])) {
+            probe.last_collision = i;
+            return true;
+        }
     }
     return false;
 }
 
 bool Grid::intersects_with_center_based_grid(const Grid& other, std::int32_t x, std::int32_t y) const {
     if (other.width_ <= 0 || other.height_ <= 0) return false;
-    return cells_collide(other.occupied_cells(), other.center_x_, other.center_y_, x, y);
+    CollisionProbe probe = other.collision_probe();
+    return cells_collide(probe, x, y);
 }
 
 bool Grid::intersects_with_center_based(const Polyomino& polyomino, std::int32_t x, std::int32_t y) const {
-    return intersects_with_center_based(polyomino, polyomino.grid.occupied_cells(), x, y);
+    CollisionProbe probe = polyomino.grid.collision_probe();
+    return intersects_with_center_based(polyomino, probe, x, y);
 }
 
-bool Grid::intersects_with_center_based(const Polyomino& polyomino, std::span<const OccupiedCell> cells, std::int32_t x,
+bool Grid::intersects_with_center_based(const Polyomino& polyomino, CollisionProbe& probe, std::int32_t x,
                                         std::int32_t y) const {
     if (polyomino.grid.width() > 0 && polyomino.grid.height() > 0 &&
-        cells_collide(cells, polyomino.grid.center_x(), polyomino.grid.center_y(), x, y)) {
+        cells_collide(probe, x, y)) {
         return true;
     }
     const CellPosition p{wrap_sub(wrap_add(x, center_x_), polyomino.grid.center_x()),

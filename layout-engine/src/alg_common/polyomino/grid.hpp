@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,11 +33,20 @@ struct CellBounds {
     friend bool operator==(const CellBounds&, const CellBounds&) = default;
 };
 
-// A cell of a piece that is not EMPTY, by column and row.
-struct OccupiedCell {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    std::uint8_t value = 0;
+// A piece prepared for testing many offsets: its rows that hold cells other than EMPTY, as 2-bit
+// words from its column 0, the centre rows first, and which of them collided last (tested first
+// next time, as neighbouring offsets mostly collide on the same row).
+struct CollisionProbe {
+    struct Row {
+        std::int32_t y = 0;
+        std::int32_t first = 0;  // first and last column holding a cell other than EMPTY
+        std::int32_t last = 0;
+        std::vector<std::uint64_t> words;
+    };
+    std::vector<Row> rows;
+    std::int32_t center_x = 0;
+    std::int32_t center_y = 0;
+    std::size_t last_collision = 0;
 };
 
 class Grid {
@@ -89,11 +97,11 @@ public:
     // The same for a polyomino, whose extension strips must in addition hold no BLOCKED cell.
     bool intersects_with_center_based(const Polyomino& polyomino, std::int32_t x, std::int32_t y) const;
     // The same with the polyomino's occupied cells listed beforehand, for testing many offsets.
-    bool intersects_with_center_based(const Polyomino& polyomino, std::span<const OccupiedCell> cells, std::int32_t x,
+    bool intersects_with_center_based(const Polyomino& polyomino, CollisionProbe& probe, std::int32_t x,
                                       std::int32_t y) const;
 
-    // The cells that are not EMPTY, those nearest the centre first (collisions show there first).
-    std::vector<OccupiedCell> occupied_cells() const;
+    // This grid as a piece to test against other grids.
+    CollisionProbe collision_probe() const;
 
     // A header line of column digits (x mod 10), then one line per row: its digit y mod 10 and one
     // character per cell, "_" EMPTY, "X" BLOCKED, "0" otherwise. Lines joined by line feeds.
@@ -119,9 +127,11 @@ private:
 
     // The value of a cell whose row and word lie inside the grid.
     std::uint8_t value(std::int32_t x, std::int32_t y) const noexcept;
-    // Whether the cells, with the piece centre on this grid's centre moved by (x, y), collide.
-    bool cells_collide(std::span<const OccupiedCell> cells, std::int32_t piece_center_x, std::int32_t piece_center_y,
-                       std::int32_t x, std::int32_t y) const noexcept;
+    // Whether the probe's cells, with the piece centre on this grid's centre moved by (x, y), collide.
+    bool cells_collide(CollisionProbe& probe, std::int32_t x, std::int32_t y) const noexcept;
+    // The values of the 32 cells of row y from column x on, as one word (cells outside the grid
+    // give anything; the caller masks them).
+    std::uint64_t cells32(const Row* row, std::int32_t y, std::int64_t x) const noexcept;
     bool weak_outside_window(const Row* row, std::int32_t x, std::int32_t y) const noexcept;
     const Row* stored_row(std::int32_t y) const noexcept;
     Row& ensure_row(std::int32_t y);
@@ -170,7 +180,7 @@ inline bool Grid::weak_outside_window(const Row* row, std::int32_t x, std::int32
     return c >= 0 && c < static_cast<std::int64_t>(columns_.size()) && columns_[static_cast<std::size_t>(c)].contains(y);
 }
 
-inline std::uint8_t Grid::value(std::int32_t x, std::int32_t y) const noexcept {
+[[gnu::always_inline]] inline std::uint8_t Grid::value(std::int32_t x, std::int32_t y) const noexcept {
     const Row* row = stored_row(y);
     if (row != nullptr) {
         const std::int64_t k = (static_cast<std::int64_t>(x) >> 5) - row->first_word;

@@ -78,17 +78,17 @@ struct Footprint {
     std::int64_t max_y = 0;
 };
 
-Footprint footprint(const std::vector<OccupiedCell>& cells) {
+Footprint footprint(const CollisionProbe& probe) {
     Footprint f;
-    for (const OccupiedCell& c : cells) {
+    for (const CollisionProbe::Row& row : probe.rows) {
         if (!f.has_cells) {
-            f = {true, c.x, c.y, c.x, c.y};
+            f = {true, row.first, row.y, row.last, row.y};
             continue;
         }
-        f.min_x = std::min<std::int64_t>(f.min_x, c.x);
-        f.max_x = std::max<std::int64_t>(f.max_x, c.x);
-        f.min_y = std::min<std::int64_t>(f.min_y, c.y);
-        f.max_y = std::max<std::int64_t>(f.max_y, c.y);
+        f.min_x = std::min<std::int64_t>(f.min_x, row.first);
+        f.max_x = std::max<std::int64_t>(f.max_x, row.last);
+        f.min_y = std::min<std::int64_t>(f.min_y, row.y);
+        f.max_y = std::max<std::int64_t>(f.max_y, row.y);
     }
     return f;
 }
@@ -154,12 +154,12 @@ std::expected<std::vector<std::size_t>, std::string> pack_polyominoes(std::span<
     constexpr std::int64_t WALK_LIMIT = (std::int64_t{1} << 30) + (std::int64_t{1} << 24);
     for (std::size_t place = 0; place < order.size(); ++place) {
         Polyomino& p = *polyominoes[order[place]];
-        const std::vector<OccupiedCell> cells = p.grid.occupied_cells();
-        const Footprint f = footprint(cells);
+        CollisionProbe probe = p.grid.collision_probe();
+        const Footprint f = footprint(probe);
         const std::int64_t reach = std::max<std::int64_t>(grid.width(), grid.height()) +
                                    std::max<std::int64_t>(p.grid.width(), p.grid.height()) + 2;
         CellPosition c{0, 0};
-        while (!lies_inside(grid, p, f, c.x, c.y) || grid.intersects_with_center_based(p, cells, c.x, c.y)) {
+        while (!lies_inside(grid, p, f, c.x, c.y) || grid.intersects_with_center_based(p, probe, c.x, c.y)) {
             const std::int64_t ax = std::abs(static_cast<std::int64_t>(c.x));
             const std::int64_t ay = std::abs(static_cast<std::int64_t>(c.y));
             if (ax + ay > 2 * reach || std::max(ax, ay) > WALK_LIMIT) {
