@@ -153,3 +153,11 @@ def test_degenerate_sizes_give_a_result(size):
     result = lay_out(graph(boxes([(size, size), (size, 10), (10, size)]),
                            {RP + "packing.compaction.iterations": 3}))
     assert len(result["children"]) == 3
+
+
+def test_a_fixed_graph_size_keeps_the_node_size():
+    g = graph(boxes([(10, 10), (10, 10)]), {"org.vedidiz.ruv.nodeSize.fixedGraphSize": True})
+    g["width"], g["height"] = 300, 200
+    result = lay_out(g)
+    assert placed(result) == [("c0", 15.0, 15.0), ("c1", 40.0, 15.0)]
+    assert (result["width"], result["height"]) == (300.0, 200.0)
