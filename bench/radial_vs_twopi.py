@@ -4,18 +4,20 @@ Trees of 20 x 20 nodes: balanced trees with branching 3 and 5 of 1,000 and 5,000
 level by level) and a path-like tree of 1,000 nodes (a spine with one leaf on every spine node).
 Each is laid out in one run of
   morvik:  morvik._native.ruv_layout_json(text) with the radial algorithm and default options,
-  twopi:   `twopi -Groot=n0 -Goverlap=true -Tplain` on the same tree as DOT on standard input
-           (only when a `twopi` executable is on the PATH; it is not installed by this project),
+  twopi:   `twopi -Groot=n0 -Goverlap=true -Tplain` on the same tree as DOT on standard input,
+           only with --with-twopi and when a `twopi` executable is on the PATH (this project does
+           not install it),
 and, on the 1,000-node trees, morvik's radial again with the EDGE_LENGTH cost, the POLAR_COORDINATE
 sorter and WEDGE_COMPACTION. The figure is the best of several rounds; the ratio is morvik / twopi
 (the goal for default options on the balanced trees is at most 2).
 
-Run: PYTHONPATH=build/python python3 bench/radial_vs_twopi.py
+Run: PYTHONPATH=build/python python3 bench/radial_vs_twopi.py [--with-twopi]
 """
 
 import json
 import shutil
 import subprocess
+import sys
 import time
 
 import morvik._native as native
@@ -65,7 +67,7 @@ def best(action):
 
 
 def main():
-    twopi = shutil.which("twopi")
+    twopi = shutil.which("twopi") if "--with-twopi" in sys.argv[1:] else None
     trees = [
         ("balanced b=3", 1_000, balanced(1_000, 3)),
         ("balanced b=3", 5_000, balanced(5_000, 3)),
@@ -98,7 +100,7 @@ def main():
             text = ruv_text(n, parents, options)
             print(f"{name:<14}{n:>7}  {label:<18}{best(lambda: native.ruv_layout_json(text)):>10.4f}")
     if not twopi:
-        print("\n(twopi is not on the PATH: only morvik's figures are shown)")
+        print("\n(without --with-twopi, or with no twopi on the PATH, only morvik's figures are shown)")
 
 
 if __name__ == "__main__":

@@ -24,6 +24,7 @@ MovingLevel::MovingLevel(const graph::RuvGraph& graph, std::span<const NodeId> l
         entries_.push_back(it->second);
     }
     moving_ = static_cast<std::uint32_t>(boxes_.size());
+    repeated_ = moving_ != entries_.size();
 }
 
 std::uint32_t MovingLevel::ref(NodeId n) {
@@ -73,6 +74,29 @@ bool MovingLevel::step_box(Box& b, double step, bool inward, bool& changed) cons
 
 bool MovingLevel::move(double step, bool inward) {
     bool changed = false;
+    if (!repeated_) {
+        // Every node listed once: one plain pass (the arithmetic of step_along_ray).
+        const double sign = inward ? -1.0 : 1.0;
+        for (std::uint32_t i = 0; i < moving_; ++i) {
+            Box& b = boxes_[i];
+            const double half_w = b.w / 2.0;
+            const double half_h = b.h / 2.0;
+            const double cx = b.x + half_w;
+            const double cy = b.y + half_h;
+            const double vx = cx - origin_.x;
+            const double vy = cy - origin_.y;
+            const double length = std::sqrt(vx * vx + vy * vy);
+            if (length == 0.0) continue;
+            const double k = step / length;
+            // c - v*k equals c + (-(v*k)) exactly.
+            const double x = (cx + sign * (vx * k)) - half_w;
+            const double y = (cy + sign * (vy * k)) - half_h;
+            changed |= x != b.x || y != b.y;
+            b.x = x;
+            b.y = y;
+        }
+        return changed;
+    }
     for (std::uint32_t i = 0; i < moving_; ++i) {
         for (std::uint32_t t = 0; t < times_[i] && step_box(boxes_[i], step, inward, changed); ++t) {
         }

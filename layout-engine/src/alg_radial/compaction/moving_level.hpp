@@ -61,6 +61,7 @@ private:
     std::vector<graph::NodeId> nodes_;         // the node of every box
     std::vector<std::uint32_t> times_;         // how often each moving box is listed
     std::uint32_t moving_ = 0;                 // the number of moving boxes
+    bool repeated_ = false;                    // whether some node is listed more than once
     std::vector<std::uint32_t> entries_;       // the level's entries as box indices
     std::unordered_map<graph::NodeId, std::uint32_t> index_;
     std::vector<Box> saved_;
