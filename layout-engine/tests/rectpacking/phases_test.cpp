@@ -6,6 +6,7 @@
 #include <string>
 
 #include "alg_rectpacking/internal_properties.hpp"
+#include "alg_rectpacking/p1widthapproximation/edge_frontier.hpp"
 #include "alg_rectpacking/p1widthapproximation/width_approximation.hpp"
 #include "alg_rectpacking/p2packing/placement.hpp"
 #include "alg_rectpacking/p2packing/row_filling_and_compaction.hpp"

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "alg_rectpacking/internal_properties.hpp"
+#include "alg_rectpacking/p1widthapproximation/edge_frontier.hpp"
 #include "core/duvaved/float_ops.hpp"
 #include "graph/ruv_graph.hpp"
 

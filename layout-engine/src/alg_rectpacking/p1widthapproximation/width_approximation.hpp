@@ -5,11 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
-#include <map>
-#include <optional>
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "alg_rectpacking/rectpacking_options.hpp"
@@ -50,18 +47,6 @@ struct DrawingData {
 
 // min(a, b), or a when the minimum is NaN: the scale measure of a drawing.
 double scale_measure(double desired_aspect_ratio, double width, double height);
-
-// The placed rectangles seen along one axis: for a threshold t, the largest far edge among those
-// whose near edge (plus spacing) lies beyond t, the earliest placed on ties. Keeps only the points
-// that some threshold can select, ordered by near edge.
-class EdgeFrontier {
-public:
-    void add(double near_edge, double far_edge, std::size_t order);
-    std::optional<double> best_beyond(double threshold) const;
-
-private:
-    std::map<double, std::pair<double, std::size_t>> points_;
-};
 
 // The settings of one greedy run.
 struct AreaApproximation {
