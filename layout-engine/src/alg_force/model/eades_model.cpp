@@ -45,7 +45,8 @@ KVector EadesModel::calc_displacement(ParticleSet& set, JavaRandom& random, std:
 }
 
 KVector EadesModel::displacement_of(ParticleSet& set, JavaRandom& random, std::size_t forcee) {
-    return sum_displacements(*this, set, random, forcee, [&](std::size_t begin, std::size_t end) {
+    return sum_displacements(*this, set, random, forcee, [&](std::size_t begin) {
+        const std::size_t end = set.count();
         const double vx = set.x[forcee];
         const double vy = set.y[forcee];
         const double vh = set.half_extent[forcee];

@@ -34,8 +34,10 @@ struct ParticleSet {
         std::int32_t priority = 0;
     };
     std::vector<BendEdge> bend_edge;  // one entry per particle, used for bend points only
-    // The attraction weights of every particle and the current forcee (0 between forcees).
+    // The attraction weights of every particle and the current forcee (0 between forcees), and
+    // the particles whose weight with the current forcee is set.
     std::vector<std::int32_t> connection_to_forcee;
+    std::vector<std::uint32_t> attracted;
     // Per forcer displacement terms of the current forcee, summed in forcer order afterwards.
     std::vector<double> term_x, term_y;
 

@@ -12,19 +12,45 @@ namespace {
 
 // The factor by which the vector from forcer to forcee (length len, gap d between the boxes) is
 // scaled: repulsion k^2 / d times the forcer's priority, less attraction c d^2 / k for connected pairs.
-// Every operation runs whatever the branch, and the results are selected, so the loop over
-// forcers compiles to straight vector code.
+// The factor by which the vector from forcer to forcee (length len, gap d between the boxes) is
+// scaled: repulsion k^2 / d times the forcer's priority, less attraction c d^2 / k for connected pairs.
 inline double factor(double len, double d, double priority, std::int32_t c, double k, double temperature,
                      double k_squared, double k_squared_100) {
-    const double repulsion = k_squared / d;
-    const double attraction = c * (d * d / k);
-    const double f = priority * (d > 0.0 ? repulsion : k_squared_100);
-    return (c > 0 ? f - attraction : f) * temperature / len;
+    double f = priority * (d > 0.0 ? k_squared / d : k_squared_100);
+    if (c > 0) f = f - c * (d * d / k);
+    return f * temperature / len;
 }
 
 inline double gap(double len, double forcer_half, double forcee_half) {
     const double d = len - forcer_half - forcee_half;
     return d > 0.0 ? d : 0.0;
+}
+
+struct Forcee {
+    double x, y, half_extent;
+};
+
+struct Settings {
+    double k, temperature, k_squared, k_squared_100;
+};
+
+// The terms of the forcers [begin, end) on one forcee, into tx and ty, as if no forcer attracted
+// it: the caller recomputes the few attracting ones.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void repulsion_terms(const double* __restrict x, const double* __restrict y, const double* __restrict h,
+                     const std::int32_t* __restrict p, double* __restrict tx, double* __restrict ty, std::size_t begin,
+                     std::size_t end, Forcee v, Settings s) {
+    for (std::size_t u = begin; u < end; ++u) {
+        const double dx = v.x - x[u];
+        const double dy = v.y - y[u];
+        const double len = std::sqrt(dx * dx + dy * dy);
+        const double d = gap(len, h[u], v.half_extent);
+        const double f = p[u] * (d > 0.0 ? s.k_squared / d : s.k_squared_100) * s.temperature / len;
+        tx[u] = dx * f;
+        ty[u] = dy * f;
+    }
 }
 
 }  // namespace
@@ -56,28 +82,21 @@ KVector FruchtermanReingoldModel::calc_displacement(ParticleSet& set, JavaRandom
 }
 
 KVector FruchtermanReingoldModel::displacement_of(ParticleSet& set, JavaRandom& random, std::size_t forcee) {
-    const double k_squared = k * k;
-    const double k_squared_100 = k * k * 100.0;
-    return sum_displacements(*this, set, random, forcee, [&](std::size_t begin, std::size_t end) {
-        const double vx = set.x[forcee];
-        const double vy = set.y[forcee];
-        const double vh = set.half_extent[forcee];
-        const double* x = set.x.data();
-        const double* y = set.y.data();
-        const double* h = set.half_extent.data();
-        const std::int32_t* p = set.priority.data();
-        const std::int32_t* c = set.connection_to_forcee.data();
-        double* tx = set.term_x.data();
-        double* ty = set.term_y.data();
-        const double kk = k;
-        const double t = temperature;
-        for (std::size_t u = begin; u < end; ++u) {
-            const double dx = vx - x[u];
-            const double dy = vy - y[u];
+    const Settings settings{k, temperature, k * k, k * k * 100.0};
+    return sum_displacements(*this, set, random, forcee, [&](std::size_t begin) {
+        const Forcee v{set.x[forcee], set.y[forcee], set.half_extent[forcee]};
+        repulsion_terms(set.x.data(), set.y.data(), set.half_extent.data(), set.priority.data(), set.term_x.data(),
+                        set.term_y.data(), begin, set.count(), v, settings);
+        for (std::uint32_t u : set.attracted) {
+            if (u < begin || set.connection_to_forcee[u] <= 0) continue;
+            const double dx = v.x - set.x[u];
+            const double dy = v.y - set.y[u];
             const double len = std::sqrt(dx * dx + dy * dy);
-            const double f = factor(len, gap(len, h[u], vh), p[u], c[u], kk, t, k_squared, k_squared_100);
-            tx[u] = dx * f;
-            ty[u] = dy * f;
+            const double f = factor(len, gap(len, set.half_extent[u], v.half_extent), set.priority[u],
+                                    set.connection_to_forcee[u], k, temperature, settings.k_squared,
+                                    settings.k_squared_100);
+            set.term_x[u] = dx * f;
+            set.term_y[u] = dy * f;
         }
     });
 }

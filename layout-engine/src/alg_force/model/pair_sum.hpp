@@ -1,34 +1,49 @@
-// The displacement of one forcee summed over all forcers, with the pair terms computed in runs:
-// a model fills the terms of a run of forcers that do not share the forcee's position in one
-// tight loop, and the collision guard's pairs go through the model's own calc_displacement.
+// The displacement of one forcee summed over all forcers. A model computes the pair terms of a
+// run of forcers in one tight loop; they are added in forcer order, and a forcer that shares the
+// forcee's position goes through the model's own calc_displacement (whose collision guard moves
+// the forcee), after which the terms of the remaining forcers are computed again.
 #pragma once
 
 #include "alg_force/model/force_model.hpp"
 
 namespace morvik::alg_force::model {
 
-// terms(begin, end) stores the displacement of the forcee by each forcer of [begin, end) in
-// set.term_x / set.term_y (the forcee's own slot is ignored); the terms are added in forcer order.
+struct RunSum {
+    double x, y;
+    std::size_t stop;  // the first forcer that shares the forcee's position, or the count
+};
+
+// Adds the terms of the forcers from `begin` on to (x, y) until one shares the forcee's position.
+// Kept out of line so that the sums live in registers, away from the calls of the caller's loop.
+[[gnu::noinline]] inline RunSum add_terms(const ParticleSet& set, std::size_t forcee, std::size_t begin, double x,
+                                          double y) {
+    const std::size_t count = set.count();
+    const double* term_x = set.term_x.data();
+    const double* term_y = set.term_y.data();
+    std::size_t u = begin;
+    for (; u < count; ++u) {
+        if (u == forcee) continue;
+        if (set.together(u, forcee)) [[unlikely]] break;
+        x += term_x[u];
+        y += term_y[u];
+    }
+    return {x, y, u};
+}
+
+// terms(begin) stores the displacement of the forcee by each forcer from begin to the end in
+// set.term_x / set.term_y (the forcee's own slot is ignored).
 template <class Model, class Terms>
 graph::KVector sum_displacements(Model& model, ParticleSet& set, JavaRandom& random, std::size_t forcee,
                                  Terms&& terms) {
-    graph::KVector sum;
     const std::size_t count = set.count();
-    std::size_t begin = 0;
-    while (begin < count) {
-        std::size_t end = begin;
-        while (end < count && (end == forcee || !set.together(end, forcee))) ++end;
-        terms(begin, end);
-        for (std::size_t u = begin; u < end; ++u) {
-            if (u == forcee) continue;
-            sum.x += set.term_x[u];
-            sum.y += set.term_y[u];
-        }
-        if (end == count) break;
-        sum += model.calc_displacement(set, random, end, forcee);
-        begin = end + 1;
+    terms(std::size_t{0});
+    RunSum sum = add_terms(set, forcee, 0, 0.0, 0.0);
+    while (sum.stop < count) {
+        const graph::KVector d = model.calc_displacement(set, random, sum.stop, forcee);
+        terms(sum.stop + 1);
+        sum = add_terms(set, forcee, sum.stop + 1, sum.x + d.x, sum.y + d.y);
     }
-    return sum;
+    return {sum.x, sum.y};
 }
 
 }  // namespace morvik::alg_force::model

@@ -97,13 +97,16 @@ void for_each_attracted(const ParticleSet& set, const FGraph& component, std::si
 }  // namespace
 
 void ParticleSet::load_forcee(const FGraph& component, std::size_t forcee) {
-    for_each_attracted(*this, component, forcee, first_bendpoint_, particle_of_id_,
-                       [this](std::size_t p, std::int32_t w) { connection_to_forcee[p] = w; });
+    attracted.clear();
+    for_each_attracted(*this, component, forcee, first_bendpoint_, particle_of_id_, [this](std::size_t p, std::int32_t w) {
+        connection_to_forcee[p] = w;
+        attracted.push_back(static_cast<std::uint32_t>(p));
+    });
 }
 
 void ParticleSet::clear_forcee(const FGraph& component, std::size_t forcee) {
-    for_each_attracted(*this, component, forcee, first_bendpoint_, particle_of_id_,
-                       [this](std::size_t p, std::int32_t) { connection_to_forcee[p] = 0; });
+    for (std::uint32_t p : attracted) connection_to_forcee[p] = 0;
+    attracted.clear();
 }
 
 KVector ParticleSet::edge_vector(std::size_t bendpoint) const {

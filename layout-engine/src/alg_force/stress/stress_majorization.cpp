@@ -23,6 +23,48 @@ struct QueueEntry {
     std::int32_t id;
 };
 
+// The loops below run over one row of the distance matrix as vector code; their terms are added
+// in pair order by the callers.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define MORVIK_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define MORVIK_VECTOR_CLONES
+#endif
+
+// For node u at (ux, uy): per other node j its weight 1 / d^2 and the weighted position it asks
+// for, w (x_j + d dx / e); 0 for a node at u's own place.
+MORVIK_VECTOR_CLONES void sweep_terms(const double* __restrict row, const double* __restrict x,
+                                      const double* __restrict y, std::size_t n, double ux, double uy,
+                                      double* __restrict tw, double* __restrict tx, double* __restrict ty) {
+    for (std::size_t j = 0; j < n; ++j) {
+        const double delta = row[j];
+        const double w = 1.0 / (delta * delta);
+        const double vx = x[j];
+        const double vy = y[j];
+        const double dx = ux - vx;
+        const double dy = uy - vy;
+        const double e = std::sqrt(dx * dx + dy * dy);
+        const double px = w * (vx + delta * dx / e);
+        const double py = w * (vy + delta * dy / e);
+        tw[j] = w;
+        tx[j] = e > 0.0 ? px : 0.0;
+        ty[j] = e > 0.0 ? py : 0.0;
+    }
+}
+
+// For node i at (ux, uy): per later node j the term w (|p_i - p_j| - d)^2 of the stress.
+MORVIK_VECTOR_CLONES void stress_terms(const double* __restrict row, const double* __restrict x,
+                                       const double* __restrict y, std::size_t begin, std::size_t n, double ux,
+                                       double uy, double* __restrict term) {
+    for (std::size_t j = begin; j < n; ++j) {
+        const double delta = row[j];
+        const double dx = ux - x[j];
+        const double dy = uy - y[j];
+        const double diff = std::sqrt(dx * dx + dy * dy) - delta;
+        term[j] = 1.0 / (delta * delta) * (diff * diff);
+    }
+}
+
 }  // namespace
 
 void StressMajorization::initialize(FArena& arena, FGraph& component) {
@@ -115,16 +157,7 @@ double StressMajorization::stress_of(const double* x, const double* y) const {
     double stress = 0.0;
     double* term = term_w_.data();
     for (std::size_t i = 0; i + 1 < n_; ++i) {
-        const double* row = distances_.data() + i * n_;
-        const double ux = x[i];
-        const double uy = y[i];
-        for (std::size_t j = i + 1; j < n_; ++j) {
-            const double delta = row[j];
-            const double dx = ux - x[j];
-            const double dy = uy - y[j];
-            const double diff = std::sqrt(dx * dx + dy * dy) - delta;
-            term[j] = 1.0 / (delta * delta) * (diff * diff);
-        }
+        stress_terms(distances_.data() + i * n_, x, y, i + 1, n_, x[i], y[i], term);
         for (std::size_t j = i + 1; j < n_; ++j) stress += term[j];
     }
     return stress;
@@ -161,24 +194,7 @@ std::int64_t StressMajorization::execute(FArena& arena, FGraph& component) {
     while (true) {
         for (std::size_t i = 0; i < n_; ++i) {
             if (fixed[i]) continue;
-            const double* row = distances_.data() + i * n_;
-            const double ux = x[i];
-            const double uy = y[i];
-            // Terms of every other node; pairs at distance 0 add to W only.
-            for (std::size_t j = 0; j < n_; ++j) {
-                const double delta = row[j];
-                const double w = 1.0 / (delta * delta);
-                const double vx = x[j];
-                const double vy = y[j];
-                const double dx = ux - vx;
-                const double dy = uy - vy;
-                const double e = std::sqrt(dx * dx + dy * dy);
-                const double px = w * (vx + delta * dx / e);
-                const double py = w * (vy + delta * dy / e);
-                tw[j] = w;
-                tx[j] = e > 0.0 ? px : 0.0;
-                ty[j] = e > 0.0 ? py : 0.0;
-            }
+            sweep_terms(distances_.data() + i * n_, x.data(), y.data(), n_, x[i], y[i], tw, tx, ty);
             // Adding 0.0 leaves every sum as it is (none of them is ever -0.0), so the node's own
             // slot is skipped and the rest are added in node-list order.
             double w_sum = 0.0;
