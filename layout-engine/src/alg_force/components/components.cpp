@@ -134,8 +134,6 @@ std::vector<FGraph> split(FArena& arena, FGraph graph) {
 }
 
 FGraph recombine(FArena& arena, std::vector<FGraph> components) {
-    using core::duvaved::max_ignoring_nan;
-    using core::duvaved::min_ignoring_nan;
     if (components.empty()) return FGraph{};
     if (components.size() == 1) return std::move(components.front());
 
@@ -144,21 +142,17 @@ FGraph recombine(FArena& arena, std::vector<FGraph> components) {
     for (std::size_t c = 0; c < components.size(); ++c) {
         FGraph& component = components[c];
         std::uint32_t priority = 0;
-        KVector min{2147483647.0, 2147483647.0};
-        KVector max{-2147483648.0, -2147483648.0};
+        FBounds bounds;
         for (FNodeId id : component.nodes) {
             FNode& node = arena.node(id);
             priority += static_cast<std::uint32_t>(node.properties.get(options::PRIORITY));
-            min.x = min_ignoring_nan(min.x, node.position.x - node.size.x / 2.0);
-            min.y = min_ignoring_nan(min.y, node.position.y - node.size.y / 2.0);
-            max.x = max_ignoring_nan(max.x, node.position.x + node.size.x / 2.0);
-            max.y = max_ignoring_nan(max.y, node.position.y + node.size.y / 2.0);
+            bounds.add(node.position, node.size);
         }
         const auto sum = static_cast<std::int32_t>(priority);
         component.properties.set(options::PRIORITY, sum);
-        component.properties.set(options::BB_UPLEFT, min);
-        component.properties.set(options::BB_LOWRIGHT, max);
-        placed.push_back({c, sum, min, max});
+        component.properties.set(options::BB_UPLEFT, bounds.min);
+        component.properties.set(options::BB_LOWRIGHT, bounds.max);
+        placed.push_back({c, sum, bounds.min, bounds.max});
     }
 
     // Higher priority sums first (by their wrapping difference), then the smaller area.

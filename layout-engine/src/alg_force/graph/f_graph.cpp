@@ -71,6 +71,15 @@ FBendpointId FArena::create_bendpoint(FEdgeId edge_id) {
     return id;
 }
 
+void FBounds::add(const KVector& centre, const KVector& size) {
+    using core::duvaved::max_ignoring_nan;
+    using core::duvaved::min_ignoring_nan;
+    min.x = min_ignoring_nan(min.x, centre.x - size.x / 2.0);
+    min.y = min_ignoring_nan(min.y, centre.y - size.y / 2.0);
+    max.x = max_ignoring_nan(max.x, centre.x + size.x / 2.0);
+    max.y = max_ignoring_nan(max.y, centre.y + size.y / 2.0);
+}
+
 KVector clipped_end_point(const KVector& c, const KVector& h, const KVector& d) {
     const double ax = std::abs(d.x);
     const double ay = std::abs(d.y);

@@ -113,6 +113,15 @@ public:
     graph::PropertyMap& properties(FParticle p);
 };
 
+// The bounding box of boxes given by centre and size; it starts inverted at
+// (2147483647, 2147483647) - (-2147483648, -2147483648), and NaN coordinates leave it unchanged.
+struct FBounds {
+    graph::KVector min{2147483647.0, 2147483647.0};
+    graph::KVector max{-2147483648.0, -2147483648.0};
+
+    void add(const graph::KVector& centre, const graph::KVector& size);
+};
+
 // Where the line from centre c along d leaves the box of half size h around c.
 graph::KVector clipped_end_point(const graph::KVector& c, const graph::KVector& h, const graph::KVector& d);
 

@@ -5,7 +5,6 @@
 
 #include "alg_force/force_options.hpp"
 #include "core/duvaved/duvaved.hpp"
-#include "core/duvaved/float_ops.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "core/providers/fixed_layout_provider.hpp"
 #include "fail.hpp"
@@ -42,7 +41,9 @@ std::expected<ImportedGraph, std::string> import_graph(graph::RuvGraph& graph, N
     }
 
     for (NodeId child : children) {
-        const FNodeId source = imported.at(child);
+        const auto found = imported.find(child);
+        if (found == imported.end()) fail("source not imported");
+        const FNodeId source = found->second;
         for (graph::EdgeId e : core::providers::fixed::all_outgoing_edges(graph, child)) {
             const graph::RuvEdge& edge = graph.edge(e);
             if (edge.sources.size() > 1 || edge.targets.size() > 1) {
@@ -76,21 +77,14 @@ std::expected<ImportedGraph, std::string> import_graph(graph::RuvGraph& graph, N
 }
 
 void apply_layout(FArena& arena, const FGraph& fgraph, graph::RuvGraph& graph) {
-    using core::duvaved::max_ignoring_nan;
-    using core::duvaved::min_ignoring_nan;
     if (!fgraph.origin) fail("force graph without origin");
     const NodeId parent = *fgraph.origin;
 
-    KVector min{2147483647.0, 2147483647.0};
-    KVector max{-2147483648.0, -2147483648.0};
-    auto extend = [&](const KVector& position, const KVector& size) {
-        min.x = min_ignoring_nan(min.x, position.x - size.x / 2.0);
-        min.y = min_ignoring_nan(min.y, position.y - size.y / 2.0);
-        max.x = max_ignoring_nan(max.x, position.x + size.x / 2.0);
-        max.y = max_ignoring_nan(max.y, position.y + size.y / 2.0);
-    };
-    for (FNodeId n : fgraph.nodes) extend(arena.node(n).position, arena.node(n).size);
-    for (FBendpointId b : fgraph.bendpoints) extend(arena.bendpoint(b).position, arena.bendpoint(b).size);
+    FBounds bounds;
+    for (FNodeId n : fgraph.nodes) bounds.add(arena.node(n).position, arena.node(n).size);
+    for (FBendpointId b : fgraph.bendpoints) bounds.add(arena.bendpoint(b).position, arena.bendpoint(b).size);
+    const KVector min = bounds.min;
+    const KVector max = bounds.max;
 
     const graph::Spacing padding = *graph.node(parent).properties.get_opt(options::PADDING);
     const KVector offset{padding.left - min.x, padding.top - min.y};

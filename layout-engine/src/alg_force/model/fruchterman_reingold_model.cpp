@@ -21,11 +21,6 @@ inline double factor(double len, double d, double priority, std::int32_t c, doub
     return f * temperature / len;
 }
 
-inline double gap(double len, double forcer_half, double forcee_half) {
-    const double d = len - forcer_half - forcee_half;
-    return d > 0.0 ? d : 0.0;
-}
-
 struct Forcee {
     double x, y, half_extent;
 };

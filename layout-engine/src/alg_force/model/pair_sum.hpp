@@ -8,6 +8,13 @@
 
 namespace morvik::alg_force::model {
 
+// The space between two boxes on the line between their centres, as the models measure it: the
+// centre distance less half of each box's diagonal, at least 0.
+inline double gap(double len, double forcer_half, double forcee_half) {
+    const double d = len - forcer_half - forcee_half;
+    return d > 0.0 ? d : 0.0;
+}
+
 struct RunSum {
     double x, y;
     std::size_t stop;  // the first forcer that shares the forcee's position, or the count
