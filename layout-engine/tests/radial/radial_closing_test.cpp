@@ -40,6 +40,15 @@ TEST(RadialRotation, TurnsEveryChildByTheTargetAngle) {
     expect_near(centre(b, a), {0, 10});
     expect_near(centre(b, loose), {20, 0});
     expect_near(centre(b, r), {0, 0});
+
+    // The target angle 0 leaves every place as it was, bit for bit.
+    RuvBuilder g;
+    const NodeId root = node_at(g, "r", {0, 0});
+    const NodeId c = g.node("c", 3.25, -7.5, 4, 6);
+    g.edge("e", root, c);
+    ASSERT_TRUE(morvik::alg_radial::rotation::process(g.g, g.root(), root).has_value());
+    EXPECT_EQ(g.g.node(c).x, 3.25);
+    EXPECT_EQ(g.g.node(c).y, -7.5);
 }
 
 // The root's first edge ends at a (angle 0), its last at c (angle pi/2): the turn 9pi/4 puts the
@@ -163,6 +172,23 @@ TEST(RadialRouting, StraightSegmentsBetweenTheBoxes) {
     EXPECT_EQ(s3.start, (KVector{30, 5}));
     EXPECT_EQ(s3.end, (KVector{30, 35}));
     EXPECT_TRUE(s3.bend_points.empty());
+}
+
+// d is reached from r along two paths: its edge is routed twice, with the same section.
+TEST(RadialRouting, ANodeReachedTwiceIsRoutedTwiceAlike) {
+    RuvBuilder b;
+    const NodeId r = node_at(b, "r", {0, 0});
+    const NodeId a = node_at(b, "a", {30, 0});
+    const NodeId c = node_at(b, "c", {0, 30});
+    const NodeId d = node_at(b, "d", {30, 30});
+    const NodeId e = node_at(b, "e", {60, 30});
+    radial_fixture::edges(b, {{r, a}, {r, c}, {a, d}, {c, d}, {d, e}});
+    morvik::alg_radial::p2routing::route_edges(b.g, r);
+    const auto last = b.g.edges.back().sections;
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(b.g.section(last.front()).start, (KVector{35, 30}));
+    EXPECT_EQ(b.g.section(last.front()).end, (KVector{55, 30}));
+    EXPECT_EQ(b.g.sections.size(), 5u);  // the second routing reset the section the first one made
 }
 
 TEST(RadialEdgeAngles, StoredOnTheTargetOrItsPort) {
