@@ -105,6 +105,32 @@ bool MovingLevel::move(double step, bool inward) {
 }
 
 bool MovingLevel::try_move_inward(double step) {
+    if (!repeated_) {
+        // Every node listed once: all new places first, kept only when no node reaches or crosses
+        // the origin and some coordinate changes.
+        moved_.resize(moving_);
+        bool changed = false;
+        for (std::uint32_t i = 0; i < moving_; ++i) {
+            const Box& b = boxes_[i];
+            double x = b.x;
+            double y = b.y;
+            if (step_along_ray(x, y, b.w, b.h, origin_.x, origin_.y, step, true)) {
+                const double bx = (b.x + b.w / 2.0) - origin_.x;
+                const double by = (b.y + b.h / 2.0) - origin_.y;
+                const double ax = (x + b.w / 2.0) - origin_.x;
+                const double ay = (y + b.h / 2.0) - origin_.y;
+                if (!(bx * ax + by * ay > 0.0)) return false;
+                changed |= x != b.x || y != b.y;
+            }
+            moved_[i] = {x, y};
+        }
+        if (!changed) return false;
+        for (std::uint32_t i = 0; i < moving_; ++i) {
+            boxes_[i].x = moved_[i].x;
+            boxes_[i].y = moved_[i].y;
+        }
+        return true;
+    }
     saved_.assign(boxes_.begin(), boxes_.begin() + moving_);
     bool changed = false;
     bool crossed = false;

@@ -65,6 +65,7 @@ private:
     std::vector<std::uint32_t> entries_;       // the level's entries as box indices
     std::unordered_map<graph::NodeId, std::uint32_t> index_;
     std::vector<Box> saved_;
+    std::vector<graph::KVector> moved_;
     std::size_t last_pair_ = 0;
 };
 
