@@ -67,78 +67,70 @@ Grid::Grid(std::int32_t width, std::int32_t height)
       center_y_(wrap_sub(height, 1) >> 1),
       words_per_row_(words_for(width)) {}
 
-Grid::Row& Grid::ensure_row(std::int32_t y) {
-    // The window grows geometrically on either side, within the grid's rows.
-    const std::int64_t size = static_cast<std::int64_t>(rows_.size());
-    if (rows_.empty()) {
-        first_row_ = y;
-        rows_.emplace_back();
-    } else if (y < first_row_) {
-        const std::int64_t new_first = std::max<std::int64_t>(0, std::min<std::int64_t>(y, first_row_ - size));
-        rows_.insert(rows_.begin(), static_cast<std::size_t>(first_row_ - new_first), Row{});
-        first_row_ = new_first;
-    } else if (y >= first_row_ + size) {
-        const std::int64_t new_end = std::min(rows(), std::max<std::int64_t>(static_cast<std::int64_t>(y) + 1, first_row_ + 2 * size));
-        rows_.resize(static_cast<std::size_t>(new_end - first_row_));
+namespace {
+
+// Grows a window of items, the first standing for `first`, so that it holds `index`: on either
+// side geometrically, within [0, limit). Returns the indices the new items stand for.
+template <class T>
+std::pair<std::int64_t, std::int64_t> grow_window(std::vector<T>& items, std::int64_t& first, std::int64_t index,
+                                                  std::int64_t limit) {
+    const std::int64_t size = static_cast<std::int64_t>(items.size());
+    if (items.empty()) {
+        first = index;
+        items.resize(1);
+        return {index, index + 1};
     }
+    if (index < first) {
+        const std::int64_t new_first = std::max<std::int64_t>(0, std::min(index, first - size));
+        items.insert(items.begin(), static_cast<std::size_t>(first - new_first), T{});
+        const std::pair<std::int64_t, std::int64_t> fresh{new_first, first};
+        first = new_first;
+        return fresh;
+    }
+    if (index >= first + size) {
+        const std::int64_t new_end = std::min(limit, std::max(index + 1, first + 2 * size));
+        items.resize(static_cast<std::size_t>(new_end - first));
+        return {first + size, new_end};
+    }
+    return {0, 0};
+}
+
+}  // namespace
+
+template <class F>
+void Grid::for_each_weak(const Row* row, std::int32_t y, std::int64_t lo, std::int64_t hi, F&& f) const {
+    if (row != nullptr) {
+        for (const auto& [a, b] : row->weak.items()) {
+            if (b < lo) continue;
+            if (a > hi) break;
+            for (std::int64_t x = std::max<std::int64_t>(a, lo); x <= std::min<std::int64_t>(b, hi); ++x) f(x);
+        }
+    }
+    const std::int64_t column_hi = std::min(hi, first_column_ + static_cast<std::int64_t>(columns_.size()) - 1);
+    for (std::int64_t x = std::max(lo, first_column_); x <= column_hi; ++x) {
+        if (columns_[static_cast<std::size_t>(x - first_column_)].contains(y)) f(x);
+    }
+}
+
+Grid::Row& Grid::ensure_row(std::int32_t y) {
+    grow_window(rows_, first_row_, y, rows());
     return rows_[static_cast<std::size_t>(y - first_row_)];
 }
 
 std::uint64_t& Grid::ensure_word(std::int32_t y, std::int64_t word) {
     Row& row = ensure_row(y);
-    const std::int64_t size = static_cast<std::int64_t>(row.words.size());
-    std::int64_t fresh_begin = 0;
-    std::int64_t fresh_end = 0;
-    if (row.words.empty()) {
-        row.first_word = word;
-        row.words.assign(1, 0);
-        fresh_begin = word;
-        fresh_end = word + 1;
-    } else if (word < row.first_word) {
-        const std::int64_t new_first = std::max<std::int64_t>(0, std::min(word, row.first_word - size));
-        row.words.insert(row.words.begin(), static_cast<std::size_t>(row.first_word - new_first), 0);
-        fresh_begin = new_first;
-        fresh_end = row.first_word;
-        row.first_word = new_first;
-    } else if (word >= row.first_word + size) {
-        const std::int64_t new_end = std::min(words_per_row_, std::max(word + 1, row.first_word + 2 * size));
-        row.words.resize(static_cast<std::size_t>(new_end - row.first_word), 0);
-        fresh_begin = row.first_word + size;
-        fresh_end = new_end;
-    }
+    const auto [fresh_begin, fresh_end] = grow_window(row.words, row.first_word, word, words_per_row_);
     if (fresh_begin < fresh_end) {
         // The cells now inside the window take over what the ranges said of them.
-        const std::int64_t lo = fresh_begin * 32;
-        const std::int64_t hi = std::min<std::int64_t>(fresh_end * 32, width_) - 1;
-        auto mark = [&](std::int64_t x) {
+        for_each_weak(&row, y, fresh_begin * 32, std::min<std::int64_t>(fresh_end * 32, width_) - 1, [&](std::int64_t x) {
             row.words[static_cast<std::size_t>((x >> 5) - row.first_word)] |= 2ULL << (2 * (x & 31));
-        };
-        for (const auto& [a, b] : row.weak.items()) {
-            for (std::int64_t x = std::max<std::int64_t>(a, lo); x <= std::min<std::int64_t>(b, hi); ++x) mark(x);
-        }
-        const std::int64_t c_lo = std::max(lo, first_column_);
-        const std::int64_t c_hi = std::min(hi, first_column_ + static_cast<std::int64_t>(columns_.size()) - 1);
-        for (std::int64_t x = c_lo; x <= c_hi; ++x) {
-            if (columns_[static_cast<std::size_t>(x - first_column_)].contains(y)) mark(x);
-        }
+        });
     }
     return row.words[static_cast<std::size_t>(word - row.first_word)];
 }
 
 Grid::Ranges& Grid::ensure_column(std::int32_t x) {
-    const std::int64_t size = static_cast<std::int64_t>(columns_.size());
-    if (columns_.empty()) {
-        first_column_ = x;
-        columns_.emplace_back();
-    } else if (x < first_column_) {
-        const std::int64_t new_first = std::max<std::int64_t>(0, std::min<std::int64_t>(x, first_column_ - size));
-        columns_.insert(columns_.begin(), static_cast<std::size_t>(first_column_ - new_first), Ranges{});
-        first_column_ = new_first;
-    } else if (x >= first_column_ + size) {
-        const std::int64_t new_end =
-            std::min<std::int64_t>(width_, std::max<std::int64_t>(static_cast<std::int64_t>(x) + 1, first_column_ + 2 * size));
-        columns_.resize(static_cast<std::size_t>(new_end - first_column_));
-    }
+    grow_window(columns_, first_column_, x, width_);
     return columns_[static_cast<std::size_t>(x - first_column_)];
 }
 
@@ -324,23 +316,9 @@ std::uint64_t Grid::cells32(const Row* row, std::int32_t y, std::int64_t x) cons
     const std::int64_t last = x + 31;
     const bool no_row_ranges = row == nullptr || row->weak.items().empty();
     if (no_row_ranges && (columns_.empty() || (x >= window_lo && last <= window_hi))) return bits;
-    auto mark = [&](std::int64_t from, std::int64_t to) {
-        for (std::int64_t c = std::max(from, x); c <= std::min(to, last); ++c) {
-            if (c < window_lo || c > window_hi) bits |= 2ULL << (2 * (c - x));
-        }
-    };
-    if (row != nullptr) {
-        for (const auto& [lo, hi] : row->weak.items()) {
-            if (hi < x) continue;
-            if (lo > last) break;
-            mark(lo, hi);
-        }
-    }
-    const std::int64_t column_lo = std::max(x, first_column_);
-    const std::int64_t column_hi = std::min(last, first_column_ + static_cast<std::int64_t>(columns_.size()) - 1);
-    for (std::int64_t c = column_lo; c <= column_hi; ++c) {
-        if (columns_[static_cast<std::size_t>(c - first_column_)].contains(y)) mark(c, c);
-    }
+    for_each_weak(row, y, x, last, [&](std::int64_t c) {
+        if (c < window_lo || c > window_hi) bits |= 2ULL << (2 * (c - x));
+    });
     return bits;
 }
 

@@ -127,6 +127,10 @@ private:
 
     // The value of a cell whose row and word lie inside the grid.
     std::uint8_t value(std::int32_t x, std::int32_t y) const noexcept;
+    // Calls f(x) for every column x in [lo, hi] that a row range or a column range marks weakly
+    // blocked in row y (a column may come twice).
+    template <class F>
+    void for_each_weak(const Row* row, std::int32_t y, std::int64_t lo, std::int64_t hi, F&& f) const;
     // Whether the probe's cells, with the piece centre on this grid's centre moved by (x, y), collide.
     bool cells_collide(CollisionProbe& probe, std::int32_t x, std::int32_t y) const noexcept;
     // The values of the 32 cells of row y from column x on, as one word (cells outside the grid

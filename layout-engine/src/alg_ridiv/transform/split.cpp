@@ -96,32 +96,28 @@ std::vector<std::vector<NodeId>> split(const RuvGraph& graph, NodeId parent) {
     std::vector<EdgeId> edges;
     for (NodeId n : children) {
         const graph::RuvNode& node = graph.node(n);
-        // Incoming edges: same-level sources, then the inner neighbours of parent ports they leave.
-        edges = node.incoming_edges;
-        for (PortId p : node.ports) edges.insert(edges.end(), graph.port(p).incoming_edges.begin(), graph.port(p).incoming_edges.end());
-        for (EdgeId e : edges) {
-            if (auto ends = edge_end_nodes(graph, e); ends && same_parent(graph, ends->first, ends->second)) neighbors.add(ends->first);
-        }
-        for (EdgeId e : edges) {
-            const auto ends = edge_end_nodes(graph, e);
-            if (!ends || same_parent(graph, ends->first, ends->second) || !parent_is(graph, ends->second, ends->first)) continue;
-            const ShapeId source = graph.edge(e).sources.front();
-            if (source.is_port()) {
-                for (NodeId m : inner_of(source)) neighbors.add(m);
+        // Incoming edges, then outgoing ones, of the node and its ports: first the same-level nodes
+        // at their far ends, then the inner neighbours of the parent ports they come from or go to.
+        for (const bool incoming : {true, false}) {
+            edges = incoming ? node.incoming_edges : node.outgoing_edges;
+            for (PortId p : node.ports) {
+                const graph::RuvPort& port = graph.port(p);
+                const std::vector<EdgeId>& more = incoming ? port.incoming_edges : port.outgoing_edges;
+                edges.insert(edges.end(), more.begin(), more.end());
             }
-        }
-        // Outgoing edges: same-level targets, then the inner neighbours of parent ports they reach.
-        edges = node.outgoing_edges;
-        for (PortId p : node.ports) edges.insert(edges.end(), graph.port(p).outgoing_edges.begin(), graph.port(p).outgoing_edges.end());
-        for (EdgeId e : edges) {
-            if (auto ends = edge_end_nodes(graph, e); ends && same_parent(graph, ends->first, ends->second)) neighbors.add(ends->second);
-        }
-        for (EdgeId e : edges) {
-            const auto ends = edge_end_nodes(graph, e);
-            if (!ends || same_parent(graph, ends->first, ends->second) || !parent_is(graph, ends->first, ends->second)) continue;
-            const ShapeId target = graph.edge(e).targets.front();
-            if (target.is_port()) {
-                for (NodeId m : inner_of(target)) neighbors.add(m);
+            for (EdgeId e : edges) {
+                const auto ends = edge_end_nodes(graph, e);
+                if (ends && same_parent(graph, ends->first, ends->second)) neighbors.add(incoming ? ends->first : ends->second);
+            }
+            for (EdgeId e : edges) {
+                const auto ends = edge_end_nodes(graph, e);
+                if (!ends || same_parent(graph, ends->first, ends->second)) continue;
+                const auto [near, far] = incoming ? std::pair{ends->second, ends->first} : *ends;
+                if (!parent_is(graph, near, far)) continue;
+                const ShapeId far_end = incoming ? graph.edge(e).sources.front() : graph.edge(e).targets.front();
+                if (far_end.is_port()) {
+                    for (NodeId m : inner_of(far_end)) neighbors.add(m);
+                }
             }
         }
         adjacency[n] = neighbors.take();
