@@ -42,7 +42,7 @@ TEST(RidivImport, LevelWithoutChildren) {
 TEST(RidivImport, ChildrenWithoutEdgesAreComponentsOfTheirOwn) {
     RuvBuilder b;
     const NodeId a = b.node("a", 0, 0, 10, 10);
-    const NodeId c = b.node("c", 50, 0, 10, 10);
+    b.node("c", 50, 0, 10, 10);
     b.label(ruv_fixture::LabelParent::node(a), "l", 2, 3, 4, 5);
     b.g.node(b.root()).properties.set(ruv_fixture::opt::SPACING_NODE_NODE, 5.0);
     RuvGraphTransformer t(20.0);
