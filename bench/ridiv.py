@@ -11,10 +11,14 @@ No other engine packs rigid components, so there is no peer to compare with; the
 mixed components within 2 s, and memory that follows the cells the components cover (about 100
 per component), not the nominal grid (4 * 10^8 cells at 1,000 single nodes, 10^10 at 5,000).
 
-Growth: a component is drawn in about 100 cells, and placing the k-th one walks the rings of
-already packed cells around the centre (about 100 k candidates, most refused at their first
-cell), so time grows somewhat faster than linearly in the components (quadratic in the walk,
-with a small constant); memory grows linearly, with the covered cells and the JSON text.
+Growth: a component is drawn in about 100 cells. Placing the k-th one walks the rings of offsets
+around the centre until one is free: about 100 k candidates, each refused at its first colliding
+row, unless an equal polyomino was placed before, whose walk it resumes (cells are never freed,
+so every offset refused for the earlier one stays refused). Mixed components are mostly unequal
+and their time grows about quadratically (0.03 s, 0.28 s, 0.8 s for 100, 500, 1,000 on the
+development machine); equal single nodes resume their walks and grow about linearly (0.2 s and
+1.0 s for 1,000 and 5,000). Memory grows linearly with the covered cells and the JSON text
+(+19 MiB at 1,000 mixed, +12 MiB at 5,000 singles), whatever the nominal grid.
 
 Run: PYTHONPATH=build/python python3 bench/ridiv.py
 """

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <unordered_map>
 
 #include "core/javacompat/int_arithmetic.hpp"
 #include "core/javacompat/stable_sort.hpp"
@@ -125,6 +126,25 @@ bool lies_inside(const Grid& grid, const Polyomino& p, const Footprint& f, std::
     return true;
 }
 
+// The polyomino's size, cells and extensions as one text: equal texts, equal polyominoes.
+std::string shape_signature(const Polyomino& p, const CollisionProbe& probe) {
+    std::string text;
+    auto put = [&text](auto value) { text.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    put(p.grid.width());
+    put(p.grid.height());
+    for (const CollisionProbe::Row& row : probe.rows) {
+        put(row.y);
+        for (std::uint64_t word : row.words) put(word);
+    }
+    put(std::int32_t{-1});
+    for (const Extension& e : p.extensions) {
+        put(e.direction);
+        put(e.first);
+        put(e.last);
+    }
+    return text;
+}
+
 }  // namespace
 
 Grid create_packing_grid(std::span<Polyomino* const> polyominoes, bool fill, double aspect_ratio) {
@@ -152,13 +172,16 @@ std::expected<std::vector<std::size_t>, std::string> pack_polyominoes(std::span<
     // Beyond this ring no candidate can lie inside the grid; the walk also stays far from the
     // 32-bit limits.
     constexpr std::int64_t WALK_LIMIT = (std::int64_t{1} << 30) + (std::int64_t{1} << 24);
+    // Cells are never freed, so every offset at which a polyomino collided stays taken for an equal
+    // one: its walk can resume at the offset where the last equal polyomino was placed.
+    std::unordered_map<std::string, CellPosition> placed_shapes;
     for (std::size_t place = 0; place < order.size(); ++place) {
         Polyomino& p = *polyominoes[order[place]];
         CollisionProbe probe = p.grid.collision_probe();
         const Footprint f = footprint(probe);
         const std::int64_t reach = std::max<std::int64_t>(grid.width(), grid.height()) +
                                    std::max<std::int64_t>(p.grid.width(), p.grid.height()) + 2;
-        CellPosition c{0, 0};
+        CellPosition& c = placed_shapes.try_emplace(shape_signature(p, probe), CellPosition{0, 0}).first->second;
         while (!lies_inside(grid, p, f, c.x, c.y) || grid.intersects_with_center_based(p, probe, c.x, c.y)) {
             const std::int64_t ax = std::abs(static_cast<std::int64_t>(c.x));
             const std::int64_t ay = std::abs(static_cast<std::int64_t>(c.y));
