@@ -6,6 +6,8 @@ node joined to a random earlier one, plus random extra edges up to 1.5 edges per
   stress   morvik._native.ruv_layout_json, algorithm org.vedidiz.ruv.stress, every option at its
            default (randomSeed 1: the force layout below gives the start, then stress majorization
            with desired edge length 100 and epsilon 0.001)
+  stress3  the same with org.vedidiz.ruv.stress.epsilon 0.0003: sweeps until the stress improves by
+           less than 0.03 %, for a quality like neato's
   neato    neato -Gmode=major -Goverlap=true -Gstart=1 (stress majorization, seeded random start)
   force    algorithm org.vedidiz.ruv.force, every option at its default (Fruchterman-Reingold,
            300 iterations, randomSeed 1)
@@ -58,8 +60,10 @@ def ruv_text(n, edges, algorithm):
     })
 
 
-def run_ours(n, edges, algorithm):
-    text = ruv_text(n, edges, algorithm)
+def run_ours(n, edges, algorithm, **options):
+    graph = json.loads(ruv_text(n, edges, algorithm))
+    graph["layoutOptions"].update(options)
+    text = json.dumps(graph)
     start = time.perf_counter()
     out = native.ruv_layout_json(text)
     seconds = time.perf_counter() - start
@@ -146,6 +150,7 @@ def scaled_stress(points, hops):
 def main(sizes):
     runs = [
         ("stress", lambda n, e: run_ours(n, e, "org.vedidiz.ruv.stress")),
+        ("stress3", lambda n, e: run_ours(n, e, "org.vedidiz.ruv.stress", **{"org.vedidiz.ruv.stress.epsilon": 0.0003})),
         ("neato", lambda n, e: run_graphviz("neato", n, e, ["-Gmode=major", "-Goverlap=true", f"-Gstart={SEED}"])),
         ("force", lambda n, e: run_ours(n, e, "org.vedidiz.ruv.force")),
         ("fdp", lambda n, e: run_graphviz("fdp", n, e, ["-Gmaxiter=300", "-Goverlap=true", f"-Gstart={SEED}"])),
