@@ -103,11 +103,28 @@ def test_back_and_level_skipping_edges_in_every_direction(direction):
     children = [box(n, 30, 20) for n in ["r", "a", "b", "c", "d", "e"]]
     edges = [edge("ra", "r", "a"), edge("rb", "r", "b"), edge("ac", "a", "c"), edge("cd", "c", "d"),
              edge("be", "b", "e"), edge("back", "d", "r"), edge("skip", "b", "d")]
-    result = lay_out(children, edges, direction=direction)
+    result = lay_out(children, edges, **{"org.vedidiz.ruv.direction": direction})
+    boxes = {c["id"]: (c["x"], c["y"], c["width"], c["height"]) for c in result["children"]}
+
+    def on_border(point, ident):
+        x, y = point
+        bx, by, w, h = boxes[ident]
+        inside = bx <= x <= bx + w and by <= y <= by + h
+        return inside and (x in (bx, bx + w) or y in (by, by + h))
+
     for e in edges:
         points = route(result, e["id"])
-        assert len(points) >= 2
-        assert all(abs(x) < 1e6 and abs(y) < 1e6 for x, y in points)
+        assert on_border(points[0], e["sources"][0]), (e["id"], points)
+        assert on_border(points[-1], e["targets"][0]), (e["id"], points)
+    # The back edge runs outside every box.
+    middle = route(result, "back")[2:-2]
+    for x, y in middle:
+        assert not any(bx < x < bx + w and by < y < by + h for bx, by, w, h in boxes.values())
+
+
+def test_separation_off_keeps_one_graph_under_a_super_root():
+    result = lay_out([box("a", 100, 50), box("b", 100, 50)], separateConnectedComponents=False)
+    assert positions(result) == {"a": (20.0, 40.0), "b": (140.0, 40.0)}
 
 
 def test_a_user_node_labelled_super_root_routes_like_any_other():
@@ -171,16 +188,24 @@ def test_bad_options_still_lay_out(options):
     assert len(result["children"]) == 6
 
 
-def test_node_sizing_failure_is_reported_unchanged():
-    children = [box("a", labels=[{"text": "x", "width": 5, "height": 5}],
-                    layoutOptions={"nodeLabels.placement": "[H_LEFT, H_CENTER, INSIDE, V_TOP]"})]
-    with pytest.raises(RuntimeError, match=r"^Invalid node label placement: \[H_LEFT, H_CENTER, V_TOP, INSIDE\]$"):
-        lay_out(children)
-    assert positions(lay_out(children, omitNodeMicroLayout=True)) == {"a": (20.0, 20.0)}
+@pytest.mark.parametrize("child, message", [
+    (box("a", ports=[{"id": "p", "width": 1, "height": 1}]),
+     "Label and node size calculator can only be used with ports that have port sides assigned."),
+    (box("a", labels=[{"text": "x", "width": 5, "height": 5}],
+         layoutOptions={"nodeLabels.placement": "[H_LEFT, H_CENTER, INSIDE, V_TOP]"}),
+     "Invalid node label placement: [H_LEFT, H_CENTER, V_TOP, INSIDE]"),
+])
+def test_node_sizing_failure_is_reported_unchanged(child, message):
+    with pytest.raises(RuntimeError) as error:
+        lay_out([child])
+    assert str(error.value) == message
+    assert positions(lay_out([child], omitNodeMicroLayout=True)) == {"a": (20.0, 20.0)}
 
 
 @pytest.mark.parametrize("shape", ["path", "star", "random"])
 def test_large_trees(shape):
+    # Default routing; the node micro layout is left out to keep the sanitizer run short (it sizes
+    # each node on its own, whatever the shape).
     import random
     rng = random.Random(24)
     n = 100000
@@ -188,7 +213,8 @@ def test_large_trees(shape):
     parent = {"path": lambda i: i - 1, "star": lambda i: 0, "random": lambda i: rng.randrange(i)}[shape]
     edges = [{"id": f"e{i}", "sources": [f"n{parent(i)}"], "targets": [f"n{i}"]} for i in range(1, n)]
     result = json.loads(native.ruv_layout_json(json.dumps(
-        {"id": "root", "layoutOptions": {"algorithm": "zevizu"}, "children": children, "edges": edges})))
+        {"id": "root", "layoutOptions": {"algorithm": "zevizu", "omitNodeMicroLayout": True}, "children": children,
+         "edges": edges})))
     assert len(result["edges"]) == n - 1
 
 
