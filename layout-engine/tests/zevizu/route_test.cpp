@@ -239,4 +239,18 @@ TEST(Routing, SameLevelEdgesDeepInATreeGoStraight) {
     EXPECT_EQ(route(b, e), (std::vector<KVector>{{10, 45}, {40, 45}}));
 }
 
+// An edge from the made super root into a node above it has no points when its end points are
+// set; it gets the ordinary end points.
+TEST(Routing, CycleInducingEdgeWithoutPointsGetsOrdinaryEndPoints) {
+    TreeBuilder b;
+    put(b, "t", 0, 0, 20, 10, 1, 0, 10);
+    put(b, "s", 0, 100, 0, 0, 0, 100, 100);
+    b["s"].root = true;
+    b["s"].super_root = true;
+    const TEdgeId e = b.edge("s", "t");
+    b.graph.bounds = {0, 0, 20, 100};
+    p4::process(b.arena, b.graph);
+    EXPECT_EQ(route(b, e).back(), (KVector{10, 0}));
+}
+
 }  // namespace
