@@ -117,3 +117,53 @@ TEST(PolyominoPacking, NoPlaceEndsTheRunWithAMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether every non-EMPTY cell and every strip cell of the polyomino at centre offset (x, y)
+// lies inside the grid.
+bool inside(const Grid& grid, const Polyomino& p, std::int32_t x, std::int32_t y) {
+    const CellPosition at{x + grid.center_x() - p.grid.center_x(), y + grid.center_y() - p.grid.center_y()};
+    auto in = [&](std::int32_t cx, std::int32_t cy) { return cx >= 0 && cy >= 0 && cx < grid.width() && cy < grid.height(); };
+    for (std::int32_t j = 0; j < p.grid.height(); ++j) {
+        for (std::int32_t i = 0; i < p.grid.width(); ++i) {
+            if (p.grid.retrieve(i, j) != EMPTY && !in(at.x + i, at.y + j)) return false;
+        }
+    }
+    for (const Extension& e : p.extensions) {
+        const StripArea a = strip_area(grid, p, e, at);
+        if (!a.empty() && (!in(a.x1, a.y1) || !in(a.x2, a.y2))) return false;
+    }
+    return true;
+}
+
+// Equal polyominoes resume their walks where the last equal one was placed: the places are those
+// of walking every polyomino from the centre.
+TEST(PolyominoPacking, PlacesEqualThoseOfWalksFromTheCentre) {
+    std::vector<Polyomino> list;
+    for (int i = 0; i < 40; ++i) {
+        Polyomino p = full(2 + i % 3, 2 + (i / 3) % 2);
+        if (i % 4 == 1) p.grid.set(0, 0, false, false);
+        if (i % 7 == 3) p.extensions.push_back({Direction::SOUTH, 0, 0});
+        if (i % 11 == 5) p.extensions.push_back({Direction::WEST, 0, 1});
+        list.push_back(std::move(p));
+    }
+    std::vector<Polyomino*> ps = pointers(list);
+    Grid grid = create_packing_grid(ps, true, 1.3);
+    Grid reference = grid;
+    const auto order = pack_polyominoes(ps, grid, {});
+    ASSERT_TRUE(order.has_value());
+    Successor successor(SuccessorKind::HALF_PLANE_RING_LINES);
+    for (std::size_t place = 0; place < order->size(); ++place) {
+        Polyomino copy = list[(*order)[place]];
+        CellPosition c{0, 0};
+        while (!inside(reference, copy, c.x, c.y) || reference.intersects_with_center_based(copy, c.x, c.y)) {
+            c = successor.apply(c, copy, place);
+        }
+        reference.add_filled_cells_from(copy, c.x, c.y);
+        EXPECT_EQ(copy.position, list[(*order)[place]].position) << place;
+    }
+    EXPECT_EQ(reference.java_to_string(), grid.java_to_string());
+}
+
+}  // namespace
