@@ -179,5 +179,5 @@ def test_extreme_values_give_a_result(options, children):
 
 def test_sizes_beyond_the_doubles_give_a_message():
     graph = ridiv([{"id": "a", "x": 1e300, "width": 1e300, "height": 1e300}, {"id": "b", "width": 1, "height": 1}])
-    with pytest.raises(RuntimeError, match="RidIv: the components are too large to pack"):
+    with pytest.raises(RuntimeError, match="^RidIv: the components' sizes give no finite cell size$"):
         lay_out(graph)

@@ -96,7 +96,7 @@ public:
     bool intersects_with_center_based_grid(const Grid& other, std::int32_t x, std::int32_t y) const;
     // The same for a polyomino, whose extension strips must in addition hold no BLOCKED cell.
     bool intersects_with_center_based(const Polyomino& polyomino, std::int32_t x, std::int32_t y) const;
-    // The same with the polyomino's occupied cells listed beforehand, for testing many offsets.
+    // The same with the polyomino's grid prepared beforehand (collision_probe), for many offsets.
     bool intersects_with_center_based(const Polyomino& polyomino, CollisionProbe& probe, std::int32_t x,
                                       std::int32_t y) const;
 

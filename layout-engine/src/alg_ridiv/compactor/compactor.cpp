@@ -44,8 +44,8 @@ double aspect_ratio(const DCGraph& graph) {
 
 std::expected<std::string, std::string> compact(DCGraph& graph) {
     const double s = cell_side(graph);
-    // Sizes beyond the range of doubles leave no cell size to draw with.
-    if (!std::isfinite(s)) return std::unexpected("RidIv: the components are too large to pack (no finite cell size)");
+    // Sizes beyond the range of doubles (or not numbers) leave no cell size to draw with.
+    if (!std::isfinite(s)) return std::unexpected("RidIv: the components' sizes give no finite cell size");
     const bool fill = graph.properties.try_get_by_id<bool>(options::POLYOMINO_FILL.id())
                           .value_or(options::POLYOMINO_FILL.make_default());
     const double a = aspect_ratio(graph);
