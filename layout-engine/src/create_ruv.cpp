@@ -13,6 +13,8 @@
 #include "alg_ridiv/ridiv_options.hpp"
 #include "alg_topdownpacking/provider.hpp"
 #include "alg_topdownpacking/topdownpacking_options.hpp"
+#include "alg_vovav/compaction_provider.hpp"
+#include "alg_vovav/overlap_removal_provider.hpp"
 #include "alg_vovav/vovav_options.hpp"
 #include "alg_zevizu/provider.hpp"
 #include "alg_zevizu/zevizu_options.hpp"
@@ -63,8 +65,10 @@ core::Ruv create_ruv() {
                      core::provider_factory<alg_topdownpacking::provider::TopdownpackingLayoutProvider>(), {0}});
 
     alg_vovav::options::register_vovav_options(options);
-    algorithms.push(pending("org.vedidiz.ruv.vovavCompaction", "RUV VOVaV Compaction", 0));
-    algorithms.push(pending("org.vedidiz.ruv.vovavOverlap", "RUV VOVaV Overlap Removal", 0));
+    algorithms.push({"org.vedidiz.ruv.vovavCompaction", "RUV VOVaV Compaction",
+                     core::provider_factory<alg_vovav::VovavCompactionLayoutProvider>(), {0}});
+    algorithms.push({"org.vedidiz.ruv.vovavOverlap", "RUV VOVaV Overlap Removal",
+                     core::provider_factory<alg_vovav::OverlapRemovalLayoutProvider>(), {0}});
 
     alg_ridiv::register_ridiv(options, algorithms);
     return ruv;

@@ -97,7 +97,7 @@ TEST(ScanlineTest, TwoOpenNodesWithTheSameKeyStopTheSweep) {
     ns[1].initial_vertex = ns[0].initial_vertex;
     const auto r = scanline_overlap_check(ns, [](VertexId, VertexId) {});
     ASSERT_FALSE(r.has_value());
-    EXPECT_EQ(r.error(), "two nodes share the centre (5.0,5.0) and cannot be told apart");
+    EXPECT_EQ(r.error(), "two nodes share the centre (5, 5) and cannot be told apart");
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // Pulling subtrees towards their parents: both modes, push-out, blocking and deep trees.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "alg_common/vovav/tree_compaction.hpp"
+#include "alg_common/vovav/fuzzy_compare.hpp"
+#include "alg_common/vovav/geometry.hpp"
+#include "split_mix.hpp"
 #include "vovav_fixture.hpp"
 
 namespace {
@@ -94,6 +98,67 @@ TEST(CompactTreeTest, DeepPathNeedsNoRecursion) {
     IndexForest f = tree_of(parent_of);
     translate_subtree(f, f.root(), ns, 1, 2);
     EXPECT_EQ(ns[2999].rect.y, 2.0);
+}
+
+}  // namespace
+
+namespace {
+
+// min_underlap_with_subtree as the recursion over the children reads.
+double literal_subtree(const IndexForest& f, VertexId n, EntryId s, const std::vector<Node>& ns, double limit,
+                       const morvik::graph::KVector& m) {
+    using morvik::alg_common::vovav::fuzzy_compare;
+    double acc = limit;
+    const Node& q = ns[n.value];
+    for (EntryId c : f.children(s)) {
+        const Node& r = ns[f.value(c).value];
+        if (touches(q, r)) {
+            const auto& a = q.rect;
+            const auto& b = r.rect;
+            if ((fuzzy_compare(b.x, a.x + a.width, TOLERANCE) == 0 && m.x < 0) ||
+                (fuzzy_compare(b.x + b.width, a.x, TOLERANCE) == 0 && m.x > 0) ||
+                (fuzzy_compare(b.y, a.y + a.height, TOLERANCE) == 0 && m.y < 0) ||
+                (fuzzy_compare(b.y + b.height, a.y, TOLERANCE) == 0 && m.y > 0)) {
+                return 0;
+            }
+        } else {
+            acc = std::fmin(acc, distance(q, r, m));
+        }
+        acc = std::fmin(acc, literal_subtree(f, n, c, ns, acc, m));
+    }
+    return acc;
+}
+
+double literal_underlap(const IndexForest& f, EntryId u, EntryId moving, const std::vector<Node>& ns, double limit,
+                        const morvik::graph::KVector& m) {
+    double best = std::fmin(limit, literal_subtree(f, f.value(u), moving, ns, limit, m));
+    for (EntryId c : f.children(u)) {
+        if (c != moving) best = std::fmin(best, literal_underlap(f, c, moving, ns, best, m));
+    }
+    return best;
+}
+
+TEST(CompactTreeTest, UnderlapAgreesWithTheLiteralWalkOnRandomScenes) {
+    SplitMix rng{7};
+    for (int round = 0; round < 300; ++round) {
+        const std::uint32_t count = 2 + rng.below(14);
+        std::vector<Node> ns;
+        std::vector<int> parent_of{-1};
+        for (std::uint32_t i = 0; i < count; ++i) {
+            // Coarse coordinates so that touching and collinear sides are common.
+            ns.push_back(vovav_fixture::node(5.0 * rng.below(12), 5.0 * rng.below(12), 5.0 + 5.0 * rng.below(3),
+                                             5.0 + 5.0 * rng.below(3)));
+            if (i > 0) parent_of.push_back(static_cast<int>(rng.below(i)));
+        }
+        const IndexForest f = tree_of(parent_of);
+        const EntryId moving{1 + rng.below(count - 1)};
+        const morvik::graph::KVector m{5.0 * (static_cast<double>(rng.below(13)) - 6),
+                                       5.0 * (static_cast<double>(rng.below(13)) - 6)};
+        const double limit = m.length();
+        const double got = get_min_underlap(f, f.root(), moving, ns, limit, m);
+        EXPECT_EQ(got, literal_underlap(f, f.root(), moving, ns, limit, m))
+            << "round " << round;
+    }
 }
 
 }  // namespace

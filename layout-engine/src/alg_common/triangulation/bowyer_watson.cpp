@@ -1,7 +1,11 @@
 #include "alg_common/triangulation/bowyer_watson.hpp"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
+#include <unordered_map>
 
 #include "alg_common/vovav/fuzzy_compare.hpp"
 
@@ -17,9 +21,37 @@ bool in_circumcircle(const TTriangle& t, const KVector& p) noexcept {
 
 namespace {
 
-bool shares_edge(const TTriangle& t, const TEdge& e) noexcept {
-    return java_equals(TEdge{t.a, t.b}, e) || java_equals(TEdge{t.b, t.c}, e) || java_equals(TEdge{t.c, t.a}, e);
+// An undirected edge as a key whose equality is the edges' own: coordinates compared as numbers
+// (0.0 and -0.0 normalised to one key). Edges with a NaN coordinate equal nothing and get no key.
+struct EdgeKey {
+    std::uint64_t a[2];
+    std::uint64_t b[2];
+    friend bool operator==(const EdgeKey&, const EdgeKey&) = default;
+};
+
+std::uint64_t coordinate_bits(double d) noexcept { return std::bit_cast<std::uint64_t>(d == 0.0 ? 0.0 : d); }
+
+std::optional<EdgeKey> edge_key(const TEdge& e) noexcept {
+    if (std::isnan(e.u.x) || std::isnan(e.u.y) || std::isnan(e.v.x) || std::isnan(e.v.y)) return std::nullopt;
+    const std::uint64_t u[2] = {coordinate_bits(e.u.x), coordinate_bits(e.u.y)};
+    const std::uint64_t v[2] = {coordinate_bits(e.v.x), coordinate_bits(e.v.y)};
+    const bool u_first = u[0] < v[0] || (u[0] == v[0] && u[1] <= v[1]);
+    return u_first ? EdgeKey{{u[0], u[1]}, {v[0], v[1]}} : EdgeKey{{v[0], v[1]}, {u[0], u[1]}};
 }
+
+struct EdgeKeyHash {
+    std::size_t operator()(const EdgeKey& k) const noexcept {
+        std::uint64_t h = 0x9E3779B97F4A7C15ULL;
+        for (const std::uint64_t w : {k.a[0], k.a[1], k.b[0], k.b[1]}) h = (h ^ w) * 0xBF58476D1CE4E5B9ULL + (h >> 31);
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+};
+
+// Which bad triangles hold an edge: the first position, and whether another position holds it too.
+struct Holders {
+    std::size_t first;
+    bool several;
+};
 
 }  // namespace
 
@@ -50,19 +82,32 @@ jhash::JavaHashSet<TEdge> bowyer_watson_triangulate(const std::vector<KVector>& 
 
     std::vector<TTriangle> bad;
     std::vector<TEdge> boundary;
+    std::unordered_map<EdgeKey, Holders, EdgeKeyHash> holders;  // probed only, never iterated
     for (const KVector& p : points) {
         bad.clear();
         boundary.clear();
         for (const TTriangle& t : triangles) {
             if (in_circumcircle(t, p)) bad.push_back(t);
         }
+        // An edge of a bad triangle lies on the boundary unless another bad triangle has it too.
+        holders.clear();
         for (std::size_t i = 0; i < bad.size(); ++i) {
             const TTriangle& t = bad[i];
             for (const TEdge& e : {TEdge{t.a, t.b}, TEdge{t.b, t.c}, TEdge{t.c, t.a}}) {
-                bool shared = false;
-                for (std::size_t j = 0; j < bad.size() && !shared; ++j) {
-                    shared = j != i && shares_edge(bad[j], e);
+                if (const std::optional<EdgeKey> k = edge_key(e)) {
+                    const auto [it, fresh] = holders.try_emplace(*k, Holders{i, false});
+                    if (!fresh && it->second.first != i) it->second.several = true;
                 }
+            }
+        }
+        for (std::size_t i = 0; i < bad.size(); ++i) {
+            const TTriangle& t = bad[i];
+            for (const TEdge& e : {TEdge{t.a, t.b}, TEdge{t.b, t.c}, TEdge{t.c, t.a}}) {
+                const std::optional<EdgeKey> k = edge_key(e);
+                const bool shared = k && [&] {
+                    const Holders& h = holders.find(*k)->second;
+                    return h.first != i || h.several;
+                }();
                 if (!shared) boundary.push_back(e);
             }
         }

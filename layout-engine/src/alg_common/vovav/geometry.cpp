@@ -1,6 +1,7 @@
 #include "alg_common/vovav/geometry.hpp"
 
 #include <array>
+#include <charconv>
 #include <limits>
 
 #include "alg_common/ruvmath/trace_rays.hpp"
@@ -10,6 +11,18 @@
 namespace morvik::alg_common::vovav {
 
 using graph::KVector;
+
+std::string point_text(const KVector& p) {
+    char buffer[80];
+    char* out = buffer;
+    *out++ = '(';
+    out = std::to_chars(out, buffer + sizeof buffer, p.x).ptr;
+    *out++ = ',';
+    *out++ = ' ';
+    out = std::to_chars(out, buffer + sizeof buffer, p.y).ptr;
+    *out++ = ')';
+    return std::string(buffer, out);
+}
 
 bool touches(const Node& n, const Node& m) noexcept {
     const graph::RuvRectangle& a = n.rect;

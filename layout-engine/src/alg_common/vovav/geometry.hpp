@@ -1,6 +1,8 @@
 // Touching and travel distance of VOVaV nodes, with the tolerance of fuzzy_compare.
 #pragma once
 
+#include <string>
+
 #include "alg_common/vovav/node.hpp"
 #include "graph/kvector.hpp"
 
@@ -13,5 +15,8 @@ bool touches(const Node& n, const Node& m) noexcept;
 // does not meet n within that length. Traces every side of each rectangle against every side of
 // the other in both directions and takes the smallest distance, ignoring NaN.
 double distance(const Node& n, const Node& m, const graph::KVector& dir) noexcept;
+
+// "(x, y)" in the shortest form that reads back exactly, for messages.
+std::string point_text(const graph::KVector& p);
 
 }  // namespace morvik::alg_common::vovav

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "alg_common/vovav/fuzzy_compare.hpp"
+#include "alg_common/vovav/geometry.hpp"
 #include "core/adapters/total_order.hpp"
 #include "core/javacompat/stable_sort.hpp"
 
@@ -53,7 +54,7 @@ std::expected<void, std::string> scanline_overlap_check(const std::vector<Node>&
         }
         if (held) {
             return std::unexpected("two nodes share the centre " +
-                                   graph::java_text(nodes[graph::to_index(event.node)].initial_vertex) +
+                                   point_text(nodes[graph::to_index(event.node)].initial_vertex) +
                                    " and cannot be told apart");
         }
         active.insert(place, event.node);
