@@ -18,21 +18,10 @@
 #include "alg_vovav/vovav_options.hpp"
 #include "alg_zevizu/provider.hpp"
 #include "alg_zevizu/zevizu_options.hpp"
-#include "core/providers/pending_layout_provider.hpp"
 
 namespace morvik {
 
-namespace {
-
 using core::SupportedFeatures;
-
-// An algorithm whose provider is not available yet: its layout fails with a message naming it.
-core::AlgorithmData pending(std::string identifier, std::string display_name, std::uint64_t features) {
-    core::LayoutProviderFactory factory = core::providers::pending_provider_factory(identifier);
-    return {std::move(identifier), std::move(display_name), std::move(factory), {features}};
-}
-
-}  // namespace
 
 core::Ruv create_ruv() {
     core::Ruv ruv;

@@ -38,8 +38,6 @@ INSTANTIATE_TEST_SUITE_P(
         FacadeCase{"nested_127", std::string(127, '[') + std::string(127, ']'), "error: graph must be a JSON object"},
         FacadeCase{"nested_128", std::string(128, '[') + std::string(128, ']'),
                    "error: invalid JSON: recursion limit exceeded at line 1 column 128"},
-        FacadeCase{"family_not_built", R"J({"id":"r","layoutOptions":{"algorithm":"vovavOverlap"},"children":[{"id":"a"}]})J",
-                   "error: TODO: layout algorithm org.vedidiz.ruv.vovavOverlap is not implemented yet"},
         FacadeCase{"default_not_built", R"J({"id":"r","children":[{"id":"a"}]})J",
                    "error: TODO: layout algorithm org.vedidiz.ruv.layered is not implemented yet"}),
     [](const testing::TestParamInfo<FacadeCase>& info) { return info.param.name; });
