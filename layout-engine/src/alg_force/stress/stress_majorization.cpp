@@ -1,6 +1,8 @@
 #include "alg_force/stress/stress_majorization.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "core/adapters/total_order.hpp"
@@ -23,46 +25,91 @@ struct QueueEntry {
     std::int32_t id;
 };
 
-// The loops below run over one row of the distance matrix as vector code; their terms are added
-// in pair order by the callers.
+// The loops below run over one row of the distance matrix: four pairs at a time are computed as
+// one vector while the previous four are added, in pair order, to the sums.
 #if defined(__x86_64__) && defined(__GNUC__)
 #define MORVIK_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define MORVIK_VECTOR_CLONES
 #endif
 
-// For node u at (ux, uy): per other node j its weight 1 / d^2 and the weighted position it asks
-// for, w (x_j + d dx / e); 0 for a node at u's own place.
-MORVIK_VECTOR_CLONES void sweep_terms(const double* __restrict row, const double* __restrict x,
-                                      const double* __restrict y, std::size_t n, double ux, double uy,
-                                      double* __restrict tw, double* __restrict tx, double* __restrict ty) {
-    for (std::size_t j = 0; j < n; ++j) {
+using Doubles4 = double __attribute__((vector_size(32)));
+
+struct Pull {
+    double w, x, y;
+};
+
+// The sums of node i's sweep over every other node j: W of the weights 1 / d^2, X and Y of the
+// weighted positions w (x_j + d dx / e), which a node at i's own place leaves out. Adding 0.0
+// leaves each sum as it is (none of them is ever -0.0), so such a pair adds 0.0 instead.
+MORVIK_VECTOR_CLONES Pull sweep_row(const double* row, const double* x, const double* y, std::size_t n, std::size_t i) {
+    const double ux = x[i];
+    const double uy = y[i];
+    Pull sum{0.0, 0.0, 0.0};
+    std::size_t j = 0;
+    for (; j + 4 <= n; j += 4) {
+        Doubles4 delta, vx, vy;
+        std::memcpy(&delta, row + j, sizeof delta);
+        std::memcpy(&vx, x + j, sizeof vx);
+        std::memcpy(&vy, y + j, sizeof vy);
+        const Doubles4 w = 1.0 / (delta * delta);
+        const Doubles4 dx = ux - vx;
+        const Doubles4 dy = uy - vy;
+        const Doubles4 squared = dx * dx + dy * dy;
+        const Doubles4 e = {std::sqrt(squared[0]), std::sqrt(squared[1]), std::sqrt(squared[2]), std::sqrt(squared[3])};
+        const Doubles4 px = w * (vx + delta * dx / e);
+        const Doubles4 py = w * (vy + delta * dy / e);
+        const Doubles4 tx = e > 0.0 ? px : Doubles4{};
+        const Doubles4 ty = e > 0.0 ? py : Doubles4{};
+        for (std::size_t k = 0; k < 4; ++k) {
+            if (j + k == i) continue;
+            sum.w += w[k];
+            sum.x += tx[k];
+            sum.y += ty[k];
+        }
+    }
+    for (; j < n; ++j) {
+        if (j == i) continue;
         const double delta = row[j];
         const double w = 1.0 / (delta * delta);
-        const double vx = x[j];
-        const double vy = y[j];
-        const double dx = ux - vx;
-        const double dy = uy - vy;
+        const double dx = ux - x[j];
+        const double dy = uy - y[j];
         const double e = std::sqrt(dx * dx + dy * dy);
-        const double px = w * (vx + delta * dx / e);
-        const double py = w * (vy + delta * dy / e);
-        tw[j] = w;
-        tx[j] = e > 0.0 ? px : 0.0;
-        ty[j] = e > 0.0 ? py : 0.0;
+        sum.w += w;
+        if (e > 0.0) {
+            sum.x += w * (x[j] + delta * dx / e);
+            sum.y += w * (y[j] + delta * dy / e);
+        }
     }
+    return sum;
 }
 
-// For node i at (ux, uy): per later node j the term w (|p_i - p_j| - d)^2 of the stress.
-MORVIK_VECTOR_CLONES void stress_terms(const double* __restrict row, const double* __restrict x,
-                                       const double* __restrict y, std::size_t begin, std::size_t n, double ux,
-                                       double uy, double* __restrict term) {
-    for (std::size_t j = begin; j < n; ++j) {
+// Adds to `stress`, for node i at (ux, uy) and every later node j in order, the term
+// w (|p_i - p_j| - d)^2.
+MORVIK_VECTOR_CLONES double stress_row(const double* row, const double* x, const double* y, std::size_t begin,
+                                       std::size_t n, double ux, double uy, double stress) {
+    std::size_t j = begin;
+    for (; j + 4 <= n; j += 4) {
+        Doubles4 delta, vx, vy;
+        std::memcpy(&delta, row + j, sizeof delta);
+        std::memcpy(&vx, x + j, sizeof vx);
+        std::memcpy(&vy, y + j, sizeof vy);
+        const Doubles4 dx = ux - vx;
+        const Doubles4 dy = uy - vy;
+        const Doubles4 squared = dx * dx + dy * dy;
+        const Doubles4 e = {std::sqrt(squared[0]), std::sqrt(squared[1]), std::sqrt(squared[2]), std::sqrt(squared[3])};
+        const Doubles4 diff = e - delta;
+        const Doubles4 term = 1.0 / (delta * delta) * (diff * diff);
+        for (std::size_t k = 0; k < 4; ++k) stress += term[k];
+    }
+    for (; j < n; ++j) {
         const double delta = row[j];
         const double dx = ux - x[j];
         const double dy = uy - y[j];
         const double diff = std::sqrt(dx * dx + dy * dy) - delta;
-        term[j] = 1.0 / (delta * delta) * (diff * diff);
+        stress += 1.0 / (delta * delta) * (diff * diff);
     }
+    return stress;
 }
 
 }  // namespace
@@ -91,34 +138,36 @@ void StressMajorization::initialize(FArena& arena, FGraph& component) {
     incidence_.assign(n_, {});
     for (FEdgeId e : component.edges) {
         const FEdge& edge = arena.edge(e);
-        incidence_[static_cast<std::size_t>(arena.node(edge.source).id)].push_back(e);
-        incidence_[static_cast<std::size_t>(arena.node(edge.target).id)].push_back(e);
+        // A per-edge length counts only when the edge stores one itself.
+        const std::optional<double> own = edge.properties.try_get(options::DESIRED_EDGE_LENGTH);
+        const double length = own && usable_length(*own) ? *own : desired_edge_length_;
+        const std::int32_t source = arena.node(edge.source).id;
+        const std::int32_t target = arena.node(edge.target).id;
+        if (source < 0 || target < 0 || static_cast<std::size_t>(source) >= n_ || static_cast<std::size_t>(target) >= n_) {
+            fail("force node id outside its graph");
+        }
+        incidence_[static_cast<std::size_t>(source)].push_back({edge.target, target, length});
+        incidence_[static_cast<std::size_t>(target)].push_back({edge.source, source, length});
     }
-    edge_length_.assign(arena.edges.size(), desired_edge_length_);
-    for (FEdgeId e : component.edges) {
-        const std::optional<double> own = arena.edge(e).properties.try_get(options::DESIRED_EDGE_LENGTH);
-        if (own && usable_length(*own)) edge_length_[graph::to_index(e)] = *own;
-    }
+    settled_.assign(n_, 0);
+    heap_index_.assign(n_, 0);
 
     distances_.assign(n_ * n_, 0.0);
     by_id_.assign(n_, 0.0);
     for (std::size_t k = 0; k < n_; ++k) shortest_paths_from(arena, component, k);
-    term_w_.assign(n_, 0.0);
-    term_x_.assign(n_, 0.0);
-    term_y_.assign(n_, 0.0);
 }
 
 // Dijkstra's search from the node at list position `source`, with a queue whose heap layout (and
 // so the order in which equal distances are settled) is that of java.util.PriorityQueue.
 void StressMajorization::shortest_paths_from(FArena& arena, const FGraph& component, std::size_t source) {
     double* dist = by_id_.data();
-    std::vector<char> settled(n_, 0);
-    std::vector<std::size_t> heap_index(n_, 0);
+    std::fill(settled_.begin(), settled_.end(), char{0});
     auto compare = [dist](const QueueEntry& a, const QueueEntry& b) {
         const auto order = core::adapters::total_order_cmp(dist[a.id], dist[b.id]);
         return order < 0 ? -1 : (order > 0 ? 1 : 0);
     };
-    auto track = [&heap_index](const QueueEntry& e, std::size_t index) { heap_index[static_cast<std::size_t>(e.id)] = index; };
+    std::size_t* heap_index = heap_index_.data();
+    auto track = [heap_index](const QueueEntry& e, std::size_t index) { heap_index[e.id] = index; };
     core::javacompat::JavaPriorityQueue<QueueEntry, decltype(compare), decltype(track)> queue(compare, track);
 
     const std::int32_t u = arena.node(component.nodes[source]).id;
@@ -130,21 +179,17 @@ void StressMajorization::shortest_paths_from(FArena& arena, const FGraph& compon
     }
     while (std::optional<QueueEntry> polled = queue.poll()) {
         const auto h = static_cast<std::size_t>(polled->id);
-        settled[h] = 1;
-        for (FEdgeId e : incidence_[h]) {
-            const FEdge& edge = arena.edge(e);
-            const FNodeId other = arena.node(edge.source).id == polled->id ? edge.target : edge.source;
-            const auto o = static_cast<std::size_t>(arena.node(other).id);
-            if (settled[o]) continue;
-            const double d = edge_length_[graph::to_index(e)] + dist[h];
+        settled_[h] = 1;
+        for (const Neighbour& other : incidence_[h]) {
+            const auto o = static_cast<std::size_t>(other.id);
+            if (settled_[o]) continue;
+            const double d = other.length + dist[h];
             if (dist[o] > d) {
                 dist[o] = d;
                 const std::size_t at = heap_index[o];
-                if (at >= queue.size() || static_cast<std::size_t>(queue.elements()[at].id) != o) {
-                    fail("unsettled node missing from the queue");
-                }
+                if (at >= queue.size() || queue.elements()[at].id != other.id) fail("unsettled node missing from the queue");
                 queue.remove_at(at);
-                queue.offer({other, static_cast<std::int32_t>(o)});
+                queue.offer({other.node, other.id});
             }
         }
     }
@@ -152,13 +197,10 @@ void StressMajorization::shortest_paths_from(FArena& arena, const FGraph& compon
     for (std::size_t k = 0; k < n_; ++k) row[k] = dist[arena.node(component.nodes[k]).id];
 }
 
-// The terms of each row are computed in one vectorisable loop and then added in pair order.
 double StressMajorization::stress_of(const double* x, const double* y) const {
     double stress = 0.0;
-    double* term = term_w_.data();
     for (std::size_t i = 0; i + 1 < n_; ++i) {
-        stress_terms(distances_.data() + i * n_, x, y, i + 1, n_, x[i], y[i], term);
-        for (std::size_t j = i + 1; j < n_; ++j) stress += term[j];
+        stress = stress_row(distances_.data() + i * n_, x, y, i + 1, n_, x[i], y[i], stress);
     }
     return stress;
 }
@@ -186,26 +228,15 @@ std::int64_t StressMajorization::execute(FArena& arena, FGraph& component) {
         fixed.push_back(node.properties.get(options::FIXED) ? 1 : 0);
     }
 
-    double* tw = term_w_.data();
-    double* tx = term_x_.data();
-    double* ty = term_y_.data();
     double previous = stress_of(x.data(), y.data());
     std::int32_t count = 0;
     while (true) {
         for (std::size_t i = 0; i < n_; ++i) {
             if (fixed[i]) continue;
-            sweep_terms(distances_.data() + i * n_, x.data(), y.data(), n_, x[i], y[i], tw, tx, ty);
-            // Adding 0.0 leaves every sum as it is (none of them is ever -0.0), so the node's own
-            // slot is skipped and the rest are added in node-list order.
-            double w_sum = 0.0;
-            double x_sum = 0.0;
-            double y_sum = 0.0;
-            for (std::size_t j = 0; j < n_; ++j) {
-                if (j == i) continue;
-                w_sum += tw[j];
-                x_sum += tx[j];
-                y_sum += ty[j];
-            }
+            const Pull sum = sweep_row(distances_.data() + i * n_, x.data(), y.data(), n_, i);
+            const double w_sum = sum.w;
+            const double x_sum = sum.x;
+            const double y_sum = sum.y;
             switch (dimension_) {
                 case options::Dimension::XY:
                     x[i] = x_sum / w_sum;

@@ -39,9 +39,15 @@ private:
     std::vector<double> distances_;
     std::vector<std::size_t> position_of_id_;
     std::vector<double> by_id_;  // one Dijkstra row by node id
-    mutable std::vector<double> term_w_, term_x_, term_y_;  // per-row terms, summed in order
-    std::vector<std::vector<FEdgeId>> incidence_;
-    std::vector<double> edge_length_;  // per incidence entry's edge, by arena edge index
+    // Per node id, in edge-list order, the far end of each incident edge and the edge's length.
+    struct Neighbour {
+        FNodeId node;
+        std::int32_t id;
+        double length;
+    };
+    std::vector<std::vector<Neighbour>> incidence_;
+    std::vector<char> settled_;
+    std::vector<std::size_t> heap_index_;
     double desired_edge_length_ = 100.0;
     double epsilon_ = 0.001;
     std::int32_t iteration_limit_ = 2147483647;
