@@ -151,6 +151,20 @@ TEST(RidivContour, JointsAndDegenerateSegments) {
     expect_points(get_contour({{0, 0}, {10, 0}, {20, 0}}, 2), {{0, -1}, {10, -1}, {20, -1}, {20, 1}, {10, 1}, {0, 1}});
 }
 
+TEST(RidivImport, ComponentsListTheirNodesInDepthFirstPreorder) {
+    RuvBuilder b;
+    const NodeId a = b.node("a", 0, 0, 10, 10);
+    const NodeId d = b.node("d", 0, 0, 10, 10);
+    const NodeId c = b.node("c", 0, 0, 10, 10);
+    const NodeId e = b.node("e", 0, 0, 10, 10);
+    const NodeId bb = b.node("b", 0, 0, 10, 10);
+    b.edge("ab", a, bb);
+    b.edge("bc", bb, c);
+    b.edge("da", d, a);
+    // a's neighbours: d (incoming) before b (outgoing); b's: a, then c.
+    EXPECT_EQ(split(b.g, b.root()), (std::vector<std::vector<NodeId>>{{a, d, bb, c}, {e}}));
+}
+
 TEST(RidivImport, LongChainSplitsWithoutRecursion) {
     RuvBuilder b;
     constexpr int N = 100000;
