@@ -3,7 +3,7 @@
 // tree, and two chains under one root, at several sizes, so that the growth can be read off the
 // ratios. Milliseconds, best of three.
 //
-// Growth: every shape grows linearly (about 2x time for 2x nodes; 100,000 nodes in 40 to 120 ms).
+// Growth: every shape grows linearly (about 2x time for 2x nodes; 100,000 nodes in 50 to 200 ms on a loaded 8-core host).
 // Two chains under one root would be quadratic if the apportion step walked up from every depth of
 // the second chain to the root's children one node at a time; it skips runs of zero modifiers.
 

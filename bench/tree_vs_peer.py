@@ -16,7 +16,7 @@ Measured on the development machine (a shared 8-core host under load from other 
 1,000 nodes 0.015 s against dot's 0.18 s (0.08x), 10,000 nodes 0.82 s against dot's 129 s
 (0.006x), 100,000 nodes 16 s against dot's > 60 s with DOT_CAP=60 (< 0.27x; dot's growth from
 1,000 to 10,000 nodes, 700x, puts it far beyond the cap). The tree phases themselves take about
-50 ms for 100,000 nodes (bench/tree_phases_bench.cpp) and grow linearly; the rest of the call,
+50 to 200 ms for 100,000 nodes (bench/tree_phases_bench.cpp) and grow linearly; the rest of the call,
 JSON reading and writing and the engine around the provider, dominates and grows somewhat faster
 than linearly on this host. The path, the star and two 50,000-node chains cost the same as a
 random tree of their size (10 to 13 s at 100,000 nodes here).

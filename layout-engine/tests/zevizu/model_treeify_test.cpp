@@ -122,7 +122,7 @@ TEST(RootStep, SuperRootAboveSeveralRootsOnLevelZero) {
     const TNodeId super_root = b.graph.nodes.back();
     const TNode& s = b.arena.node(super_root);
     EXPECT_EQ(s.label, "SUPER_ROOT");
-    EXPECT_EQ(s.id, 0);
+    EXPECT_EQ(s.id, 3);  // numbered after the component's three nodes
     EXPECT_TRUE(s.root && s.super_root);
     EXPECT_EQ(b.names(b.arena.children(super_root)), "A,B");
     EXPECT_FALSE(b["A"].root || b["B"].root);

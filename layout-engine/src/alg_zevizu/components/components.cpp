@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "alg_zevizu/intermediate/intermediate.hpp"
+#include "alg_zevizu/tree_util/tree_util.hpp"
 #include "alg_zevizu/zevizu_options.hpp"
 #include "core/adapters/total_order.hpp"
 #include "core/duvaved/float_ops.hpp"
@@ -141,11 +142,7 @@ void move_graph(TArena& arena, TGraph* target, const TGraph& source, double x, d
         arena.node(n).position += offset;
         if (target) target->nodes.push_back(n);
     }
-    std::vector<std::uint8_t> seen(arena.edges.size(), 0);
-    for (TEdgeId e : source.edges) {
-        arena.edge(e);
-        if (seen[e.value]) continue;
-        seen[e.value] = 1;
+    for (TEdgeId e : tree_util::unique_edges(arena, source.edges)) {
         for (KVector& p : arena.edge(e).bend_points) p += offset;
         if (target) target->edges.push_back(e);
     }

@@ -34,7 +34,8 @@ struct Coordinates {
 };
 
 struct TNode {
-    // Number of the node within its graph or component; several nodes may share 0 (see root processing).
+    // Number of the node within its graph or component: its position after import, splitting and
+    // treeification; root processing numbers its new node after the others.
     std::int32_t id = 0;
     std::string label;
     std::optional<morvik::graph::NodeId> origin;

@@ -60,24 +60,26 @@ void compute_node_constraints(TArena& arena, const TGraph& graph, double s, KVec
 
     // Status: at most one node per depth, ordered by the depth's total order.
     std::map<std::int64_t, TNodeId> status;
-    std::vector<std::optional<TNodeId>> candidate(arena.nodes.size());
+    const std::size_t count = graph.nodes.size();
+    std::vector<std::optional<TNodeId>> candidate(count);
+    auto at = [&](TNodeId n) -> std::optional<TNodeId>& { return candidate[tree_util::slot(arena, n, count)]; };
     for (const Event& event : events) {
         const TNodeId v = event.node;
         const std::int64_t k = total_order_key(dot(arena.node(v).position, d));
         if (event.start) {
-            auto [at, inserted] = status.try_emplace(k, v);
-            if (at != status.begin()) candidate[v.value] = std::prev(at)->second;
-            if (auto after = std::next(at); after != status.end()) candidate[after->second.value] = v;
+            const auto entry = status.try_emplace(k, v).first;
+            if (entry != status.begin()) at(v) = std::prev(entry)->second;
+            if (auto after = std::next(entry); after != status.end()) at(after->second) = v;
             continue;
         }
         if (status.empty()) continue;
         const auto p = status.lower_bound(k);
         if (p != status.begin()) {
             const TNodeId below = std::prev(p)->second;
-            if (candidate[v.value] == below) arena.node(v).compaction_constraints.push_back(below);
+            if (at(v) == below) arena.node(v).compaction_constraints.push_back(below);
         }
         if (p != status.end()) {
-            if (auto after = std::next(p); after != status.end() && candidate[after->second.value] == v) {
+            if (auto after = std::next(p); after != status.end() && at(after->second) == v) {
                 arena.node(after->second).compaction_constraints.push_back(v);
             }
         }
@@ -230,14 +232,16 @@ void compaction_processor(TArena& arena, TGraph& graph) {
     core::javacompat::stable_sort(graph.nodes, [&](TNodeId a, TNodeId b) {
         return total_order_cmp(dot(arena.node(a).position, d), dot(arena.node(b).position, d)) < 0;
     });
-    std::vector<std::int64_t> position_in(arena.nodes.size(), -1);
-    for (std::size_t i = 0; i < graph.nodes.size(); ++i) position_in[graph.nodes[i].value] = static_cast<std::int64_t>(i);
+    std::vector<std::size_t> position_in(graph.nodes.size(), 0);
+    for (std::size_t i = 0; i < graph.nodes.size(); ++i) {
+        position_in[tree_util::slot(arena, graph.nodes[i], graph.nodes.size())] = i;
+    }
 
     const options::EdgeRoutingMode mode = graph.properties.get(options::EDGE_ROUTING_MODE);
     for (TNodeId n : graph.nodes) {
         if (arena.node(n).root) continue;
         const std::optional<TNodeId> c = deepest_constraint(arena, arena.node(n), direction);
-        const std::optional<TNodeId> parent = tree_util::get_lowest_parent(arena, n, position_in, d);
+        const std::optional<TNodeId> parent = tree_util::get_lowest_parent(arena, n, graph, position_in, d);
         if (!parent) fail("compaction: dependent node without parent");
         const graph::TNode& p = arena.node(*parent);
         graph::TNode& node = arena.node(n);

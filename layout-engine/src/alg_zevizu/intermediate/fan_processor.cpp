@@ -18,32 +18,35 @@ void fan_processor(TArena& arena, const TGraph& graph) {
     // Profiles are stored deepest level first, so that a parent extends its taken-over profile at the
     // back. profile[n] indexes `pool`.
     std::vector<std::vector<std::int32_t>> pool;
-    std::vector<std::uint32_t> profile(arena.nodes.size(), 0);
-    std::vector<std::int32_t> fan(arena.nodes.size(), 0);
-    std::vector<std::int32_t> descendants(arena.nodes.size(), 1);
-    std::vector<std::uint8_t> reached(arena.nodes.size(), 0);
+    // Per node, by its number.
+    const std::size_t count = graph.nodes.size();
+    auto at = [&](TNodeId n) { return tree_util::slot(arena, n, count); };
+    std::vector<std::uint32_t> profile(count, 0);
+    std::vector<std::int32_t> fan(count, 0);
+    std::vector<std::int32_t> descendants(count, 1);
+    std::vector<std::uint8_t> reached(count, 0);
 
     for (const std::vector<TNodeId>& level : std::views::reverse(levels)) {
         for (TNodeId v : level) {
-            reached[v.value] = 1;
+            reached[at(v)] = 1;
             const std::vector<TNodeId> kids = arena.children(v);
             if (kids.empty()) {
-                profile[v.value] = static_cast<std::uint32_t>(pool.size());
+                profile[at(v)] = static_cast<std::uint32_t>(pool.size());
                 pool.push_back({1});
                 continue;
             }
             TNodeId deepest = kids.front();
             for (TNodeId c : kids) {
-                if (pool[profile[c.value]].size() > pool[profile[deepest.value]].size()) deepest = c;
+                if (pool[profile[at(c)]].size() > pool[profile[at(deepest)]].size()) deepest = c;
             }
-            const std::uint32_t slot = profile[deepest.value];
-            std::vector<std::int32_t>& merged = pool[slot];
-            std::int32_t widest = std::max<std::int32_t>(1, fan[deepest.value]);
+            const std::uint32_t taken = profile[at(deepest)];
+            std::vector<std::int32_t>& merged = pool[taken];
+            std::int32_t widest = std::max<std::int32_t>(1, fan[at(deepest)]);
             std::int32_t size = 1;
             for (TNodeId c : kids) {
-                size += descendants[c.value];
+                size += descendants[at(c)];
                 if (c == deepest) continue;
-                std::vector<std::int32_t>& other = pool[profile[c.value]];
+                std::vector<std::int32_t>& other = pool[profile[at(c)]];
                 // Depth d of c (index other.size() - 1 - d) meets depth d of the deepest child.
                 const std::size_t offset = merged.size() - other.size();
                 for (std::size_t i = 0; i < other.size(); ++i) {
@@ -54,15 +57,16 @@ void fan_processor(TArena& arena, const TGraph& graph) {
                 other.shrink_to_fit();
             }
             merged.push_back(1);
-            profile[v.value] = slot;
-            fan[v.value] = widest;
-            descendants[v.value] = size;
+            profile[at(v)] = taken;
+            fan[at(v)] = widest;
+            descendants[at(v)] = size;
         }
     }
     for (TNodeId n : graph.nodes) {
         graph::TNode& node = arena.node(n);
-        node.fan = reached[n.value] ? fan[n.value] : 0;
-        node.descendants = reached[n.value] ? descendants[n.value] : 1;
+        const std::size_t i = at(n);
+        node.fan = reached[i] ? fan[i] : 0;
+        node.descendants = reached[i] ? descendants[i] : 1;
     }
 }
 

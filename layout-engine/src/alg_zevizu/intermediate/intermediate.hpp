@@ -12,8 +12,9 @@ using graph::TArena;
 using graph::TGraph;
 using graph::TNodeId;
 
-// Flags the nodes without incoming edges as roots; joins several under a new super root numbered 0,
-// or adds a dummy root to a component without any, so that exactly one root remains.
+// Flags the nodes without incoming edges as roots; joins several under a new super root, or adds a
+// dummy root to a component without any, so that exactly one root remains. The new node is
+// numbered after the component's nodes.
 void root_processor(TArena& arena, TGraph& graph);
 
 // Per node below the root: `descendants`, the size of its subtree, and `fan`, the most descendants

@@ -1,10 +1,12 @@
 #include "alg_zevizu/p1treeify/treeify.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <vector>
 
 #include "alg_zevizu/zevizu_options.hpp"
+#include "core/javacompat/stable_sort.hpp"
 #include "fail.hpp"
 
 namespace morvik::alg_zevizu::p1treeify {
@@ -84,31 +86,50 @@ struct Search {
     }
 };
 
-// Removes, from each affected list, the first occurrence of every edge marked for it.
+// Removes, from each affected list, the first occurrence of every edge noted for it. The noted
+// edges are counted in a list sorted by id, searched per list entry.
 void unlink(TArena& arena, const std::vector<TEdgeId>& removed) {
-    std::vector<std::uint32_t> pending_out(arena.edges.size(), 0);
-    std::vector<std::uint32_t> pending_in(arena.edges.size(), 0);
+    std::vector<std::pair<TEdgeId, std::uint32_t>> counts;
+    {
+        std::vector<TEdgeId> sorted = removed;
+        core::javacompat::stable_sort(sorted, [](TEdgeId a, TEdgeId b) { return a < b; });
+        for (TEdgeId e : sorted) {
+            if (!counts.empty() && counts.back().first == e) {
+                ++counts.back().second;
+            } else {
+                counts.emplace_back(e, 1);
+            }
+        }
+    }
+    std::vector<std::pair<TEdgeId, std::uint32_t>> pending_out = counts;
+    std::vector<std::pair<TEdgeId, std::uint32_t>> pending_in = counts;
     std::vector<TNodeId> sources;
     std::vector<TNodeId> targets;
     for (TEdgeId e : removed) {
-        ++pending_out[e.value];
-        ++pending_in[e.value];
         sources.push_back(arena.edge(e).source);
         targets.push_back(arena.edge(e).target);
     }
-    auto filter = [&](std::vector<TEdgeId>& list, std::vector<std::uint32_t>& pending) {
+    auto filter = [&](std::vector<TEdgeId>& list, std::vector<std::pair<TEdgeId, std::uint32_t>>& pending) {
         std::size_t kept = 0;
         for (std::size_t i = 0; i < list.size(); ++i) {
             const TEdgeId e = list[i];
-            if (pending[e.value] > 0) {
-                --pending[e.value];
+            const auto at = std::lower_bound(pending.begin(), pending.end(), e,
+                                             [](const auto& entry, TEdgeId key) { return entry.first < key; });
+            if (at != pending.end() && at->first == e && at->second > 0) {
+                --at->second;
                 continue;
             }
             list[kept++] = e;
         }
         list.resize(kept);
     };
-    // An edge's source list is filtered once; later visits of the same node find nothing pending.
+    // Each affected list is filtered once.
+    auto distinct = [](std::vector<TNodeId>& nodes) {
+        core::javacompat::stable_sort(nodes, [](TNodeId a, TNodeId b) { return a < b; });
+        nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+    };
+    distinct(sources);
+    distinct(targets);
     for (TNodeId n : sources) filter(arena.node(n).outgoing, pending_out);
     for (TNodeId n : targets) filter(arena.node(n).incoming, pending_in);
 }

@@ -20,17 +20,15 @@ using options::OrderWeighting;
 namespace {
 
 // Rebuilds a parent's outgoing list from its children in a new order: for each child of the order,
-// the parent's edges to it in their current relative order. The per-node scratch arrays are shared
-// by all rebuilds of one ordering and reset after each.
+// the parent's edges to it in their current relative order. The scratch arrays, indexed by node
+// number and grown on demand, are shared by all rebuilds of one ordering and reset after each.
 class EdgeListRebuilder {
 public:
-    explicit EdgeListRebuilder(std::size_t node_count) : first_(node_count, NONE), last_(node_count, NONE) {}
-
     void rebuild(TArena& arena, TNodeId parent, const std::vector<TNodeId>& order) {
         std::vector<TEdgeId>& out = arena.node(parent).outgoing;
         next_.assign(out.size(), NONE);
         for (std::uint32_t i = 0; i < out.size(); ++i) {
-            const std::uint32_t t = arena.edge(out[i]).target.value;
+            const std::uint32_t t = number(arena, arena.edge(out[i]).target);
             if (first_[t] == NONE) {
                 first_[t] = i;
             } else {
@@ -41,13 +39,25 @@ public:
         std::vector<TEdgeId> rebuilt;
         rebuilt.reserve(out.size());
         for (TNodeId c : order) {
-            for (std::uint32_t i = first_[c.value]; i != NONE; i = next_[i]) rebuilt.push_back(out[i]);
+            const std::uint32_t t = number(arena, c);
+            for (std::uint32_t i = first_[t]; i != NONE; i = next_[i]) rebuilt.push_back(out[i]);
         }
-        for (TEdgeId e : out) first_[arena.edge(e).target.value] = NONE;
+        for (TEdgeId e : out) first_[number(arena, arena.edge(e).target)] = NONE;
         out = std::move(rebuilt);
     }
 
 private:
+    std::uint32_t number(const TArena& arena, TNodeId n) {
+        const std::int32_t id = arena.node(n).id;
+        if (id < 0) fail("NodeOrderer: negative node number " + std::to_string(id));
+        const auto k = static_cast<std::uint32_t>(id);
+        if (k >= first_.size()) {
+            first_.resize(static_cast<std::size_t>(k) + 1, NONE);
+            last_.resize(static_cast<std::size_t>(k) + 1, NONE);
+        }
+        return k;
+    }
+
     static constexpr std::uint32_t NONE = UINT32_MAX;
     std::vector<std::uint32_t> first_;
     std::vector<std::uint32_t> last_;
@@ -73,7 +83,7 @@ void order_fan_descendants_from(TArena& arena, std::vector<TNodeId>& first, Orde
         }
         return !group.empty() && !all_zero;
     };
-    EdgeListRebuilder rebuilder(arena.nodes.size());
+    EdgeListRebuilder rebuilder;
     std::vector<Work> work;
     if (order_group(first)) {
         for (TNodeId v : first) work.push_back({v, arena.children(v)});
@@ -198,7 +208,7 @@ void order_level_fan_descendants(TArena& arena, std::vector<TNodeId>& group, Ord
 }
 
 void order_level_constraint(TArena& arena, std::vector<TNodeId> first) {
-    EdgeListRebuilder rebuilder(arena.nodes.size());
+    EdgeListRebuilder rebuilder;
     // Groups whose slots are assigned; their nodes' children are ordered next.
     assign_slots(arena, first);
     std::vector<std::vector<TNodeId>> work;

@@ -21,13 +21,13 @@ namespace {
 
 class NodePlacer {
 public:
-    NodePlacer(TArena& arena, TNodeId root, Direction direction, double spacing)
-        : arena_(arena), direction_(direction), s_(spacing), depth_(arena.nodes.size(), 0),
-          preorder_(arena.nodes.size(), 0), subtree_end_(arena.nodes.size(), 0),
-          jump_(arena.nodes.size()) {
+    // Per-node arrays are indexed by node number (the component has `count` nodes).
+    NodePlacer(TArena& arena, TNodeId root, Direction direction, double spacing, std::size_t count)
+        : arena_(arena), direction_(direction), s_(spacing), count_(count), depth_(count, 0), preorder_(count, 0),
+          subtree_end_(count, 0), jump_(count) {
         levels_ = tree_util::levels_from(arena, {root});
         for (std::size_t l = 0; l < levels_.size(); ++l) {
-            for (TNodeId n : levels_[l]) depth_[n.value] = static_cast<std::uint32_t>(l);
+            for (TNodeId n : levels_[l]) depth_[at(n)] = static_cast<std::uint32_t>(l);
         }
         number_preorder(root);
     }
@@ -87,6 +87,8 @@ private:
     }
     double mean(TNodeId a, TNodeId b) const { return (0.0 + extent(a) / 2.0) + extent(b) / 2.0; }
 
+    std::size_t at(TNodeId n) const { return tree_util::slot(arena_, n, count_); }
+
     TNodeId parent(TNodeId n) const {
         std::optional<TNodeId> p = arena_.parent(n);
         if (!p) fail("apportion: missing ancestor");
@@ -96,18 +98,18 @@ private:
     void number_preorder(TNodeId root) {
         std::vector<std::pair<TNodeId, std::size_t>> stack;
         std::uint32_t counter = 0;
-        preorder_[root.value] = counter++;
+        preorder_[at(root)] = counter++;
         stack.emplace_back(root, 0);
         while (!stack.empty()) {
             auto& [v, next] = stack.back();
             const TNode& node = arena_.node(v);
             if (next < node.outgoing.size()) {
                 const TNodeId child = arena_.edge(node.outgoing[next++]).target;
-                preorder_[child.value] = counter++;
+                preorder_[at(child)] = counter++;
                 stack.emplace_back(child, 0);
                 continue;
             }
-            subtree_end_[v.value] = counter;
+            subtree_end_[at(v)] = counter;
             stack.pop_back();
         }
     }
@@ -115,13 +117,13 @@ private:
     // The leftmost node `depth` levels below v in v's subtree: the first node of that tree level
     // at or after v in pre-order, when it still lies inside v's subtree.
     std::optional<TNodeId> left_most_depth(TNodeId v, std::int32_t depth) const {
-        const std::size_t level = depth_[v.value] + static_cast<std::size_t>(depth);
+        const std::size_t level = depth_[at(v)] + static_cast<std::size_t>(depth);
         if (level >= levels_.size()) return std::nullopt;
         const std::vector<TNodeId>& nodes = levels_[level];
-        const auto at = std::lower_bound(nodes.begin(), nodes.end(), preorder_[v.value],
-                                         [&](TNodeId n, std::uint32_t key) { return preorder_[n.value] < key; });
-        if (at == nodes.end() || preorder_[at->value] >= subtree_end_[v.value]) return std::nullopt;
-        return *at;
+        const auto found = std::lower_bound(nodes.begin(), nodes.end(), preorder_[at(v)],
+                                            [&](TNodeId n, std::uint32_t key) { return preorder_[at(n)] < key; });
+        if (found == nodes.end() || preorder_[at(*found)] >= subtree_end_[at(v)]) return std::nullopt;
+        return *found;
     }
 
     void finish(TNodeId v) {
@@ -147,14 +149,14 @@ private:
     // The ancestor of n on the given tree level: the last node of that level at or before n in pre-order.
     TNodeId ancestor_on_level(TNodeId n, std::uint32_t level) const {
         const std::vector<TNodeId>& nodes = levels_[level];
-        const auto at = std::upper_bound(nodes.begin(), nodes.end(), preorder_[n.value],
-                                         [&](std::uint32_t key, TNodeId m) { return key < preorder_[m.value]; });
-        if (at == nodes.begin()) fail("apportion: missing ancestor");
-        return *(at - 1);
+        const auto found = std::upper_bound(nodes.begin(), nodes.end(), preorder_[at(n)],
+                                            [&](std::uint32_t key, TNodeId m) { return key < preorder_[at(m)]; });
+        if (found == nodes.begin()) fail("apportion: missing ancestor");
+        return *(found - 1);
     }
 
     TNodeId jump(TNodeId n) {
-        std::optional<TNodeId>& j = jump_[n.value];
+        std::optional<TNodeId>& j = jump_[at(n)];
         if (!j) j = parent(n);
         return *j;
     }
@@ -167,20 +169,20 @@ private:
         TNodeId cur = n;
         while (true) {
             const TNodeId up = jump(cur);
-            if (depth_[up.value] <= level) break;
+            if (depth_[at(up)] <= level) break;
             const double m = arena_.node(up).modifier;
             if (m != 0.0 || std::isnan(m)) {
                 sum += m;
                 cur = up;
             } else {
-                jump_[cur.value] = jump(up);
+                jump_[at(cur)] = jump(up);
             }
         }
         return sum;
     }
 
     void apportion(TNodeId v) {
-        const std::uint32_t level = depth_[v.value];
+        const std::uint32_t level = depth_[at(v)];
         std::optional<TNodeId> l = arena_.edge(arena_.node(v).outgoing.front()).target;
         std::optional<TNodeId> n = arena_.node(*l).left_neighbor;
         std::int32_t depth = 1;
@@ -216,6 +218,7 @@ private:
     TArena& arena_;
     Direction direction_;
     double s_;
+    std::size_t count_;
     std::vector<std::vector<TNodeId>> levels_;
     std::vector<std::uint32_t> depth_;
     std::vector<std::uint32_t> preorder_;
@@ -233,7 +236,7 @@ void process(TArena& arena, graph::TGraph& graph) {
         graph.properties.set(DIRECTION, direction);
     }
     const TNodeId root = tree_util::get_root(arena, graph, "NodePlacer: no root");
-    NodePlacer placer(arena, root, direction, s);
+    NodePlacer placer(arena, root, direction, s, graph.nodes.size());
     placer.first_walk(root);
     placer.second_walk(root);
 }

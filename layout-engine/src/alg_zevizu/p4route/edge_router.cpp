@@ -45,12 +45,12 @@ void middle_to_middle_edge_route(TArena& arena, TEdgeId edge) {
 }
 
 EdgeCollector::EdgeCollector(const TArena& arena, const TGraph& graph)
-    : arena_(arena), by_source_(arena.nodes.size()), by_target_(arena.nodes.size()), edges_(graph.edges),
-      seen_(arena.nodes.size(), 0) {
+    : arena_(arena), count_(graph.nodes.size()), by_source_(count_), by_target_(count_), edges_(graph.edges),
+      seen_(count_, 0) {
     for (std::uint32_t i = 0; i < edges_.size(); ++i) {
         const graph::TEdge& e = arena.edge(edges_[i]);
-        by_source_[e.source.value].push_back(i);
-        by_target_[e.target.value].push_back(i);
+        by_source_[tree_util::slot(arena, e.source, count_)].push_back(i);
+        by_target_[tree_util::slot(arena, e.target, count_)].push_back(i);
     }
 }
 
@@ -66,17 +66,18 @@ std::vector<TEdgeId> EdgeCollector::collect(TNodeId node, bool out) {
     // first is collected.
     std::vector<TEdgeId> result;
     std::vector<TNodeId> marked;
-    for (std::uint32_t i : (out ? by_source_ : by_target_)[node.value]) {
+    for (std::uint32_t i : (out ? by_source_ : by_target_)[tree_util::slot(arena_, node, count_)]) {
         const TEdgeId e = edges_[i];
         const graph::TEdge& edge = arena_.edge(e);
         if (tree_util::tree_level(arena_.node(edge.source)) == tree_util::tree_level(arena_.node(edge.target))) continue;
         const TNodeId other = out ? edge.target : edge.source;
-        if (seen_[other.value]) continue;
-        seen_[other.value] = 1;
+        const std::size_t k = tree_util::slot(arena_, other, count_);
+        if (seen_[k]) continue;
+        seen_[k] = 1;
         marked.push_back(other);
         result.push_back(e);
     }
-    for (TNodeId m : marked) seen_[m.value] = 0;
+    for (TNodeId m : marked) seen_[tree_util::slot(arena_, m, count_)] = 0;
     core::javacompat::stable_sort(result, [&](TEdgeId a, TEdgeId b) {
         const graph::TEdge& ea = arena_.edge(a);
         const graph::TEdge& eb = arena_.edge(b);

@@ -35,7 +35,9 @@ private:
     std::vector<TEdgeId> collect(TNodeId node, bool out);
 
     const TArena& arena_;
-    // Positions in the component's edge list of each node's edges, by source and by target.
+    std::size_t count_;
+    // Positions in the component's edge list of each node's edges, by source and by target, indexed
+    // by node number.
     std::vector<std::vector<std::uint32_t>> by_source_;
     std::vector<std::vector<std::uint32_t>> by_target_;
     std::vector<TEdgeId> edges_;

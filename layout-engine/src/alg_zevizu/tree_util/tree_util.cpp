@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/adapters/total_order.hpp"
+#include "core/javacompat/stable_sort.hpp"
 #include "fail.hpp"
 
 namespace morvik::alg_zevizu::tree_util {
@@ -16,18 +17,25 @@ TNodeId get_root(const TArena& arena, const TGraph& graph, std::string_view mess
     return *root;
 }
 
+std::size_t slot(const TArena& arena, TNodeId node, std::size_t count) {
+    const std::int32_t number = arena.node(node).id;
+    if (number < 0 || static_cast<std::size_t>(number) >= count) {
+        fail("tree component: " + debug_text(node) + " numbered " + std::to_string(number) + " outside its " +
+             std::to_string(count) + " nodes");
+    }
+    return static_cast<std::size_t>(number);
+}
+
 std::vector<std::vector<TNodeId>> levels_from(const TArena& arena, std::vector<TNodeId> first) {
     std::vector<std::vector<TNodeId>> levels;
-    std::vector<std::uint8_t> seen(arena.nodes.size(), 0);
+    std::size_t visited = 0;
     std::vector<TNodeId> level = std::move(first);
     while (!level.empty()) {
+        visited += level.size();
+        if (visited > arena.nodes.size()) fail("tree levels: a node reached twice");
         std::vector<TNodeId> next;
         for (TNodeId n : level) {
-            const graph::TNode& record = arena.node(n);
-            std::uint8_t& mark = seen[n.value];
-            if (mark) fail("tree levels: " + debug_text(n) + " reached twice");
-            mark = 1;
-            for (TEdgeId e : record.outgoing) next.push_back(arena.edge(e).target);
+            for (TEdgeId e : arena.node(n).outgoing) next.push_back(arena.edge(e).target);
         }
         levels.push_back(std::move(level));
         level = std::move(next);
@@ -63,17 +71,19 @@ graph::KVector direction_vector(Direction direction) noexcept {
     return {0.0, 1.0};
 }
 
-std::optional<TNodeId> get_lowest_parent(const TArena& arena, TNodeId node, const std::vector<std::int64_t>& position_in,
-                                         graph::KVector d) {
+std::optional<TNodeId> get_lowest_parent(const TArena& arena, TNodeId node, const TGraph& graph,
+                                         const std::vector<std::size_t>& position_in, graph::KVector d) {
     const graph::TNode& n = arena.node(node);
     if (n.incoming.empty()) return std::nullopt;
     std::optional<TNodeId> best;
-    std::int64_t best_position = 0;
+    std::size_t best_position = 0;
     double best_depth = 0.0;
     for (TEdgeId e : n.incoming) {
         const TNodeId p = arena.edge(e).source;
-        const std::int64_t at = position_in[p.value];
-        if (at < 0) continue;
+        const std::int32_t number = arena.node(p).id;
+        if (number < 0 || static_cast<std::size_t>(number) >= position_in.size()) continue;
+        const std::size_t at = position_in[static_cast<std::size_t>(number)];
+        if (graph.nodes[at] != p) continue;
         const graph::TNode& pn = arena.node(p);
         const double depth = (pn.position.x + pn.size.x * 0.5) * d.x + (pn.position.y + pn.size.y * 0.5) * d.y;
         // The largest depth, the earliest in the node list among equals.
@@ -105,13 +115,20 @@ bool is_cycle_inducing(const TArena& arena, TEdgeId edge, Direction direction) {
 std::int32_t tree_level(const graph::TNode& node) { return node.properties.get(options::TREE_LEVEL); }
 
 std::vector<TEdgeId> unique_edges(const TArena& arena, const std::vector<TEdgeId>& edges) {
-    std::vector<std::uint8_t> seen(arena.edges.size(), 0);
+    // Positions sorted by edge id (stably), so the first position of each id starts its run.
+    std::vector<std::uint32_t> order(edges.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) {
+        arena.edge(edges[i]);
+        order[i] = i;
+    }
+    core::javacompat::stable_sort(order, [&](std::uint32_t a, std::uint32_t b) { return edges[a] < edges[b]; });
+    std::vector<std::uint8_t> first(edges.size(), 0);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k == 0 || edges[order[k]] != edges[order[k - 1]]) first[order[k]] = 1;
+    }
     std::vector<TEdgeId> result;
-    for (TEdgeId e : edges) {
-        arena.edge(e);
-        if (seen[e.value]) continue;
-        seen[e.value] = 1;
-        result.push_back(e);
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        if (first[i]) result.push_back(edges[i]);
     }
     return result;
 }

@@ -19,9 +19,13 @@ using graph::TNodeId;
 // The first root-flagged node of the graph; aborts with the given message when there is none.
 TNodeId get_root(const TArena& arena, const TGraph& graph, std::string_view message);
 
+// The index of a node in the arrays of a component of `count` nodes: its number, which
+// treeification and root processing make unique and smaller than the count. Aborts otherwise.
+std::size_t slot(const TArena& arena, TNodeId node, std::size_t count);
+
 // The tree levels below (and including) the given first level: each next level holds the children
 // of the previous level's nodes, node after node in outgoing-edge order. Ends before the first
-// empty level. A node met twice (a cycle) is a broken invariant.
+// empty level. A walk longer than the arena (a cycle) is a broken invariant.
 std::vector<std::vector<TNodeId>> levels_from(const TArena& arena, std::vector<TNodeId> first);
 
 // The nearest integer, halves towards positive infinity, without intermediate rounding; NaN gives 0,
@@ -42,10 +46,10 @@ constexpr bool is_horizontal(core::options_gen::Direction direction) noexcept {
 
 // The parent whose box centre lies deepest along the direction, among the sources of the node's
 // incoming edges that belong to the graph (first in the graph's node list among equals). `position_in`
-// gives each node's index in `graph.nodes`, or -1 for nodes outside it. Nothing for a node without
-// incoming edges; aborts when none of its parents belongs to the graph.
-std::optional<TNodeId> get_lowest_parent(const TArena& arena, TNodeId node, const std::vector<std::int64_t>& position_in,
-                                         graph::KVector direction);
+// gives, by node number, each node's index in `graph.nodes`. Nothing for a node without incoming
+// edges; aborts when none of its parents belongs to the graph.
+std::optional<TNodeId> get_lowest_parent(const TArena& arena, TNodeId node, const TGraph& graph,
+                                         const std::vector<std::size_t>& position_in, graph::KVector direction);
 
 }  // namespace morvik::alg_zevizu::tree_util
 
