@@ -1,0 +1,262 @@
+#include "alg_layered/p5edges/orthogonal_routing_generator.hpp"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#include "alg_layered/graph/lgraph_arena.hpp"
+#include "core/adapters/total_order.hpp"
+#include "core/javacompat/int_arithmetic.hpp"
+#include "fail.hpp"
+
+namespace morvik::alg_layered::p5edges::orthogonal_routing_generator {
+
+using core::javacompat::wrap_add;
+using core::javacompat::wrap_mul;
+using core::javacompat::wrap_sub;
+using core::options_gen::PortSide;
+namespace dep = hyper_edge_segment_dependency;
+
+void create_hyper_edge_segments(const OrthogonalRoutingGenerator& generator, const graph::LGraphArena& store,
+                                std::span<const graph::LNodeId> nodes, PortSide side, SegmentStore& segments,
+                                std::vector<SegmentId>& list, PortSegmentMap& port_map) {
+    for (const graph::LNodeId node : nodes) {
+        for (const graph::LPortId port : store.node(node).ports) {
+            const graph::LPort& p = store.port(port);
+            if (p.outgoing_edges.empty() || p.side != side) continue;
+            if (port_map.contains(port)) continue;
+            const SegmentId segment = segments.create_segment();
+            list.push_back(segment);
+            hyper_edge_segment::add_port_positions(segments, store, segment, port, port_map,
+                                                   generator.strategy.direction);
+        }
+    }
+}
+
+double minimum_difference(std::vector<double> values) {
+    // Sorting and deduplicating the total-order keys sorts and deduplicates the values by bit pattern.
+    std::vector<std::int64_t> keys(values.size());
+    std::ranges::transform(values, keys.begin(), core::adapters::total_order_key);
+    std::ranges::sort(keys);
+    const auto duplicates = std::ranges::unique(keys);
+    keys.erase(duplicates.begin(), duplicates.end());
+    if (keys.size() < 2) return DBL_MAX;
+    std::vector<double> sorted(keys.size());
+    std::ranges::transform(keys, sorted.begin(), [](std::int64_t key) {
+        // The key map is its own inverse.
+        return std::bit_cast<double>(core::adapters::total_order_key(std::bit_cast<double>(key)));
+    });
+    double minimum = DBL_MAX;
+    for (std::size_t i = 1; i < sorted.size(); ++i) {
+        const double difference = sorted[i] - sorted[i - 1];
+        if (difference < minimum) minimum = difference;
+    }
+    return minimum;
+}
+
+double minimum_horizontal_segment_distance(const SegmentStore& segments, std::span<const SegmentId> list) {
+    std::vector<double> incoming;
+    std::vector<double> outgoing;
+    for (const SegmentId id : list) {
+        const HyperEdgeSegment& segment = segments.segment(id);
+        incoming.insert(incoming.end(), segment.incoming_coordinates.begin(), segment.incoming_coordinates.end());
+        outgoing.insert(outgoing.end(), segment.outgoing_coordinates.begin(), segment.outgoing_coordinates.end());
+    }
+    return std::min(minimum_difference(std::move(incoming)), minimum_difference(std::move(outgoing)));
+}
+
+namespace {
+
+// The conflicts between the pieces of two ascending lists, or that two of them are critically close.
+struct Conflicts {
+    std::int32_t count = 0;
+    bool critical = false;
+};
+
+Conflicts count_conflicts(const std::vector<double>& a_values, const std::vector<double>& b_values,
+                          double threshold, double critical_threshold) {
+    Conflicts result;
+    if (a_values.empty() || b_values.empty()) return result;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (true) {
+        const double a = a_values[i];
+        const double b = b_values[j];
+        if (a > b - critical_threshold && a < b + critical_threshold) {
+            result.critical = true;
+            return result;
+        }
+        if (a > b - threshold && a < b + threshold) result.count = wrap_add(result.count, 1);
+        if (a <= b && i + 1 < a_values.size()) {
+            ++i;
+        } else if (b <= a && j + 1 < b_values.size()) {
+            ++j;
+        } else {
+            return result;
+        }
+    }
+}
+
+// Whether the pair can add no dependency: the extents lie further apart than both thresholds, with a
+// margin for the single-precision rounding that lets a stored coordinate stray past its extent.
+bool provably_independent(const HyperEdgeSegment& s1, const HyperEdgeSegment& s2, double threshold,
+                          double critical_threshold) {
+    if (std::isnan(threshold) || std::isnan(critical_threshold)) return false;
+    const double reach = std::max({threshold, critical_threshold, 0.0});
+    auto apart = [reach](const HyperEdgeSegment& low, const HyperEdgeSegment& high) {
+        const double slack = 1e-6 * (std::abs(low.end_coordinate) + std::abs(high.start_coordinate)) + 1e-6;
+        return low.end_coordinate + reach + slack < high.start_coordinate - slack;
+    };
+    return apart(s1, s2) || apart(s2, s1);
+}
+
+}  // namespace
+
+std::int32_t create_dependency_if_necessary(SegmentStore& segments, SegmentId first, SegmentId second,
+                                            double conflict_threshold, double critical_conflict_threshold) {
+    const HyperEdgeSegment& s1 = segments.segment(first);
+    const HyperEdgeSegment& s2 = segments.segment(second);
+    if (hyper_edge_segment::is_straight(s1) || hyper_edge_segment::is_straight(s2)) return 0;
+    if (provably_independent(s1, s2, conflict_threshold, critical_conflict_threshold)) return 0;
+    const Conflicts conflicts1 =
+        count_conflicts(s1.outgoing_coordinates, s2.incoming_coordinates, conflict_threshold, critical_conflict_threshold);
+    const Conflicts conflicts2 =
+        count_conflicts(s2.outgoing_coordinates, s1.incoming_coordinates, conflict_threshold, critical_conflict_threshold);
+    if (conflicts1.critical || conflicts2.critical) {
+        std::int32_t added = 0;
+        if (conflicts1.critical) {
+            dep::create_and_add_critical(segments, second, first);
+            ++added;
+        }
+        if (conflicts2.critical) {
+            dep::create_and_add_critical(segments, first, second);
+            ++added;
+        }
+        return added;
+    }
+    using hyper_edge_segment::count_within;
+    const std::int32_t crossings1 =
+        wrap_add(count_within(s1.outgoing_coordinates, s2.start_coordinate, s2.end_coordinate),
+                 count_within(s2.incoming_coordinates, s1.start_coordinate, s1.end_coordinate));
+    const std::int32_t crossings2 =
+        wrap_add(count_within(s2.outgoing_coordinates, s1.start_coordinate, s1.end_coordinate),
+                 count_within(s1.incoming_coordinates, s2.start_coordinate, s2.end_coordinate));
+    const std::int32_t value1 = wrap_add(conflicts1.count, wrap_mul(16, crossings1));
+    const std::int32_t value2 = wrap_add(conflicts2.count, wrap_mul(16, crossings2));
+    if (value1 < value2) {
+        dep::create_and_add_regular(segments, first, second, wrap_sub(value2, value1));
+    } else if (value1 > value2) {
+        dep::create_and_add_regular(segments, second, first, wrap_sub(value1, value2));
+    } else if (value1 > 0) {
+        dep::create_and_add_regular(segments, first, second, 0);
+        dep::create_and_add_regular(segments, second, first, 0);
+    }
+    return 0;
+}
+
+GapSegments create_segments(OrthogonalRoutingGenerator& generator, const graph::LGraphArena& store,
+                            std::span<const graph::LNodeId> source_nodes,
+                            std::span<const graph::LNodeId> target_nodes) {
+    GapSegments gap;
+    PortSegmentMap port_map;
+    const RoutingDirection direction = generator.strategy.direction;
+    create_hyper_edge_segments(generator, store, source_nodes, source_side(direction), gap.store, gap.list, port_map);
+    create_hyper_edge_segments(generator, store, target_nodes, target_side(direction), gap.store, gap.list, port_map);
+    generator.critical_conflict_threshold = 0.2 * minimum_horizontal_segment_distance(gap.store, gap.list);
+    const std::size_t n = gap.list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j) {
+            gap.critical_dependencies = wrap_add(
+                gap.critical_dependencies,
+                create_dependency_if_necessary(gap.store, gap.list[i], gap.list[j], generator.conflict_threshold,
+                                               generator.critical_conflict_threshold));
+        }
+    }
+    return gap;
+}
+
+void remove_or_reverse(SegmentStore& segments, std::span<const DependencyId> dependencies) {
+    for (const DependencyId d : dependencies) {
+        if (segments.dependency(d).weight == 0) {
+            dep::remove(segments, d);
+        } else {
+            dep::reverse(segments, d);
+        }
+    }
+}
+
+namespace {
+
+SegmentId end_of(std::optional<SegmentId> end, DependencyId d) {
+    if (!end) fail(debug_text(d) + " lacks an end");
+    return *end;
+}
+
+// Step 6: the topological numbering; returns the highest slot (-1 when no dependency was followed)
+// and leaves the rightward queue.
+std::int32_t number_slots(SegmentStore& segments, std::span<const SegmentId> list, std::vector<SegmentId>& rightward) {
+    std::vector<SegmentId> sources;
+    for (const SegmentId id : list) {
+        HyperEdgeSegment& segment = segments.segment(id);
+        segment.in_weight = static_cast<std::int32_t>(segment.incoming_dependencies.size());
+        segment.out_weight = static_cast<std::int32_t>(segment.outgoing_dependencies.size());
+    }
+    for (const SegmentId id : list) {
+        const HyperEdgeSegment& segment = segments.segment(id);
+        if (segment.in_weight == 0) sources.push_back(id);
+        if (segment.out_weight == 0 && segment.incoming_coordinates.empty()) rightward.push_back(id);
+    }
+    std::int32_t highest = -1;
+    for (std::size_t head = 0; head < sources.size(); ++head) {
+        const HyperEdgeSegment& source = segments.segment(sources[head]);
+        const std::int32_t next_slot = wrap_add(source.routing_slot, 1);
+        for (const DependencyId d : source.outgoing_dependencies) {
+            const SegmentId target_id = end_of(segments.dependency(d).target, d);
+            HyperEdgeSegment& target = segments.segment(target_id);
+            target.routing_slot = std::max(target.routing_slot, next_slot);
+            highest = std::max(highest, target.routing_slot);
+            target.in_weight = wrap_sub(target.in_weight, 1);
+            if (target.in_weight == 0) sources.push_back(target_id);
+        }
+    }
+    return highest;
+}
+
+// Step 7: segments whose pieces all lead to the target side move as near to it as their
+// dependencies allow.
+void pull_rightward(SegmentStore& segments, std::vector<SegmentId>& rightward, std::int32_t highest) {
+    for (const SegmentId id : rightward) segments.segment(id).routing_slot = highest;
+    for (std::size_t head = 0; head < rightward.size(); ++head) {
+        const HyperEdgeSegment& segment = segments.segment(rightward[head]);
+        const std::int32_t before = wrap_sub(segment.routing_slot, 1);
+        for (const DependencyId d : segment.incoming_dependencies) {
+            const SegmentId source_id = end_of(segments.dependency(d).source, d);
+            HyperEdgeSegment& source = segments.segment(source_id);
+            if (!source.incoming_coordinates.empty()) continue;
+            source.routing_slot = std::min(source.routing_slot, before);
+            source.out_weight = wrap_sub(source.out_weight, 1);
+            if (source.out_weight == 0) rightward.push_back(source_id);
+        }
+    }
+}
+
+}  // namespace
+
+std::int32_t assign_slots_and_write_bend_points(OrthogonalRoutingGenerator& generator, graph::LGraphArena& store,
+                                                GapSegments& gap, double start_position) {
+    std::vector<SegmentId> rightward;
+    const std::int32_t highest = number_slots(gap.store, gap.list, rightward);
+    if (highest >= 0) pull_rightward(gap.store, rightward, highest);
+    std::optional<std::int32_t> largest;
+    for (const SegmentId id : gap.list) {
+        const HyperEdgeSegment& segment = gap.store.segment(id);
+        if (hyper_edge_segment::is_straight(segment)) continue;
+        generator.strategy.calculate_bend_points(store, gap.store, id, start_position, generator.edge_spacing);
+        largest = std::max(largest.value_or(segment.routing_slot), segment.routing_slot);
+    }
+    generator.strategy.clear_junction_points();
+    return largest ? wrap_add(*largest, 1) : 0;
+}
+
+}  // namespace morvik::alg_layered::p5edges::orthogonal_routing_generator
