@@ -10,6 +10,7 @@
 #include "alg_layered/pipeline.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -36,15 +37,18 @@ using P = IntermediateProcessorStrategy;
 using PlainOperation = StepResult (*)(LGraphArena&, LGraphId);
 using RandomOperation = StepResult (*)(LGraphArena&, LGraphId, JavaRandom&);
 
-// What a step runs: an operation with or without the random state, or nothing yet (TODO).
+// What a step runs: an operation with or without the random state, or nothing yet (TODO). The
+// signature is recorded apart from the pointer, so that the tables can be checked at compile time.
 struct Operation {
+    enum class Kind : std::uint8_t { TODO, PLAIN, WITH_RANDOM };
+    Kind kind = Kind::TODO;
     PlainOperation plain = nullptr;
     RandomOperation with_random = nullptr;
 
     constexpr Operation() = default;
-    constexpr Operation(PlainOperation op) : plain(op) {}        // NOLINT(google-explicit-constructor)
-    constexpr Operation(RandomOperation op) : with_random(op) {}  // NOLINT(google-explicit-constructor)
-    constexpr bool built() const { return plain != nullptr || with_random != nullptr; }
+    constexpr Operation(PlainOperation op) : kind(Kind::PLAIN), plain(op) {}
+    constexpr Operation(RandomOperation op) : kind(Kind::WITH_RANDOM), with_random(op) {}
+    constexpr bool built() const { return kind != Kind::TODO; }
 };
 constexpr Operation TODO{};
 
@@ -211,8 +215,8 @@ constexpr bool well_formed(std::span<const Row> rows) {
         } else {
             if (morvik::graph::ordinal(row.strategy) != i) return false;
         }
-        if (row.operation.plain != nullptr && row.random_state) return false;
-        if (row.operation.with_random != nullptr && !row.random_state) return false;
+        if (row.operation.kind == Operation::Kind::PLAIN && row.random_state) return false;
+        if (row.operation.kind == Operation::Kind::WITH_RANDOM && !row.random_state) return false;
     }
     return true;
 }
@@ -225,8 +229,11 @@ static_assert(well_formed<PhaseRow<EdgeRouting>, EdgeRouting>(EDGE_ROUTERS));
 
 StepResult run(const Operation& operation, std::string_view what, std::string_view name, LGraphArena& store,
                LGraphId graph, JavaRandom& random) {
-    if (operation.with_random != nullptr) return operation.with_random(store, graph, random);
-    if (operation.plain != nullptr) return operation.plain(store, graph);
+    switch (operation.kind) {
+        case Operation::Kind::WITH_RANDOM: return operation.with_random(store, graph, random);
+        case Operation::Kind::PLAIN: return operation.plain(store, graph);
+        case Operation::Kind::TODO: break;
+    }
     return std::unexpected("TODO: " + std::string(what) + " " + std::string(name) + " is not implemented yet");
 }
 
