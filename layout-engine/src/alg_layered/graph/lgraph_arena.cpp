@@ -253,7 +253,7 @@ void LGraphArena::node_cache_port_sides(LNodeId node_id) {
     n.port_sides_cached = true;
 }
 
-std::vector<LPortId> LGraphArena::node_port_side_view(LNodeId node_id, PortSide side) const {
+PortSideRange LGraphArena::node_port_side_range(LNodeId node_id, PortSide side) const {
     const LNode& n = node(node_id);
     const PortSideRange range = n.port_sides_cached && n.port_side_cache
                                     ? (*n.port_side_cache)[ordinal(side)]
@@ -262,6 +262,12 @@ std::vector<LPortId> LGraphArena::node_port_side_view(LNodeId node_id, PortSide 
         fail("cached " + std::string(enum_name(side)) + " port range of " + debug_text(node_id) +
              " lies beyond its " + std::to_string(n.ports.size()) + " ports");
     }
+    return range;
+}
+
+std::vector<LPortId> LGraphArena::node_port_side_view(LNodeId node_id, PortSide side) const {
+    const PortSideRange range = node_port_side_range(node_id, side);
+    const LNode& n = node(node_id);
     return {n.ports.begin() + range.start, n.ports.begin() + range.end};
 }
 

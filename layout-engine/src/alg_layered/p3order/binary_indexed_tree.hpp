@@ -1,0 +1,40 @@
+// A Fenwick tree over the positions 0 .. max number - 1 that counts how many entries each position
+// holds. Positions outside the tree abort.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace morvik::alg_layered::p3order {
+
+class BinaryIndexedTree {
+public:
+    BinaryIndexedTree() = default;
+    explicit BinaryIndexedTree(std::int32_t max_number) { reset(max_number); }
+
+    // Makes the tree a new empty one over max number positions, keeping its storage.
+    void reset(std::int32_t max_number);
+    // One more entry at the position.
+    void add(std::int32_t index);
+    // The number of entries at positions below the index (0 .. max number).
+    std::int32_t rank(std::int32_t index) const;
+    // Takes every entry at the position out.
+    void remove_all(std::int32_t index);
+    std::int32_t size() const noexcept { return size_; }
+    std::int32_t max_number() const noexcept { return max_number_; }
+    // Empties the tree. Costs what was added since the last reset or clear, not the tree's size.
+    void clear();
+
+private:
+    void check(std::int32_t index, std::int32_t limit) const;
+    std::uint32_t limit() const noexcept { return static_cast<std::uint32_t>(max_number_); }
+
+    std::vector<std::int32_t> partial_sums_;  // entry 0 unused
+    std::vector<std::int32_t> numbers_per_index_;
+    // Every position added since the last reset or clear; only their update paths can be non-zero.
+    std::vector<std::int32_t> touched_;
+    std::int32_t max_number_ = 0;
+    std::int32_t size_ = 0;
+};
+
+}  // namespace morvik::alg_layered::p3order
