@@ -6,9 +6,11 @@
 #include <initializer_list>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/internal_properties/internal_properties.hpp"
 
 namespace lgraph_builder {
 
@@ -114,6 +116,30 @@ struct LGraphBuilder {
         store.graph(g).parent_node = parent;
         store.node(parent).nested_graph = g;
         return g;
+    }
+
+    // A node of the given type at the end of the layer.
+    LNodeId typed_node_in(LayerId l, NodeType type) { return node_in(l, {}, type); }
+
+    // The internal links of the crossing-minimisation tests: a port's north/south dummy, the origin
+    // port of a dummy's port, a node's layout unit and its successor constraints.
+    void port_dummy(LPortId port, LNodeId dummy) {
+        store.port(port).properties.set(morvik::alg_layered::internal_properties::PORT_DUMMY, dummy);
+    }
+    void origin(LPortId port, LPortId origin_port) {
+        namespace ip = morvik::alg_layered::internal_properties;
+        store.port(port).properties.set(ip::ORIGIN, ip::Origin::lport(origin_port));
+    }
+    void node_origin(LNodeId n, LNodeId origin_node) {
+        namespace ip = morvik::alg_layered::internal_properties;
+        store.node(n).properties.set(ip::ORIGIN, ip::Origin::lnode(origin_node));
+    }
+    void layout_unit(LNodeId n, LNodeId unit) {
+        store.node(n).properties.set(morvik::alg_layered::internal_properties::IN_LAYER_LAYOUT_UNIT, unit);
+    }
+    void successors(LNodeId n, std::vector<LNodeId> below) {
+        store.node(n).properties.set(morvik::alg_layered::internal_properties::IN_LAYER_SUCCESSOR_CONSTRAINTS,
+                                     std::move(below));
     }
 
 private:

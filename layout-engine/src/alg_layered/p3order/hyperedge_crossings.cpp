@@ -40,7 +40,9 @@ bool has_input_from_other_layer(const LGraphArena& store, LNodeId node, LPortId 
     return false;
 }
 
-std::int64_t count_overlaps(HyperedgeCounting& work, bool left_side) {
+}  // namespace
+
+std::int64_t count_extent_overlaps(HyperedgeCounting& work, bool left_side) {
     work.corners.clear();
     for (const std::int32_t h : work.live) {
         const HyperedgeCounting::Extent& x = work.extents[static_cast<std::size_t>(h)];
@@ -65,8 +67,6 @@ std::int64_t count_overlaps(HyperedgeCounting& work, bool left_side) {
     }
     return crossings;
 }
-
-}  // namespace
 
 std::int64_t count_hyperedge_crossings(const LGraphArena& store, std::vector<std::int32_t>& port_positions,
                                        std::span<const LNodeId> left, std::span<const LNodeId> right,
@@ -221,8 +221,8 @@ std::int64_t count_hyperedge_crossings(const LGraphArena& store, std::vector<std
         }
     }
 
-    crossings += count_overlaps(work, true);
-    crossings += count_overlaps(work, false);
+    crossings += count_extent_overlaps(work, true);
+    crossings += count_extent_overlaps(work, false);
     return crossings;
 }
 

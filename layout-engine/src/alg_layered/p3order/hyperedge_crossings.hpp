@@ -44,6 +44,10 @@ struct HyperedgeCounting {
     std::vector<Corner> corners;
 };
 
+// The overlap crossings of the live hyperedges on one side: walking their corners sorted by position,
+// opposite position and id, upper corner first, each lower corner adds the hyperedges still open.
+std::int64_t count_extent_overlaps(HyperedgeCounting& work, bool left_side);
+
 // Numbers the gap's ports into the position list (indexed by the ports' scratch ids) and counts.
 std::int64_t count_hyperedge_crossings(const graph::LGraphArena& store, std::vector<std::int32_t>& port_positions,
                                        std::span<const graph::LNodeId> left, std::span<const graph::LNodeId> right,
