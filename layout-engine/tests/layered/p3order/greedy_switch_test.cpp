@@ -335,7 +335,9 @@ TEST(GreedySwitch, RandomGraphsNeverGainCrossings) {
             const auto changed = h.minimize_crossings(g.b.store, order, 1, true);
             ASSERT_TRUE(changed.has_value());
             EXPECT_LE(count(), before) << "seed " << seed;
-            if (*changed) EXPECT_LT(count(), before) << "seed " << seed;
+            if (*changed) {
+                EXPECT_LT(count(), before) << "seed " << seed;
+            }
         }
     }
 }
