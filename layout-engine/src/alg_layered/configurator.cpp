@@ -84,56 +84,63 @@ struct Rule {
     ProcessorSlot slot;
 };
 
+// The conditions of the rules.
 bool always(const GraphFacts&) { return true; }
+bool include_children(const GraphFacts& f) { return f.include_children; }
+bool feedback_edges(const GraphFacts& f) { return f.feedback_edges; }
+bool no_feedback_edges(const GraphFacts& f) { return !f.feedback_edges; }
+bool constraints_wanted(const GraphFacts& f) { return f.constraints_wanted; }
+bool turned(const GraphFacts& f) {
+    return f.direction == Direction::LEFT || f.direction == Direction::DOWN || f.direction == Direction::UP;
+}
+bool comments(const GraphFacts& f) { return f.properties.contains(GraphProperties::COMMENTS); }
+bool node_promotion(const GraphFacts& f) { return f.node_promotion; }
+bool partitions(const GraphFacts& f) { return f.properties.contains(GraphProperties::PARTITIONS); }
+bool post_compaction(const GraphFacts& f) { return f.post_compaction; }
+bool high_degree_nodes(const GraphFacts& f) { return f.high_degree_nodes; }
+bool semi_interactive(const GraphFacts& f) { return f.semi_interactive; }
+bool one_sided_greedy_switch(const GraphFacts& f) {
+    return f.greedy_switch && f.greedy_switch_type == GreedySwitchType::ONE_SIDED;
+}
+bool two_sided_greedy_switch(const GraphFacts& f) {
+    return f.greedy_switch && f.greedy_switch_type != GreedySwitchType::ONE_SIDED;
+}
+bool layer_unzipping(const GraphFacts& f) { return f.layer_unzipping; }
+bool single_edge_wrapping(const GraphFacts& f) { return f.wrapping == lo::WrappingStrategy::SINGLE_EDGE; }
+bool multi_edge_wrapping(const GraphFacts& f) { return f.wrapping == lo::WrappingStrategy::MULTI_EDGE; }
+bool model_order(const GraphFacts& f) { return f.model_order; }
 
 // clang-format off
 constexpr Rule PHASE_INDEPENDENT_RULES[] = {
-    {1,  always, P::INNERMOST_NODE_MARGIN_CALCULATOR, S::BEFORE_PHASE_4},
-    {2,  always, P::LABEL_AND_NODE_SIZE_PROCESSOR, S::BEFORE_PHASE_4},
-    {3,  always, P::LAYER_SIZE_AND_GRAPH_HEIGHT_CALCULATOR, S::BEFORE_PHASE_5},
-    {4,  always, P::END_LABEL_SORTER, S::AFTER_PHASE_5},
-    {5,  [](const GraphFacts& f) { return f.include_children; }, P::HIERARCHICAL_NODE_RESIZER, S::AFTER_PHASE_5},
-    {6,  [](const GraphFacts& f) { return f.feedback_edges; }, P::PORT_SIDE_PROCESSOR, S::BEFORE_PHASE_1},
-    {6,  [](const GraphFacts& f) { return !f.feedback_edges; }, P::PORT_SIDE_PROCESSOR, S::BEFORE_PHASE_3},
-    {7,  [](const GraphFacts& f) { return f.constraints_wanted; }, P::CONSTRAINTS_POSTPROCESSOR, S::AFTER_PHASE_5},
-    {8,  [](const GraphFacts& f) { return f.direction == Direction::LEFT || f.direction == Direction::DOWN ||
-                                          f.direction == Direction::UP; },
-         P::DIRECTION_PREPROCESSOR, S::BEFORE_PHASE_1},
-    {8,  [](const GraphFacts& f) { return f.direction == Direction::LEFT || f.direction == Direction::DOWN ||
-                                          f.direction == Direction::UP; },
-         P::DIRECTION_POSTPROCESSOR, S::AFTER_PHASE_5},
-    {9,  [](const GraphFacts& f) { return f.properties.contains(GraphProperties::COMMENTS); },
-         P::COMMENT_PREPROCESSOR, S::BEFORE_PHASE_1},
-    {9,  [](const GraphFacts& f) { return f.properties.contains(GraphProperties::COMMENTS); },
-         P::COMMENT_NODE_MARGIN_CALCULATOR, S::BEFORE_PHASE_4},
-    {9,  [](const GraphFacts& f) { return f.properties.contains(GraphProperties::COMMENTS); },
-         P::COMMENT_POSTPROCESSOR, S::AFTER_PHASE_5},
-    {10, [](const GraphFacts& f) { return f.node_promotion; }, P::NODE_PROMOTION, S::BEFORE_PHASE_3},
-    {11, [](const GraphFacts& f) { return f.properties.contains(GraphProperties::PARTITIONS); },
-         P::PARTITION_PREPROCESSOR, S::BEFORE_PHASE_1},
-    {11, [](const GraphFacts& f) { return f.properties.contains(GraphProperties::PARTITIONS); },
-         P::PARTITION_MIDPROCESSOR, S::BEFORE_PHASE_2},
-    {11, [](const GraphFacts& f) { return f.properties.contains(GraphProperties::PARTITIONS); },
-         P::PARTITION_POSTPROCESSOR, S::BEFORE_PHASE_3},
-    {12, [](const GraphFacts& f) { return f.post_compaction; }, P::HORIZONTAL_COMPACTOR, S::AFTER_PHASE_5},
-    {13, [](const GraphFacts& f) { return f.high_degree_nodes; }, P::HIGH_DEGREE_NODE_LAYER_PROCESSOR,
-         S::BEFORE_PHASE_3},
-    {14, [](const GraphFacts& f) { return f.semi_interactive; }, P::SEMI_INTERACTIVE_CROSSMIN_PROCESSOR,
-         S::BEFORE_PHASE_3},
-    {15, [](const GraphFacts& f) { return f.greedy_switch && f.greedy_switch_type == GreedySwitchType::ONE_SIDED; },
-         P::ONE_SIDED_GREEDY_SWITCH, S::BEFORE_PHASE_4},
-    {15, [](const GraphFacts& f) { return f.greedy_switch && f.greedy_switch_type != GreedySwitchType::ONE_SIDED; },
-         P::TWO_SIDED_GREEDY_SWITCH, S::BEFORE_PHASE_4},
-    {16, [](const GraphFacts& f) { return f.layer_unzipping; }, P::ALTERNATING_LAYER_UNZIPPER, S::BEFORE_PHASE_4},
-    {17, [](const GraphFacts& f) { return f.wrapping == lo::WrappingStrategy::SINGLE_EDGE; },
-         P::SINGLE_EDGE_GRAPH_WRAPPER, S::BEFORE_PHASE_4},
-    {17, [](const GraphFacts& f) { return f.wrapping == lo::WrappingStrategy::MULTI_EDGE; },
-         P::BREAKING_POINT_INSERTER, S::BEFORE_PHASE_3},
-    {17, [](const GraphFacts& f) { return f.wrapping == lo::WrappingStrategy::MULTI_EDGE; },
-         P::BREAKING_POINT_PROCESSOR, S::BEFORE_PHASE_4},
-    {17, [](const GraphFacts& f) { return f.wrapping == lo::WrappingStrategy::MULTI_EDGE; },
-         P::BREAKING_POINT_REMOVER, S::AFTER_PHASE_5},
-    {18, [](const GraphFacts& f) { return f.model_order; }, P::SORT_BY_INPUT_ORDER_OF_MODEL, S::BEFORE_PHASE_3},
+    // rule condition             processor                                  slot
+    {1,  always,                  P::INNERMOST_NODE_MARGIN_CALCULATOR,       S::BEFORE_PHASE_4},
+    {2,  always,                  P::LABEL_AND_NODE_SIZE_PROCESSOR,          S::BEFORE_PHASE_4},
+    {3,  always,                  P::LAYER_SIZE_AND_GRAPH_HEIGHT_CALCULATOR, S::BEFORE_PHASE_5},
+    {4,  always,                  P::END_LABEL_SORTER,                       S::AFTER_PHASE_5},
+    {5,  include_children,        P::HIERARCHICAL_NODE_RESIZER,              S::AFTER_PHASE_5},
+    {6,  feedback_edges,          P::PORT_SIDE_PROCESSOR,                    S::BEFORE_PHASE_1},
+    {6,  no_feedback_edges,       P::PORT_SIDE_PROCESSOR,                    S::BEFORE_PHASE_3},
+    {7,  constraints_wanted,      P::CONSTRAINTS_POSTPROCESSOR,              S::AFTER_PHASE_5},
+    {8,  turned,                  P::DIRECTION_PREPROCESSOR,                 S::BEFORE_PHASE_1},
+    {8,  turned,                  P::DIRECTION_POSTPROCESSOR,                S::AFTER_PHASE_5},
+    {9,  comments,                P::COMMENT_PREPROCESSOR,                   S::BEFORE_PHASE_1},
+    {9,  comments,                P::COMMENT_NODE_MARGIN_CALCULATOR,         S::BEFORE_PHASE_4},
+    {9,  comments,                P::COMMENT_POSTPROCESSOR,                  S::AFTER_PHASE_5},
+    {10, node_promotion,          P::NODE_PROMOTION,                         S::BEFORE_PHASE_3},
+    {11, partitions,              P::PARTITION_PREPROCESSOR,                 S::BEFORE_PHASE_1},
+    {11, partitions,              P::PARTITION_MIDPROCESSOR,                 S::BEFORE_PHASE_2},
+    {11, partitions,              P::PARTITION_POSTPROCESSOR,                S::BEFORE_PHASE_3},
+    {12, post_compaction,         P::HORIZONTAL_COMPACTOR,                   S::AFTER_PHASE_5},
+    {13, high_degree_nodes,       P::HIGH_DEGREE_NODE_LAYER_PROCESSOR,       S::BEFORE_PHASE_3},
+    {14, semi_interactive,        P::SEMI_INTERACTIVE_CROSSMIN_PROCESSOR,    S::BEFORE_PHASE_3},
+    {15, one_sided_greedy_switch, P::ONE_SIDED_GREEDY_SWITCH,                S::BEFORE_PHASE_4},
+    {15, two_sided_greedy_switch, P::TWO_SIDED_GREEDY_SWITCH,                S::BEFORE_PHASE_4},
+    {16, layer_unzipping,         P::ALTERNATING_LAYER_UNZIPPER,             S::BEFORE_PHASE_4},
+    {17, single_edge_wrapping,    P::SINGLE_EDGE_GRAPH_WRAPPER,              S::BEFORE_PHASE_4},
+    {17, multi_edge_wrapping,     P::BREAKING_POINT_INSERTER,                S::BEFORE_PHASE_3},
+    {17, multi_edge_wrapping,     P::BREAKING_POINT_PROCESSOR,               S::BEFORE_PHASE_4},
+    {17, multi_edge_wrapping,     P::BREAKING_POINT_REMOVER,                 S::AFTER_PHASE_5},
+    {18, model_order,             P::SORT_BY_INPUT_ORDER_OF_MODEL,           S::BEFORE_PHASE_3},
 };
 // clang-format on
 

@@ -3,11 +3,13 @@
 // reversal and node resizing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/options/layered_enums.hpp"
@@ -107,5 +109,12 @@ graph::LNodeId create_external_port_dummy(graph::LGraphArena& store, PortOptions
 // moves the dummy onto the border.
 graph::KVector get_external_port_position(graph::LGraphArena& store, graph::LGraphId graph, graph::LNodeId dummy,
                                           double port_width, double port_height);
+
+// Numbers the nodes by their place in the list: each node's `LNode::id` becomes its index.
+void number_nodes(graph::LGraphArena& store, const std::vector<graph::LNodeId>& nodes);
+// The node's index in a list numbered by number_nodes, read from its `LNode::id`; aborts when the
+// node is not at that index (an edge leading out of the numbered nodes).
+std::size_t numbered_position(const graph::LGraphArena& store, const std::vector<graph::LNodeId>& nodes,
+                              graph::LNodeId node);
 
 }  // namespace morvik::alg_layered::lgraph_util

@@ -104,7 +104,7 @@ public:
         indeg_.assign(n, 0);
         outdeg_.assign(n, 0);
         mark_.assign(n, 0);
-        for (std::size_t i = 0; i < n; ++i) store_.node(nodes_[i]).id = static_cast<std::int32_t>(i);
+        lgraph_util::number_nodes(store_, nodes_);
         std::vector<std::int32_t> outflow(n, 0);
         for (std::size_t i = 0; i < n; ++i) {
             const LNodeId node = nodes_[i];
@@ -189,13 +189,7 @@ private:
         return wrap_add(priority > 0 ? priority : 0, 1);
     }
 
-    std::size_t position(LNodeId node) const {
-        const std::int32_t id = store_.node(node).id;
-        if (id < 0 || static_cast<std::size_t>(id) >= nodes_.size() || nodes_[static_cast<std::size_t>(id)] != node) {
-            fail("edge leads to " + morvik::graph::debug_text(node) + ", which is not a layerless node of the graph");
-        }
-        return static_cast<std::size_t>(id);
-    }
+    std::size_t position(LNodeId node) const { return lgraph_util::numbered_position(store_, nodes_, node); }
 
     // Ranks the node and updates its neighbours. A node can reach a queue twice when its weighted
     // degrees wrap around; once ranked it is skipped (false).

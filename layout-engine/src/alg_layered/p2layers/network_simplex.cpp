@@ -11,6 +11,7 @@
 #include "alg_common/networksimplex/network_simplex.hpp"
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/layered_options.hpp"
+#include "alg_layered/lgraph_util/lgraph_util.hpp"
 #include "alg_layered/p2layers/p2layers.hpp"
 #include "core/javacompat/int_arithmetic.hpp"
 #include "fail.hpp"
@@ -94,14 +95,8 @@ StepResult process(LGraphArena& store, graph::LGraphId graph) {
     const std::int32_t iteration_factor = wrap_mul(4, store.graph(graph).properties.get(options_gen::THOROUGHNESS));
 
     const std::vector<LNodeId> nodes = store.graph(graph).layerless_nodes;
-    for (std::size_t i = 0; i < nodes.size(); ++i) store.node(nodes[i]).id = static_cast<std::int32_t>(i);
-    auto position = [&](LNodeId node) {
-        const std::int32_t id = store.node(node).id;
-        if (id < 0 || static_cast<std::size_t>(id) >= nodes.size() || nodes[static_cast<std::size_t>(id)] != node) {
-            fail("edge leads to " + morvik::graph::debug_text(node) + ", which is not a layerless node of the graph");
-        }
-        return static_cast<std::size_t>(id);
-    };
+    lgraph_util::number_nodes(store, nodes);
+    auto position = [&](LNodeId node) { return lgraph_util::numbered_position(store, nodes, node); };
 
     // Components by size: a new one goes to the front only when it is larger than the current first.
     std::vector<bool> visited(nodes.size(), false);
