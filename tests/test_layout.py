@@ -79,8 +79,9 @@ def test_output_is_compact_json():
      "An edge must have a target node."),
     ('{"id":"r","children":[{"id":"a","layoutOptions":{"algorithm":"nope"},"children":[{"id":"b"}]}]}',
      "Layout algorithm 'nope' not found for \"r > a\""),
-    ('{"id":"r","layoutOptions":{"algorithm":"layered"},"children":[{"id":"a"}]}',
-     "TODO: layout algorithm org.vedidiz.ruv.layered is not implemented yet"),
+    ('{"id":"r","layoutOptions":{"algorithm":"layered","considerModelOrder.components":"MODEL_ORDER"},'
+     '"children":[{"id":"a"}]}',
+     "TODO: model-order component sorting is not implemented yet"),
 ])
 def test_failures_raise_runtime_error_with_the_message(text, message):
     with pytest.raises(RuntimeError) as info:

@@ -1,4 +1,4 @@
-// The layered algorithm's entry: imports the laid-out node's level into a fresh layered store.
+// The layered algorithm's entry, made fresh for every layout call.
 #pragma once
 
 #include <expected>

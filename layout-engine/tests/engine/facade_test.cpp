@@ -38,8 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
         FacadeCase{"nested_127", std::string(127, '[') + std::string(127, ']'), "error: graph must be a JSON object"},
         FacadeCase{"nested_128", std::string(128, '[') + std::string(128, ']'),
                    "error: invalid JSON: recursion limit exceeded at line 1 column 128"},
-        FacadeCase{"default_not_built", R"J({"id":"r","children":[{"id":"a"}]})J",
-                   "error: TODO: layout algorithm org.vedidiz.ruv.layered is not implemented yet"}),
+        FacadeCase{"default_refuses_model_order_components",
+                   R"J({"id":"r","layoutOptions":{"considerModelOrder.components":"MODEL_ORDER"},"children":[{"id":"a"}]})J",
+                   "error: TODO: model-order component sorting is not implemented yet"}),
     [](const testing::TestParamInfo<FacadeCase>& info) { return info.param.name; });
 
 TEST(Facade, OneEngineLaysOutSeveralDocuments) {

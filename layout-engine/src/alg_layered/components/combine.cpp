@@ -12,6 +12,7 @@
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "core/adapters/total_order.hpp"
+#include "core/duvaved/float_ops.hpp"
 #include "core/javacompat/int_arithmetic.hpp"
 #include "core/javacompat/stable_sort.hpp"
 #include "core/options_gen/core_options.hpp"
@@ -31,12 +32,7 @@ namespace lopt = options_gen;
 
 constexpr const char* COMPACTOR_MISSING = "TODO: components compactor is not implemented yet";
 
-// The larger of two values; an operand that is not a number is passed over.
-double max_of(double a, double b) {
-    if (std::isnan(a)) return b;
-    if (std::isnan(b)) return a;
-    return a > b ? a : b;
-}
+using core::duvaved::max_ignoring_nan;
 
 KVector size_of(const LGraphArena& store, LGraphId g) { return store.graph(g).size; }
 
@@ -72,10 +68,10 @@ double max_row_width(const LGraphArena& store, std::span<const LGraphId> compone
     double area = 0.0;
     for (LGraphId c : components) {
         const KVector size = size_of(store, c);
-        max_width = max_of(max_width, size.x);
+        max_width = max_ignoring_nan(max_width, size.x);
         area += size.x * size.y;
     }
-    return max_of(max_width, static_cast<double>(static_cast<float>(std::sqrt(area))) * aspect_ratio);
+    return max_ignoring_nan(max_width, core::duvaved::rounded_to_float(std::sqrt(area)) * aspect_ratio);
 }
 
 // Lays the components out in rows no wider than the row width allows; `own_offset` adds each
@@ -98,8 +94,8 @@ KVector place_in_rows(LGraphArena& store, std::span<const LGraphId> components, 
         } else {
             ComponentsProcessor::offset_graph(store, c, x, y);
         }
-        broadest_row = max_of(broadest_row, x + size.x);
-        row_height = max_of(row_height, size.y);
+        broadest_row = max_ignoring_nan(broadest_row, x + size.x);
+        row_height = max_ignoring_nan(row_height, size.y);
         x = x + (size.x + spacing);
     }
     return {broadest_row, y + row_height};
@@ -196,7 +192,7 @@ KVector place_bucket(LGraphArena& store, std::span<const LGraphId> components, B
                 const KVector size = size_of(store, c);
                 ComponentsProcessor::offset_graph(store, c, x, 0.0);
                 x = x + (size.x + spacing);
-                max_height = max_of(max_height, size.y);
+                max_height = max_ignoring_nan(max_height, size.y);
             }
             return {x, max_height > 0.0 ? max_height + spacing : max_height};
         }
@@ -206,7 +202,7 @@ KVector place_bucket(LGraphArena& store, std::span<const LGraphId> components, B
                 const KVector size = size_of(store, c);
                 ComponentsProcessor::offset_graph(store, c, 0.0, y);
                 y = y + (size.y + spacing);
-                max_width = max_of(max_width, size.x);
+                max_width = max_ignoring_nan(max_width, size.x);
             }
             return {max_width > 0.0 ? max_width + spacing : max_width, y};
         }
@@ -214,9 +210,10 @@ KVector place_bucket(LGraphArena& store, std::span<const LGraphId> components, B
     return {0.0, 0.0};
 }
 
+// The largest value; operands that are not numbers are passed over.
 double max_of(std::initializer_list<double> values) {
     double result = *values.begin();
-    for (const double* v = values.begin() + 1; v != values.end(); ++v) result = max_of(result, *v);
+    for (const double* v = values.begin() + 1; v != values.end(); ++v) result = max_ignoring_nan(result, *v);
     return result;
 }
 

@@ -4,6 +4,7 @@
 
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/layered_options.hpp"
+#include "core/duvaved/float_ops.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "fail.hpp"
 #include "graph/individual_spacings.hpp"
@@ -87,9 +88,7 @@ double local_spacing(const graph::LGraphArena& store, graph::LNodeId a, graph::L
     }
     const double value_a = get_individual_or_default(store, a, *option).value_or(0.0);
     const double value_b = get_individual_or_default(store, b, *option).value_or(0.0);
-    if (value_a != value_a) return value_b;
-    if (value_b != value_b) return value_a;
-    return value_a > value_b ? value_a : value_b;
+    return core::duvaved::max_ignoring_nan(value_b, value_a);  // a when greater, else b
 }
 
 std::optional<double> get_individual_or_default(const graph::LGraphArena& store, graph::LNodeId node,
