@@ -17,6 +17,7 @@
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/p1cycles/p1cycles.hpp"
 #include "alg_layered/p2layers/p2layers.hpp"
+#include "alg_layered/p5edges/orthogonal.hpp"
 #include "core/javacompat/java_random.hpp"
 #include "fail.hpp"
 
@@ -196,10 +197,10 @@ constexpr PhaseRow<NodePlacementStrategy> NODE_PLACERS[] = {
 };
 
 constexpr PhaseRow<EdgeRouting> EDGE_ROUTERS[] = {
-    {EdgeRouting::UNDEFINED,  TODO, RANDOM},  // routed orthogonally
-    {EdgeRouting::POLYLINE,   TODO, NO_RANDOM},
-    {EdgeRouting::ORTHOGONAL, TODO, RANDOM},
-    {EdgeRouting::SPLINES,    TODO, RANDOM},
+    {EdgeRouting::UNDEFINED,  p5edges::orthogonal::process, RANDOM},  // routed orthogonally
+    {EdgeRouting::POLYLINE,   TODO,                         NO_RANDOM},
+    {EdgeRouting::ORTHOGONAL, p5edges::orthogonal::process, RANDOM},
+    {EdgeRouting::SPLINES,    TODO,                         RANDOM},
 };
 // clang-format on
 
