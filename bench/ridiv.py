@@ -4,6 +4,8 @@ Generated levels (seeded):
   mixed N:   N components of 1 to 5 nodes (30..90 x 20..50), chained inside by edges with a bend
              point, every tenth component also tied by a straight edge to one of eight ports on
              the parent's left or top side;
+  ported N:  the mixed components, each tied instead by a straight edge to a parent port of its
+             own, on the four sides in turn (every component then packs with an extension strip);
   singles N: N unconnected nodes.
 Each size runs in its own process, so the peak resident memory (ru_maxrss) is that run's own;
 the figure "grid" is the nominal packing grid W x H in cells, which the store never allocates.
@@ -15,10 +17,11 @@ Growth: a component is drawn in about 100 cells. Placing the k-th one walks the 
 around the centre until one is free: about 100 k candidates, each refused at its first colliding
 row, unless an equal polyomino was placed before, whose walk it resumes (cells are never freed,
 so every offset refused for the earlier one stays refused). Mixed components are mostly unequal
-and their time grows about quadratically (0.03 s, 0.28 s, 0.8 s for 100, 500, 1,000 on the
-development machine); equal single nodes resume their walks and grow about linearly (0.2 s and
-1.0 s for 1,000 and 5,000). Memory grows linearly with the covered cells and the JSON text
-(+19 MiB at 1,000 mixed, +12 MiB at 5,000 singles), whatever the nominal grid.
+and their time grows about quadratically (0.02 s, 0.3 s, 0.6 s for 100, 500, 1,000 on the
+development machine; 0.8 s with a strip for every one of 1,000); equal single nodes resume their
+walks and grow about linearly (0.15 s and 0.8 s for 1,000 and 5,000). Memory grows linearly with
+the covered cells, the strips' ranges and the JSON text (+18 MiB at 1,000 mixed, +28 MiB with
+1,000 strips, +12 MiB at 5,000 singles), whatever the nominal grid.
 
 Run: PYTHONPATH=build/python python3 bench/ridiv.py
 """
@@ -30,7 +33,7 @@ import subprocess
 import sys
 import time
 
-CASES = (("mixed", 100), ("mixed", 500), ("mixed", 1_000), ("singles", 1_000), ("singles", 5_000))
+CASES = (("mixed", 100), ("mixed", 500), ("mixed", 1_000), ("ported", 1_000), ("singles", 1_000), ("singles", 5_000))
 
 
 def mixed(n, seed=11):
@@ -60,6 +63,19 @@ def mixed(n, seed=11):
             "layoutOptions": {"algorithm": "ridiv"}, "children": children, "edges": edges}
 
 
+def ported(n):
+    graph = mixed(n)
+    graph["edges"] = [e for e in graph["edges"] if not e["id"].endswith("p")]
+    graph["ports"] = []
+    for c in range(n):
+        x, y = [(0, c), (c, 0), (400, c), (c, 400)][c % 4]
+        graph["ports"].append({"id": f"Q{c}", "x": x, "y": y, "width": 4, "height": 4})
+        graph["edges"].append({"id": f"c{c}q", "sources": [f"Q{c}"], "targets": [f"c{c}n0"],
+                               "sections": [{"id": f"c{c}qs", "startPoint": {"x": x, "y": y},
+                                             "endPoint": {"x": 100, "y": 100}}]})
+    return graph
+
+
 def singles(n, seed=13):
     rng = random.Random(seed)
     return {"id": "root", "layoutOptions": {"algorithm": "ridiv"},
@@ -70,7 +86,7 @@ def singles(n, seed=13):
 def run_one(kind, n):
     import morvik._native as native
 
-    text = json.dumps(mixed(n) if kind == "mixed" else singles(n))
+    text = json.dumps({"mixed": mixed, "ported": ported, "singles": singles}[kind](n))
     base = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
     start = time.perf_counter()
     result = json.loads(native.ruv_layout_json(text))

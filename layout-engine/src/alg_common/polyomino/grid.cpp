@@ -314,11 +314,15 @@ std::uint64_t Grid::cells32(const Row* row, std::int32_t y, std::int64_t x) cons
     }
     // Cells outside the word window are weakly blocked where a range says so.
     const std::int64_t last = x + 31;
-    const bool no_row_ranges = row == nullptr || row->weak.items().empty();
-    if (no_row_ranges && (columns_.empty() || (x >= window_lo && last <= window_hi))) return bits;
-    for_each_weak(row, y, x, last, [&](std::int64_t c) {
-        if (c < window_lo || c > window_hi) bits |= 2ULL << (2 * (c - x));
-    });
+    if (x >= window_lo && last <= window_hi) return bits;
+    if ((row == nullptr || row->weak.items().empty()) && columns_.empty()) return bits;
+    auto mark = [&](std::int64_t c) { bits |= 2ULL << (2 * (c - x)); };
+    if (window_lo > window_hi) {
+        for_each_weak(row, y, x, last, mark);
+    } else {
+        if (x < window_lo) for_each_weak(row, y, x, std::min(last, window_lo - 1), mark);
+        if (last > window_hi) for_each_weak(row, y, std::max(x, window_hi + 1), last, mark);
+    }
     return bits;
 }
 
