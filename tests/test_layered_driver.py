@@ -1,33 +1,15 @@
 """The layered driver as callers see it: the order of its failures, the refusals of component
 ordering and of children laid out together, and the size of a level without nodes to lay out."""
 
-import json
-
 import pytest
 
-import morvik._native as native
+from test_layered_import import failure, lay_out, needs_layered, node
 
 HYPEREDGE = "Hyperedges are not supported."
 MEDIAN = "TODO: crossing minimization strategy MEDIAN_LAYER_SWEEP is not implemented yet"
 MODEL_ORDER = "TODO: model-order component sorting is not implemented yet"
 INCLUDE_CHILDREN = "TODO: layered layout with hierarchy handling INCLUDE_CHILDREN is not implemented yet"
 HIDDEN = [{"id": "a", "width": 10, "height": 10, "layoutOptions": {"noLayout": "true"}}]
-
-
-def node(ident):
-    return {"id": ident, "width": 20, "height": 10}
-
-
-def failure(document):
-    try:
-        native.ruv_layout_json(json.dumps(document))
-    except RuntimeError as error:
-        return str(error)
-    return None
-
-
-def lay_out(document):
-    return json.loads(native.ruv_layout_json(json.dumps(document)))
 
 
 HYPER = {"id": "e", "sources": ["a", "b"], "targets": ["a"]}
@@ -75,13 +57,6 @@ def test_computed_padding_is_written_back():
                       "layoutOptions": {"nodeSize.options": "[COMPUTE_PADDING]",
                                         "org.vedidiz.ruv.padding": "[top=1,left=2,bottom=3,right=4]"}})
     assert result["layoutOptions"]["org.vedidiz.ruv.padding"] == "[top=1.0,left=2.0,bottom=3.0,right=4.0]"
-
-
-def layered_road_complete():
-    return failure({"id": "root", "children": [node("a")]}) is None
-
-
-needs_layered = pytest.mark.skipif(not layered_road_complete(), reason="the layered algorithm is not complete yet")
 
 
 @needs_layered

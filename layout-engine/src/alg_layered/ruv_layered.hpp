@@ -30,7 +30,8 @@ std::expected<void, std::string> do_layout(graph::LGraphArena& store, graph::LGr
 // each graph's layers after its last step. The first failing step ends the run at once. `run`
 // runs one step (run_step unless a caller substitutes its own).
 using StepRunner = StepResult (*)(graph::LGraphArena&, graph::LGraphId, PipelineStep, core::javacompat::JavaRandom&);
-std::expected<void, std::string> lay_out_components(graph::LGraphArena& store, const std::vector<graph::LGraphId>& parts,
+std::expected<void, std::string> lay_out_components(graph::LGraphArena& store,
+                                                    const std::vector<graph::LGraphId>& parts,
                                                     const std::vector<PipelineStep>& pipeline,
                                                     core::javacompat::JavaRandom& random, StepRunner run = run_step);
 

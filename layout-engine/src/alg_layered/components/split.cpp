@@ -76,7 +76,8 @@ void ComponentsProcessor::dfs(LGraphArena& store, LNodeId start, std::vector<LNo
         }
         const std::size_t end = frame.end++;
         const bool from_incoming = end < incoming;
-        const graph::LEdge& edge = store.edge(from_incoming ? port.incoming_edges[end] : port.outgoing_edges[end - incoming]);
+        const graph::LEdgeId edge_id = from_incoming ? port.incoming_edges[end] : port.outgoing_edges[end - incoming];
+        const graph::LEdge& edge = store.edge(edge_id);
         const std::optional<graph::LPortId> other = from_incoming ? edge.source : edge.target;
         if (!other) continue;
         const std::optional<LNodeId> neighbour = store.port(*other).node;

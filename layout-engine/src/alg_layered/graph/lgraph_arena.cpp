@@ -271,12 +271,16 @@ std::vector<LPortId> LGraphArena::node_port_side_view(LNodeId node_id, PortSide 
     return {n.ports.begin() + range.start, n.ports.begin() + range.end};
 }
 
-void LGraphArena::node_border_to_content_area_coordinates(LNodeId node_id, bool horizontal, bool vertical) {
+LGraphId LGraphArena::node_owning_graph(LNodeId node_id) const {
     const LNode& n = node(node_id);
     std::optional<LGraphId> owner = n.graph;
     if (!owner && n.layer) owner = layer(*n.layer).graph;
     if (!owner) fail("node neither in graph nor in layer");
-    const LGraph& g = graph(*owner);
+    return *owner;
+}
+
+void LGraphArena::node_border_to_content_area_coordinates(LNodeId node_id, bool horizontal, bool vertical) {
+    const LGraph& g = graph(node_owning_graph(node_id));
     const double dx = g.padding.left + g.offset.x;
     const double dy = g.padding.top + g.offset.y;
     LNode& target = node(node_id);

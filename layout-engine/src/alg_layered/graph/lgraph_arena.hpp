@@ -108,6 +108,9 @@ public:
     std::vector<LPortId> node_port_side_view(LNodeId node, core::options_gen::PortSide side) const;
     // The same ports as the index range of the node's port list that holds them, without a copy.
     PortSideRange node_port_side_range(LNodeId node, core::options_gen::PortSide side) const;
+    // The graph the node belongs to: its own, else its layer's. A node with neither aborts with
+    // "node neither in graph nor in layer".
+    LGraphId node_owning_graph(LNodeId node) const;
     // Turns the node's position from border to content-area coordinates of its graph (or of its
     // layer's graph): x loses padding.left + offset.x when `horizontal`, y loses padding.top + offset.y
     // when `vertical`. A node with neither a graph nor a layer aborts.

@@ -11,7 +11,6 @@
 #include "core/adapters/ruv_graph_adapter.hpp"
 #include "core/duvaved/float_ops.hpp"
 #include "core/options_gen/core_options.hpp"
-#include "fail.hpp"
 
 namespace morvik::alg_layered::importer {
 
@@ -320,11 +319,8 @@ std::expected<LEdgeId, std::string> RuvGraphImporter::transform_edge(EdgeId edge
     if (!target_port) {
         std::optional<KVector> point;
         if (section && fixed_side(*target.node)) point = relative_to_parent(graph_.section(*section).end);
-        const graph::LNode& tl = arena.node(*target.node);
-        std::optional<LGraphId> owner = tl.graph;
-        if (!owner && tl.layer) owner = arena.layer(*tl.layer).graph;
-        if (!owner) fail("node neither in graph nor in layer");
-        const auto created = lgraph_util::create_port(arena, *target.node, point, options_gen::PortType::INPUT, *owner);
+        const LGraphId owner = arena.node_owning_graph(*target.node);
+        const auto created = lgraph_util::create_port(arena, *target.node, point, options_gen::PortType::INPUT, owner);
         if (!created) return std::unexpected(created.error());
         target_port = *created;
     }

@@ -58,16 +58,6 @@ constexpr Tables TABLES{
 
 static_assert(morvik::graph::enum_count<graph::NodeType>() == NODE_TYPE_COUNT);
 
-// The graph a node's options fall back on: its own graph, else its layer's.
-graph::LGraphId owning_graph(const graph::LGraphArena& store, graph::LNodeId node) {
-    const graph::LNode& n = store.node(node);
-    if (n.graph) return *n.graph;
-    if (n.layer) {
-        if (const std::optional<graph::LGraphId> g = store.layer(*n.layer).graph) return *g;
-    }
-    fail("node neither in graph nor in layer");
-}
-
 template <class T>
 const T* individual_value(const PropertyMap& node_options, const Property<T>& option) {
     const morvik::graph::IndividualSpacings* individual = node_options.find(copt::SPACING_INDIVIDUAL);
@@ -94,7 +84,7 @@ double local_spacing(const graph::LGraphArena& store, graph::LNodeId a, graph::L
 std::optional<double> get_individual_or_default(const graph::LGraphArena& store, graph::LNodeId node,
                                                 const Property<double>& option) {
     if (const double* individual = individual_value(store.node(node).properties, option)) return *individual;
-    return store.graph(owning_graph(store, node)).properties.get_opt(option);
+    return store.graph(store.node_owning_graph(node)).properties.get_opt(option);
 }
 
 std::optional<morvik::graph::Spacing> get_individual_or_default(graph::LGraphArena& store, graph::LNodeId node,
@@ -102,7 +92,7 @@ std::optional<morvik::graph::Spacing> get_individual_or_default(graph::LGraphAre
     if (const morvik::graph::Spacing* individual = individual_value(store.node(node).properties, option)) {
         return *individual;
     }
-    return store.graph(owning_graph(store, node)).properties.get_opt(option);
+    return store.graph(store.node_owning_graph(node)).properties.get_opt(option);
 }
 
 }  // namespace morvik::alg_layered::spacings

@@ -42,7 +42,7 @@ double local_spacing(const graph::LGraphArena& store, graph::LNodeId a, graph::L
 std::optional<double> get_individual_or_default(const graph::LGraphArena& store, graph::LNodeId node,
                                                 const morvik::graph::Property<double>& option);
 // The same for a Spacing-valued option; a default read from the graph is stored in its map.
-std::optional<morvik::graph::Spacing> get_individual_or_default(graph::LGraphArena& store, graph::LNodeId node,
-                                                                const morvik::graph::Property<morvik::graph::Spacing>& option);
+std::optional<morvik::graph::Spacing> get_individual_or_default(
+    graph::LGraphArena& store, graph::LNodeId node, const morvik::graph::Property<morvik::graph::Spacing>& option);
 
 }  // namespace morvik::alg_layered::spacings

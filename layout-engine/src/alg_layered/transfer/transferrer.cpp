@@ -31,19 +31,10 @@ namespace ip = internal_properties;
 namespace copt = core::options_gen;
 namespace lopt = options_gen;
 
-// The graph a node belongs to: its own, else its layer's.
-LGraphId graph_of(const LGraphArena& store, LNodeId node) {
-    const graph::LNode& n = store.node(node);
-    if (n.graph) return *n.graph;
-    if (n.layer) {
-        if (const std::optional<LGraphId> g = store.layer(*n.layer).graph) return *g;
-    }
-    fail("node neither in graph nor in layer");
-}
-
 // Whether walking up from the graph through parent nodes and their graphs reaches the node.
 bool graph_lies_inside(const LGraphArena& store, LGraphId graph, LNodeId node) {
-    for (std::optional<LNodeId> up = store.graph(graph).parent_node; up; up = store.graph(graph_of(store, *up)).parent_node) {
+    for (std::optional<LNodeId> up = store.graph(graph).parent_node; up;
+         up = store.graph(store.node_owning_graph(*up)).parent_node) {
         if (*up == node) return true;
     }
     return false;
@@ -57,7 +48,7 @@ std::optional<ip::Origin> origin_of(const morvik::graph::PropertyMap& options) {
 bool may_resize(LGraphArena& store, LNodeId node) {
     const graph::LNode& n = store.node(node);
     if (n.nested_graph) return true;
-    morvik::graph::PropertyMap& graph_options = store.graph(graph_of(store, node)).properties;
+    morvik::graph::PropertyMap& graph_options = store.graph(store.node_owning_graph(node)).properties;
     if (graph_options.get(lopt::NODE_PLACEMENT_STRATEGY) != lopt::NodePlacementStrategy::NETWORK_SIMPLEX) return false;
     const lopt::NodeFlexibility flexibility =
         store.node(node).properties.try_get(lopt::NODE_PLACEMENT_NETWORK_SIMPLEX_NODE_FLEXIBILITY)
@@ -110,7 +101,8 @@ void transfer_node(LGraphArena& store, RuvGraph& ruv, LNodeId layered, NodeId no
         }
     }
     const auto port_labels = options.get(copt::PORT_LABELS_PLACEMENT);
-    if (port_labels.contains(copt::PortLabelPlacement::OUTSIDE) || port_labels.contains(copt::PortLabelPlacement::INSIDE)) {
+    if (port_labels.contains(copt::PortLabelPlacement::OUTSIDE) ||
+        port_labels.contains(copt::PortLabelPlacement::INSIDE)) {
         for (LPortId p : n.ports) {
             for (graph::LLabelId l : store.port(p).labels) write_label(store, ruv, l);
         }
@@ -122,7 +114,8 @@ void transfer_node(LGraphArena& store, RuvGraph& ruv, LNodeId layered, NodeId no
 void collect_edges(const LGraphArena& store, LNodeId node, std::vector<LEdgeId>& edges) {
     for (LPortId p : store.node(node).ports) {
         for (LEdgeId e : store.port(p).outgoing_edges) {
-            if (!graph_lies_inside(store, graph_of(store, store.edge_target_node(e)), node)) edges.push_back(e);
+            const LGraphId target_graph = store.node_owning_graph(store.edge_target_node(e));
+            if (!graph_lies_inside(store, target_graph, node)) edges.push_back(e);
         }
     }
 }
@@ -131,7 +124,8 @@ void collect_edges(const LGraphArena& store, LNodeId node, std::vector<LEdgeId>&
 void collect_inner_edges(const LGraphArena& store, LNodeId parent, std::vector<LEdgeId>& edges) {
     for (LPortId p : store.node(parent).ports) {
         for (LEdgeId e : store.port(p).outgoing_edges) {
-            if (graph_lies_inside(store, graph_of(store, store.edge_target_node(e)), parent)) edges.push_back(e);
+            const LGraphId target_graph = store.node_owning_graph(store.edge_target_node(e));
+            if (graph_lies_inside(store, target_graph, parent)) edges.push_back(e);
         }
     }
 }
@@ -142,10 +136,10 @@ KVector coordinate_correction(const LGraphArena& store, LEdgeId edge) {
     KVector c{0.0, 0.0};
     const std::optional<LGraphId> origin = store.edge(edge).properties.try_get(ip::COORDINATE_SYSTEM_ORIGIN);
     if (!origin) return c;
-    for (LGraphId g = graph_of(store, store.edge_source_node(edge)); g != *origin;) {
+    for (LGraphId g = store.node_owning_graph(store.edge_source_node(edge)); g != *origin;) {
         const std::optional<LNodeId> parent = store.graph(g).parent_node;
         if (!parent) fail("no upper level before reaching target coordinate system");
-        const LGraphId parent_graph = graph_of(store, *parent);
+        const LGraphId parent_graph = store.node_owning_graph(*parent);
         const graph::LGraph& pg = store.graph(parent_graph);
         const KVector position = store.node(*parent).position;
         c.x += pg.padding.left + pg.offset.x + position.x;
@@ -172,7 +166,7 @@ void transfer_edge(LGraphArena& store, RuvGraph& ruv, LEdgeId layered, KVector o
     const graph::LPort& tp = store.port(*e.target);
     const LNodeId sn = store.edge_source_node(layered);
     const LNodeId tn = store.edge_target_node(layered);
-    if (graph_lies_inside(store, graph_of(store, tn), sn)) {
+    if (graph_lies_inside(store, store.node_owning_graph(tn), sn)) {
         points.push_back({sp.position.x + sp.anchor.x - offset.x, sp.position.y + sp.anchor.y - offset.y});
     } else {
         const KVector node = store.node(sn).position;
@@ -180,7 +174,9 @@ void transfer_edge(LGraphArena& store, RuvGraph& ruv, LEdgeId layered, KVector o
     }
     points.points.insert(points.points.end(), e.bend_points.begin(), e.bend_points.end());
     KVector end = store.node(tn).position + tp.position + tp.anchor;
-    if (const std::optional<KVector> target_offset = e.properties.try_get(ip::TARGET_OFFSET)) end = end + *target_offset;
+    if (const std::optional<KVector> target_offset = e.properties.try_get(ip::TARGET_OFFSET)) {
+        end = end + *target_offset;
+    }
     points.push_back(end);
     for (KVector& p : points.points) p = p + total;
 

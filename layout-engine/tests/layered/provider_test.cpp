@@ -1,0 +1,48 @@
+// The layered provider: a failed run writes nothing back, a run without nodes to lay out sizes the
+// laid-out node.
+#include <gtest/gtest.h>
+
+#include "alg_layered/provider.hpp"
+#include "core/options_gen/core_options.hpp"
+#include "ruv_fixture.hpp"
+
+namespace {
+
+using morvik::alg_layered::provider::LayeredLayoutProvider;
+using ruv_fixture::RuvBuilder;
+using morvik::graph::ShapeId;
+namespace copt = morvik::core::options_gen;
+
+TEST(LayeredProvider, AFailedRunWritesNothingBack) {
+    RuvBuilder b;
+    const auto a = b.node("a", 3, 4, 10, 10);
+    const auto c = b.node("c", 5, 6, 10, 10);
+    const auto lone = b.node("lone", 7, 8, 10, 10);
+    const auto e = b.edge("e", ShapeId::node(a), ShapeId::node(c));
+    b.section(e, {{1, 1}, {2, 2}});
+    b.g.node(b.root()).width = 1;
+    LayeredLayoutProvider provider;
+    const auto result = provider.layout(b.g, b.root());
+    ASSERT_FALSE(result);
+    EXPECT_TRUE(result.error().starts_with("TODO: ")) << result.error();
+    for (const auto& [n, x, y] : {std::tuple{a, 3.0, 4.0}, {c, 5.0, 6.0}, {lone, 7.0, 8.0}}) {
+        EXPECT_EQ(b.g.node(n).x, x);
+        EXPECT_EQ(b.g.node(n).y, y);
+    }
+    EXPECT_EQ(b.g.edge(e).sections.size(), 1u);
+    EXPECT_EQ(b.g.section(b.g.edge(e).sections[0]).start.x, 1.0);
+    EXPECT_FALSE(b.g.edge(e).properties.has(copt::JUNCTION_POINTS));
+    EXPECT_EQ(b.g.node(b.root()).width, 1.0);
+}
+
+TEST(LayeredProvider, IncludeChildrenIsRefused) {
+    RuvBuilder b;
+    b.node("a", 0, 0, 10, 10);
+    b.set(b.root(), copt::HIERARCHY_HANDLING, copt::HierarchyHandling::INCLUDE_CHILDREN);
+    LayeredLayoutProvider provider;
+    const auto result = provider.layout(b.g, b.root());
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), "TODO: layered layout with hierarchy handling INCLUDE_CHILDREN is not implemented yet");
+}
+
+}  // namespace
