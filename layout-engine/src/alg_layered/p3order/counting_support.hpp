@@ -75,14 +75,15 @@ inline bool ends_in_same_layer(const LGraphArena& store, LEdgeId edge) {
     return same_layer(store, node_of_port(store, edge_source(store, edge)), node_of_port(store, edge_target(store, edge)));
 }
 
+// Aborts for a scratch id outside the list it indexes.
+[[noreturn]] void fail_port_slot(LPortId port, std::int32_t id, std::size_t size);
+[[noreturn]] void fail_node_slot(LNodeId node, std::int32_t id, std::size_t size);
+
 // The slot of a list indexed by a port's scratch `id`.
 template <class List>
 auto& port_slot(List& list, const LGraphArena& store, LPortId port) {
     const std::int32_t id = store.port(port).id;
-    if (id < 0 || static_cast<std::size_t>(id) >= list.size()) {
-        fail(debug_text(port) + " has scratch id " + std::to_string(id) + " outside the " +
-             std::to_string(list.size()) + " entries of its graph's port list");
-    }
+    if (id < 0 || static_cast<std::size_t>(id) >= list.size()) [[unlikely]] fail_port_slot(port, id, list.size());
     return list[static_cast<std::size_t>(id)];
 }
 
@@ -90,10 +91,7 @@ auto& port_slot(List& list, const LGraphArena& store, LPortId port) {
 template <class List>
 auto& node_slot(List& list, const LGraphArena& store, LNodeId node) {
     const std::int32_t id = store.node(node).id;
-    if (id < 0 || static_cast<std::size_t>(id) >= list.size()) {
-        fail(debug_text(node) + " has scratch id " + std::to_string(id) + " outside the " +
-             std::to_string(list.size()) + " entries of its layer's node list");
-    }
+    if (id < 0 || static_cast<std::size_t>(id) >= list.size()) [[unlikely]] fail_node_slot(node, id, list.size());
     return list[static_cast<std::size_t>(id)];
 }
 
