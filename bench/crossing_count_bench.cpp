@@ -66,7 +66,13 @@ void shuffle(std::vector<std::uint32_t>& v, SplitMix& rng) {
     for (std::size_t i = v.size(); i > 1; --i) std::swap(v[i - 1], v[rng.below(static_cast<std::uint32_t>(i))]);
 }
 
-void number(Layers& g, std::vector<p3order::Initializable*> parts) { p3order::init_all(g.store, g.order, parts); }
+// The walk of the sweep state; the port-side ranges cached first, as the port list sorter leaves them.
+void number(Layers& g, std::vector<p3order::Initializable*> parts) {
+    for (const auto& layer : g.order) {
+        for (const LNodeId n : layer) g.store.node_cache_port_sides(n);
+    }
+    p3order::init_all(g.store, g.order, parts);
+}
 
 // A gap of n edges; with hyperedges n / 4 left ports of four edges each.
 Layers gap(std::uint32_t edges, bool hyperedges, std::uint64_t seed) {
