@@ -10,6 +10,7 @@ import sys
 from pathlib import Path
 
 import morvik._native as native
+import demo_layered
 import demo_layout
 import demo_molecules
 
@@ -101,7 +102,7 @@ PICTURES = [
     ("halos.svg", halos),
     ("plot_dots.svg", plot_dots),
     ("alignment.svg", alignment),
-] + demo_layout.PICTURES
+] + demo_layout.PICTURES + demo_layered.PICTURES
 
 
 def main():
@@ -111,9 +112,9 @@ def main():
         try:
             text = draw()
         except RuntimeError as exc:
-            if str(exc) != "not implemented yet":
+            if "not implemented yet" not in str(exc):
                 raise
-            print(f"skipped {name}: not implemented yet")
+            print(f"skipped {name}: {exc}")
             continue
         (OUT / name).write_text(text, encoding="utf-8")
         print(f"wrote {OUT / name}")
