@@ -1,0 +1,117 @@
+"""The default layered layout against Graphviz's dot on the same random DAGs.
+
+Graphs: seeded random DAGs of 100, 1,000, 3,000 and 10,000 nodes with 1.5 edges per node (a random
+spanning tree, each node joined from a random earlier one, plus random extra edges from an earlier
+to a later node), every node a 30 x 30 box. Layouts, one run each:
+  ours  morvik._native.ruv_layout_json with every layered option at its default and direction
+        RIGHT (the text in and out included)
+  dot   dot -Tplain on DOT text with rankdir=LR and fixed-size 30 x 30 point boxes, run as a
+        subprocess (Debian package graphviz) writing to a pipe; its time includes start-up and
+        parsing. A dot run longer than the time limit counts as the limit, and the ratio becomes an
+        upper bound ("<").
+The figures: both times in seconds, ours / dot, and the growth exponent of our times (the slope of
+log time over log nodes between the smallest and the largest size).
+
+Run: PYTHONPATH=build/python python3 bench/layered_vs_dot.py [sizes...] [--dot-timeout SECONDS]
+"""
+
+import json
+import math
+import random
+import shutil
+import subprocess
+import sys
+import time
+
+import morvik._native as native
+
+SIZES = (100, 1_000, 3_000, 10_000)
+SEED = 1
+NODE = 30.0
+DOT_TIMEOUT = 300.0
+
+
+def random_dag(n, seed=SEED):
+    rng = random.Random(seed)
+    edges = [(rng.randrange(i), i) for i in range(1, n)]
+    present = set(edges)
+    while len(edges) < int(1.5 * n):
+        a, b = sorted(rng.sample(range(n), 2))
+        if (a, b) not in present:
+            present.add((a, b))
+            edges.append((a, b))
+    return edges
+
+
+def ruv_text(n, edges):
+    return json.dumps({
+        "id": "root",
+        "layoutOptions": {"org.vedidiz.ruv.direction": "RIGHT"},
+        "children": [{"id": f"n{i}", "width": NODE, "height": NODE} for i in range(n)],
+        "edges": [{"id": f"e{k}", "sources": [f"n{a}"], "targets": [f"n{b}"]} for k, (a, b) in enumerate(edges)],
+    })
+
+
+def dot_text(n, edges):
+    inches = NODE / 72.0
+    lines = ["digraph G {", "rankdir=LR;",
+             f'node [shape=box, fixedsize=true, width={inches:.6f}, height={inches:.6f}, label=""];']
+    lines += [f"n{i};" for i in range(n)]
+    lines += [f"n{a} -> n{b};" for a, b in edges]
+    lines.append("}")
+    return "\n".join(lines)
+
+
+def time_ours(text):
+    start = time.perf_counter()
+    try:
+        native.ruv_layout_json(text)
+    except RuntimeError as error:
+        return None, str(error)
+    return time.perf_counter() - start, None
+
+
+def time_dot(text, timeout):
+    start = time.perf_counter()
+    try:
+        subprocess.run(["dot", "-Tplain"], input=text, capture_output=True, text=True, check=True, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        return timeout, True
+    return time.perf_counter() - start, False
+
+
+def main(argv):
+    timeout = DOT_TIMEOUT
+    if "--dot-timeout" in argv:
+        i = argv.index("--dot-timeout")
+        timeout = float(argv[i + 1])
+        argv = argv[:i] + argv[i + 2:]
+    sizes = [int(a) for a in argv] or list(SIZES)
+    has_dot = shutil.which("dot") is not None
+    if not has_dot:
+        print("dot is not installed: only our times are shown")
+    print(f"{'nodes':>7} {'edges':>7} {'ours s':>9} {'dot s':>9} {'ours/dot':>9}")
+    ours_times = []
+    for n in sizes:
+        edges = random_dag(n)
+        ours, failure = time_ours(ruv_text(n, edges))
+        if failure:
+            print(f"{n:>7} {len(edges):>7}  ours failed: {failure}")
+            continue
+        ours_times.append((n, ours))
+        if has_dot:
+            dot, timed_out = time_dot(dot_text(n, edges), timeout)
+            bound = "<" if timed_out else " "
+            dot_shown = f">{dot:.2f}" if timed_out else f"{dot:.3f}"
+            print(f"{n:>7} {len(edges):>7} {ours:>9.3f} {dot_shown:>9} {bound}{ours / dot:>8.3f}")
+        else:
+            print(f"{n:>7} {len(edges):>7} {ours:>9.3f}")
+    if len(ours_times) >= 2:
+        (n0, t0), (n1, t1) = ours_times[0], ours_times[-1]
+        exponent = math.log(t1 / t0) / math.log(n1 / n0)
+        print(f"growth exponent of our times between {n0} and {n1} nodes: {exponent:.2f}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
