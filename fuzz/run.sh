@@ -3,10 +3,12 @@
 # its share of the time:
 #   json_reader_fuzz  the JSON reader, MoleculeIn reading and painting (corpus fuzz/corpus/json)
 #   ruv_layout_fuzz   RUV JSON through the layout engine          (corpus fuzz/corpus/ruv)
+#   layered_layout_fuzz  bytes made into graphs and options for the layered layout
+#                        (corpus fuzz/corpus/layered)
 #
 #   fuzz/run.sh [seconds] [fuzzer...]
 # The seconds (default 60) are the whole budget, shared equally by the fuzzers named (default:
-# both); extra libFuzzer flags via FUZZ_FLAGS, parallel compile jobs via FUZZ_JOBS (default 3).
+# all three); extra libFuzzer flags via FUZZ_FLAGS, parallel compile jobs via FUZZ_JOBS (default 3).
 # The build goes into build-fuzz/, or the folder FUZZ_OUT names, with the clang that FUZZ_CXX
 # names (default clang++-16, else clang++); the Liberation Sans faces come from MORVIK_FONT_DIR
 # as in every build.
@@ -15,7 +17,7 @@ cd "$(dirname "$0")/.."
 SECONDS_TO_RUN=${1:-60}
 shift || true
 TARGETS=("$@")
-[ ${#TARGETS[@]} -gt 0 ] || TARGETS=(json_reader_fuzz ruv_layout_fuzz)
+[ ${#TARGETS[@]} -gt 0 ] || TARGETS=(json_reader_fuzz ruv_layout_fuzz layered_layout_fuzz)
 if [ -z "${FUZZ_CXX:-}" ]; then
   FUZZ_CXX=$(command -v clang++-16 || command -v clang++ || echo clang++)
 fi
@@ -24,7 +26,7 @@ OUT=${FUZZ_OUT:-build-fuzz}
 
 for target in "${TARGETS[@]}"; do
   case "$target" in
-    json_reader_fuzz|ruv_layout_fuzz) ;;
+    json_reader_fuzz|ruv_layout_fuzz|layered_layout_fuzz) ;;
     *) echo "fuzz/run.sh: unknown fuzzer $target" >&2; exit 2 ;;
   esac
 done
@@ -42,6 +44,7 @@ corpus_of() {
   case "$1" in
     json_reader_fuzz) echo fuzz/corpus/json ;;
     ruv_layout_fuzz) echo fuzz/corpus/ruv ;;
+    layered_layout_fuzz) echo fuzz/corpus/layered ;;
   esac
 }
 

@@ -1,0 +1,177 @@
+// Turns bytes into layered layout runs: a flat graph of up to 60 nodes and 150 edges (cycles,
+// parallel edges and self-loops, ports, layer constraints, zero and huge sizes) with options drawn
+// from a table (direction, congruency, spacings including 0 and negative ones, thoroughness, seed,
+// components, ids, edge routing), laid out by Ruv::layout_json on an engine made by create_ruv.
+// What must hold for every input:
+// - the call returns a laid-out graph or a message, never crashes, hangs or aborts;
+// - a laid-out graph whose numbers all stay moderate has finite coordinates everywhere and exactly
+//   one section per edge. (Huge sizes and spacings may overflow the single-precision positions of
+//   the layered algorithm; those runs need only finish.)
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "create_ruv.hpp"
+#include "json/value.hpp"
+
+namespace {
+
+void check(bool condition) {
+    if (!condition) std::abort();
+}
+
+// The input read byte by byte; zeros once it is used up.
+class Bytes {
+public:
+    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    std::uint8_t next() { return pos_ < size_ ? data_[pos_++] : 0; }
+    // An index below n.
+    std::size_t pick(std::size_t n) { return n == 0 ? 0 : next() % n; }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+};
+
+constexpr const char* SIZES[] = {"30", "0", "10", "45.5", "1", "200", "1e6", "1e300"};
+constexpr bool MODERATE_SIZE[] = {true, true, true, true, true, true, true, false};
+constexpr const char* SPACINGS[] = {"20", "0", "-5", "10", "0.1", "NaN", "1e300", "-1e308"};
+constexpr bool MODERATE_SPACING[] = {true, true, true, true, true, false, false, false};
+constexpr const char* SPACING_KEYS[] = {"spacing.nodeNode", "spacing.nodeNodeBetweenLayers",
+                                        "spacing.edgeEdgeBetweenLayers", "spacing.edgeNodeBetweenLayers",
+                                        "spacing.edgeEdge", "spacing.edgeNode"};
+constexpr const char* DIRECTIONS[] = {"UNDEFINED", "RIGHT", "LEFT", "DOWN", "UP"};
+constexpr const char* CONGRUENCY[] = {"READING_DIRECTION", "ROTATION"};
+constexpr const char* THOROUGHNESS[] = {"7", "0", "1", "100", "-3"};
+constexpr const char* SEEDS[] = {"1", "0", "-1", "123456789"};
+constexpr const char* BOOLEANS[] = {"true", "false"};
+constexpr const char* ROUTINGS[] = {"ORTHOGONAL", "UNDEFINED", "POLYLINE", "SPLINES"};
+constexpr const char* LAYER_CONSTRAINTS[] = {"NONE", "FIRST", "LAST", "FIRST_SEPARATE", "LAST_SEPARATE"};
+
+template <std::size_t N>
+const char* choose(Bytes& in, const char* const (&table)[N]) {
+    return table[in.pick(N)];
+}
+
+struct Document {
+    std::string text;
+    bool moderate = true;
+    std::size_t edges = 0;
+};
+
+Document make_document(Bytes& in) {
+    Document doc;
+    std::string options;
+    auto option = [&](const std::string& key, const std::string& value) {
+        if (!options.empty()) options += ",";
+        options += "\"" + key + "\":\"" + value + "\"";
+    };
+    const std::uint8_t present = in.next();
+    if (present & 1) option("org.vedidiz.ruv.direction", choose(in, DIRECTIONS));
+    if (present & 2) option("directionCongruency", choose(in, CONGRUENCY));
+    if (present & 4) {
+        const std::size_t key = in.pick(std::size(SPACING_KEYS));
+        const std::size_t value = in.pick(std::size(SPACINGS));
+        option(SPACING_KEYS[key], SPACINGS[value]);
+        doc.moderate = doc.moderate && MODERATE_SPACING[value];
+    }
+    if (present & 8) option("thoroughness", choose(in, THOROUGHNESS));
+    if (present & 16) option("randomSeed", choose(in, SEEDS));
+    if (present & 32) option("separateConnectedComponents", choose(in, BOOLEANS));
+    if (present & 64) option("generatePositionAndLayerIds", choose(in, BOOLEANS));
+    if (present & 128) option("org.vedidiz.ruv.edgeRouting", choose(in, ROUTINGS));
+
+    const std::size_t nodes = 1 + in.pick(60);
+    std::string children;
+    std::size_t ports_total = 0;
+    std::size_t port_of_node[60][2] = {};
+    std::size_t ports_of_node[60] = {};
+    for (std::size_t i = 0; i < nodes; ++i) {
+        const std::size_t w = in.pick(std::size(SIZES));
+        const std::size_t h = in.pick(std::size(SIZES));
+        doc.moderate = doc.moderate && MODERATE_SIZE[w] && MODERATE_SIZE[h];
+        if (i > 0) children += ",";
+        children += "{\"id\":\"n" + std::to_string(i) + "\",\"width\":" + SIZES[w] + ",\"height\":" + SIZES[h];
+        const std::uint8_t features = in.next();
+        const std::size_t port_count = features % 3;
+        if (port_count > 0) {
+            children += ",\"ports\":[";
+            for (std::size_t k = 0; k < port_count; ++k) {
+                if (k > 0) children += ",";
+                children += "{\"id\":\"p" + std::to_string(ports_total) + "\",\"width\":4,\"height\":4}";
+                port_of_node[i][k] = ports_total++;
+            }
+            children += "]";
+            ports_of_node[i] = port_count;
+        }
+        if (features & 4) {
+            children += std::string(",\"layoutOptions\":{\"layering.layerConstraint\":\"") +
+                        choose(in, LAYER_CONSTRAINTS) + "\"}";
+        }
+        children += "}";
+    }
+    // An edge end: a node, or one of its ports.
+    auto end = [&](std::size_t node) {
+        const std::size_t k = in.pick(ports_of_node[node] + 1);
+        if (k == 0) return "n" + std::to_string(node);
+        return "p" + std::to_string(port_of_node[node][k - 1]);
+    };
+    const std::size_t edges = in.pick(151);
+    std::string edge_list;
+    for (std::size_t e = 0; e < edges; ++e) {
+        const std::size_t s = in.pick(nodes);
+        const std::size_t t = in.pick(nodes);
+        if (e > 0) edge_list += ",";
+        edge_list += "{\"id\":\"e" + std::to_string(e) + "\",\"sources\":[\"" + end(s) + "\"],\"targets\":[\"" +
+                     end(t) + "\"]}";
+    }
+    doc.edges = edges;
+    doc.text = "{\"id\":\"root\",\"layoutOptions\":{" + options + "},\"children\":[" + children + "],\"edges\":[" +
+               edge_list + "]}";
+    return doc;
+}
+
+bool finite_number(const morvik::json::Value* v) {
+    return v != nullptr && v->as_number() != nullptr && std::isfinite(v->as_number()->to_double());
+}
+
+bool finite_point(const morvik::json::Value* p) {
+    return p != nullptr && finite_number(p->find("x")) && finite_number(p->find("y"));
+}
+
+void check_layout(const morvik::json::Value& graph, std::size_t edges) {
+    const morvik::json::Value* children = graph.find("children");
+    check(children != nullptr && children->as_array() != nullptr);
+    for (const morvik::json::Value& child : *children->as_array()) check(finite_point(&child));
+    const morvik::json::Value* edge_list = graph.find("edges");
+    check(edge_list != nullptr && edge_list->as_array() != nullptr && edge_list->as_array()->size() == edges);
+    for (const morvik::json::Value& edge : *edge_list->as_array()) {
+        const morvik::json::Value* sections = edge.find("sections");
+        check(sections != nullptr && sections->as_array() != nullptr && sections->as_array()->size() == 1);
+        const morvik::json::Value& section = sections->as_array()->front();
+        check(finite_point(section.find("startPoint")) && finite_point(section.find("endPoint")));
+        if (const morvik::json::Value* bends = section.find("bendPoints")) {
+            check(bends->as_array() != nullptr);
+            for (const morvik::json::Value& bend : *bends->as_array()) check(finite_point(&bend));
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const morvik::core::Ruv engine = morvik::create_ruv();
+    Bytes in(data, size);
+    const Document doc = make_document(in);
+    auto laid_out = engine.layout_json(doc.text);
+    if (!laid_out) {
+        check(!laid_out.error().empty());
+        return 0;
+    }
+    if (doc.moderate) check_layout(*laid_out, doc.edges);
+    return 0;
+}
