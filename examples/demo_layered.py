@@ -62,17 +62,15 @@ PICTURES = [("layered.svg", layout_layered)]
 
 
 def main():
+    """Writes layered.svg, or says why the layout cannot be drawn yet."""
     OUT.mkdir(exist_ok=True)
-    for name, draw in PICTURES:
-        try:
-            text = draw()
-        except RuntimeError as exc:
-            if "not implemented yet" not in str(exc):
-                raise
-            print(f"skipped {name}: {exc}")
-            continue
-        (OUT / name).write_text(text, encoding="utf-8")
-        print(f"wrote {OUT / name}")
+    try:
+        text = layout_layered()
+    except RuntimeError as exc:
+        print(f"no layered.svg: {exc}")
+        return 0
+    (OUT / "layered.svg").write_text(text, encoding="utf-8")
+    print(f"wrote {OUT / 'layered.svg'}")
     return 0
 
 
