@@ -17,6 +17,7 @@
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/p1cycles/p1cycles.hpp"
 #include "alg_layered/p2layers/p2layers.hpp"
+#include "alg_layered/p4nodes/p4nodes.hpp"
 #include "alg_layered/p5edges/orthogonal.hpp"
 #include "core/javacompat/java_random.hpp"
 #include "fail.hpp"
@@ -189,11 +190,11 @@ constexpr PhaseRow<CrossingMinimizationStrategy> CROSSING_MINIMIZERS[] = {
 };
 
 constexpr PhaseRow<NodePlacementStrategy> NODE_PLACERS[] = {
-    {NodePlacementStrategy::SIMPLE,          TODO, NO_RANDOM},
-    {NodePlacementStrategy::INTERACTIVE,     TODO, NO_RANDOM},
-    {NodePlacementStrategy::LINEAR_SEGMENTS, TODO, NO_RANDOM},
-    {NodePlacementStrategy::BRANDES_KOEPF,   TODO, NO_RANDOM},
-    {NodePlacementStrategy::NETWORK_SIMPLEX, TODO, NO_RANDOM},
+    {NodePlacementStrategy::SIMPLE,          TODO,                NO_RANDOM},
+    {NodePlacementStrategy::INTERACTIVE,     TODO,                NO_RANDOM},
+    {NodePlacementStrategy::LINEAR_SEGMENTS, TODO,                NO_RANDOM},
+    {NodePlacementStrategy::BRANDES_KOEPF,   p4nodes::bk::process, NO_RANDOM},
+    {NodePlacementStrategy::NETWORK_SIMPLEX, TODO,                NO_RANDOM},
 };
 
 constexpr PhaseRow<EdgeRouting> EDGE_ROUTERS[] = {

@@ -168,6 +168,7 @@ TEST(LayeredPipeline, BuiltPhaseStrategies) {
     EXPECT_TRUE(step_is_built(PipelineStep::cycle_breaking(CycleBreakingStrategy::GREEDY)));
     EXPECT_TRUE(step_is_built(PipelineStep::cycle_breaking(CycleBreakingStrategy::GREEDY_MODEL_ORDER)));
     EXPECT_TRUE(step_is_built(PipelineStep::layering(LayeringStrategy::NETWORK_SIMPLEX)));
+    EXPECT_TRUE(step_is_built(PipelineStep::node_placement(NodePlacementStrategy::BRANDES_KOEPF)));
 }
 
 TEST(LayeredPipeline, CrossingMinimizationNoneDoesNothing) {
