@@ -19,6 +19,7 @@
 #include "alg_layered/p2layers/p2layers.hpp"
 #include "alg_layered/p4nodes/p4nodes.hpp"
 #include "alg_layered/p5edges/orthogonal.hpp"
+#include "alg_layered/processors/processors.hpp"
 #include "core/javacompat/java_random.hpp"
 #include "fail.hpp"
 
@@ -35,6 +36,7 @@ using options_gen::LayeringStrategy;
 using options_gen::NodePlacementStrategy;
 using core::options_gen::EdgeRouting;
 using P = IntermediateProcessorStrategy;
+namespace pr = processors;
 
 using PlainOperation = StepResult (*)(LGraphArena&, LGraphId);
 using RandomOperation = StepResult (*)(LGraphArena&, LGraphId, JavaRandom&);
@@ -79,26 +81,26 @@ struct ProcessorRow {
 // clang-format off
 constexpr ProcessorRow PROCESSORS[] = {
     // processor                                     slots     operation  random     hierarchy
-    {P::DIRECTION_PREPROCESSOR,                      B1,       TODO,      NO_RANDOM, ONE_GRAPH},
+    {P::DIRECTION_PREPROCESSOR,                      B1,       pr::graph_transformer::preprocess, NO_RANDOM, ONE_GRAPH},
     {P::COMMENT_PREPROCESSOR,                        B1,       TODO,      NO_RANDOM, ONE_GRAPH},
-    {P::EDGE_AND_LAYER_CONSTRAINT_EDGE_REVERSER,     B1,       TODO,      NO_RANDOM, ONE_GRAPH},
+    {P::EDGE_AND_LAYER_CONSTRAINT_EDGE_REVERSER,     B1,       pr::edge_and_layer_constraint_edge_reverser::process, NO_RANDOM, ONE_GRAPH},
     {P::INTERACTIVE_EXTERNAL_PORT_POSITIONER,        B1,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::PARTITION_PREPROCESSOR,                      B1,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::LABEL_DUMMY_INSERTER,                        B2,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::SELF_LOOP_PREPROCESSOR,                      B1,       TODO,      NO_RANDOM, ONE_GRAPH},
-    {P::LAYER_CONSTRAINT_PREPROCESSOR,               B2,       TODO,      NO_RANDOM, ONE_GRAPH},
+    {P::LAYER_CONSTRAINT_PREPROCESSOR,               B2,       pr::layer_constraint_preprocessor::process, NO_RANDOM, ONE_GRAPH},
     {P::PARTITION_MIDPROCESSOR,                      B2,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::HIGH_DEGREE_NODE_LAYER_PROCESSOR,            B3,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::NODE_PROMOTION,                              B3,       TODO,      NO_RANDOM, ONE_GRAPH},
-    {P::LAYER_CONSTRAINT_POSTPROCESSOR,              B3,       TODO,      NO_RANDOM, ONE_GRAPH},
+    {P::LAYER_CONSTRAINT_POSTPROCESSOR,              B3,       pr::layer_constraint_postprocessor::process, NO_RANDOM, ONE_GRAPH},
     {P::PARTITION_POSTPROCESSOR,                     B3,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::HIERARCHICAL_PORT_CONSTRAINT_PROCESSOR,      B3,       TODO,      NO_RANDOM, ONE_GRAPH},
-    {P::SEMI_INTERACTIVE_CROSSMIN_PROCESSOR,         B3,       TODO,      NO_RANDOM, ONE_GRAPH},
+    {P::SEMI_INTERACTIVE_CROSSMIN_PROCESSOR,         B3,       pr::semi_interactive_crossmin_processor::process, NO_RANDOM, ONE_GRAPH},
     {P::BREAKING_POINT_INSERTER,                     B3,       TODO,      NO_RANDOM, ONE_GRAPH},
-    {P::LONG_EDGE_SPLITTER,                          B3,       TODO,      NO_RANDOM, ONE_GRAPH},
-    {P::PORT_SIDE_PROCESSOR,                         B1 | B3,  TODO,      NO_RANDOM, ONE_GRAPH},
+    {P::LONG_EDGE_SPLITTER,                          B3,       pr::long_edge_splitter::process, NO_RANDOM, ONE_GRAPH},
+    {P::PORT_SIDE_PROCESSOR,                         B1 | B3,  pr::port_side_processor::process, NO_RANDOM, ONE_GRAPH},
     {P::INVERTED_PORT_PROCESSOR,                     B3,       TODO,      NO_RANDOM, ONE_GRAPH},
-    {P::PORT_LIST_SORTER,                            B3,       TODO,      NO_RANDOM, ONE_GRAPH},
+    {P::PORT_LIST_SORTER,                            B3,       pr::port_list_sorter::process, NO_RANDOM, ONE_GRAPH},
     {P::SORT_BY_INPUT_ORDER_OF_MODEL,                B3,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::NORTH_SOUTH_PORT_PREPROCESSOR,               B3,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::BREAKING_POINT_PROCESSOR,                    B4,       TODO,      NO_RANDOM, ONE_GRAPH},
@@ -107,10 +109,10 @@ constexpr ProcessorRow PROCESSORS[] = {
     {P::SELF_LOOP_PORT_RESTORER,                     B4,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::ALTERNATING_LAYER_UNZIPPER,                  B4,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::SINGLE_EDGE_GRAPH_WRAPPER,                   B4,       TODO,      NO_RANDOM, ONE_GRAPH},
-    {P::IN_LAYER_CONSTRAINT_PROCESSOR,               B4,       TODO,      NO_RANDOM, ONE_GRAPH},
+    {P::IN_LAYER_CONSTRAINT_PROCESSOR,               B4,       pr::in_layer_constraint_processor::process, NO_RANDOM, ONE_GRAPH},
     {P::END_NODE_PORT_LABEL_MANAGEMENT_PROCESSOR,    NO_SLOT,  TODO,      NO_RANDOM, ONE_GRAPH},  // refused
-    {P::LABEL_AND_NODE_SIZE_PROCESSOR,               B4,       TODO,      NO_RANDOM, ONE_GRAPH},
-    {P::INNERMOST_NODE_MARGIN_CALCULATOR,            B4,       TODO,      NO_RANDOM, ONE_GRAPH},
+    {P::LABEL_AND_NODE_SIZE_PROCESSOR,               B4,       pr::label_and_node_size_processor::process, NO_RANDOM, ONE_GRAPH},
+    {P::INNERMOST_NODE_MARGIN_CALCULATOR,            B4,       pr::innermost_node_margin_calculator::process, NO_RANDOM, ONE_GRAPH},
     {P::SELF_LOOP_ROUTER,                            B4,       TODO,      RANDOM,    ONE_GRAPH},
     {P::COMMENT_NODE_MARGIN_CALCULATOR,              B4,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::END_LABEL_PREPROCESSOR,                      B4,       TODO,      NO_RANDOM, ONE_GRAPH},
@@ -119,24 +121,24 @@ constexpr ProcessorRow PROCESSORS[] = {
     {P::LABEL_SIDE_SELECTOR,                         B4,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::HYPEREDGE_DUMMY_MERGER,                      B4,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::HIERARCHICAL_PORT_DUMMY_SIZE_PROCESSOR,      B4,       TODO,      NO_RANDOM, ONE_GRAPH},
-    {P::LAYER_SIZE_AND_GRAPH_HEIGHT_CALCULATOR,      B5,       TODO,      NO_RANDOM, ONE_GRAPH},
+    {P::LAYER_SIZE_AND_GRAPH_HEIGHT_CALCULATOR,      B5,       pr::layer_size_and_graph_height_calculator::process, NO_RANDOM, ONE_GRAPH},
     {P::HIERARCHICAL_PORT_POSITION_PROCESSOR,        B5,       TODO,      NO_RANDOM, ONE_GRAPH},
-    {P::CONSTRAINTS_POSTPROCESSOR,                   A5,       TODO,      NO_RANDOM, ONE_GRAPH},
+    {P::CONSTRAINTS_POSTPROCESSOR,                   A5,       pr::constraints_postprocessor::process, NO_RANDOM, ONE_GRAPH},
     {P::COMMENT_POSTPROCESSOR,                       A5,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::HYPERNODE_PROCESSOR,                         A5,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::HIERARCHICAL_PORT_ORTHOGONAL_EDGE_ROUTER,    A5,       TODO,      RANDOM,    ONE_GRAPH},
-    {P::LONG_EDGE_JOINER,                            A5,       TODO,      NO_RANDOM, ONE_GRAPH},
+    {P::LONG_EDGE_JOINER,                            A5,       pr::long_edge_joiner::process, NO_RANDOM, ONE_GRAPH},
     {P::SELF_LOOP_POSTPROCESSOR,                     A5,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::BREAKING_POINT_REMOVER,                      A5,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::NORTH_SOUTH_PORT_POSTPROCESSOR,              B5 | A5,  TODO,      NO_RANDOM, ONE_GRAPH},
     {P::HORIZONTAL_COMPACTOR,                        A5,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::LABEL_DUMMY_REMOVER,                         A5,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::FINAL_SPLINE_BENDPOINTS_CALCULATOR,          A5,       TODO,      NO_RANDOM, ONE_GRAPH},
-    {P::END_LABEL_SORTER,                            A5,       TODO,      NO_RANDOM, ONE_GRAPH},
-    {P::REVERSED_EDGE_RESTORER,                      A5,       TODO,      NO_RANDOM, ONE_GRAPH},
+    {P::END_LABEL_SORTER,                            A5,       pr::end_label_sorter::process, NO_RANDOM, ONE_GRAPH},
+    {P::REVERSED_EDGE_RESTORER,                      A5,       pr::reversed_edge_restorer::process, NO_RANDOM, ONE_GRAPH},
     {P::END_LABEL_POSTPROCESSOR,                     A5,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::HIERARCHICAL_NODE_RESIZER,                   A5,       TODO,      NO_RANDOM, ONE_GRAPH},
-    {P::DIRECTION_POSTPROCESSOR,                     A5,       TODO,      NO_RANDOM, ONE_GRAPH},
+    {P::DIRECTION_POSTPROCESSOR,                     A5,       pr::graph_transformer::postprocess, NO_RANDOM, ONE_GRAPH},
 };
 // clang-format on
 

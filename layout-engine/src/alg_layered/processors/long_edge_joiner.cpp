@@ -1,0 +1,95 @@
+// Removes the long-edge dummies after routing and gives every long edge back as one edge carrying
+// the bend points, labels and junction points of all its segments. `join_at` is also the service
+// that takes any dummy out of the edges through it.
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/layered_options.hpp"
+#include "alg_layered/processors/processors.hpp"
+#include "core/options_gen/core_options.hpp"
+#include "fail.hpp"
+
+namespace morvik::alg_layered::processors::long_edge_joiner {
+
+using core::options_gen::PortSide;
+using graph::KVector;
+using graph::LEdgeId;
+using graph::LGraphArena;
+using graph::LNodeId;
+using graph::LPortId;
+
+namespace {
+
+std::optional<LPortId> first_port_on(const LGraphArena& store, LNodeId node, PortSide side) {
+    for (LPortId p : store.node(node).ports) {
+        if (store.port(p).side == side) return p;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void join_at(LGraphArena& store, LNodeId dummy, bool add_unnecessary_bendpoints) {
+    const std::optional<LPortId> in = first_port_on(store, dummy, PortSide::WEST);
+    if (!in) fail("long edge dummy without west port");
+    const std::optional<LPortId> out = first_port_on(store, dummy, PortSide::EAST);
+    if (!out) fail("long edge dummy without east port");
+    const graph::LPort& first = store.port(store.node(dummy).ports.front());
+    const KVector node_position = store.node(dummy).position;
+    const KVector unnecessary{(first.position.x + node_position.x) + first.anchor.x,
+                              (first.position.y + node_position.y) + first.anchor.y};
+
+    const std::size_t m = store.port(*in).incoming_edges.size();
+    for (std::size_t k = 0; k < m; ++k) {
+        const LEdgeId surviving = store.port(*in).incoming_edges.front();
+        if (store.port(*out).outgoing_edges.empty()) fail(debug_text(dummy) + " has fewer outgoing than incoming edges");
+        const LEdgeId dropped = store.port(*out).outgoing_edges.front();
+        const std::optional<LPortId> target = store.edge(dropped).target;
+        if (!target) fail(debug_text(dropped) + " has no target port");
+        const std::vector<LEdgeId>& incoming = store.port(*target).incoming_edges;
+        const auto at = std::find(incoming.begin(), incoming.end(), dropped);
+        if (at == incoming.end()) fail(debug_text(dropped) + " is missing from its target's incoming edges");
+        const auto index = static_cast<std::size_t>(at - incoming.begin());
+        store.edge_set_target_at_index(surviving, *target, index);
+        store.edge_set_source(dropped, std::nullopt);
+        store.edge_set_target(dropped, std::nullopt);
+
+        graph::LEdge& kept = store.edge(surviving);
+        const graph::LEdge& gone = store.edge(dropped);
+        if (add_unnecessary_bendpoints) kept.bend_points.push_back(unnecessary);
+        kept.bend_points.insert(kept.bend_points.end(), gone.bend_points.begin(), gone.bend_points.end());
+        kept.labels.insert(kept.labels.end(), gone.labels.begin(), gone.labels.end());
+        graph::KVectorChain junctions;
+        if (const auto* own = kept.properties.find(core::options_gen::JUNCTION_POINTS)) junctions = *own;
+        if (const auto* more = gone.properties.find(core::options_gen::JUNCTION_POINTS)) {
+            junctions.points.insert(junctions.points.end(), more->points.begin(), more->points.end());
+        }
+        kept.properties.set(core::options_gen::JUNCTION_POINTS, std::move(junctions));
+    }
+}
+
+StepResult process(LGraphArena& store, graph::LGraphId graph_id) {
+    const bool add_unnecessary_bendpoints = store.graph(graph_id).properties.get(options_gen::UNNECESSARY_BENDPOINTS);
+    const std::vector<graph::LayerId> layers = store.graph(graph_id).layers;
+    for (graph::LayerId layer : layers) {
+        bool any = false;
+        const std::vector<LNodeId> nodes = store.layer(layer).nodes;
+        for (LNodeId node : nodes) {
+            if (store.node(node).node_type != graph::NodeType::LONG_EDGE) continue;
+            join_at(store, node, add_unnecessary_bendpoints);
+            any = true;
+        }
+        if (!any) continue;
+        // Taking the dummies out in one pass keeps the other nodes' order, as removing them one by one would.
+        std::erase_if(store.layer(layer).nodes, [&](LNodeId n) {
+            if (store.node(n).node_type != graph::NodeType::LONG_EDGE) return false;
+            store.node(n).layer = std::nullopt;
+            return true;
+        });
+    }
+    return {};
+}
+
+}  // namespace morvik::alg_layered::processors::long_edge_joiner

@@ -1,0 +1,139 @@
+// Replaces every edge that spans more than one layer gap by a chain of segments through one
+// long-edge dummy per layer crossed. `split_edge` is also the service that puts any dummy into an
+// edge.
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/internal_properties/internal_properties.hpp"
+#include "alg_layered/processors/processors.hpp"
+#include "core/options_gen/core_options.hpp"
+#include "fail.hpp"
+
+namespace morvik::alg_layered::processors::long_edge_splitter {
+
+namespace ip = internal_properties;
+using core::options_gen::EdgeLabelPlacement;
+using core::options_gen::PortSide;
+using graph::LEdgeId;
+using graph::LGraphArena;
+using graph::LNodeId;
+using graph::LPortId;
+using graph::NodeType;
+
+namespace {
+
+// The dummy's value of the key is the node's, or none when the node has none.
+template <class T>
+void copy_property(LGraphArena& store, LNodeId from, LNodeId dummy, const graph::Property<T>& key) {
+    if (const std::optional<T> value = store.node(from).properties.try_get(key)) {
+        store.node(dummy).properties.set(key, *value);
+    } else {
+        store.node(dummy).properties.unset(key);
+    }
+}
+
+void copy_long_edge_ends(LGraphArena& store, LNodeId from, LNodeId dummy) {
+    copy_property(store, from, dummy, ip::LONG_EDGE_SOURCE);
+    copy_property(store, from, dummy, ip::LONG_EDGE_TARGET);
+}
+
+LPortId dummy_port(LGraphArena& store, LNodeId dummy, PortSide side, double y) {
+    const LPortId port = store.create_port();
+    store.port_set_side(port, side);
+    store.port_set_node(port, dummy);
+    store.port(port).position.y = y;
+    return port;
+}
+
+}  // namespace
+
+void move_head_labels(LGraphArena& store, LEdgeId old_edge, LEdgeId new_edge) {
+    const std::vector<graph::LLabelId> labels = store.edge(old_edge).labels;
+    for (graph::LLabelId label : labels) {
+        graph::PropertyMap& options = store.label(label).properties;
+        if (options.get(core::options_gen::EDGE_LABELS_PLACEMENT) != EdgeLabelPlacement::HEAD) continue;
+        std::erase(store.edge(old_edge).labels, label);
+        store.edge(new_edge).labels.push_back(label);
+        if (!options.has(ip::END_LABEL_EDGE)) options.set(ip::END_LABEL_EDGE, old_edge);
+    }
+}
+
+LEdgeId split_edge(LGraphArena& store, LEdgeId edge, LNodeId dummy) {
+    double thickness = store.edge(edge).properties.get(core::options_gen::EDGE_THICKNESS);
+    if (thickness < 0.0) {
+        store.edge(edge).properties.set(core::options_gen::EDGE_THICKNESS, 0.0);
+        thickness = 0.0;
+    }
+    store.node(dummy).size.y = thickness;
+    const double port_y = std::floor(thickness * 0.5);
+    const LPortId in = dummy_port(store, dummy, PortSide::WEST, port_y);
+    const LPortId out = dummy_port(store, dummy, PortSide::EAST, port_y);
+
+    const std::optional<LPortId> old_target = store.edge(edge).target;
+    if (!old_target) fail(debug_text(edge) + " has no target port");
+    if (!store.edge(edge).source) fail(debug_text(edge) + " has no source port");
+    store.edge_set_target(edge, in);
+
+    const LEdgeId new_edge = store.create_edge();
+    {
+        const graph::PropertyMap copy = store.edge(edge).properties;
+        graph::PropertyMap& options = store.edge(new_edge).properties;
+        options.copy_from(copy);
+        options.unset(core::options_gen::JUNCTION_POINTS);
+    }
+    store.edge_set_source(new_edge, out);
+    store.edge_set_target(new_edge, *old_target);
+
+    const LNodeId source_node = store.edge_source_node(edge);
+    const LNodeId target_node = store.edge_target_node(new_edge);
+    const NodeType source_type = store.node(source_node).node_type;
+    if (source_type == NodeType::LONG_EDGE) {
+        copy_long_edge_ends(store, source_node, dummy);
+        store.node(dummy).properties.set(ip::LONG_EDGE_HAS_LABEL_DUMMIES,
+                                         store.node(source_node).properties.get(ip::LONG_EDGE_HAS_LABEL_DUMMIES));
+    } else if (source_type == NodeType::LABEL) {
+        copy_long_edge_ends(store, source_node, dummy);
+        store.node(dummy).properties.set(ip::LONG_EDGE_HAS_LABEL_DUMMIES, true);
+    } else if (store.node(target_node).node_type == NodeType::LABEL) {
+        copy_long_edge_ends(store, target_node, dummy);
+        store.node(dummy).properties.set(ip::LONG_EDGE_HAS_LABEL_DUMMIES, true);
+    } else {
+        store.node(dummy).properties.set(ip::LONG_EDGE_SOURCE, *store.edge(edge).source);
+        store.node(dummy).properties.set(ip::LONG_EDGE_TARGET, *old_target);
+    }
+
+    move_head_labels(store, edge, new_edge);
+    return new_edge;
+}
+
+StepResult process(LGraphArena& store, graph::LGraphId graph_id) {
+    const std::vector<graph::LayerId> layers = store.graph(graph_id).layers;
+    if (layers.size() < 3) return {};
+    for (std::size_t i = 0; i + 1 < layers.size(); ++i) {
+        const graph::LayerId layer = layers[i];
+        const graph::LayerId next = layers[i + 1];
+        const std::vector<LNodeId> nodes = store.layer(layer).nodes;
+        for (LNodeId node : nodes) {
+            const std::vector<LPortId> ports = store.node(node).ports;
+            for (LPortId port : ports) {
+                const std::vector<LEdgeId> outgoing = store.port(port).outgoing_edges;
+                for (LEdgeId edge : outgoing) {
+                    const std::optional<graph::LayerId> target_layer = store.node(store.edge_target_node(edge)).layer;
+                    if (target_layer == layer || target_layer == next) continue;
+                    const LNodeId dummy = store.create_node(graph_id);
+                    store.node(dummy).node_type = NodeType::LONG_EDGE;
+                    store.node(dummy).properties.set(ip::ORIGIN, ip::Origin::ledge(edge));
+                    store.node(dummy).properties.set(core::options_gen::PORT_CONSTRAINTS,
+                                                     core::options_gen::PortConstraints::FIXED_POS);
+                    store.node_set_layer(dummy, next);
+                    split_edge(store, edge, dummy);
+                }
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace morvik::alg_layered::processors::long_edge_splitter

@@ -1,0 +1,111 @@
+// The intermediate processors that run around the phases of every layered layout, and the two
+// long-edge services that other processors reuse. Each lives in its own file of this folder, named
+// after its namespace; the pipeline table dispatches to the `process` functions.
+#pragma once
+
+#include "alg_layered/graph/ids.hpp"
+#include "alg_layered/options/layered_enums.hpp"
+#include "alg_layered/pipeline.hpp"
+#include "graph/property.hpp"
+#include "graph/ruv_enum.hpp"
+
+namespace morvik::alg_layered::processors {
+
+namespace graph_transformer {
+// Turns the graph into a left-to-right one (pre) or back (post) for the LEFT, DOWN and UP
+// directions under the graph's direction congruency. Always succeeds.
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph, bool pre);
+StepResult preprocess(graph::LGraphArena& store, graph::LGraphId graph);
+StepResult postprocess(graph::LGraphArena& store, graph::LGraphId graph);
+// Mirror the listed nodes (with ports, labels and outgoing edges) and then the graph's own values.
+void mirror_all_x(graph::LGraphArena& store, graph::LGraphId graph, const std::vector<graph::LNodeId>& nodes);
+void mirror_all_y(graph::LGraphArena& store, graph::LGraphId graph, const std::vector<graph::LNodeId>& nodes);
+void transpose_all(graph::LGraphArena& store, graph::LGraphId graph, const std::vector<graph::LNodeId>& nodes);
+}  // namespace graph_transformer
+
+namespace edge_and_layer_constraint_edge_reverser {
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+// Reverses the qualifying edges of one node: OUTGOING_ONLY reverses its incoming edges,
+// INCOMING_ONLY its outgoing ones, NONE both.
+void reverse_edges(graph::LGraphArena& store, graph::LNodeId node, options_gen::EdgeConstraint edge_constraint);
+}  // namespace edge_and_layer_constraint_edge_reverser
+
+namespace reversed_edge_restorer {
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+}
+
+namespace layer_constraint_preprocessor {
+// To which kinds of hidden separate-layer nodes a node was connected.
+MORVIK_RUV_ENUM(HiddenNodeConnections, NONE, FIRST_SEPARATE, LAST_SEPARATE, BOTH)
+inline constinit const morvik::graph::Property<HiddenNodeConnections> HIDDEN_NODE_CONNECTIONS{
+    "separateLayerConnections", [] { return HiddenNodeConnections::NONE; }};
+// The connection after meeting a hidden node of the kind (FIRST_SEPARATE or LAST_SEPARATE).
+constexpr HiddenNodeConnections combine(HiddenNodeConnections connections, HiddenNodeConnections kind) noexcept {
+    if (connections == HiddenNodeConnections::NONE || connections == kind) return kind;
+    return HiddenNodeConnections::BOTH;
+}
+// Takes the FIRST_SEPARATE and LAST_SEPARATE nodes out of the graph with their edges before layering.
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+}
+
+namespace layer_constraint_postprocessor {
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+}
+
+namespace semi_interactive_crossmin_processor {
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+}
+
+namespace in_layer_constraint_processor {
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+}
+
+namespace constraints_postprocessor {
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+}
+
+namespace layer_size_and_graph_height_calculator {
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+}
+
+namespace long_edge_splitter {
+// Splits the edge at the dummy (which the caller created, typed and placed) and returns the new edge
+// that leaves the dummy; the dummy gets its WEST input and EAST output port here.
+graph::LEdgeId split_edge(graph::LGraphArena& store, graph::LEdgeId edge, graph::LNodeId dummy);
+// Moves the HEAD labels of `old_edge` onto `new_edge`, remembering the edge they came from.
+void move_head_labels(graph::LGraphArena& store, graph::LEdgeId old_edge, graph::LEdgeId new_edge);
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+}  // namespace long_edge_splitter
+
+namespace long_edge_joiner {
+// Joins the edges through the dummy pairwise (i-th incoming with i-th outgoing) and leaves the
+// dummy without edges; the caller takes it out of its layer.
+void join_at(graph::LGraphArena& store, graph::LNodeId dummy, bool add_unnecessary_bendpoints);
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+}  // namespace long_edge_joiner
+
+namespace port_side_processor {
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+}
+
+namespace port_list_sorter {
+// Negative, zero or positive as in a three-way comparison.
+int cmp_combined(const graph::LGraphArena& store, graph::LPortId a, graph::LPortId b);
+int cmp_port_degree_east_west(const graph::LGraphArena& store, graph::LPortId a, graph::LPortId b);
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+}  // namespace port_list_sorter
+
+namespace label_and_node_size_processor {
+// Fails only with node spacing's message for a node it cannot size.
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+}
+
+namespace innermost_node_margin_calculator {
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+}
+
+namespace end_label_sorter {
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+}
+
+}  // namespace morvik::alg_layered::processors
