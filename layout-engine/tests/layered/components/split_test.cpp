@@ -140,11 +140,11 @@ TEST(ComponentsSplit, ComponentsCopyTheGraphButItsMinimumSize) {
     b.node();
     const std::vector<LGraphId> parts = split(b);
     ASSERT_EQ(parts.size(), 1u);
-    const auto& component = b.store.graph(parts[0]);
+    const auto& component = b.store.graph(parts[0]);  // no graph is created from here on
     EXPECT_EQ(component.padding, (morvik::graph::Spacing{1, 2, 3, 4}));
     EXPECT_FALSE(component.properties.has(copt::NODE_SIZE_MINIMUM));
     EXPECT_EQ(component.properties.try_get(copt::SPACING_NODE_NODE), 33.0);
-    EXPECT_TRUE(options.has(copt::NODE_SIZE_MINIMUM));
+    EXPECT_TRUE(b.store.graph(b.graph).properties.has(copt::NODE_SIZE_MINIMUM));
     EXPECT_EQ(component.size, KVector{});
     EXPECT_FALSE(component.parent_node);
 }
