@@ -77,6 +77,8 @@ def test_seeds_zero_one_and_none_give_the_same_layout():
 
 @needs_layered
 def test_components_are_placed_smaller_first_and_priorities_before_sizes():
+    # 10 x 10 and 20 x 20 do not share a row 1.6 * sqrt(500) wide: the smaller one comes first, the
+    # larger one below it, at the same x.
     small, large = {"id": "small", "width": 10, "height": 10}, {"id": "large", "width": 20, "height": 20}
     result = lay_out({"id": "root", "children": [large, small]})
     placed = {c["id"]: c for c in result["children"]}
@@ -107,6 +109,7 @@ def test_what_the_transfer_writes():
         assert "org.vedidiz.ruv.layered.crossingMinimization.positionId" in child["layoutOptions"]
     edge = result["edges"][0]
     assert [s["id"] for s in edge["sections"]] == ["s1"]
+    assert (edge["sections"][0]["incomingShape"], edge["sections"][0]["outgoingShape"]) == ("a", "b")
     assert edge["layoutOptions"]["org.vedidiz.ruv.junctionPoints"] == "()"
     assert "org.vedidiz.ruv.edgeRouting" not in edge["layoutOptions"]
     assert result["layoutOptions"]["org.vedidiz.ruv.nodeSize.constraints"] == "[]"
