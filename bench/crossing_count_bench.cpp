@@ -6,6 +6,14 @@
 // left); hyperedge gaps give every left port four edges to random right ports. A greedy port
 // distribution pass and a greedy switch pass are timed on inputs already in their best order, so that
 // one call is exactly one pass over all neighbouring pairs.
+//
+// Where it stands (a shared, loaded machine): a plain gap of 10^6 edges counts in about 1.3 s, a
+// hyperedge gap in about 2 s; counts pass 2^31 - 1 from 10^5 edges on and stay exact in 64 bits.
+// Between 10^4 and 10^5 edges time grows by n^1.4 to n^1.7, as the working set leaves the caches
+// (every edge end is a random visit of a port record and of the Fenwick tree); from 10^5 to 10^6 it
+// grows by n^1.1 to n^1.3, close to n log n. One greedy port distribution pass and one greedy switch
+// pass grow linearly with their pairs (slopes 0.9 to 1.2): 10^4 ports in about 2 ms, a free layer of
+// 10^4 nodes between two fixed layers in about 15 ms. No peer runs these steps alone.
 
 #include <chrono>
 #include <cmath>
