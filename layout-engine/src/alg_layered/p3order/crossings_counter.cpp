@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "core/javacompat/stable_sort.hpp"
 
 namespace morvik::alg_layered::p3order {
 
@@ -123,20 +122,28 @@ const std::vector<LPortId>& CrossingsCounter::init_port_positions_for_in_layer_c
     return ports_;
 }
 
+void CrossingsCounter::sort_collected() {
+    // Ascending positions, ties in insertion order: a stable sort without a buffer of its own.
+    for (std::size_t i = 0; i < collected_.size(); ++i) collected_[i].order = static_cast<std::uint32_t>(i);
+    std::sort(collected_.begin(), collected_.end(), [](const Collected& a, const Collected& b) {
+        return a.position != b.position ? a.position < b.position : a.order < b.order;
+    });
+}
+
 void CrossingsCounter::collect_list() {
-    core::javacompat::stable_sort(collected_, [](const auto& a, const auto& b) { return a.first < b.first; });
+    sort_collected();
     ports_.clear();
     for (std::size_t i = 0; i < collected_.size(); ++i) {
-        if (i > 0 && collected_[i].first == collected_[i - 1].first) continue;
-        ports_.push_back(collected_[i].second);
+        if (i > 0 && collected_[i].position == collected_[i - 1].position) continue;
+        ports_.push_back(collected_[i].port);
     }
 }
 
 void CrossingsCounter::sort_list_by_position(const LGraphArena& store) {
     collected_.clear();
-    for (const LPortId port : ports_) collected_.emplace_back(slot(store, port), port);
-    core::javacompat::stable_sort(collected_, [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < collected_.size(); ++i) ports_[i] = collected_[i].second;
+    for (const LPortId port : ports_) collected_.push_back({slot(store, port), 0, port});
+    sort_collected();
+    for (std::size_t i = 0; i < collected_.size(); ++i) ports_[i] = collected_[i].port;
 }
 
 TwoOrderCounts CrossingsCounter::count_crossings_between_ports_in_both_orders(const LGraphArena& store,
@@ -144,13 +151,13 @@ TwoOrderCounts CrossingsCounter::count_crossings_between_ports_in_both_orders(co
     require_tree();
     collected_.clear();
     for (const LPortId port : {upper, lower}) {
-        collected_.emplace_back(slot(store, port), port);
+        collected_.push_back({slot(store, port), 0, port});
         const graph::LPort& p = store.port(port);
         for (const auto* list : {&p.incoming_edges, &p.outgoing_edges}) {
             for (const LEdgeId edge : *list) {
                 if (edge_source(store, edge) == edge_target(store, edge)) continue;
                 const LPortId other = other_end(store, edge, port);
-                collected_.emplace_back(slot(store, other), other);
+                collected_.push_back({slot(store, other), 0, other});
             }
         }
     }
@@ -187,10 +194,10 @@ TwoOrderCounts CrossingsCounter::count_in_layer_crossings_between_nodes_in_both_
                     const LNodeId source_node = node_of_port(store, edge_source(store, edge));
                     const LNodeId target_node = node_of_port(store, edge_target(store, edge));
                     if (source_node == target_node) continue;
-                    collected_.emplace_back(slot(store, port), port);
+                    collected_.push_back({slot(store, port), 0, port});
                     if (same_layer(store, source_node, target_node)) {
                         const LPortId other = other_end(store, edge, port);
-                        collected_.emplace_back(slot(store, other), other);
+                        collected_.push_back({slot(store, other), 0, other});
                     }
                 }
             }

@@ -76,6 +76,7 @@ private:
     // The collected (position, port) pairs made into a list of ports by ascending position, the first
     // port inserted under a position winning.
     void collect_list();
+    void sort_collected();
     void sort_list_by_position(const LGraphArena& store);
     void empty_stack(const LGraphArena& store, std::int32_t& index);
 
@@ -86,7 +87,12 @@ private:
     bool has_tree_ = false;
     // Scratch of one operation, kept to reuse its storage.
     std::vector<LPortId> ports_;
-    std::vector<std::pair<std::int32_t, LPortId>> collected_;
+    struct Collected {
+        std::int32_t position;
+        std::uint32_t order;
+        LPortId port;
+    };
+    std::vector<Collected> collected_;
     std::vector<LNodeId> stack_;
     std::vector<std::pair<LPortId, std::int32_t>> pairs_;
 };
