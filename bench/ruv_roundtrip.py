@@ -1,29 +1,35 @@
-"""RUV JSON through the layout engine against Python's own JSON round trip of the same text.
+"""RUV JSON through the layout engine against Python's json and orjson on the same text.
 
-Generated graphs of 1,000, 10,000 and 100,000 nodes: nested three levels deep (groups of about
-ten nodes inside groups of about ten), 1.5 edges per node (most between siblings, some across
-groups, some through ports), a label on every node and on every other edge, two ports per node.
-Every compound node asks for the fixed algorithm, so the engine reads the whole graph, lays out
-every level, and writes the whole graph back.
+Generated graphs of 1,000, 10,000, 100,000 and 1,000,000 nodes: nested three levels deep (groups
+of about ten nodes inside groups of about ten), 1.5 edges per node (most between siblings, some
+across groups, some through ports), a label on every node and on every other edge, two ports per
+node. Every compound node asks for the fixed algorithm, so the engine reads the whole graph, lays
+out every level, and writes the whole graph back.
 
-For each size the figure is the best of several rounds (the two calls alternating) of
+Each figure comes from a fresh subprocess that reads the text from a file and then runs one of
   morvik:  morvik._native.ruv_layout_json(text)
   python:  json.dumps(json.loads(text))
-and the ratio morvik / python (the goal is at most 2).
+  orjson:  orjson.dumps(orjson.loads(text))
+Memory is the peak resident size during the first call above the resident size just before it
+(the peak is reset through /proc/self/clear_refs and read as VmHWM, since ru_maxrss is inherited
+across fork and exec); time is the best of several calls. The largest size runs only where the
+machine has the memory for it (--max-nodes lowers the limit).
 
-Run: PYTHONPATH=build-<name>/python python3 bench/ruv_roundtrip.py
+Run: PYTHONPATH=build/python python3 bench/ruv_roundtrip.py [--max-nodes N]
 """
 
 import json
-import math
+import os
 import random
+import subprocess
 import sys
+import tempfile
 import time
 
-import morvik._native as native
-
-SIZES = (1_000, 10_000, 100_000)
+SIZES = (1_000, 10_000, 100_000, 1_000_000)
 GROUP = 10
+ROUNDS = {1_000: 20, 10_000: 5, 100_000: 3, 1_000_000: 1}
+PEERS = ("morvik", "python", "orjson")
 
 
 def generate(n, seed=7):
@@ -81,32 +87,94 @@ def generate(n, seed=7):
     return json.dumps(root)
 
 
-def best_of_both(ours, theirs, rounds):
-    """Best times of the two calls, run alternately so that both see the same machine load."""
-    best_ours = best_theirs = math.inf
-    for _ in range(rounds):
+def status_kb(field):
+    with open("/proc/self/status") as f:
+        for line in f:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    raise RuntimeError(f"no {field} in /proc/self/status")
+
+
+def measure(peer, path, rounds):
+    """Runs in the subprocess: peak memory of the first call, best time of `rounds` calls."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    if peer == "morvik":
+        import morvik._native as native
+
+        def call():
+            return native.ruv_layout_json(text)
+    elif peer == "python":
+        def call():
+            return json.dumps(json.loads(text))
+    else:
+        import orjson
+
+        def call():
+            return orjson.dumps(orjson.loads(text))
+    with open("/proc/self/clear_refs", "w") as f:
+        f.write("5")  # resets the peak resident size to the current one
+    before = status_kb("VmRSS")
+    start = time.perf_counter()
+    out = call()
+    best = time.perf_counter() - start
+    peak = status_kb("VmHWM") - before
+    assert len(out) > 0
+    del out
+    for _ in range(rounds - 1):
         start = time.perf_counter()
-        ours()
-        best_ours = min(best_ours, time.perf_counter() - start)
-        start = time.perf_counter()
-        theirs()
-        best_theirs = min(best_theirs, time.perf_counter() - start)
-    return best_ours, best_theirs
+        call()
+        best = min(best, time.perf_counter() - start)
+    print(json.dumps({"peak_kb": peak, "seconds": best}))
+
+
+def run_peer(peer, path, rounds):
+    done = subprocess.run([sys.executable, __file__, "--measure", peer, path, str(rounds)],
+                          check=True, capture_output=True, text=True)
+    return json.loads(done.stdout.strip().splitlines()[-1])
+
+
+def available_kb():
+    with open("/proc/meminfo") as f:
+        for line in f:
+            if line.startswith("MemAvailable:"):
+                return int(line.split()[1])
+    return 0
 
 
 def main():
-    print(f"{'nodes':>8} {'text MB':>8} {'morvik ms':>10} {'python ms':>10} {'ratio':>6}")
-    worst = 0.0
-    for n in SIZES:
-        text = generate(n)
-        out = native.ruv_layout_json(text)  # warm up, and check that it works
-        assert json.loads(out)["id"] == "root"
-        rounds = {1_000: 40, 10_000: 10}.get(n, 3)
-        ours, theirs = best_of_both(lambda: native.ruv_layout_json(text), lambda: json.dumps(json.loads(text)), rounds)
-        ratio = ours / theirs
-        worst = max(worst, ratio)
-        print(f"{n:>8} {len(text) / 1e6:>8.2f} {ours * 1e3:>10.2f} {theirs * 1e3:>10.2f} {ratio:>6.2f}")
-    print(f"worst ratio {worst:.2f} (goal: at most 2)")
+    if len(sys.argv) >= 2 and sys.argv[1] == "--measure":
+        measure(sys.argv[2], sys.argv[3], int(sys.argv[4]))
+        return 0
+    max_nodes = max(SIZES)
+    if len(sys.argv) >= 3 and sys.argv[1] == "--max-nodes":
+        max_nodes = int(sys.argv[2])
+    import morvik._native as native
+
+    header = (f"{'nodes':>9} {'text MB':>8} | {'morvik MB':>9} {'python MB':>9} {'orjson MB':>9} | "
+              f"{'morvik ms':>9} {'python ms':>9} {'orjson ms':>9} | {'mem/py':>6} {'time/py':>7} {'time/orj':>8}")
+    print(header)
+    with tempfile.TemporaryDirectory() as tmp:
+        for n in SIZES:
+            if n > max_nodes:
+                continue
+            text = generate(n)
+            # About 40 times the text for the largest peer, with room to spare.
+            if available_kb() * 1024 < 40 * len(text):
+                print(f"{n:>9} skipped: not enough memory")
+                continue
+            if n <= 10_000:
+                assert json.loads(native.ruv_layout_json(text))["id"] == "root"
+            path = os.path.join(tmp, f"graph{n}.json")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+            figures = {peer: run_peer(peer, path, ROUNDS[n]) for peer in PEERS}
+            mb = {peer: figures[peer]["peak_kb"] / 1024 for peer in PEERS}
+            ms = {peer: figures[peer]["seconds"] * 1e3 for peer in PEERS}
+            print(f"{n:>9} {len(text) / 1e6:>8.1f} | {mb['morvik']:>9.1f} {mb['python']:>9.1f} {mb['orjson']:>9.1f} | "
+                  f"{ms['morvik']:>9.1f} {ms['python']:>9.1f} {ms['orjson']:>9.1f} | "
+                  f"{mb['morvik'] / mb['python']:>6.2f} {ms['morvik'] / ms['python']:>7.2f} "
+                  f"{ms['morvik'] / ms['orjson']:>8.2f}", flush=True)
     return 0
 
 

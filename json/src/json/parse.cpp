@@ -99,7 +99,7 @@ Result<Value> read_value(Reader& reader, const ParseOptions& options) {
 }
 
 Result<Value> parse(std::string_view text, const ParseOptions& options) {
-    Reader reader(text);
+    Reader reader(text, options.max_depth);
     Result<Value> value = read_value(reader, options);
     if (!value) return value;
     if (Result<void> r = reader.finish(); !r) return std::unexpected(r.error());

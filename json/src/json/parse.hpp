@@ -17,6 +17,9 @@ enum class DuplicateKeys : std::uint8_t {
 
 struct ParseOptions {
     DuplicateKeys duplicate_keys = DuplicateKeys::REPLACE;
+    // For parse(): containers may nest at most this deep less one. Only text this system wrote
+    // itself (a laid-out graph of any depth) is read with a larger limit.
+    int max_depth = MAX_DEPTH;
 };
 
 // Reads one value at the reader's position (white space before it is skipped). Nesting is

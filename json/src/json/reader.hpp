@@ -61,6 +61,8 @@ using Result = std::expected<T, std::string>;
 class Reader {
 public:
     explicit Reader(std::string_view text) : text_(text) {}
+    // A reader whose containers may nest at most `max_depth` less one deep.
+    Reader(std::string_view text, int max_depth) : text_(text), remaining_depth_(max_depth) {}
 
     // Skips white space (space, tab, line feed, carriage return) and returns the next byte
     // (0-255) without consuming it, or -1 at the end of the text.

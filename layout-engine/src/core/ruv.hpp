@@ -25,6 +25,9 @@ public:
     // JSON object, or an error message ("invalid JSON: ..." for text that is not one JSON value).
     // The engine is not changed, so one engine can lay out several documents.
     std::expected<::morvik::json::Value, std::string> layout_json(std::string_view text) const;
+    // The same, with the result as compact JSON text; the document is released before the layout
+    // runs, and the result is written as text without building a second document.
+    std::expected<std::string, std::string> layout_json_text(std::string_view text) const;
 
     data::LayoutMetaDataRegistry options;
     AlgorithmRegistry algorithms;

@@ -1,4 +1,4 @@
-// Writes the laid-out arena graph back as an RUV JSON value.
+// Writes the laid-out arena graph back as RUV JSON text.
 #pragma once
 
 #include <string>
@@ -12,6 +12,10 @@
 #include "graph/property_map.hpp"
 #include "graph/ruv_graph.hpp"
 #include "json/value.hpp"
+
+namespace morvik::json {
+class Writer;
+}
 
 namespace morvik::core::json {
 
@@ -33,35 +37,41 @@ public:
     JsonExporter(const data::LayoutMetaDataRegistry& registry, Settings settings)
         : registry_(registry), settings_(settings) {}
 
-    // The whole graph: the root node's object with everything nested in it, edges included.
+    // The whole graph as compact JSON text, appended to `out`: the root node's object with everything
+    // nested in it, edges included. Each node's object lists "id", "labels", "ports", "children",
+    // "layoutOptions", "individualSpacings", the geometry and finally "edges": the edges it contains
+    // (the root also gets the edges that no node contains, its self loops).
+    void write_graph(const graph::RuvGraph& graph, std::string& out);
+    std::string export_text(const graph::RuvGraph& graph);
+    // The same document as a JSON value.
     ::morvik::json::Value export_graph(const graph::RuvGraph& graph);
-
-    // The object of a node with its labels, ports and descendants, but without edges; assigns the
-    // identifiers of the node, its ports and its descendants in depth-first pre-order.
-    ::morvik::json::Value transform_node(const graph::RuvGraph& graph, graph::NodeId node);
-    // Adds "edges" to the node's object and to the objects of its descendants. Each node gets the
-    // edges it contains; the root also gets the edges that no node contains (its self loops).
-    void transform_edges(const graph::RuvGraph& graph, graph::NodeId node, ::morvik::json::Value& node_object);
-
-    ::morvik::json::Value transform_port(const graph::RuvGraph& graph, graph::PortId port);
-    ::morvik::json::Value transform_label(const graph::RuvGraph& graph, graph::LabelId label);
-    ::morvik::json::Value transform_edge(const graph::RuvGraph& graph, graph::EdgeId edge);
-    ::morvik::json::Value transform_section(const graph::RuvGraph& graph, graph::SectionId section);
-
-    // Adds "layoutOptions" when the map holds any entry (an empty object when all are left out).
-    void transform_properties(const graph::PropertyMap& properties, ::morvik::json::Object& object) const;
-    // Adds "x", "y", "width", "height" as the settings say.
-    void transfer_shape_layout(::morvik::json::Object& object, double x, double y, double width, double height) const;
 
 private:
     enum Kind { NODES, PORTS, EDGES, SECTIONS };
     std::string assign_id(const std::optional<std::string>& identifier, Kind kind);
-    // The written identifier of a node, port or section, assigned now when it has none yet.
-    const std::string& node_id(const graph::RuvGraph& graph, graph::NodeId node);
-    const std::string& port_id(const graph::RuvGraph& graph, graph::PortId port);
+    // Identifiers of every node and port (depth-first pre-order, each node's ports right after the
+    // node), then of the edges and sections in the order their nodes are visited.
+    void assign_ids(const graph::RuvGraph& graph);
+    // The written identifier of a section, assigned now when it has none yet.
     const std::string& section_id(const graph::RuvGraph& graph, graph::SectionId section);
+    // The edges written in a node's object: those it contains and, for the root, the ones that no
+    // node contains.
+    template <class Visit>
+    void for_each_written_edge(const graph::RuvGraph& graph, graph::NodeId node, Visit&& visit) const;
     bool is_written_option(std::string_view id) const;
-    std::string shape_id(const graph::RuvGraph& graph, graph::ShapeId shape) const;
+    const std::string& shape_id(const graph::RuvGraph& graph, graph::ShapeId shape) const;
+
+    void write_node_head(::morvik::json::Writer& w, const graph::RuvGraph& graph, graph::NodeId node);
+    void write_node_tail(::morvik::json::Writer& w, const graph::RuvGraph& graph, graph::NodeId node);
+    void write_port(::morvik::json::Writer& w, const graph::RuvGraph& graph, graph::PortId port);
+    void write_label(::morvik::json::Writer& w, const graph::RuvGraph& graph, graph::LabelId label);
+    void write_labels(::morvik::json::Writer& w, const graph::RuvGraph& graph, const std::vector<graph::LabelId>& labels);
+    void write_edge(::morvik::json::Writer& w, const graph::RuvGraph& graph, graph::EdgeId edge, const std::string& id);
+    void write_section(::morvik::json::Writer& w, const graph::RuvGraph& graph, graph::SectionId section);
+    // "layoutOptions" when the map holds any entry (an empty object when all are left out).
+    void write_properties(::morvik::json::Writer& w, const graph::PropertyMap& properties) const;
+    // "x", "y", "width", "height" as the settings say.
+    void write_shape_layout(::morvik::json::Writer& w, double x, double y, double width, double height) const;
 
     const data::LayoutMetaDataRegistry& registry_;
     Settings settings_{};
@@ -69,6 +79,10 @@ private:
     std::vector<std::optional<std::string>> node_ids_;
     std::vector<std::optional<std::string>> port_ids_;
     std::vector<std::optional<std::string>> section_ids_;
+    // The identifiers of the written edges in the order their nodes are visited (pre-order), and
+    // per node index where its edges start in that list.
+    std::vector<std::string> edge_ids_;
+    std::vector<std::size_t> edge_id_start_;
     // Per kind, every identifier written so far, each with the number k of appended underscores
     // known to be taken from it on (the text itself and the texts with 1 to k - 1 underscores
     // are all written), so that a repeated identifier does not try the same texts again.
