@@ -1,0 +1,167 @@
+"""VOVaV: the Delaunay triangulation against scipy, overlap removal and compaction through
+ruv_layout_json.
+
+1. The same seeded random points (500, 1,000, 2,000 and 5,000 in a square of side 10 * sqrt(n))
+   are triangulated in one run by
+     ours:   bowyer_watson_triangulate through the C++ harness bench/delaunay_bench.cpp (built here
+             with cmake --build <build> --target delaunay_bench when missing),
+     scipy:  scipy.spatial.Delaunay (PyPI; the comparison is skipped without it),
+   best of a few rounds each, with the ratio ours / scipy (goal: at most 50 at 1,000 points). Ours
+   walks every triangle for every point and answers in the order of the reference hash sets, so
+   it grows quadratically while scipy's Qhull grows about as n log n: the ratio grows with n.
+
+2. Overlap removal of 250 to 2,000 heavily overlapping rectangles (sides 10 to 60, all centres in a
+   square of side 1.5 * sqrt(n) * 10) through ruv_layout_json, with the number of iterations the
+   run took (the smallest maxIterations that gives the same result). Every iteration triangulates
+   anew, so an iteration grows quadratically; the iteration count stays small.
+
+3. Compaction of path-like layouts (a random walk to the right, 100 to 400 nodes): the spanning tree
+   is close to a path, and for every tree edge every node outside the moved subtree is tested
+   against every node inside it: the cubic case of the algorithm. Pairs that lie far apart are
+   skipped by their bounding boxes, which keeps the measured growth near quadratic.
+
+The growth exponent between two sizes is log(t2 / t1) / log(n2 / n1).
+
+Run: PYTHONPATH=build/python python3 bench/vovav.py [build directory, default build]
+"""
+
+import json
+import math
+import os
+import random
+import subprocess
+import sys
+import time
+
+import morvik._native as native
+
+try:
+    from scipy.spatial import Delaunay
+except ImportError:  # the comparison is skipped without it
+    Delaunay = None
+
+POINT_SIZES = (500, 1_000, 2_000, 5_000)
+OVERLAP_SIZES = (250, 500, 1_000, 2_000)
+PATH_SIZES = (100, 200, 400)
+
+
+def best_of(rounds, fn):
+    best = math.inf
+    for _ in range(rounds):
+        start = time.perf_counter()
+        fn()
+        best = min(best, time.perf_counter() - start)
+    return best
+
+
+def growth(sizes, times):
+    return [math.log(t2 / t1) / math.log(n2 / n1) if t1 > 0 and t2 > 0 else float("nan")
+            for (n1, t1), (n2, t2) in zip(zip(sizes, times), zip(sizes[1:], times[1:]))]
+
+
+def points(n, seed):
+    rng = random.Random(seed)
+    side = 10 * math.sqrt(n)
+    return [(rng.uniform(0, side), rng.uniform(0, side)) for _ in range(n)]
+
+
+def harness(build):
+    path = os.path.join(build, "bench", "delaunay_bench")
+    if not os.path.exists(path):
+        subprocess.run(["cmake", "--build", build, "--target", "delaunay_bench"], check=True)
+    return path
+
+
+def triangulation(build):
+    sets = {n: points(n, seed=n) for n in POINT_SIZES}
+    text = "".join(f"{n}\n" + "".join(f"{x!r} {y!r}\n" for x, y in pts) for n, pts in sets.items())
+    out = subprocess.run([harness(build)], input=text, capture_output=True, text=True, check=True).stdout
+    ours = {}
+    for line in out.splitlines():
+        fields = line.split()
+        ours[int(fields[1])] = (float(fields[3]), int(fields[5]))
+    print("Delaunay triangulation (seconds, best of rounds)")
+    print(f"{'points':>8} {'ours':>10} {'edges':>7} {'scipy':>10} {'edges':>7} {'ratio':>8}")
+    for n in POINT_SIZES:
+        t, edges = ours[n]
+        if Delaunay is None:
+            print(f"{n:>8} {t:>10.4f} {edges:>7} {'-':>10} {'-':>7} {'-':>8}")
+            continue
+        pts = sets[n]
+        s = best_of(5, lambda: Delaunay(pts))
+        simplices = Delaunay(pts).simplices
+        scipy_edges = len({tuple(sorted(e)) for tri in simplices for e in ((tri[0], tri[1]), (tri[1], tri[2]), (tri[0], tri[2]))})
+        print(f"{n:>8} {t:>10.4f} {edges:>7} {s:>10.4f} {scipy_edges:>7} {t / s:>8.1f}")
+    print("growth exponents (ours):", " ".join(f"{g:.2f}" for g in growth(POINT_SIZES, [ours[n][0] for n in POINT_SIZES])))
+
+
+def layout(algorithm, children, **options):
+    graph = {"id": "root", "layoutOptions": {"algorithm": algorithm, **options}, "children": children}
+    return native.ruv_layout_json(json.dumps(graph))
+
+
+def overlapping_rectangles(n, seed):
+    rng = random.Random(seed)
+    side = 1.5 * math.sqrt(n) * 10
+    return [{"id": f"n{i}", "x": rng.uniform(0, side), "y": rng.uniform(0, side),
+             "width": rng.uniform(10, 60), "height": rng.uniform(10, 60)} for i in range(n)]
+
+
+def iterations_taken(children, result):
+    # The result of the default limit is reached by every limit at or above the iterations run.
+    low, high = 1, 64
+    while low < high:
+        mid = (low + high) // 2
+        if layout("vovavOverlap", children, **{"org.vedidiz.ruv.overlapRemoval.maxIterations": mid}) == result:
+            high = mid
+        else:
+            low = mid + 1
+    return low
+
+
+def overlap_removal():
+    print("\nOverlap removal through ruv_layout_json (seconds)")
+    print(f"{'children':>8} {'time':>10} {'iterations':>10}")
+    times = []
+    for n in OVERLAP_SIZES:
+        children = overlapping_rectangles(n, seed=n)
+        result = layout("vovavOverlap", children)
+        t = best_of(2 if n <= 1000 else 1, lambda: layout("vovavOverlap", children))
+        times.append(t)
+        print(f"{n:>8} {t:>10.3f} {iterations_taken(children, result):>10}")
+    print("growth exponents:", " ".join(f"{g:.2f}" for g in growth(OVERLAP_SIZES, times)))
+
+
+def path_like(n, seed):
+    rng = random.Random(seed)
+    x = y = 0.0
+    children = []
+    for i in range(n):
+        x += rng.uniform(20, 60)
+        y += rng.uniform(-30, 30)
+        children.append({"id": f"n{i}", "x": x, "y": y, "width": 10, "height": 10})
+    return children
+
+
+def compaction():
+    print("\nCompaction of path-like layouts through ruv_layout_json (seconds)")
+    print(f"{'children':>8} {'default':>10} {'orthogonal':>10}")
+    plain, orthogonal = [], []
+    for n in PATH_SIZES:
+        children = path_like(n, seed=n)
+        plain.append(best_of(3, lambda: layout("vovavCompaction", children)))
+        orthogonal.append(best_of(3, lambda: layout("vovavCompaction", children,
+                                                    **{"org.vedidiz.ruv.compaction.orthogonal": True})))
+        print(f"{n:>8} {plain[-1]:>10.4f} {orthogonal[-1]:>10.4f}")
+    print("growth exponents (default):", " ".join(f"{g:.2f}" for g in growth(PATH_SIZES, plain)))
+
+
+def main():
+    build = sys.argv[1] if len(sys.argv) > 1 else "build"
+    triangulation(build)
+    overlap_removal()
+    compaction()
+
+
+if __name__ == "__main__":
+    main()
