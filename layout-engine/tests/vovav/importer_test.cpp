@@ -9,9 +9,11 @@
 #include "alg_vovav/importer/ruv_graph_importer.hpp"
 #include "core/javacompat/java_random.hpp"
 #include "ruv_fixture.hpp"
+#include "vovav_fixture.hpp"
 
 namespace {
 
+using vovav_fixture::import;
 namespace vo = morvik::alg_vovav::options;
 using morvik::alg_common::triangulation::TEdge;
 using morvik::alg_vovav::graph::Graph;
@@ -21,17 +23,6 @@ using morvik::graph::RuvRectangle;
 using ruv_fixture::KVector;
 using ruv_fixture::NodeId;
 using ruv_fixture::RuvBuilder;
-
-struct Imported {
-    RuvGraphImporter importer;
-    Graph graph;
-};
-
-Imported import(RuvBuilder& b) {
-    auto r = RuvGraphImporter::import_graph(b.g, b.root());
-    EXPECT_TRUE(r.has_value()) << (r ? "" : r.error());
-    return {std::move(r->first), std::move(r->second)};
-}
 
 TEST(VovavImportTest, RectIncludesHalfTheSpacingAndTheParentIsSizedAroundTheChild) {
     RuvBuilder b;

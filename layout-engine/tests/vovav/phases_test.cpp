@@ -9,9 +9,11 @@
 #include "alg_vovav/phases/delaunay_triangulation_phase.hpp"
 #include "alg_vovav/phases/spanning_tree_phase.hpp"
 #include "ruv_fixture.hpp"
+#include "vovav_fixture.hpp"
 
 namespace {
 
+using vovav_fixture::import;
 namespace vo = morvik::alg_vovav::options;
 using morvik::alg_common::triangulation::TEdge;
 using morvik::alg_common::tree::EntryId;
@@ -19,17 +21,6 @@ using morvik::alg_vovav::graph::Graph;
 using morvik::alg_vovav::importer::RuvGraphImporter;
 using ruv_fixture::KVector;
 using ruv_fixture::RuvBuilder;
-
-struct Imported {
-    RuvGraphImporter importer;
-    Graph graph;
-};
-
-Imported import(RuvBuilder& b) {
-    auto r = RuvGraphImporter::import_graph(b.g, b.root());
-    EXPECT_TRUE(r.has_value());
-    return {std::move(r->first), std::move(r->second)};
-}
 
 // The node indices of the root entry's children, in order.
 std::vector<std::uint32_t> root_children(const Graph& g) {

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "graph/id.hpp"
 #include "graph/kvector.hpp"
 #include "graph/ruv_rectangle.hpp"
+#include "fail.hpp"
 
 namespace morvik::alg_common::vovav {
 
@@ -28,5 +30,14 @@ struct Node {
         vertex += d;
     }
 };
+
+// Checked access to the node list: an index outside it is a broken invariant and aborts.
+inline Node& node_at(std::vector<Node>& nodes, VertexId v) {
+    if (graph::to_index(v) >= nodes.size()) fail("node index out of range: " + graph::debug_text(v));
+    return nodes[graph::to_index(v)];
+}
+inline const Node& node_at(const std::vector<Node>& nodes, VertexId v) {
+    return node_at(const_cast<std::vector<Node>&>(nodes), v);
+}
 
 }  // namespace morvik::alg_common::vovav

@@ -7,7 +7,6 @@
 #include "alg_common/vovav/fuzzy_compare.hpp"
 #include "alg_common/vovav/geometry.hpp"
 #include "core/duvaved/float_ops.hpp"
-#include "fail.hpp"
 
 namespace morvik::alg_common::vovav {
 
@@ -18,15 +17,6 @@ using graph::RuvRectangle;
 using tree::EntryId;
 
 namespace {
-
-Node& node_at(std::vector<Node>& nodes, VertexId v) {
-    if (graph::to_index(v) >= nodes.size()) fail("node index out of range: " + graph::debug_text(v));
-    return nodes[graph::to_index(v)];
-}
-const Node& node_at(const std::vector<Node>& nodes, VertexId v) {
-    if (graph::to_index(v) >= nodes.size()) fail("node index out of range: " + graph::debug_text(v));
-    return nodes[graph::to_index(v)];
-}
 
 // The entries strictly below s in depth-first pre-order, children in order.
 std::vector<EntryId> entries_below(const IndexForest& forest, EntryId s) {

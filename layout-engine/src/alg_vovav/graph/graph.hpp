@@ -12,7 +12,6 @@
 #include "alg_common/triangulation/t_edge.hpp"
 #include "alg_common/vovav/node.hpp"
 #include "alg_common/vovav/tree_compaction.hpp"
-#include "fail.hpp"
 
 namespace morvik::alg_vovav::graph {
 
@@ -33,11 +32,8 @@ struct Graph {
     bool overlaps_existed = true;
 
     // Checked access: an index outside the list aborts.
-    Node& vertex(VertexId v) {
-        if (morvik::graph::to_index(v) >= vertices.size()) fail("node index out of range: " + morvik::graph::debug_text(v));
-        return vertices[morvik::graph::to_index(v)];
-    }
-    const Node& vertex(VertexId v) const { return const_cast<Graph&>(*this).vertex(v); }
+    Node& vertex(VertexId v) { return alg_common::vovav::node_at(vertices, v); }
+    const Node& vertex(VertexId v) const { return alg_common::vovav::node_at(vertices, v); }
 };
 
 }  // namespace morvik::alg_vovav::graph

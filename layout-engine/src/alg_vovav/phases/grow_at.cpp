@@ -3,21 +3,11 @@
 #include <utility>
 
 #include "alg_vovav/graph/rect_measures.hpp"
-#include "fail.hpp"
 
 namespace morvik::alg_vovav::phases {
 
 using alg_common::tree::EntryId;
 using morvik::graph::KVector;
-
-namespace {
-
-graph::Node& at(std::vector<graph::Node>& vertices, graph::VertexId v) {
-    if (morvik::graph::to_index(v) >= vertices.size()) fail("node index out of range: " + morvik::graph::debug_text(v));
-    return vertices[morvik::graph::to_index(v)];
-}
-
-}  // namespace
 
 void grow_at(const graph::IndexForest& tree, EntryId r, std::vector<graph::Node>& vertices, bool& grew) {
     // Pre-order with an explicit stack: a child is placed right before its own subtree.
@@ -30,8 +20,8 @@ void grow_at(const graph::IndexForest& tree, EntryId r, std::vector<graph::Node>
     while (!stack.empty()) {
         const auto [c, parent] = stack.back();
         stack.pop_back();
-        const graph::Node& p = at(vertices, tree.value(parent));
-        graph::Node& s = at(vertices, tree.value(c));
+        const graph::Node& p = alg_common::vovav::node_at(vertices, tree.value(parent));
+        graph::Node& s = alg_common::vovav::node_at(vertices, tree.value(c));
         s.translate(p.vertex - p.initial_vertex);
         const double scale = graph::overlap_scale_factor(p.rect, s.rect);
         if (scale > 1.0) grew = true;
