@@ -150,8 +150,14 @@ def test_bad_inputs_give_a_result(algorithm):
         [box(f"n{i}", 1e300 * i, -1e299 * i) for i in range(20)],
     ]
     for children in scenes:
-        result = lay_out(algorithm, children, **{"org.vedidiz.ruv.overlapRemoval.maxIterations": 1000000000})
-        assert len(result["children"]) == len(children)
+        assert len(lay_out(algorithm, children)["children"]) == len(children)
+
+
+@pytest.mark.parametrize("iterations", [-1, 1000000000])
+def test_any_iteration_limit_gives_a_result(iterations):
+    children = [box(f"n{i}", 0, 0) for i in range(40)]
+    result = lay_out("vovavOverlap", children, **{"org.vedidiz.ruv.overlapRemoval.maxIterations": iterations})
+    assert len(result["children"]) == len(children)
 
 
 def test_long_line_is_laid_out_without_deep_recursion():
@@ -163,4 +169,17 @@ def test_long_line_is_laid_out_without_deep_recursion():
 
 def test_too_many_overlapping_pairs_are_refused():
     with pytest.raises(RuntimeError, match="^more than 1048576 pairs of children overlap; overlap removal does not take that many$"):
-        lay_out("vovavOverlap", [box(f"n{i}", 0, 0) for i in range(3000)])
+        lay_out("vovavOverlap", [box(f"n{i}", 0, 0) for i in range(2400)])
+
+
+@pytest.mark.parametrize("cost", ["MINIMUM_ROOT_DISTANCE", "CENTER_DISTANCE"])
+def test_compaction_with_an_unmatched_preferred_root_roots_at_the_first_child(cost):
+    children = [box("a", 0, 0), box("b", 60, 10), box("c", 20, 70), box("d", 90, 80)]
+
+    def run(preferred):
+        return positions(lay_out("vovavCompaction", children, **{
+            "org.vedidiz.ruv.processingOrder.rootSelection": "FIXED",
+            "org.vedidiz.ruv.processingOrder.preferredRoot": preferred,
+            "org.vedidiz.ruv.processingOrder.spanningTreeCostFunction": cost}))
+
+    assert run("nobody") == run("a")

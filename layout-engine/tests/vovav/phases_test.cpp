@@ -100,3 +100,34 @@ TEST(OverlapRemovalIterationTest, NoOverlapChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SpanningTreePhaseTest, MaximumTreeTakesTheCostliestLeavingEdgeFirst) {
+    for (const bool maximum : {false, true}) {
+        RuvBuilder b;
+        b.set(b.root(), vo::PROCESSING_ORDER_ROOT_SELECTION, vo::RootSelection::FIXED);
+        b.set(b.root(), vo::PROCESSING_ORDER_SPANNING_TREE_COST_FUNCTION, vo::SpanningTreeCostFunction::CENTER_DISTANCE);
+        b.set(b.root(), vo::PROCESSING_ORDER_TREE_CONSTRUCTION,
+              maximum ? vo::TreeConstructionStrategy::MAXIMUM_SPANNING_TREE : vo::TreeConstructionStrategy::MINIMUM_SPANNING_TREE);
+        b.node("a", 0, 0, 10, 10);
+        b.node("b", 30, 0, 10, 10);
+        b.node("c", 0, 50, 10, 10);
+        auto [importer, graph] = vovav_fixture::import(b);
+        morvik::alg_vovav::phases::delaunay_triangulation_phase(graph);
+        morvik::alg_vovav::phases::spanning_tree_phase(importer, graph);
+        // Minimum: a-b (30), then a-c (50). Maximum: a-c (50), then c-b (58.3).
+        const auto& t = *graph.tree;
+        ASSERT_EQ(t.size(), 3u);
+        const EntryId first = t.children(t.root()).at(0);
+        EXPECT_EQ(t.value(first).value, maximum ? 2u : 1u);
+        if (maximum) {
+            ASSERT_EQ(t.children(first).size(), 1u);
+            EXPECT_EQ(t.value(t.children(first)[0]).value, 1u);
+        } else {
+            EXPECT_EQ(t.value(t.children(t.root()).at(1)).value, 2u);
+        }
+    }
+}
+
+}  // namespace
