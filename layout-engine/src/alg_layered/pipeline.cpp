@@ -17,6 +17,7 @@
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/p1cycles/p1cycles.hpp"
 #include "alg_layered/p2layers/p2layers.hpp"
+#include "alg_layered/p3order/layer_sweep.hpp"
 #include "alg_layered/p4nodes/p4nodes.hpp"
 #include "alg_layered/p5edges/orthogonal.hpp"
 #include "alg_layered/processors/processors.hpp"
@@ -69,6 +70,16 @@ constexpr SlotSet B4{ProcessorSlot::BEFORE_PHASE_4};
 constexpr SlotSet B5{ProcessorSlot::BEFORE_PHASE_5};
 constexpr SlotSet A5{ProcessorSlot::AFTER_PHASE_5};
 
+StepResult one_sided_greedy_switch(LGraphArena& store, LGraphId graph, JavaRandom& random) {
+    return p3order::layer_sweep::process_with_type(store, graph, random, p3order::CrossMinType::OneSidedGreedySwitch);
+}
+StepResult two_sided_greedy_switch(LGraphArena& store, LGraphId graph, JavaRandom& random) {
+    return p3order::layer_sweep::process_with_type(store, graph, random, p3order::CrossMinType::TwoSidedGreedySwitch);
+}
+StepResult barycenter_layer_sweep(LGraphArena& store, LGraphId graph, JavaRandom& random) {
+    return p3order::layer_sweep::process_with_type(store, graph, random, p3order::CrossMinType::Barycenter);
+}
+
 struct ProcessorRow {
     IntermediateProcessorStrategy processor;
     // Every slot that some configuration rule puts the processor in.
@@ -104,8 +115,8 @@ constexpr ProcessorRow PROCESSORS[] = {
     {P::SORT_BY_INPUT_ORDER_OF_MODEL,                B3,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::NORTH_SOUTH_PORT_PREPROCESSOR,               B3,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::BREAKING_POINT_PROCESSOR,                    B4,       TODO,      NO_RANDOM, ONE_GRAPH},
-    {P::ONE_SIDED_GREEDY_SWITCH,                     B4,       TODO,      RANDOM,    HIERARCHY},
-    {P::TWO_SIDED_GREEDY_SWITCH,                     B4,       TODO,      RANDOM,    HIERARCHY},
+    {P::ONE_SIDED_GREEDY_SWITCH,                     B4,       one_sided_greedy_switch, RANDOM, HIERARCHY},
+    {P::TWO_SIDED_GREEDY_SWITCH,                     B4,       two_sided_greedy_switch, RANDOM, HIERARCHY},
     {P::SELF_LOOP_PORT_RESTORER,                     B4,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::ALTERNATING_LAYER_UNZIPPER,                  B4,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::SINGLE_EDGE_GRAPH_WRAPPER,                   B4,       TODO,      NO_RANDOM, ONE_GRAPH},
@@ -185,7 +196,7 @@ constexpr PhaseRow<LayeringStrategy> LAYERERS[] = {
 };
 
 constexpr PhaseRow<CrossingMinimizationStrategy> CROSSING_MINIMIZERS[] = {
-    {CrossingMinimizationStrategy::LAYER_SWEEP,        TODO,                     RANDOM,    HIERARCHY},
+    {CrossingMinimizationStrategy::LAYER_SWEEP,        barycenter_layer_sweep,   RANDOM,    HIERARCHY},
     {CrossingMinimizationStrategy::MEDIAN_LAYER_SWEEP, TODO,                     NO_RANDOM},  // refused
     {CrossingMinimizationStrategy::INTERACTIVE,        TODO,                     NO_RANDOM},
     {CrossingMinimizationStrategy::NONE,               no_crossing_minimization, NO_RANDOM},

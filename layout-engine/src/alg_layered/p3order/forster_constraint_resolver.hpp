@@ -1,0 +1,73 @@
+// Restores the in-layer successor constraints and the layout units of a layer after it was sorted by
+// barycenter: each node starts as a group, a constraint whose two groups stand in the wrong order by
+// barycenter merges them into one group with the mean barycenter, and the merged group is put back
+// before the first group with a greater barycenter. The resolver also owns the barycenter states of
+// its graph.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "alg_layered/p3order/barycenter_state.hpp"
+#include "alg_layered/p3order/initializable.hpp"
+
+namespace morvik::alg_layered::p3order {
+
+class ForsterConstraintResolver final : public Initializable {
+public:
+    // One empty state list per layer; the between-non-dummies flag is read from the graph of the first
+    // node of the first layer (false without one).
+    ForsterConstraintResolver(const graph::LGraphArena& store, const NodeOrder& order, std::int32_t number_of_layers);
+
+    // Empties the layer's state list, with room for its nodes.
+    void init_at_layer_level(graph::LGraphArena& store, std::int32_t layer, const NodeOrder& order) override;
+    // A fresh state for the node, which is also recorded under its layout unit.
+    void init_at_node_level(graph::LGraphArena& store, std::int32_t layer, std::int32_t node,
+                            const NodeOrder& order) override;
+
+    // Reorders the layer's nodes in place so that the constraints hold. The first stage (only between
+    // normal nodes) sees successor constraints between NORMAL nodes only; the full stage sees all of
+    // them and the layout units.
+    void process_constraints_stage(const graph::LGraphArena& store, std::vector<graph::LNodeId>& nodes,
+                                   bool only_between_normal);
+
+    BarycenterStates& barycenter_states() noexcept { return barycenter_states_; }
+    const BarycenterStates& barycenter_states() const noexcept { return barycenter_states_; }
+    bool constraints_between_non_dummies() const noexcept { return constraints_between_non_dummies_; }
+
+private:
+    struct ConstraintGroup {
+        std::vector<graph::LNodeId> nodes;
+        std::vector<std::uint32_t> outgoing;
+        // Kept from front to back in reverse: the front of the list is the last element.
+        std::vector<std::uint32_t> incoming;
+        std::int32_t incoming_count = 0;
+        bool has_outgoing = false;
+    };
+
+    bool has_constraints(const graph::LGraphArena& store, const std::vector<graph::LNodeId>& nodes,
+                         bool only_between_normal) const;
+    void build_constraint_graph(const graph::LGraphArena& store, bool only_between_normal);
+    std::optional<double> barycenter_of(const graph::LGraphArena& store, std::uint32_t group) const;
+    double present_barycenter_of(const graph::LGraphArena& store, std::uint32_t group) const;
+    // The violated pair (predecessor, group) found first, if any.
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> find_violated_constraint(const graph::LGraphArena& store);
+    void merge(const graph::LGraphArena& store, std::uint32_t first, std::uint32_t second);
+    std::uint32_t group_of(const graph::LGraphArena& store, graph::LNodeId node, const char* message) const;
+
+    BarycenterStates barycenter_states_;
+    std::unordered_map<std::uint32_t, std::vector<graph::LNodeId>> layout_units_;
+    bool constraints_between_non_dummies_ = false;
+
+    // Working lists of one stage.
+    std::vector<ConstraintGroup> groups_;
+    std::vector<std::uint32_t> order_;
+    std::vector<std::uint32_t> active_;
+    std::vector<std::uint32_t> next_order_;
+    // Single-node group of a node, by the node's scratch id (checked against the group's node).
+    std::vector<std::uint32_t> group_by_id_;
+};
+
+}  // namespace morvik::alg_layered::p3order
