@@ -41,14 +41,16 @@ public:
     void calculate_barycenter(const graph::LGraphArena& store, graph::LNodeId node, const PortDistributor& distributor,
                               core::javacompat::JavaRandom& random, bool forward);
 
+    // Barycenters for the nodes still without one: between their neighbours' values in a pre-ordered
+    // layer, else drawn at random (one nextFloat each, in list order).
+    void fill_in_unknown_barycenters(const graph::LGraphArena& store, const std::vector<graph::LNodeId>& layer,
+                                     core::javacompat::JavaRandom& random, bool pre_ordered);
+
     ForsterConstraintResolver& constraint_resolver() noexcept { return resolver_; }
     BarycenterStates& barycenter_states() noexcept { return resolver_.barycenter_states(); }
     const std::optional<ModelOrderBarycenterState>& model_order_state() const noexcept { return model_order_; }
 
 private:
-    void fill_in_unknown_barycenters(const graph::LGraphArena& store, const std::vector<graph::LNodeId>& layer,
-                                     core::javacompat::JavaRandom& random, bool pre_ordered);
-
     ForsterConstraintResolver resolver_;
     std::optional<ModelOrderBarycenterState> model_order_;
 
