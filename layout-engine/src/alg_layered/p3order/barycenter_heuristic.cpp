@@ -180,7 +180,7 @@ void BarycenterHeuristic::calculate_barycenter(const graph::LGraphArena& store, 
     // Each frame is a node being computed; a node reached through an in-layer edge or an associate
     // is finished before the node that reached it, and then added to it.
     frames_.clear();
-    frames_.push_back(Frame{.node = node});
+    frames_.push_back(Frame{node});
     while (!frames_.empty()) {
         const std::size_t top = frames_.size() - 1;
         const LNodeId current = frames_[top].node;
@@ -236,7 +236,7 @@ void BarycenterHeuristic::calculate_barycenter(const graph::LGraphArena& store, 
         }
         if (descend) {
             frames_[top].child = descend;
-            frames_.push_back(Frame{.node = *descend});
+            frames_.push_back(Frame{*descend});
             continue;
         }
         if (state.degree > 0) {

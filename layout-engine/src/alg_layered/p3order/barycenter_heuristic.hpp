@@ -55,6 +55,7 @@ private:
     std::optional<ModelOrderBarycenterState> model_order_;
 
     struct Frame {
+        explicit Frame(graph::LNodeId n) : node(n) {}
         graph::LNodeId node;
         std::uint32_t port = 0;
         std::uint32_t edge = 0;

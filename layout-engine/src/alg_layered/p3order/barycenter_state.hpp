@@ -13,6 +13,9 @@
 namespace morvik::alg_layered::p3order {
 
 struct BarycenterState {
+    BarycenterState() = default;
+    explicit BarycenterState(graph::LNodeId n, std::optional<double> b = std::nullopt) : node(n), barycenter(b) {}
+
     graph::LNodeId node;
     double summed_weight = 0.0;
     std::int32_t degree = 0;

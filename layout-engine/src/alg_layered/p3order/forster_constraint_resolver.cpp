@@ -56,7 +56,7 @@ void ForsterConstraintResolver::init_at_layer_level(graph::LGraphArena&, std::in
 void ForsterConstraintResolver::init_at_node_level(graph::LGraphArena& store, std::int32_t layer, std::int32_t node,
                                                    const NodeOrder& order) {
     const LNodeId id = order.at(static_cast<std::size_t>(layer)).at(static_cast<std::size_t>(node));
-    barycenter_states_.at(static_cast<std::size_t>(layer)).push_back(BarycenterState{.node = id});
+    barycenter_states_.at(static_cast<std::size_t>(layer)).push_back(BarycenterState(id));
     if (const LNodeId* unit = store.node(id).properties.find(ip::IN_LAYER_LAYOUT_UNIT)) {
         layout_units_[unit->value].push_back(id);
     }
@@ -148,7 +148,7 @@ void ForsterConstraintResolver::process_constraints_stage(const graph::LGraphAre
     order_.clear();
     group_by_id_.assign(nodes.size(), NO_GROUP);
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        groups_.push_back(ConstraintGroup{.nodes = {nodes[i]}});
+        groups_.emplace_back().nodes.push_back(nodes[i]);
         order_.push_back(static_cast<std::uint32_t>(i));
         const std::int32_t id = store.node(nodes[i]).id;
         if (id < 0 || static_cast<std::size_t>(id) >= nodes.size() ||

@@ -74,6 +74,19 @@ struct Frame {
     std::optional<LNodeId> descended;
     bool changed = false;
     bool layer_changed = false;
+
+    static Frame sweep(std::int32_t holder) {
+        Frame f;
+        f.holder = holder;
+        return f;
+    }
+    static Frame nested(std::int32_t holder, std::int32_t layer) {
+        Frame f;
+        f.kind = Kind::NESTED;
+        f.holder = holder;
+        f.layer = layer;
+        return f;
+    }
 };
 
 // Steps 1 to 3 of sweeping into the nested graph of a node: its end layer is rebuilt from the
@@ -115,7 +128,7 @@ std::expected<bool, std::string> sweep_reducing_crossings(LayerSweep& sweep, gra
                                                           JavaRandom& random, std::int32_t holder, bool forward,
                                                           bool first_sweep) {
     std::vector<Frame> frames;
-    frames.push_back(Frame{.kind = Frame::Kind::SWEEP, .holder = holder});
+    frames.push_back(Frame::sweep(holder));
     bool returned = false;
     const std::int32_t step = forward ? 1 : -1;
     while (!frames.empty()) {
@@ -131,7 +144,7 @@ std::expected<bool, std::string> sweep_reducing_crossings(LayerSweep& sweep, gra
                     f.layer = forward ? 0 : n - 1;
                     f.changed = h.port_distributor.distribute_ports_while_sweeping(store, order, f.layer, forward);
                     f.stage = Frame::Stage::AFTER_FIRST_LAYER;
-                    frames.push_back(Frame{.kind = Frame::Kind::NESTED, .holder = f.holder, .layer = f.layer});
+                    frames.push_back(Frame::nested(f.holder, f.layer));
                     continue;
                 }
                 case Frame::Stage::AFTER_FIRST_LAYER:
@@ -161,7 +174,7 @@ std::expected<bool, std::string> sweep_reducing_crossings(LayerSweep& sweep, gra
                     const bool distributed = h.port_distributor.distribute_ports_while_sweeping(store, order, f.layer, forward);
                     f.layer_changed = ordered || distributed;
                     f.stage = Frame::Stage::AFTER_LAYER;
-                    frames.push_back(Frame{.kind = Frame::Kind::NESTED, .holder = f.holder, .layer = f.layer});
+                    frames.push_back(Frame::nested(f.holder, f.layer));
                     continue;
                 }
                 case Frame::Stage::AFTER_LAYER:
@@ -197,7 +210,7 @@ std::expected<bool, std::string> sweep_reducing_crossings(LayerSweep& sweep, gra
             ++frames[top].next;
         }
         if (descend) {
-            frames.push_back(Frame{.kind = Frame::Kind::SWEEP, .holder = *descend});
+            frames.push_back(Frame::sweep(*descend));
             continue;
         }
         returned = frames[top].changed;

@@ -36,7 +36,7 @@ struct Pair {
         number(b.store, order_of(b));
         if (mo_a) b.store.node(a).properties.set(ip::MODEL_ORDER, *mo_a);
         if (mo_c) b.store.node(c).properties.set(ip::MODEL_ORDER, *mo_c);
-        states = {{BarycenterState{.node = a, .barycenter = bary_a}, BarycenterState{.node = c, .barycenter = bary_c}}};
+        states = {{BarycenterState(a, bary_a), BarycenterState(c, bary_c)}};
     }
     int compare(LNodeId x, LNodeId y) { return state.compare(b.store, states, x, y); }
 };
@@ -113,7 +113,7 @@ TEST(ModelOrderBarycenterState, DecisionsAreTransitive) {
     BarycenterStates states{{}};
     for (std::size_t i = 0; i < 3; ++i) {
         b.store.node(layers[0][i]).properties.set(ip::MODEL_ORDER, static_cast<std::int32_t>(i));
-        states[0].push_back(BarycenterState{.node = layers[0][i]});
+        states[0].emplace_back(layers[0][i]);
     }
     ModelOrderBarycenterState state;
     EXPECT_EQ(state.compare(b.store, states, layers[0][0], layers[0][1]), -1);
