@@ -112,7 +112,7 @@ def lay_out(document):
     ({"aspectRatio": "1.0"}, False),
     ({}, False),
     ({"aspectRatio": "NaN"}, False),
-    ({"aspectRatio": "0.5", "direction": "RIGHT"}, False),
+    ({"aspectRatio": "0.5", "org.vedidiz.ruv.direction": "RIGHT"}, False),
 ])
 def test_the_direction_follows_the_aspect_ratio(options, vertical):
     result = lay_out(graph([node("a"), node("b")], [{"id": "e", "sources": ["a"], "targets": ["b"]}],

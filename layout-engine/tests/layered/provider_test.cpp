@@ -2,6 +2,7 @@
 // laid-out node.
 #include <gtest/gtest.h>
 
+#include "alg_layered/layered_options.hpp"
 #include "alg_layered/provider.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "ruv_fixture.hpp"
@@ -21,6 +22,9 @@ TEST(LayeredProvider, AFailedRunWritesNothingBack) {
     const auto e = b.edge("e", ShapeId::node(a), ShapeId::node(c));
     b.section(e, {{1, 1}, {2, 2}});
     b.g.node(b.root()).width = 1;
+    // A crossing minimization strategy that is not provided stops the run.
+    b.g.node(b.root()).properties.set(morvik::alg_layered::options_gen::CROSSING_MINIMIZATION_STRATEGY,
+                                      morvik::alg_layered::options_gen::CrossingMinimizationStrategy::INTERACTIVE);
     LayeredLayoutProvider provider;
     const auto result = provider.layout(b.g, b.root());
     ASSERT_FALSE(result);
