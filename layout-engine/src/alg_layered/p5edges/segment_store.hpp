@@ -62,9 +62,34 @@ struct HyperEdgeSegment {
     std::int32_t critical_in_weight = 0;
 };
 
+// An optional segment index in four bytes, so that the dependencies of a gap, which grow with the
+// square of its segments, stay small. It reads like std::optional<SegmentId>.
+class OptionalSegmentId {
+public:
+    constexpr OptionalSegmentId() noexcept = default;
+    constexpr OptionalSegmentId(std::nullopt_t) noexcept {}
+    constexpr OptionalSegmentId(SegmentId id) noexcept : value_(id.value) {}
+    constexpr OptionalSegmentId(std::optional<SegmentId> id) noexcept : value_(id ? id->value : NONE) {}
+
+    constexpr bool has_value() const noexcept { return value_ != NONE; }
+    constexpr explicit operator bool() const noexcept { return has_value(); }
+    // Only when a value is present.
+    constexpr SegmentId operator*() const noexcept { return SegmentId{value_}; }
+    constexpr void reset() noexcept { value_ = NONE; }
+    constexpr operator std::optional<SegmentId>() const noexcept {
+        return has_value() ? std::optional<SegmentId>(SegmentId{value_}) : std::nullopt;
+    }
+    friend constexpr bool operator==(OptionalSegmentId, OptionalSegmentId) noexcept = default;
+
+private:
+    // Segment indices stop below it (the store's ids are checked against it on creation).
+    static constexpr std::uint32_t NONE = 0xFFFFFFFFu;
+    std::uint32_t value_ = NONE;
+};
+
 struct HyperEdgeSegmentDependency {
-    std::optional<SegmentId> source;
-    std::optional<SegmentId> target;
+    OptionalSegmentId source;
+    OptionalSegmentId target;
     std::int32_t weight = 0;
     // True for an ordering that must hold, false for one that saves conflicts and crossings.
     bool critical = false;
