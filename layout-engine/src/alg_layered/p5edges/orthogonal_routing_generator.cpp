@@ -98,18 +98,26 @@ Conflicts count_conflicts(const std::vector<double>& a_values, const std::vector
     }
 }
 
-// Whether the pair can add no dependency: the extents lie further apart than both thresholds, with a
-// margin for the single-precision rounding that lets a stored coordinate stray past its extent.
-bool provably_independent(const HyperEdgeSegment& s1, const HyperEdgeSegment& s2, double threshold,
-                          double critical_threshold) {
-    if (std::isnan(threshold) || std::isnan(critical_threshold)) return false;
-    const double reach = std::max({threshold, critical_threshold, 0.0});
-    auto apart = [reach](const HyperEdgeSegment& low, const HyperEdgeSegment& high) {
-        const double slack = 1e-6 * (std::abs(low.end_coordinate) + std::abs(high.start_coordinate)) + 1e-6;
-        return low.end_coordinate + reach + slack < high.start_coordinate - slack;
-    };
-    return apart(s1, s2) || apart(s2, s1);
+// How far a segment's pieces can reach for a conflict or a crossing: its extent widened by the larger
+// threshold and by a margin for the single-precision rounding that lets a stored coordinate stray past
+// the extent. NaN (never apart) when a threshold is NaN.
+struct Window {
+    double low;
+    double high;
+};
+
+double larger_threshold(double threshold, double critical_threshold) {
+    if (std::isnan(threshold) || std::isnan(critical_threshold)) return std::numeric_limits<double>::quiet_NaN();
+    return std::max({threshold, critical_threshold, 0.0});
 }
+
+Window window(const HyperEdgeSegment& s, double reach) {
+    return {s.start_coordinate - (1e-6 * std::abs(s.start_coordinate) + 1e-6),
+            s.end_coordinate + (1e-6 * std::abs(s.end_coordinate) + 1e-6) + reach};
+}
+
+// Whether two segments can add no dependency: one's window ends before the other's begins.
+bool apart(const Window& a, const Window& b) { return a.high < b.low || b.high < a.low; }
 
 }  // namespace
 
@@ -118,7 +126,8 @@ std::int32_t create_dependency_if_necessary(SegmentStore& segments, SegmentId fi
     const HyperEdgeSegment& s1 = segments.segment(first);
     const HyperEdgeSegment& s2 = segments.segment(second);
     if (hyper_edge_segment::is_straight(s1) || hyper_edge_segment::is_straight(s2)) return 0;
-    if (provably_independent(s1, s2, conflict_threshold, critical_conflict_threshold)) return 0;
+    const double reach = larger_threshold(conflict_threshold, critical_conflict_threshold);
+    if (apart(window(s1, reach), window(s2, reach))) return 0;
     const Conflicts conflicts1 =
         count_conflicts(s1.outgoing_coordinates, s2.incoming_coordinates, conflict_threshold, critical_conflict_threshold);
     const Conflicts conflicts2 =
@@ -164,9 +173,21 @@ GapSegments create_segments(OrthogonalRoutingGenerator& generator, const graph::
     create_hyper_edge_segments(generator, store, source_nodes, source_side(direction), gap.store, gap.list, port_map);
     create_hyper_edge_segments(generator, store, target_nodes, target_side(direction), gap.store, gap.list, port_map);
     generator.critical_conflict_threshold = 0.2 * minimum_horizontal_segment_distance(gap.store, gap.list);
+    // Every pair in list order; a pair with a straight segment or with windows apart adds nothing, which
+    // the flat arrays tell without visiting the segments.
     const std::size_t n = gap.list.size();
+    const double reach = larger_threshold(generator.conflict_threshold, generator.critical_conflict_threshold);
+    std::vector<Window> windows(n);
+    std::vector<char> straight(n);
     for (std::size_t i = 0; i < n; ++i) {
+        const HyperEdgeSegment& segment = gap.store.segment(gap.list[i]);
+        windows[i] = window(segment, reach);
+        straight[i] = hyper_edge_segment::is_straight(segment);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (straight[i]) continue;
         for (std::size_t j = i + 1; j < n; ++j) {
+            if (straight[j] || apart(windows[i], windows[j])) continue;
             gap.critical_dependencies = wrap_add(
                 gap.critical_dependencies,
                 create_dependency_if_necessary(gap.store, gap.list[i], gap.list[j], generator.conflict_threshold,
@@ -177,12 +198,42 @@ GapSegments create_segments(OrthogonalRoutingGenerator& generator, const graph::
 }
 
 void remove_or_reverse(SegmentStore& segments, std::span<const DependencyId> dependencies) {
+    if (dependencies.empty()) return;
+    // The same lists as removing or reversing one dependency after the other, in one pass per list:
+    // each dependency stands in one outgoing and one incoming list and is handled once, so every list
+    // ends as its old entries without the handled ones, followed by the entries that the reversals
+    // append, in their order.
+    std::vector<char> handled(segments.dependencies.size(), 0);
+    std::vector<SegmentId> touched;
     for (const DependencyId d : dependencies) {
-        if (segments.dependency(d).weight == 0) {
-            dep::remove(segments, d);
-        } else {
-            dep::reverse(segments, d);
+        const HyperEdgeSegmentDependency& dependency = segments.dependency(d);
+        if (handled[to_index(d)]) fail(debug_text(d) + " is listed twice");
+        handled[to_index(d)] = 1;
+        if (dependency.source) touched.push_back(*dependency.source);
+        if (dependency.target) touched.push_back(*dependency.target);
+    }
+    std::vector<char> filtered(segments.segments.size(), 0);
+    auto is_handled = [&](DependencyId d) { return handled[to_index(d)] != 0; };
+    for (const SegmentId id : touched) {
+        HyperEdgeSegment& segment = segments.segment(id);
+        if (filtered[to_index(id)]) continue;
+        filtered[to_index(id)] = 1;
+        std::erase_if(segment.outgoing_dependencies, is_handled);
+        std::erase_if(segment.incoming_dependencies, is_handled);
+    }
+    for (const DependencyId d : dependencies) {
+        HyperEdgeSegmentDependency& dependency = segments.dependency(d);
+        const OptionalSegmentId old_source = dependency.source;
+        const OptionalSegmentId old_target = dependency.target;
+        if (dependency.weight == 0) {
+            dependency.source.reset();
+            dependency.target.reset();
+            continue;
         }
+        dependency.source = old_target;
+        dependency.target = old_source;
+        if (old_target) segments.segment(*old_target).outgoing_dependencies.push_back(d);
+        if (old_source) segments.segment(*old_source).incoming_dependencies.push_back(d);
     }
 }
 

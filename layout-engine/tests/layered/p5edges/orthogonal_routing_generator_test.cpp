@@ -330,3 +330,49 @@ TEST(OrthogonalRoutingGenerator, DependenciesOfOnePair) {
 }
 
 }  // namespace
+
+namespace {
+
+// Removing and reversing a batch of dependencies at once leaves the same lists as one after the
+// other.
+TEST(OrthogonalRoutingGenerator, RemoveOrReverseEqualsOneByOne) {
+    morvik::core::javacompat::JavaRandom random(7);
+    for (int round = 0; round < 50; ++round) {
+        SegmentStore store;
+        std::vector<SegmentId> segments;
+        for (int i = 0; i < 6; ++i) segments.push_back(segment(store, {double(i)}, {double(i + 10)}));
+        const int count = 1 + random.next_int(20);
+        for (int k = 0; k < count; ++k) {
+            const SegmentId a = segments[static_cast<std::size_t>(random.next_int(6))];
+            SegmentId b = segments[static_cast<std::size_t>(random.next_int(6))];
+            if (a == b) b = segments[(to_index(a) + 1) % 6];
+            dep::create_and_add_regular(store, a, b, random.next_int(3));
+        }
+        std::vector<DependencyId> chosen;
+        for (int k = 0; k < count; ++k) {
+            if (random.next_int(2) == 0) chosen.push_back(DependencyId{static_cast<std::uint32_t>(k)});
+        }
+        for (std::size_t k = chosen.size(); k > 1; --k) {
+            std::swap(chosen[k - 1], chosen[static_cast<std::size_t>(random.next_int(static_cast<std::int32_t>(k)))]);
+        }
+        SegmentStore one_by_one = store;
+        for (const DependencyId d : chosen) {
+            if (one_by_one.dependency(d).weight == 0) {
+                dep::remove(one_by_one, d);
+            } else {
+                dep::reverse(one_by_one, d);
+            }
+        }
+        remove_or_reverse(store, chosen);
+        for (const SegmentId s : segments) {
+            EXPECT_EQ(store.segment(s).outgoing_dependencies, one_by_one.segment(s).outgoing_dependencies) << round;
+            EXPECT_EQ(store.segment(s).incoming_dependencies, one_by_one.segment(s).incoming_dependencies) << round;
+        }
+        for (std::size_t d = 0; d < store.dependencies.size(); ++d) {
+            EXPECT_EQ(store.dependencies[d].source, one_by_one.dependencies[d].source);
+            EXPECT_EQ(store.dependencies[d].target, one_by_one.dependencies[d].target);
+        }
+    }
+}
+
+}  // namespace
