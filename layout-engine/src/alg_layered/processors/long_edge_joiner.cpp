@@ -2,6 +2,8 @@
 // the bend points, labels and junction points of all its segments. `join_at` is also the service
 // that takes any dummy out of the edges through it.
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -41,23 +43,33 @@ void join_at(LGraphArena& store, LNodeId dummy, bool add_unnecessary_bendpoints)
     const KVector unnecessary{(first.position.x + node_position.x) + first.anchor.x,
                               (first.position.y + node_position.y) + first.anchor.y};
 
+    // Pairwise: the k-th incoming edge survives and takes the place of the k-th outgoing edge in its
+    // target's incoming list. Replacing in place and unlinking the dummy's lists once at the end gives
+    // the same lists as joining one pair at a time.
     const std::size_t m = store.port(*in).incoming_edges.size();
+    if (store.port(*out).outgoing_edges.size() < m) {
+        fail(debug_text(dummy) + " has fewer outgoing than incoming edges");
+    }
     for (std::size_t k = 0; k < m; ++k) {
-        const LEdgeId surviving = store.port(*in).incoming_edges.front();
-        if (store.port(*out).outgoing_edges.empty()) fail(debug_text(dummy) + " has fewer outgoing than incoming edges");
-        const LEdgeId dropped = store.port(*out).outgoing_edges.front();
+        const LEdgeId surviving = store.port(*in).incoming_edges[k];
+        const LEdgeId dropped = store.port(*out).outgoing_edges[k];
         const std::optional<LPortId> target = store.edge(dropped).target;
         if (!target) fail(debug_text(dropped) + " has no target port");
-        const std::vector<LEdgeId>& incoming = store.port(*target).incoming_edges;
-        const auto at = std::find(incoming.begin(), incoming.end(), dropped);
-        if (at == incoming.end()) fail(debug_text(dropped) + " is missing from its target's incoming edges");
-        const auto index = static_cast<std::size_t>(at - incoming.begin());
-        store.edge_set_target_at_index(surviving, *target, index);
-        store.edge_set_source(dropped, std::nullopt);
-        store.edge_set_target(dropped, std::nullopt);
-
+        std::vector<LEdgeId>& incoming = store.port(*target).incoming_edges;
+        // The scratch id of an edge may hold its index in its target's list (see process).
+        auto index = static_cast<std::size_t>(store.edge(dropped).id);
+        if (store.edge(dropped).id < 0 || index >= incoming.size() || incoming[index] != dropped) {
+            const auto at = std::find(incoming.begin(), incoming.end(), dropped);
+            if (at == incoming.end()) fail(debug_text(dropped) + " is missing from its target's incoming edges");
+            index = static_cast<std::size_t>(at - incoming.begin());
+        }
+        incoming[index] = surviving;
         graph::LEdge& kept = store.edge(surviving);
-        const graph::LEdge& gone = store.edge(dropped);
+        graph::LEdge& gone = store.edge(dropped);
+        kept.target = *target;
+        kept.id = static_cast<std::int32_t>(index);
+        gone.source = std::nullopt;
+        gone.target = std::nullopt;
         if (add_unnecessary_bendpoints) kept.bend_points.push_back(unnecessary);
         kept.bend_points.insert(kept.bend_points.end(), gone.bend_points.begin(), gone.bend_points.end());
         kept.labels.insert(kept.labels.end(), gone.labels.begin(), gone.labels.end());
@@ -68,11 +80,24 @@ void join_at(LGraphArena& store, LNodeId dummy, bool add_unnecessary_bendpoints)
         }
         kept.properties.set(core::options_gen::JUNCTION_POINTS, std::move(junctions));
     }
+    store.port(*in).incoming_edges.clear();
+    std::vector<LEdgeId>& outgoing = store.port(*out).outgoing_edges;
+    outgoing.erase(outgoing.begin(), outgoing.begin() + static_cast<std::ptrdiff_t>(m));
 }
 
 StepResult process(LGraphArena& store, graph::LGraphId graph_id) {
     const bool add_unnecessary_bendpoints = store.graph(graph_id).properties.get(options_gen::UNNECESSARY_BENDPOINTS);
     const std::vector<graph::LayerId> layers = store.graph(graph_id).layers;
+    // Every edge's scratch id becomes its index in its target's incoming list, so that joining many
+    // long edges at one port finds each place without a search.
+    for (graph::LayerId layer : layers) {
+        for (LNodeId node : store.layer(layer).nodes) {
+            for (LPortId port : store.node(node).ports) {
+                const std::vector<LEdgeId>& incoming = store.port(port).incoming_edges;
+                for (std::size_t i = 0; i < incoming.size(); ++i) store.edge(incoming[i]).id = static_cast<std::int32_t>(i);
+            }
+        }
+    }
     for (graph::LayerId layer : layers) {
         bool any = false;
         const std::vector<LNodeId> nodes = store.layer(layer).nodes;

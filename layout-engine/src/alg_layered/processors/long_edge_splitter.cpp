@@ -1,7 +1,9 @@
 // Replaces every edge that spans more than one layer gap by a chain of segments through one
 // long-edge dummy per layer crossed. `split_edge` is also the service that puts any dummy into an
 // edge.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -60,7 +62,17 @@ void move_head_labels(LGraphArena& store, LEdgeId old_edge, LEdgeId new_edge) {
     }
 }
 
-LEdgeId split_edge(LGraphArena& store, LEdgeId edge, LNodeId dummy) {
+namespace {
+
+// Where the splitter leaves the old target's incoming list alone: the split edges are marked in
+// their scratch ids and unlinked from their old targets in one pass per layer.
+constexpr std::int32_t UNLINK_PENDING = -1;
+
+struct PendingUnlinks {
+    std::vector<LPortId> ports;
+};
+
+LEdgeId split(LGraphArena& store, LEdgeId edge, LNodeId dummy, PendingUnlinks* pending) {
     double thickness = store.edge(edge).properties.get(core::options_gen::EDGE_THICKNESS);
     if (thickness < 0.0) {
         store.edge(edge).properties.set(core::options_gen::EDGE_THICKNESS, 0.0);
@@ -74,6 +86,15 @@ LEdgeId split_edge(LGraphArena& store, LEdgeId edge, LNodeId dummy) {
     const std::optional<LPortId> old_target = store.edge(edge).target;
     if (!old_target) fail(debug_text(edge) + " has no target port");
     if (!store.edge(edge).source) fail(debug_text(edge) + " has no source port");
+    if (pending) {
+        // Marking the old target port (scratch id 1) keeps it listed once.
+        if (store.port(*old_target).id != 1) {
+            store.port(*old_target).id = 1;
+            pending->ports.push_back(*old_target);
+        }
+        store.edge(edge).id = UNLINK_PENDING;
+        store.edge(edge).target = std::nullopt;
+    }
     store.edge_set_target(edge, in);
 
     const LEdgeId new_edge = store.create_edge();
@@ -108,9 +129,29 @@ LEdgeId split_edge(LGraphArena& store, LEdgeId edge, LNodeId dummy) {
     return new_edge;
 }
 
+// Removes the split edges from their old targets' incoming lists: the list keeps its order, less the
+// split edges, with the new segments appended in the order they were made, as unlinking each edge
+// at once would leave it.
+void unlink(LGraphArena& store, PendingUnlinks& pending) {
+    for (LPortId port : pending.ports) {
+        std::erase_if(store.port(port).incoming_edges,
+                      [&](LEdgeId e) { return store.edge(e).id == UNLINK_PENDING && store.edge(e).target != port; });
+        store.port(port).id = 0;
+    }
+    pending.ports.clear();
+}
+
+}  // namespace
+
+LEdgeId split_edge(LGraphArena& store, LEdgeId edge, LNodeId dummy) { return split(store, edge, dummy, nullptr); }
+
 StepResult process(LGraphArena& store, graph::LGraphId graph_id) {
     const std::vector<graph::LayerId> layers = store.graph(graph_id).layers;
     if (layers.size() < 3) return {};
+    PendingUnlinks pending;
+    for (LNodeId node : store.graph_all_nodes(graph_id)) {
+        for (LPortId port : store.node(node).ports) store.port(port).id = 0;
+    }
     for (std::size_t i = 0; i + 1 < layers.size(); ++i) {
         const graph::LayerId layer = layers[i];
         const graph::LayerId next = layers[i + 1];
@@ -128,10 +169,11 @@ StepResult process(LGraphArena& store, graph::LGraphId graph_id) {
                     store.node(dummy).properties.set(core::options_gen::PORT_CONSTRAINTS,
                                                      core::options_gen::PortConstraints::FIXED_POS);
                     store.node_set_layer(dummy, next);
-                    split_edge(store, edge, dummy);
+                    split(store, edge, dummy, &pending);
                 }
             }
         }
+        unlink(store, pending);
     }
     return {};
 }

@@ -124,6 +124,25 @@ TEST(LongEdgeSplitter, DummiesNextToLabelDummiesTakeTheirEnds) {
     EXPECT_TRUE(b.store.node(dummy).properties.get(ip::LONG_EDGE_HAS_LABEL_DUMMIES));
 }
 
+TEST(LongEdgeSplitter, ATargetPortKeepsItsShortEdgesThenTheNewSegments) {
+    LGraphBuilder b;
+    const auto nodes = b.layers({2, 1, 1});
+    const LPortId target = b.port(nodes[2][0], PortSide::WEST);
+    const LPortId near = b.port(nodes[1][0], PortSide::EAST);
+    const LPortId far = b.port(nodes[0][0], PortSide::EAST), far2 = b.port(nodes[0][1], PortSide::EAST);
+    const LEdgeId short1 = b.edge(near, target), long1 = b.edge(far, target);
+    const LEdgeId short2 = b.edge(near, target), long2 = b.edge(far2, target);
+    split(b);
+    const Edges& incoming = b.store.port(target).incoming_edges;
+    ASSERT_EQ(incoming.size(), 4u);
+    EXPECT_EQ(incoming[0], short1);
+    EXPECT_EQ(incoming[1], short2);
+    EXPECT_EQ(b.store.edge_source_node(incoming[2]), b.store.edge_target_node(long1));
+    EXPECT_EQ(b.store.edge_source_node(incoming[3]), b.store.edge_target_node(long2));
+    join(b);
+    EXPECT_EQ(b.store.port(target).incoming_edges, (Edges{short1, short2, long1, long2}));
+}
+
 TEST(LongEdgeJoiner, PairsEdgesByIndexAndKeepsTheTargetsListOrder) {
     LGraphBuilder b;
     const LayerId layer = b.layer();
