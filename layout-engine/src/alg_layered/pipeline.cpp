@@ -203,11 +203,11 @@ constexpr PhaseRow<CrossingMinimizationStrategy> CROSSING_MINIMIZERS[] = {
 };
 
 constexpr PhaseRow<NodePlacementStrategy> NODE_PLACERS[] = {
-    {NodePlacementStrategy::SIMPLE,          TODO,                NO_RANDOM},
-    {NodePlacementStrategy::INTERACTIVE,     TODO,                NO_RANDOM},
-    {NodePlacementStrategy::LINEAR_SEGMENTS, TODO,                NO_RANDOM},
-    {NodePlacementStrategy::BRANDES_KOEPF,   p4nodes::bk::process, NO_RANDOM},
-    {NodePlacementStrategy::NETWORK_SIMPLEX, TODO,                NO_RANDOM},
+    {NodePlacementStrategy::SIMPLE,          p4nodes::simple::process,                 NO_RANDOM},
+    {NodePlacementStrategy::INTERACTIVE,     p4nodes::interactive::process,            NO_RANDOM},
+    {NodePlacementStrategy::LINEAR_SEGMENTS, TODO,                                     NO_RANDOM},
+    {NodePlacementStrategy::BRANDES_KOEPF,   p4nodes::bk::process,                     NO_RANDOM},
+    {NodePlacementStrategy::NETWORK_SIMPLEX, TODO,                                     NO_RANDOM},
 };
 
 constexpr PhaseRow<EdgeRouting> EDGE_ROUTERS[] = {
