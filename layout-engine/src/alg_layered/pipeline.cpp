@@ -168,31 +168,37 @@ StepResult greedy_cycle_breaker(LGraphArena& store, LGraphId graph, JavaRandom& 
 StepResult greedy_model_order_cycle_breaker(LGraphArena& store, LGraphId graph, JavaRandom& random) {
     return p1cycles::greedy::process_impl(store, graph, random, true);
 }
+StepResult scc_connectivity_cycle_breaker(LGraphArena& store, LGraphId graph) {
+    return p1cycles::scc::process(store, graph, 1);
+}
+StepResult scc_node_type_cycle_breaker(LGraphArena& store, LGraphId graph) {
+    return p1cycles::scc::process(store, graph, 2);
+}
 StepResult no_crossing_minimization(LGraphArena&, LGraphId) { return {}; }
 
 // clang-format off
 constexpr PhaseRow<CycleBreakingStrategy> CYCLE_BREAKERS[] = {
-    {CycleBreakingStrategy::GREEDY,             greedy_cycle_breaker,             RANDOM},
-    {CycleBreakingStrategy::DEPTH_FIRST,        TODO,                             NO_RANDOM},
-    {CycleBreakingStrategy::INTERACTIVE,        TODO,                             NO_RANDOM},
-    {CycleBreakingStrategy::MODEL_ORDER,        TODO,                             NO_RANDOM},
-    {CycleBreakingStrategy::GREEDY_MODEL_ORDER, greedy_model_order_cycle_breaker, RANDOM},
-    {CycleBreakingStrategy::SCC_CONNECTIVITY,   TODO,                             NO_RANDOM},
-    {CycleBreakingStrategy::SCC_NODE_TYPE,      TODO,                             NO_RANDOM},
-    {CycleBreakingStrategy::DFS_NODE_ORDER,     TODO,                             NO_RANDOM},
-    {CycleBreakingStrategy::BFS_NODE_ORDER,     TODO,                             NO_RANDOM},
+    {CycleBreakingStrategy::GREEDY,             greedy_cycle_breaker,                RANDOM},
+    {CycleBreakingStrategy::DEPTH_FIRST,        p1cycles::depth_first::process,      NO_RANDOM},
+    {CycleBreakingStrategy::INTERACTIVE,        p1cycles::interactive::process,      NO_RANDOM},
+    {CycleBreakingStrategy::MODEL_ORDER,        p1cycles::model_order::process,      NO_RANDOM},
+    {CycleBreakingStrategy::GREEDY_MODEL_ORDER, greedy_model_order_cycle_breaker,    RANDOM},
+    {CycleBreakingStrategy::SCC_CONNECTIVITY,   scc_connectivity_cycle_breaker,      NO_RANDOM},
+    {CycleBreakingStrategy::SCC_NODE_TYPE,      scc_node_type_cycle_breaker,         NO_RANDOM},
+    {CycleBreakingStrategy::DFS_NODE_ORDER,     p1cycles::dfs_node_order::process,   NO_RANDOM},
+    {CycleBreakingStrategy::BFS_NODE_ORDER,     p1cycles::bfs_node_order::process,   NO_RANDOM},
 };
 
 constexpr PhaseRow<LayeringStrategy> LAYERERS[] = {
-    {LayeringStrategy::NETWORK_SIMPLEX,     p2layers::network_simplex::process, NO_RANDOM},
-    {LayeringStrategy::LONGEST_PATH,        TODO,                               NO_RANDOM},
-    {LayeringStrategy::LONGEST_PATH_SOURCE, TODO,                               NO_RANDOM},
-    {LayeringStrategy::COFFMAN_GRAHAM,      TODO,                               NO_RANDOM},
-    {LayeringStrategy::INTERACTIVE,         TODO,                               NO_RANDOM},
-    {LayeringStrategy::STRETCH_WIDTH,       TODO,                               NO_RANDOM},
-    {LayeringStrategy::MIN_WIDTH,           TODO,                               NO_RANDOM},
-    {LayeringStrategy::BF_MODEL_ORDER,      TODO,                               NO_RANDOM},
-    {LayeringStrategy::DF_MODEL_ORDER,      TODO,                               NO_RANDOM},
+    {LayeringStrategy::NETWORK_SIMPLEX,     p2layers::network_simplex::process,           NO_RANDOM},
+    {LayeringStrategy::LONGEST_PATH,        p2layers::longest_path::process,              NO_RANDOM},
+    {LayeringStrategy::LONGEST_PATH_SOURCE, p2layers::longest_path_source::process,       NO_RANDOM},
+    {LayeringStrategy::COFFMAN_GRAHAM,      p2layers::coffman_graham::process,            NO_RANDOM},
+    {LayeringStrategy::INTERACTIVE,         p2layers::interactive::process,               NO_RANDOM},
+    {LayeringStrategy::STRETCH_WIDTH,       p2layers::stretch_width::process,             NO_RANDOM},
+    {LayeringStrategy::MIN_WIDTH,           p2layers::min_width::process,                 NO_RANDOM},
+    {LayeringStrategy::BF_MODEL_ORDER,      p2layers::breadth_first_model_order::process, NO_RANDOM},
+    {LayeringStrategy::DF_MODEL_ORDER,      p2layers::depth_first_model_order::process,   NO_RANDOM},
 };
 
 constexpr PhaseRow<CrossingMinimizationStrategy> CROSSING_MINIMIZERS[] = {

@@ -21,7 +21,6 @@
 namespace morvik::alg_layered::p1cycles::greedy {
 
 using core::javacompat::wrap_add;
-using core::javacompat::wrap_mul;
 using core::javacompat::wrap_sub;
 using graph::LEdgeId;
 using graph::LGraphArena;
@@ -229,17 +228,7 @@ private:
     // The candidate of smallest adjusted model order, among those that have a model order; nothing
     // when none has one or every value is the largest 32-bit integer.
     std::optional<LNodeId> choose_by_model_order() {
-        if (!model_order_settings_) {
-            const morvik::graph::PropertyMap& properties = store_.graph(graph_).properties;
-            const auto layerless = static_cast<std::int32_t>(store_.graph(graph_).layerless_nodes.size());
-            const std::int32_t max_nodes = properties.try_get(ip::MAX_MODEL_ORDER_NODES).value_or(0);
-            ModelOrderSettings s;
-            s.offset = layerless > max_nodes ? layerless : max_nodes;
-            s.groups = properties.try_get(ip::CB_NUM_MODEL_ORDER_GROUPS).value_or(0);
-            s.enforced = properties.get(options_gen::CONSIDER_MODEL_ORDER_GROUP_MODEL_ORDER_CB_GROUP_ORDER_STRATEGY) ==
-                         options_gen::GroupOrderStrategy::ENFORCED;
-            model_order_settings_ = s;
-        }
+        if (!model_order_settings_) model_order_settings_ = ModelOrderSettings::of(store_, graph_);
         const ModelOrderSettings& s = *model_order_settings_;
         calculator_.reset();
         std::int32_t best = std::numeric_limits<std::int32_t>::max();
@@ -248,10 +237,7 @@ private:
         for (std::uint32_t k = 0; k < count; ++k) {
             const LNodeId candidate = nodes_[candidates_->candidate(k)];
             if (!store_.node(candidate).properties.has(ip::MODEL_ORDER)) continue;
-            const std::int32_t value =
-                s.enforced ? calculator_.compute_constraint_group_model_order(store_, candidate,
-                                                                              wrap_mul(s.groups, s.offset), s.offset)
-                           : calculator_.compute_constraint_model_order(store_, candidate, s.offset);
+            const std::int32_t value = s.value(calculator_, store_, candidate);
             if (value < best) {
                 best = value;
                 chosen = candidate;
@@ -259,12 +245,6 @@ private:
         }
         return chosen;
     }
-
-    struct ModelOrderSettings {
-        std::int32_t offset = 0;
-        std::int32_t groups = 0;
-        bool enforced = false;
-    };
 
     LGraphArena& store_;
     graph::LGraphId graph_;

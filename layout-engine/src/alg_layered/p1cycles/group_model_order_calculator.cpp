@@ -53,4 +53,22 @@ std::int32_t GroupModelOrderCalculator::compute_constraint_group_model_order(con
     return wrap_add(wrap_add(value, model_order ? *model_order : 0), wrap_mul(group, group_multiplier));
 }
 
+ModelOrderSettings ModelOrderSettings::of(const graph::LGraphArena& store, graph::LGraphId graph) {
+    const morvik::graph::PropertyMap& properties = store.graph(graph).properties;
+    const auto layerless = static_cast<std::int32_t>(store.graph(graph).layerless_nodes.size());
+    const std::int32_t max_nodes = properties.try_get(ip::MAX_MODEL_ORDER_NODES).value_or(0);
+    ModelOrderSettings s;
+    s.offset = layerless > max_nodes ? layerless : max_nodes;
+    s.groups = properties.try_get(ip::CB_NUM_MODEL_ORDER_GROUPS).value_or(0);
+    s.enforced = properties.get(options_gen::CONSIDER_MODEL_ORDER_GROUP_MODEL_ORDER_CB_GROUP_ORDER_STRATEGY) ==
+                 options_gen::GroupOrderStrategy::ENFORCED;
+    return s;
+}
+
+std::int32_t ModelOrderSettings::value(GroupModelOrderCalculator& calculator, const graph::LGraphArena& store,
+                                       graph::LNodeId node) const {
+    return enforced ? calculator.compute_constraint_group_model_order(store, node, wrap_mul(groups, offset), offset)
+                    : calculator.compute_constraint_model_order(store, node, offset);
+}
+
 }  // namespace morvik::alg_layered::p1cycles

@@ -31,4 +31,21 @@ private:
     std::int32_t base(const graph::LGraphArena& store, graph::LNodeId node, std::int32_t offset);
 };
 
+// How a cycle breaker of a graph computes adjusted model orders: the offset is the larger of the
+// graph's layerless node count and MAX_MODEL_ORDER_NODES (0 when absent), the number of groups is
+// CB_NUM_MODEL_ORDER_GROUPS (0 when absent), and the group order strategy says whether the group
+// variant applies (ENFORCED).
+struct ModelOrderSettings {
+    std::int32_t offset = 0;
+    std::int32_t groups = 0;
+    bool enforced = false;
+
+    static ModelOrderSettings of(const graph::LGraphArena& store, graph::LGraphId graph);
+
+    // The node's adjusted model order: the group variant with offset groups x offset (wrapping) and
+    // multiplier offset when enforced, else the plain one with the offset.
+    std::int32_t value(GroupModelOrderCalculator& calculator, const graph::LGraphArena& store,
+                       graph::LNodeId node) const;
+};
+
 }  // namespace morvik::alg_layered::p1cycles

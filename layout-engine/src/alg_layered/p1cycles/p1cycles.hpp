@@ -26,3 +26,54 @@ StepResult process_impl(graph::LGraphArena& store, graph::LGraphId graph, core::
                         bool model_order);
 
 }  // namespace morvik::alg_layered::p1cycles::greedy
+
+namespace morvik::alg_layered::p1cycles::depth_first {
+
+// Reverses the back edges of a depth-first search that starts at the sources (nodes without any
+// incoming edge, self-loops included) and then at every node not reached yet. Sets CYCLIC when it
+// reverses an edge. Always succeeds.
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+
+}  // namespace morvik::alg_layered::p1cycles::depth_first
+
+namespace morvik::alg_layered::p1cycles::interactive {
+
+// Reverses the edges that point leftwards in the nodes' current positions, then the back edges of a
+// depth-first search over what remains. Does not set CYCLIC. Always succeeds.
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+
+}  // namespace morvik::alg_layered::p1cycles::interactive
+
+namespace morvik::alg_layered::p1cycles::model_order {
+
+// Reverses every edge whose target comes before its source in the adjusted model order. Sets CYCLIC
+// when it reverses an edge. Always succeeds.
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+
+}  // namespace morvik::alg_layered::p1cycles::model_order
+
+namespace morvik::alg_layered::p1cycles::scc {
+
+// Strongly-connected-component cycle breaking, pass by pass: in every component of two or more
+// nodes the node of smallest model order becomes a source or the node of largest model order a sink
+// of the component. Mode 1 decides by edge counts, mode 2 first by the preferred source and target
+// cycle-breaking groups. Reverses without port adaptation. Always succeeds.
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph, int mode);
+
+}  // namespace morvik::alg_layered::p1cycles::scc
+
+namespace morvik::alg_layered::p1cycles::dfs_node_order {
+
+// Depth-first walk from the sources, successors in model order; reverses edges into nodes on the
+// current path. Always succeeds.
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+
+}  // namespace morvik::alg_layered::p1cycles::dfs_node_order
+
+namespace morvik::alg_layered::p1cycles::bfs_node_order {
+
+// Breadth-first walk from the sources, successors in model order; reverses edges into visited nodes
+// unless they leave a source or enter a sink. Always succeeds.
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+
+}  // namespace morvik::alg_layered::p1cycles::bfs_node_order

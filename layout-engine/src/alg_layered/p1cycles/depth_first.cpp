@@ -1,0 +1,79 @@
+// Depth-first cycle breaking: the edges that close a cycle on the current search path are reversed.
+#include <cstddef>
+#include <vector>
+
+#include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/internal_properties/internal_properties.hpp"
+#include "alg_layered/lgraph_util/lgraph_util.hpp"
+#include "alg_layered/p1cycles/p1cycles.hpp"
+
+namespace morvik::alg_layered::p1cycles::depth_first {
+
+using graph::LEdgeId;
+using graph::LGraphArena;
+using graph::LNodeId;
+namespace ip = internal_properties;
+
+namespace {
+
+// One search from `start`: a node is entered once; an edge to a node on the current path is a back
+// edge, any other edge leads on (the node returns at once when it was entered before).
+void dfs(const LGraphArena& store, const std::vector<LNodeId>& nodes, LNodeId start, std::vector<bool>& visited,
+         std::vector<bool>& active, std::vector<LEdgeId>& back_edges) {
+    struct Frame {
+        LNodeId node;
+        std::vector<LEdgeId> edges;
+        std::size_t next = 0;
+    };
+    auto enter = [&](LNodeId node, std::vector<Frame>& stack) {
+        const std::size_t i = lgraph_util::numbered_position(store, nodes, node);
+        if (visited[i]) return;
+        visited[i] = true;
+        active[i] = true;
+        stack.push_back(Frame{node, store.node_outgoing_edges(node)});
+    };
+    std::vector<Frame> stack;
+    enter(start, stack);
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (frame.next == frame.edges.size()) {
+            active[lgraph_util::numbered_position(store, nodes, frame.node)] = false;
+            stack.pop_back();
+            continue;
+        }
+        const LEdgeId edge = frame.edges[frame.next++];
+        const LNodeId target = store.edge_target_node(edge);
+        if (store.edge_source_node(edge) == target) continue;
+        if (active[lgraph_util::numbered_position(store, nodes, target)]) {
+            back_edges.push_back(edge);
+        } else {
+            enter(target, stack);
+        }
+    }
+}
+
+}  // namespace
+
+StepResult process(LGraphArena& store, graph::LGraphId graph) {
+    const std::vector<LNodeId> nodes = store.graph(graph).layerless_nodes;
+    lgraph_util::number_nodes(store, nodes);
+    std::vector<bool> visited(nodes.size(), false);
+    std::vector<bool> active(nodes.size(), false);
+    // A self-loop counts as an incoming edge: a node with one is never a source.
+    std::vector<LNodeId> sources;
+    for (LNodeId node : nodes) {
+        if (store.node_incoming_edges(node).empty()) sources.push_back(node);
+    }
+    std::vector<LEdgeId> back_edges;
+    for (LNodeId source : sources) dfs(store, nodes, source, visited, active, back_edges);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (!visited[i]) dfs(store, nodes, nodes[i], visited, active, back_edges);
+    }
+    for (LEdgeId edge : back_edges) {
+        lgraph_util::edge_reverse(store, edge, true);
+        store.graph(graph).properties.set(ip::CYCLIC, true);
+    }
+    return {};
+}
+
+}  // namespace morvik::alg_layered::p1cycles::depth_first

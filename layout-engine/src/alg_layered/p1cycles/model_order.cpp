@@ -1,0 +1,40 @@
+// Model-order cycle breaking: an edge whose target comes before its source in the adjusted model
+// order is reversed.
+#include <cstdint>
+#include <vector>
+
+#include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/internal_properties/internal_properties.hpp"
+#include "alg_layered/lgraph_util/lgraph_util.hpp"
+#include "alg_layered/p1cycles/group_model_order_calculator.hpp"
+#include "alg_layered/p1cycles/p1cycles.hpp"
+
+namespace morvik::alg_layered::p1cycles::model_order {
+
+using graph::LEdgeId;
+using graph::LGraphArena;
+using graph::LNodeId;
+namespace ip = internal_properties;
+
+StepResult process(LGraphArena& store, graph::LGraphId graph) {
+    const std::vector<LNodeId> nodes = store.graph(graph).layerless_nodes;
+    const ModelOrderSettings settings = ModelOrderSettings::of(store, graph);
+    std::vector<LEdgeId> reversed;
+    for (LNodeId source : nodes) {
+        // One calculator per source, shared with its targets: the separate-layer counters go on
+        // counting, so a self-loop's target never comes before its source.
+        GroupModelOrderCalculator calculator;
+        const std::int32_t source_value = settings.value(calculator, store, source);
+        for (LEdgeId edge : store.node_outgoing_edges(source)) {
+            const LNodeId target = store.edge_target_node(edge);
+            if (settings.value(calculator, store, target) < source_value) reversed.push_back(edge);
+        }
+    }
+    for (LEdgeId edge : reversed) {
+        lgraph_util::edge_reverse(store, edge, true);
+        store.graph(graph).properties.set(ip::CYCLIC, true);
+    }
+    return {};
+}
+
+}  // namespace morvik::alg_layered::p1cycles::model_order
