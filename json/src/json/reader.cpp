@@ -248,6 +248,24 @@ Result<std::string> Reader::read_string() {
     }
 }
 
+Result<std::string_view> Reader::read_string_view(std::string& scratch) {
+    const std::size_t start = index_ + 1;
+    std::size_t run = start;
+    while (run < text_.size()) {
+        const unsigned char c = static_cast<unsigned char>(text_[run]);
+        if (c == '"') {
+            index_ = run + 1;
+            return text_.substr(start, run - start);
+        }
+        if (c == '\\' || c < 0x20 || c >= 0x80) break;
+        ++run;
+    }
+    Result<std::string> decoded = read_string();
+    if (!decoded) return std::unexpected(std::move(decoded.error()));
+    scratch = std::move(*decoded);
+    return std::string_view(scratch);
+}
+
 Result<void> Reader::enter() {
     if (--remaining_depth_ == 0) return std::unexpected(peek_error(message::RECURSION_LIMIT));
     ++index_;

@@ -83,6 +83,9 @@ public:
     Result<bool> read_bool();
     Result<NumberToken> read_number();
     Result<std::string> read_string();  // at the opening quotation mark; escapes decoded
+    // The same as a view: into the text when the string has no escapes and only ASCII, otherwise
+    // into `scratch`, which then holds the decoded string.
+    Result<std::string_view> read_string_view(std::string& scratch);
 
     // Containers. enter() checks the depth and consumes the bracket at the current position;
     // leave() is called once the container is closed.

@@ -10,6 +10,7 @@
 #include "core/providers/fixed_layout_provider.hpp"
 #include "core/providers/random_layout_provider.hpp"
 #include "fail.hpp"
+#include "json/compact.hpp"
 #include "json/parse.hpp"
 
 namespace morvik::core {
@@ -29,10 +30,10 @@ std::expected<std::string, std::string> Ruv::layout_json_text(std::string_view t
     std::expected<graph::RuvGraph, std::string> graph;
     {
         // The document lives only while the import reads it: the layout runs without it.
-        auto document = ::morvik::json::parse(text);
+        auto document = ::morvik::json::CompactDocument::parse(text);
         if (!document) return std::unexpected("invalid JSON: " + document.error());
         json::JsonImporter importer(options);
-        graph = importer.import_graph(*document);
+        graph = importer.import_graph(document->root());
     }
     if (!graph) return std::unexpected(std::move(graph.error()));
     const RecursiveGraphLayoutEngine engine(algorithms);

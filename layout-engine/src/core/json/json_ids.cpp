@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <limits>
 #include <string_view>
+#include <utility>
 
+#include "fail.hpp"
 #include "json/writer.hpp"
 
 namespace morvik::core::json {
@@ -29,40 +31,62 @@ std::optional<std::string> integer_digits(std::string_view text) {
     return std::string(text);
 }
 
+// A built value's text read as a compact document (any depth: the value was built, not read).
+js::CompactDocument read_back(std::string_view text) {
+    auto document = js::CompactDocument::parse(text, {.max_depth = std::numeric_limits<int>::max()});
+    if (!document) fail("json ids: written text does not read back: " + document.error());
+    return std::move(*document);
+}
+
 }  // namespace
 
-std::expected<std::string, std::string> require_id(const js::Object& object) { return require_id_value(object.find("id")); }
+std::expected<std::string, std::string> require_id(const js::CompactObject& object) {
+    return require_id_value(object.find("id"));
+}
 
-std::expected<std::string, std::string> require_id_value(const js::Value* id) {
+std::expected<std::string, std::string> require_id_value(const js::CompactValue* id) {
     if (id == nullptr) return std::unexpected("Every element must have an id.");
-    if (const std::string* s = id->as_string()) return *s;
-    if (const js::Number* n = id->as_number()) {
+    if (const std::optional<std::string_view> s = id->as_string()) return std::string(*s);
+    if (const std::optional<std::string_view> text = id->number_text()) {
         // An integer written as such keeps its digits: going through a double would round one
         // beyond 2^53, and the node could no longer be found by its own identifier.
-        if (const std::optional<std::string> digits = integer_digits(n->text())) return *digits;
-        const double d = n->to_double();
+        if (const std::optional<std::string> digits = integer_digits(*text)) return *digits;
+        const double d = js::number_to_double(*text);
         if (!std::isnan(d) && std::trunc(d) == d) return std::to_string(saturating_int64(d));
-        return std::unexpected("Id must be a string or an integer: '" + n->canonical_text() + "'.");
+        return std::unexpected("Id must be a string or an integer: '" +
+                               js::Number::from_checked_text(*text).canonical_text() + "'.");
     }
     return std::unexpected("Id must be a string or an integer: '" + js::to_string(*id) + "'.");
 }
 
-std::optional<std::string> id_string(const js::Value& value) {
-    if (const std::string* s = value.as_string()) return *s;
-    if (const js::Number* n = value.as_number()) return n->canonical_text();
+std::optional<std::string> id_string(const js::CompactValue& value) {
+    if (const std::optional<std::string_view> s = value.as_string()) return std::string(*s);
+    if (const std::optional<std::string_view> text = value.number_text()) {
+        return js::Number::from_checked_text(*text).canonical_text();
+    }
     return std::nullopt;
 }
 
-std::string json_value_to_string(const js::Value& value) {
+std::optional<std::string> id_string(const js::Value& value) {
+    const std::string text = js::to_string(value);
+    return id_string(read_back(text).root());
+}
+
+std::string json_value_to_string(const js::CompactValue& value) {
     switch (value.kind()) {
         case js::Kind::NIL: return "null";
         case js::Kind::BOOL: return *value.as_bool() ? "true" : "false";
-        case js::Kind::NUMBER: return value.as_number()->canonical_text();
-        case js::Kind::STRING: return *value.as_string();
+        case js::Kind::NUMBER: return js::Number::from_checked_text(*value.number_text()).canonical_text();
+        case js::Kind::STRING: return std::string(*value.as_string());
         case js::Kind::ARRAY:
         case js::Kind::OBJECT: return js::to_string(value);
     }
     return {};
+}
+
+std::string json_value_to_string(const js::Value& value) {
+    const std::string text = js::to_string(value);
+    return json_value_to_string(read_back(text).root());
 }
 
 }  // namespace morvik::core::json

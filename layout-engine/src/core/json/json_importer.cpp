@@ -1,11 +1,14 @@
 #include "core/json/json_importer.hpp"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
 #include "core/json/json_ids.hpp"
 #include "core/options_gen/core_options.hpp"
+#include "fail.hpp"
+#include "json/writer.hpp"
 
 namespace morvik::core::json {
 
@@ -20,44 +23,44 @@ using graph::ShapeId;
 // The members of an element object that the reader uses, found in one pass over its members
 // (keys are unique, so this gives what a lookup of each key would give).
 struct ElementFields {
-    const js::Value* id = nullptr;
-    const js::Value* x = nullptr;
-    const js::Value* y = nullptr;
-    const js::Value* width = nullptr;
-    const js::Value* height = nullptr;
-    const js::Value* text = nullptr;
-    const js::Value* layout_options = nullptr;
-    const js::Value* properties = nullptr;
-    const js::Value* individual_spacings = nullptr;
-    const js::Value* ports = nullptr;
-    const js::Value* labels = nullptr;
-    const js::Value* children = nullptr;
-    const js::Value* edges = nullptr;
-    const js::Value* sources = nullptr;
-    const js::Value* targets = nullptr;
-    const js::Value* sections = nullptr;
-    const js::Value* source = nullptr;
-    const js::Value* target = nullptr;
-    const js::Value* source_port = nullptr;
-    const js::Value* target_port = nullptr;
-    const js::Value* source_point = nullptr;
-    const js::Value* target_point = nullptr;
-    const js::Value* bend_points = nullptr;
-    const js::Value* start_point = nullptr;
-    const js::Value* end_point = nullptr;
-    const js::Value* incoming_shape = nullptr;
-    const js::Value* outgoing_shape = nullptr;
-    const js::Value* incoming_sections = nullptr;
-    const js::Value* outgoing_sections = nullptr;
+    const js::CompactValue* id = nullptr;
+    const js::CompactValue* x = nullptr;
+    const js::CompactValue* y = nullptr;
+    const js::CompactValue* width = nullptr;
+    const js::CompactValue* height = nullptr;
+    const js::CompactValue* text = nullptr;
+    const js::CompactValue* layout_options = nullptr;
+    const js::CompactValue* properties = nullptr;
+    const js::CompactValue* individual_spacings = nullptr;
+    const js::CompactValue* ports = nullptr;
+    const js::CompactValue* labels = nullptr;
+    const js::CompactValue* children = nullptr;
+    const js::CompactValue* edges = nullptr;
+    const js::CompactValue* sources = nullptr;
+    const js::CompactValue* targets = nullptr;
+    const js::CompactValue* sections = nullptr;
+    const js::CompactValue* source = nullptr;
+    const js::CompactValue* target = nullptr;
+    const js::CompactValue* source_port = nullptr;
+    const js::CompactValue* target_port = nullptr;
+    const js::CompactValue* source_point = nullptr;
+    const js::CompactValue* target_point = nullptr;
+    const js::CompactValue* bend_points = nullptr;
+    const js::CompactValue* start_point = nullptr;
+    const js::CompactValue* end_point = nullptr;
+    const js::CompactValue* incoming_shape = nullptr;
+    const js::CompactValue* outgoing_shape = nullptr;
+    const js::CompactValue* incoming_sections = nullptr;
+    const js::CompactValue* outgoing_sections = nullptr;
 };
 
 namespace {
 
-ElementFields scan(const js::Object& object) {
+ElementFields scan(const js::CompactObject& object) {
     ElementFields f;
-    for (js::MemberRef member : object) {
-        const std::string& k = member.key;
-        const js::Value* v = &member.value;
+    for (const js::CompactMember& member : object) {
+        const std::string_view k = member.key;
+        const js::CompactValue* v = &member.value;
         switch (k.size()) {
             case 1:
                 if (k[0] == 'x') f.x = v;
@@ -120,11 +123,11 @@ ElementFields scan(const js::Object& object) {
 }
 
 // A coordinate or size: only a JSON number takes effect, a non-finite one as 0.
-void read_number(const js::Value* v, double& field) {
+void read_number(const js::CompactValue* v, double& field) {
     if (v == nullptr) return;
-    const js::Number* n = v->as_number();
-    if (n == nullptr) return;
-    const double d = n->to_double();
+    const std::optional<std::string_view> n = v->number_text();
+    if (!n) return;
+    const double d = js::number_to_double(*n);
     field = std::isfinite(d) ? d : 0.0;
 }
 
@@ -136,7 +139,7 @@ void read_shape(const ElementFields& f, Element& element) {
     read_number(f.height, element.height);
 }
 
-graph::KVector read_point(const js::Object& object) {
+graph::KVector read_point(const js::CompactObject& object) {
     const ElementFields f = scan(object);
     graph::KVector p;
     read_number(f.x, p.x);
@@ -144,20 +147,22 @@ graph::KVector read_point(const js::Object& object) {
     return p;
 }
 
-const js::Array* as_array(const js::Value* v) { return v != nullptr ? v->as_array() : nullptr; }
+std::optional<js::CompactArray> as_array(const js::CompactValue* v) {
+    return v != nullptr ? v->as_array() : std::nullopt;
+}
 
-void read_bend_points(const js::Array* array, std::vector<graph::KVector>& out) {
-    if (array == nullptr) return;
-    for (const js::Value& element : *array) {
-        if (const js::Object* point = element.as_object()) out.push_back(read_point(*point));
+void read_bend_points(const std::optional<js::CompactArray>& array, std::vector<graph::KVector>& out) {
+    if (!array) return;
+    for (const js::CompactValue& element : *array) {
+        if (const std::optional<js::CompactObject> point = element.as_object()) out.push_back(read_point(*point));
     }
 }
 
 // The options object of an element: "layoutOptions" when present (even when it is no object),
 // else "properties".
-const js::Object* options_object(const ElementFields& f) {
-    const js::Value* options = f.layout_options != nullptr ? f.layout_options : f.properties;
-    return options != nullptr ? options->as_object() : nullptr;
+std::optional<js::CompactObject> options_object(const ElementFields& f) {
+    const js::CompactValue* options = f.layout_options != nullptr ? f.layout_options : f.properties;
+    return options != nullptr ? options->as_object() : std::nullopt;
 }
 
 // Moves a just-read edge from the node that declared it to its best container (none when all its
@@ -182,27 +187,35 @@ void move_to_best_container(graph::RuvGraph& graph, EdgeId edge) {
 }  // namespace
 
 std::expected<graph::RuvGraph, std::string> JsonImporter::import_graph(const js::Value& document) {
-    const js::Object* root = document.as_object();
-    if (root == nullptr) return std::unexpected("graph must be a JSON object");
+    // The value read back through its text; any depth, as it was built.
+    const std::string text = js::to_string(document);
+    auto compact = js::CompactDocument::parse(text, {.max_depth = std::numeric_limits<int>::max()});
+    if (!compact) fail("JsonImporter: written text does not read back: " + compact.error());
+    return import_graph(compact->root());
+}
+
+std::expected<graph::RuvGraph, std::string> JsonImporter::import_graph(const js::CompactValue& document) {
+    const std::optional<js::CompactObject> root = document.as_object();
+    if (!root) return std::unexpected("graph must be a JSON object");
     graph::RuvGraph graph;
     if (auto filled = fill_node(graph, graph.root, *root); !filled) return std::unexpected(std::move(filled.error()));
     if (auto edges = transform_edges(graph, graph.root, *root); !edges) return std::unexpected(std::move(edges.error()));
     return graph;
 }
 
-std::expected<void, std::string> JsonImporter::fill_node(graph::RuvGraph& graph, NodeId node, const js::Object& object) {
+std::expected<void, std::string> JsonImporter::fill_node(graph::RuvGraph& graph, NodeId node, const js::CompactObject& object) {
     // Child objects still to be created, each under its parent; the top of the stack comes next,
     // so that nodes are created in depth-first pre-order.
     struct Pending {
         NodeId parent;
-        const js::Object* object;
+        js::CompactObject object;
     };
     std::vector<Pending> stack;
-    auto push_children = [&](NodeId parent, const js::Value* children_value) {
-        const js::Array* children = as_array(children_value);
-        if (children == nullptr) return;
+    auto push_children = [&](NodeId parent, const js::CompactValue* children_value) {
+        const std::optional<js::CompactArray> children = as_array(children_value);
+        if (!children) return;
         for (auto it = children->rbegin(); it != children->rend(); ++it) {
-            if (const js::Object* child = it->as_object()) stack.push_back({parent, child});
+            if (const std::optional<js::CompactObject> child = it->as_object()) stack.push_back({parent, *child});
         }
     };
     const ElementFields fields = scan(object);
@@ -212,7 +225,7 @@ std::expected<void, std::string> JsonImporter::fill_node(graph::RuvGraph& graph,
         const Pending next = stack.back();
         stack.pop_back();
         const NodeId child = graph.create_node(next.parent);
-        const ElementFields child_fields = scan(*next.object);
+        const ElementFields child_fields = scan(next.object);
         if (auto self = fill_node_self(graph, child, child_fields); !self) return self;
         push_children(child, child_fields.children);
     }
@@ -225,10 +238,10 @@ std::expected<void, std::string> JsonImporter::fill_node_self(graph::RuvGraph& g
     node_map_.insert_or_assign(*id, node);
     graph.node(node).identifier = std::move(*id);
 
-    if (const js::Object* options = options_object(f)) transform_option_entries(graph.node(node).properties, *options);
+    if (const std::optional<js::CompactObject> options = options_object(f)) transform_option_entries(graph.node(node).properties, *options);
 
     if (f.individual_spacings != nullptr) {
-        if (const js::Object* entries = f.individual_spacings->as_object()) {
+        if (const std::optional<js::CompactObject> entries = f.individual_spacings->as_object()) {
             graph::PropertyMap& props = graph.node(node).properties;
             graph::IndividualSpacings individual =
                 props.try_get(options_gen::SPACING_INDIVIDUAL).value_or(graph::IndividualSpacings{});
@@ -239,17 +252,17 @@ std::expected<void, std::string> JsonImporter::fill_node_self(graph::RuvGraph& g
 
     read_shape(f, graph.node(node));
 
-    if (const js::Array* ports = as_array(f.ports)) {
-        for (const js::Value& element : *ports) {
-            const js::Object* port_object = element.as_object();
-            if (port_object == nullptr) continue;
+    if (const std::optional<js::CompactArray> ports = as_array(f.ports)) {
+        for (const js::CompactValue& element : *ports) {
+            const std::optional<js::CompactObject> port_object = element.as_object();
+            if (!port_object) continue;
             const ElementFields pf = scan(*port_object);
             const PortId port = graph.create_port(node);
             auto port_id = require_id_value(pf.id);
             if (!port_id) return std::unexpected(std::move(port_id.error()));
             port_map_.insert_or_assign(*port_id, port);
             graph.port(port).identifier = std::move(*port_id);
-            if (const js::Object* options = options_object(pf)) transform_option_entries(graph.port(port).properties, *options);
+            if (const std::optional<js::CompactObject> options = options_object(pf)) transform_option_entries(graph.port(port).properties, *options);
             read_shape(pf, graph.port(port));
             read_labels(graph, graph::LabelParent::port(port), pf.labels);
         }
@@ -259,31 +272,31 @@ std::expected<void, std::string> JsonImporter::fill_node_self(graph::RuvGraph& g
     return {};
 }
 
-void JsonImporter::transform_labels(graph::RuvGraph& graph, graph::LabelParent parent, const js::Object& object) {
+void JsonImporter::transform_labels(graph::RuvGraph& graph, graph::LabelParent parent, const js::CompactObject& object) {
     read_labels(graph, parent, object.find("labels"));
 }
 
-void JsonImporter::read_labels(graph::RuvGraph& graph, graph::LabelParent parent, const js::Value* labels_value) {
-    const js::Array* labels = as_array(labels_value);
-    if (labels == nullptr) return;
-    for (const js::Value& element : *labels) {
-        const js::Object* label_object = element.as_object();
-        if (label_object == nullptr) continue;
+void JsonImporter::read_labels(graph::RuvGraph& graph, graph::LabelParent parent, const js::CompactValue* labels_value) {
+    const std::optional<js::CompactArray> labels = as_array(labels_value);
+    if (!labels) return;
+    for (const js::CompactValue& element : *labels) {
+        const std::optional<js::CompactObject> label_object = element.as_object();
+        if (!label_object) continue;
         const ElementFields lf = scan(*label_object);
-        const std::string* text = lf.text != nullptr ? lf.text->as_string() : nullptr;
-        const graph::LabelId label = graph.create_label(text != nullptr ? std::string_view(*text) : std::string_view(), parent);
+        const std::optional<std::string_view> text = lf.text != nullptr ? lf.text->as_string() : std::nullopt;
+        const graph::LabelId label = graph.create_label(text.value_or(std::string_view()), parent);
         if (lf.id != nullptr) graph.label(label).identifier = id_string(*lf.id);
-        if (const js::Object* options = options_object(lf)) transform_option_entries(graph.label(label).properties, *options);
+        if (const std::optional<js::CompactObject> options = options_object(lf)) transform_option_entries(graph.label(label).properties, *options);
         read_shape(lf, graph.label(label));
     }
 }
 
-void JsonImporter::transform_properties(graph::PropertyMap& properties, const js::Object& object) const {
-    if (const js::Object* options = options_object(scan(object))) transform_option_entries(properties, *options);
+void JsonImporter::transform_properties(graph::PropertyMap& properties, const js::CompactObject& object) const {
+    if (const std::optional<js::CompactObject> options = options_object(scan(object))) transform_option_entries(properties, *options);
 }
 
-void JsonImporter::transform_option_entries(graph::PropertyMap& properties, const js::Object& options) const {
-    for (js::MemberRef member : options) {
+void JsonImporter::transform_option_entries(graph::PropertyMap& properties, const js::CompactObject& options) const {
+    for (const js::CompactMember& member : options) {
         const data::OptionData* option = registry_.option_by_suffix(member.key);
         if (option == nullptr) continue;
         std::unique_ptr<graph::PropValue> value = option->parse_value(json_value_to_string(member.value));
@@ -299,28 +312,28 @@ std::optional<ShapeId> JsonImporter::find_shape(const std::string& id) const {
 }
 
 std::expected<void, std::string> JsonImporter::transform_edges(graph::RuvGraph& graph, NodeId node,
-                                                               const js::Object& object) {
+                                                               const js::CompactObject& object) {
     struct Pending {
         NodeId node;
-        const js::Object* object;
+        js::CompactObject object;
     };
-    std::vector<Pending> stack{{node, &object}};
+    std::vector<Pending> stack{{node, object}};
     while (!stack.empty()) {
         const Pending next = stack.back();
         stack.pop_back();
-        const ElementFields f = scan(*next.object);
-        if (const js::Array* edges = as_array(f.edges)) {
-            for (const js::Value& element : *edges) {
-                if (const js::Object* edge_object = element.as_object()) {
+        const ElementFields f = scan(next.object);
+        if (const std::optional<js::CompactArray> edges = as_array(f.edges)) {
+            for (const js::CompactValue& element : *edges) {
+                if (const std::optional<js::CompactObject> edge_object = element.as_object()) {
                     if (auto edge = transform_edge(graph, next.node, *edge_object); !edge) return edge;
                 }
             }
         }
-        const js::Array* children = as_array(f.children);
-        if (children == nullptr) continue;
-        std::vector<const js::Object*> child_objects;
-        for (const js::Value& element : *children) {
-            if (const js::Object* child = element.as_object()) child_objects.push_back(child);
+        const std::optional<js::CompactArray> children = as_array(f.children);
+        if (!children) continue;
+        std::vector<js::CompactObject> child_objects;
+        for (const js::CompactValue& element : *children) {
+            if (const std::optional<js::CompactObject> child = element.as_object()) child_objects.push_back(*child);
         }
         const std::vector<NodeId>& child_nodes = graph.node(next.node).children;
         if (child_objects.size() > child_nodes.size()) return std::unexpected("internal error: child count mismatch");
@@ -330,7 +343,7 @@ std::expected<void, std::string> JsonImporter::transform_edges(graph::RuvGraph& 
 }
 
 std::expected<void, std::string> JsonImporter::transform_edge(graph::RuvGraph& graph, NodeId node,
-                                                              const js::Object& object) {
+                                                              const js::CompactObject& object) {
     const ElementFields f = scan(object);
     const EdgeId edge = graph.create_edge(node);
     auto id = require_id_value(f.id);
@@ -339,10 +352,10 @@ std::expected<void, std::string> JsonImporter::transform_edge(graph::RuvGraph& g
 
     if (f.sources != nullptr || f.targets != nullptr) {
         // Sections form.
-        auto add_ends = [&](const js::Value* list, bool sources, std::string_view no_text) -> std::expected<void, std::string> {
-            const js::Array* ends = as_array(list);
-            if (ends == nullptr) return {};
-            for (const js::Value& element : *ends) {
+        auto add_ends = [&](const js::CompactValue* list, bool sources, std::string_view no_text) -> std::expected<void, std::string> {
+            const std::optional<js::CompactArray> ends = as_array(list);
+            if (!ends) return {};
+            for (const js::CompactValue& element : *ends) {
                 std::optional<std::string> ref = id_string(element);
                 if (!ref) return std::unexpected(std::string(no_text));
                 std::optional<ShapeId> shape = find_shape(*ref);
@@ -360,9 +373,9 @@ std::expected<void, std::string> JsonImporter::transform_edge(graph::RuvGraph& g
         if (graph.edge(edge).sources.empty() || graph.edge(edge).targets.empty()) {
             return std::unexpected("An edge must have at least one source and one target (edge id: '" + *id + "').");
         }
-        if (const js::Object* options = options_object(f)) transform_option_entries(graph.edge(edge).properties, *options);
+        if (const std::optional<js::CompactObject> options = options_object(f)) transform_option_entries(graph.edge(edge).properties, *options);
 
-        if (const js::Array* sections = as_array(f.sections)) {
+        if (const std::optional<js::CompactArray> sections = as_array(f.sections)) {
             std::unordered_map<std::string, SectionId> section_map;
             struct Link {
                 SectionId section;
@@ -370,9 +383,9 @@ std::expected<void, std::string> JsonImporter::transform_edge(graph::RuvGraph& g
             };
             std::vector<Link> incoming_links;
             std::vector<Link> outgoing_links;
-            for (const js::Value& element : *sections) {
-                const js::Object* section_object = element.as_object();
-                if (section_object == nullptr) continue;
+            for (const js::CompactValue& element : *sections) {
+                const std::optional<js::CompactObject> section_object = element.as_object();
+                if (!section_object) continue;
                 const ElementFields sf = scan(*section_object);
                 const SectionId section = graph.create_section(edge);
                 auto section_id = require_id_value(sf.id);
@@ -380,30 +393,30 @@ std::expected<void, std::string> JsonImporter::transform_edge(graph::RuvGraph& g
                 section_map.insert_or_assign(*section_id, section);
                 graph.section(section).identifier = std::move(*section_id);
 
-                const js::Value* start = sf.start_point;
+                const js::CompactValue* start = sf.start_point;
                 if (start == nullptr || !start->is_object()) return std::unexpected("All edge sections need a start point.");
-                const js::Value* end = sf.end_point;
+                const js::CompactValue* end = sf.end_point;
                 if (end == nullptr || !end->is_object()) return std::unexpected("All edge sections need an end point.");
                 graph.section(section).start = read_point(*start->as_object());
                 graph.section(section).end = read_point(*end->as_object());
                 read_bend_points(as_array(sf.bend_points), graph.section(section).bend_points);
 
-                auto read_shape_ref = [&](const js::Value* v, std::optional<ShapeId>& field) -> std::expected<void, std::string> {
+                auto read_shape_ref = [&](const js::CompactValue* v, std::optional<ShapeId>& field) -> std::expected<void, std::string> {
                     if (v == nullptr) return {};
-                    const std::string* ref = v->as_string();
-                    if (ref == nullptr) return {};
-                    std::optional<ShapeId> shape = find_shape(*ref);
-                    if (!shape) return std::unexpected("Referenced shape does not exist: " + *ref);
+                    const std::optional<std::string_view> ref = v->as_string();
+                    if (!ref) return {};
+                    std::optional<ShapeId> shape = find_shape(std::string(*ref));
+                    if (!shape) return std::unexpected("Referenced shape does not exist: " + std::string(*ref));
                     field = *shape;
                     return {};
                 };
                 if (auto r = read_shape_ref(sf.incoming_shape, graph.section(section).incoming_shape); !r) return r;
                 if (auto r = read_shape_ref(sf.outgoing_shape, graph.section(section).outgoing_shape); !r) return r;
 
-                auto read_links = [&](const js::Value* list, std::vector<Link>& links) -> std::expected<void, std::string> {
-                    const js::Array* refs = as_array(list);
-                    if (refs == nullptr) return {};
-                    for (const js::Value& ref_value : *refs) {
+                auto read_links = [&](const js::CompactValue* list, std::vector<Link>& links) -> std::expected<void, std::string> {
+                    const std::optional<js::CompactArray> refs = as_array(list);
+                    if (!refs) return {};
+                    for (const js::CompactValue& ref_value : *refs) {
                         std::optional<std::string> ref = id_string(ref_value);
                         if (!ref) return std::unexpected("section ref must be string or number");
                         links.push_back({section, std::move(*ref)});
@@ -437,7 +450,7 @@ std::expected<void, std::string> JsonImporter::transform_edge(graph::RuvGraph& g
         read_labels(graph, graph::LabelParent::edge(edge), f.labels);
     } else {
         // Simple form.
-        auto end_shape = [&](const js::Value* node_value, const js::Value* port_value, std::string_view no_node,
+        auto end_shape = [&](const js::CompactValue* node_value, const js::CompactValue* port_value, std::string_view no_node,
                              std::string_view foreign_port) -> std::expected<ShapeId, std::string> {
             std::optional<std::string> node_ref = node_value != nullptr ? id_string(*node_value) : std::nullopt;
             if (!node_ref) return std::unexpected(std::string(no_node));
@@ -463,11 +476,11 @@ std::expected<void, std::string> JsonImporter::transform_edge(graph::RuvGraph& g
         if (!target) return std::unexpected(std::move(target.error()));
         graph.add_edge_target(edge, *target);
 
-        if (const js::Object* options = options_object(f)) transform_option_entries(graph.edge(edge).properties, *options);
+        if (const std::optional<js::CompactObject> options = options_object(f)) transform_option_entries(graph.edge(edge).properties, *options);
 
-        const js::Value* source_point = f.source_point;
-        const js::Value* target_point = f.target_point;
-        const js::Value* bend_points = f.bend_points;
+        const js::CompactValue* source_point = f.source_point;
+        const js::CompactValue* target_point = f.target_point;
+        const js::CompactValue* bend_points = f.bend_points;
         if (source_point != nullptr || target_point != nullptr || bend_points != nullptr) {
             const SectionId section = graph.create_section(edge);
             graph::RuvEdgeSection& s = graph.section(section);

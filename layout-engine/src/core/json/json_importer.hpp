@@ -9,6 +9,7 @@
 #include "graph/ids.hpp"
 #include "graph/property_map.hpp"
 #include "graph/ruv_graph.hpp"
+#include "json/compact.hpp"
 #include "json/value.hpp"
 
 namespace morvik::core::json {
@@ -24,28 +25,30 @@ public:
     explicit JsonImporter(const data::LayoutMetaDataRegistry& registry) : registry_(registry) {}
 
     // A new graph whose root is the document's root object, or the first error met.
+    std::expected<graph::RuvGraph, std::string> import_graph(const ::morvik::json::CompactValue& document);
+    // The same from a built value (read back through its text).
     std::expected<graph::RuvGraph, std::string> import_graph(const ::morvik::json::Value& document);
 
     // Reads a node object into the existing node and creates its ports, labels and descendants,
     // nodes in depth-first pre-order of the document.
     std::expected<void, std::string> fill_node(graph::RuvGraph& graph, graph::NodeId node,
-                                               const ::morvik::json::Object& object);
+                                               const ::morvik::json::CompactObject& object);
     // Reads the "edges" of the node object and then those of its descendants, in pre-order.
     std::expected<void, std::string> transform_edges(graph::RuvGraph& graph, graph::NodeId node,
-                                                     const ::morvik::json::Object& object);
+                                                     const ::morvik::json::CompactObject& object);
     // Reads the "labels" of a node, port or edge object.
-    void transform_labels(graph::RuvGraph& graph, graph::LabelParent parent, const ::morvik::json::Object& object);
+    void transform_labels(graph::RuvGraph& graph, graph::LabelParent parent, const ::morvik::json::CompactObject& object);
     // Reads "layoutOptions" (or, without it, "properties") into the property map.
-    void transform_properties(graph::PropertyMap& properties, const ::morvik::json::Object& object) const;
+    void transform_properties(graph::PropertyMap& properties, const ::morvik::json::CompactObject& object) const;
 
 private:
     // The node object's own part: identifier, options, spacings, geometry, ports and labels.
     std::expected<void, std::string> fill_node_self(graph::RuvGraph& graph, graph::NodeId node,
                                                     const ElementFields& fields);
-    void read_labels(graph::RuvGraph& graph, graph::LabelParent parent, const ::morvik::json::Value* labels);
+    void read_labels(graph::RuvGraph& graph, graph::LabelParent parent, const ::morvik::json::CompactValue* labels);
     std::expected<void, std::string> transform_edge(graph::RuvGraph& graph, graph::NodeId node,
-                                                    const ::morvik::json::Object& object);
-    void transform_option_entries(graph::PropertyMap& properties, const ::morvik::json::Object& options) const;
+                                                    const ::morvik::json::CompactObject& object);
+    void transform_option_entries(graph::PropertyMap& properties, const ::morvik::json::CompactObject& options) const;
     std::optional<graph::ShapeId> find_shape(const std::string& id) const;
 
     std::unordered_map<std::string, graph::NodeId> node_map_;

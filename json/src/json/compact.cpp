@@ -1,0 +1,295 @@
+#include "json/compact.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <unordered_map>
+#include <utility>
+
+#include "json/writer.hpp"
+
+namespace morvik::json {
+
+const CompactValue* CompactObject::find(std::string_view key) const {
+    for (const CompactMember& member : *this) {
+        if (member.key == key) return &member.value;
+    }
+    return nullptr;
+}
+
+std::optional<bool> CompactValue::as_bool() const {
+    if (!is_bool()) return std::nullopt;
+    return size() != 0;
+}
+
+std::optional<std::string_view> CompactValue::as_string() const {
+    if (!is_string()) return std::nullopt;
+    return std::string_view(static_cast<const char*>(data_), size());
+}
+
+std::optional<std::string_view> CompactValue::number_text() const {
+    if (!is_number()) return std::nullopt;
+    return std::string_view(static_cast<const char*>(data_), size());
+}
+
+std::optional<CompactArray> CompactValue::as_array() const {
+    if (!is_array()) return std::nullopt;
+    return CompactArray(static_cast<const CompactValue*>(data_), size());
+}
+
+std::optional<CompactObject> CompactValue::as_object() const {
+    if (!is_object()) return std::nullopt;
+    return CompactObject(static_cast<const CompactMember*>(data_), size());
+}
+
+namespace {
+
+constexpr std::size_t BLOCK_BYTES = std::size_t{1} << 20;
+// Objects up to this many members find their repeated keys by comparing every pair.
+constexpr std::size_t PAIRWISE_KEYS = 16;
+
+}  // namespace
+
+void* CompactDocument::allocate(std::size_t bytes) {
+    bytes = (bytes + 15) & ~std::size_t{15};
+    if (bytes > left_) {
+        const std::size_t size = std::max(bytes, BLOCK_BYTES);
+        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+        if (bytes >= BLOCK_BYTES) return blocks_.back().get();  // a block of its own; the current one stays
+        free_ = blocks_.back().get();
+        left_ = size;
+    }
+    void* out = free_;
+    free_ += bytes;
+    left_ -= bytes;
+    return out;
+}
+
+std::string_view CompactDocument::copy_text(std::string_view text) {
+    if (text.empty()) return {};
+    char* out = static_cast<char*>(allocate(text.size()));
+    std::memcpy(out, text.data(), text.size());
+    return {out, text.size()};
+}
+
+// Reads the document with an explicit stack (the same order of reads as read_value), collecting
+// the open containers' elements and members on scratch stacks and moving each run into the arena
+// once its container closes.
+class CompactDocument::Builder {
+public:
+    Builder(CompactDocument& document, std::string_view text, const ParseOptions& options)
+        : doc_(document), reader_(text, options.max_depth) {}
+
+    Result<void> run() {
+        for (;;) {
+            CompactValue done;
+            bool complete = true;
+            const int c = reader_.peek_ws();
+            switch (c) {
+                case -1:
+                    return std::unexpected(reader_.peek_error(message::EOF_VALUE));
+                case 'n':
+                    if (Result<void> r = reader_.read_null(); !r) return std::unexpected(r.error());
+                    break;
+                case 't':
+                case 'f': {
+                    Result<bool> r = reader_.read_bool();
+                    if (!r) return std::unexpected(r.error());
+                    done = CompactValue(Kind::BOOL, nullptr, *r ? 1 : 0);
+                    break;
+                }
+                case '"': {
+                    Result<std::string_view> r = reader_.read_string_view(scratch_);
+                    if (!r) return std::unexpected(r.error());
+                    done = CompactValue(Kind::STRING, owned(*r).data(), r->size());
+                    break;
+                }
+                case '[':
+                case '{':
+                    if (Result<void> r = reader_.enter(); !r) return std::unexpected(r.error());
+                    frames_.push_back({c == '[', c == '[' ? values_.size() : members_.size(), {}, true});
+                    complete = false;
+                    break;
+                default:
+                    if (c == '-' || (c >= '0' && c <= '9')) {
+                        Result<NumberToken> r = reader_.read_number();
+                        if (!r) return std::unexpected(r.error());
+                        done = CompactValue(Kind::NUMBER, r->text.data(), r->text.size());
+                        break;
+                    }
+                    return std::unexpected(reader_.peek_error(message::EXPECTED_VALUE));
+            }
+            for (;;) {
+                if (complete) {
+                    if (frames_.empty()) {
+                        doc_.root_ = done;
+                        return reader_.finish();
+                    }
+                    Frame& top = frames_.back();
+                    if (top.is_array) {
+                        values_.push_back(done);
+                    } else {
+                        members_.push_back({top.key, done});
+                    }
+                }
+                Frame& top = frames_.back();
+                if (top.is_array) {
+                    Result<bool> more = reader_.next_element(top.first);
+                    if (!more) return std::unexpected(more.error());
+                    if (*more) break;
+                    if (Result<void> r = reader_.end_array(); !r) return std::unexpected(r.error());
+                    done = close_array(top.start);
+                } else {
+                    Result<bool> more = reader_.next_key(top.first);
+                    if (!more) return std::unexpected(more.error());
+                    if (*more) {
+                        Result<std::string_view> key = reader_.read_string_view(scratch_);
+                        if (!key) return std::unexpected(key.error());
+                        if (Result<void> r = reader_.colon(); !r) return std::unexpected(r.error());
+                        top.key = owned(*key);
+                        break;
+                    }
+                    if (Result<void> r = reader_.end_object(); !r) return std::unexpected(r.error());
+                    done = close_object(top.start);
+                }
+                reader_.leave();
+                frames_.pop_back();
+                complete = true;
+            }
+        }
+    }
+
+private:
+    struct Frame {
+        bool is_array;
+        std::size_t start;  // of the container's run on values_ or members_
+        std::string_view key;
+        bool first;
+    };
+
+    // A text read into the scratch string is copied into the arena; views into the input stay.
+    std::string_view owned(std::string_view text) {
+        if (!scratch_.empty() && text.data() == scratch_.data()) {
+            const std::string_view copy = doc_.copy_text(text);
+            scratch_.clear();
+            return copy;
+        }
+        return text;
+    }
+
+    CompactValue close_array(std::size_t start) {
+        const std::size_t n = values_.size() - start;
+        CompactValue* out = nullptr;
+        if (n > 0) {
+            out = static_cast<CompactValue*>(doc_.allocate(n * sizeof(CompactValue)));
+            std::uninitialized_copy(values_.begin() + static_cast<std::ptrdiff_t>(start), values_.end(), out);
+        }
+        values_.resize(start);
+        return CompactValue(Kind::ARRAY, out, n);
+    }
+
+    CompactValue close_object(std::size_t start) {
+        // A repeated key keeps its first position and takes the later value.
+        std::size_t n = members_.size() - start;
+        CompactMember* run = members_.data() + start;
+        std::size_t kept = 0;
+        if (n <= PAIRWISE_KEYS) {
+            for (std::size_t i = 0; i < n; ++i) {
+                std::size_t j = 0;
+                while (j < kept && run[j].key != run[i].key) ++j;
+                if (j < kept) {
+                    run[j].value = run[i].value;
+                } else {
+                    run[kept++] = run[i];
+                }
+            }
+        } else {
+            index_.clear();
+            for (std::size_t i = 0; i < n; ++i) {
+                auto [slot, is_new] = index_.try_emplace(run[i].key, kept);
+                if (is_new) {
+                    run[kept++] = run[i];
+                } else {
+                    run[slot->second].value = run[i].value;
+                }
+            }
+        }
+        n = kept;
+        CompactMember* out = nullptr;
+        if (n > 0) {
+            out = static_cast<CompactMember*>(doc_.allocate(n * sizeof(CompactMember)));
+            std::uninitialized_copy(run, run + n, out);
+        }
+        members_.resize(start);
+        return CompactValue(Kind::OBJECT, out, n);
+    }
+
+    CompactDocument& doc_;
+    Reader reader_;
+    std::string scratch_;
+    std::vector<Frame> frames_;
+    std::vector<CompactValue> values_;
+    std::vector<CompactMember> members_;
+    std::unordered_map<std::string_view, std::size_t> index_;
+};
+
+Result<CompactDocument> CompactDocument::parse(std::string_view text, const ParseOptions& options) {
+    CompactDocument document;
+    Builder builder(document, text, options);
+    if (Result<void> r = builder.run(); !r) return std::unexpected(std::move(r.error()));
+    return document;
+}
+
+std::string to_string(const CompactValue& value) {
+    struct Open {
+        const CompactValue* value;
+        std::size_t next;
+    };
+    std::string out;
+    std::vector<Open> stack;
+    const CompactValue* current = &value;
+    for (;;) {
+        if (current != nullptr) {
+            switch (current->kind()) {
+                case Kind::NIL: out += "null"; break;
+                case Kind::BOOL: out += *current->as_bool() ? "true" : "false"; break;
+                case Kind::NUMBER: out += *current->number_text(); break;
+                case Kind::STRING: append_string(out, *current->as_string()); break;
+                case Kind::ARRAY:
+                    out += '[';
+                    stack.push_back({current, 0});
+                    break;
+                case Kind::OBJECT:
+                    out += '{';
+                    stack.push_back({current, 0});
+                    break;
+            }
+            current = nullptr;
+        }
+        if (stack.empty()) return out;
+        Open& top = stack.back();
+        if (const std::optional<CompactArray> array = top.value->as_array()) {
+            if (top.next == array->size()) {
+                out += ']';
+                stack.pop_back();
+                continue;
+            }
+            if (top.next > 0) out += ',';
+            current = &(*array)[top.next++];
+        } else {
+            const CompactObject object = *top.value->as_object();
+            if (top.next == object.size()) {
+                out += '}';
+                stack.pop_back();
+                continue;
+            }
+            if (top.next > 0) out += ',';
+            const CompactMember& member = object.begin()[top.next++];
+            append_string(out, member.key);
+            out += ':';
+            current = &member.value;
+        }
+    }
+}
+
+}  // namespace morvik::json
