@@ -319,12 +319,14 @@ bool FromPython<bool>::convert(PyObject* obj) {
     raise_cannot_convert(obj, "bool");
 }
 
-std::string FromPython<std::string>::convert(PyObject* obj) {
+std::string FromPython<std::string>::convert(PyObject* obj) { return std::string(FromPython<std::string_view>::convert(obj)); }
+
+std::string_view FromPython<std::string_view>::convert(PyObject* obj) {
     if (!PyUnicode_Check(obj)) raise_cannot_convert(obj, "str");
     Py_ssize_t size = 0;
     const char* utf8 = PyUnicode_AsUTF8AndSize(obj, &size);
     if (utf8 == nullptr) throw PythonErrorSet{};
-    return std::string(utf8, static_cast<std::size_t>(size));
+    return {utf8, static_cast<std::size_t>(size)};
 }
 
 PyRef sequence_iterator(PyObject* obj) {

@@ -167,6 +167,12 @@ template <>
 struct FromPython<std::string> {
     static std::string convert(PyObject* obj);
 };
+// The str's own UTF-8 text without a copy: valid while the argument object lives, that is for
+// the call.
+template <>
+struct FromPython<std::string_view> {
+    static std::string_view convert(PyObject* obj);
+};
 template <>
 struct FromPython<std::optional<double>> {
     static std::optional<double> convert(PyObject* obj) {

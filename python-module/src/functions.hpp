@@ -41,7 +41,7 @@ PyRef centered_displacements(double order, double off);
 PyRef depict_molecule(std::string molecule_json);
 
 // functions_layout.cpp
-PyRef ruv_layout_json(std::string graph_json);
+PyRef ruv_layout_json(std::string_view graph_json);
 
 // functions_text.cpp
 PyRef face_metrics(std::string style);

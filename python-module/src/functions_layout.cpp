@@ -5,7 +5,7 @@
 
 namespace morvik::pymod {
 
-PyRef ruv_layout_json(std::string graph_json) {
+PyRef ruv_layout_json(std::string_view graph_json) {
     std::expected<std::string, std::string> laid_out = ruv::layout_json(graph_json);
     if (!laid_out) raise_runtime_error(laid_out.error());
     return to_python(*laid_out);

@@ -39,7 +39,7 @@ std::expected<std::string, std::string> Ruv::layout_json_text(std::string_view t
     const RecursiveGraphLayoutEngine engine(algorithms);
     if (auto laid_out = engine.layout(*graph); !laid_out) return std::unexpected(std::move(laid_out.error()));
     json::JsonExporter exporter(options);
-    return exporter.export_text(*graph);
+    return exporter.export_text(*graph, text.size() + text.size() / 8);
 }
 
 std::expected<::morvik::json::Value, std::string> Ruv::layout_json(std::string_view text) const {

@@ -156,8 +156,9 @@ void JsonExporter::assign_ids(const graph::RuvGraph& graph) {
     }
 }
 
-std::string JsonExporter::export_text(const graph::RuvGraph& graph) {
+std::string JsonExporter::export_text(const graph::RuvGraph& graph, std::size_t expected_size) {
     std::string out;
+    out.reserve(expected_size);
     write_graph(graph, out);
     return out;
 }

@@ -42,7 +42,9 @@ public:
     // "layoutOptions", "individualSpacings", the geometry and finally "edges": the edges it contains
     // (the root also gets the edges that no node contains, its self loops).
     void write_graph(const graph::RuvGraph& graph, std::string& out);
-    std::string export_text(const graph::RuvGraph& graph);
+    // The text alone; `expected_size` bytes are reserved up front (a laid-out graph's text is
+    // about as long as the text it was read from).
+    std::string export_text(const graph::RuvGraph& graph, std::size_t expected_size = 0);
     // The same document as a JSON value.
     ::morvik::json::Value export_graph(const graph::RuvGraph& graph);
 
