@@ -70,11 +70,17 @@ double BKAlignedLayout::layout_size() const {
     return max - min;
 }
 
+BkNodeId BKAlignedLayout::next_in_ring(BkNodeId node, std::size_t& steps) const {
+    if (++steps > node_count()) fail("the block of " + morvik::graph::debug_text(node) + " is no ring");
+    return align[node];
+}
+
 void BKAlignedLayout::shift_block(BkNodeId node, double delta) {
+    std::size_t steps = 0;
     BkNodeId current = node;
     do {
         y[current] = y_of(current) + delta;
-        current = align[current];
+        current = next_in_ring(current, steps);
     } while (current != node);
 }
 
@@ -103,9 +109,10 @@ std::expected<double, std::string> BKAlignedLayout::check_space_above(const LGra
                                                                       const NeighborhoodInformation& info,
                                                                       BkNodeId node, double delta) const {
     double available = delta;
+    std::size_t steps = 0;
     BkNodeId current = node;
     do {
-        current = align[current];
+        current = next_in_ring(current, steps);
         if (info.node_index[current] > 0) {
             const BkNodeId upper = NeighborhoodInformation::above(current);
             const std::expected<double, std::string> spacing =
@@ -122,9 +129,10 @@ std::expected<double, std::string> BKAlignedLayout::check_space_below(const LGra
                                                                       const NeighborhoodInformation& info,
                                                                       BkNodeId node, double delta) const {
     double available = delta;
+    std::size_t steps = 0;
     BkNodeId current = node;
     do {
-        current = align[current];
+        current = next_in_ring(current, steps);
         if (!info.is_last_in_layer(current)) {
             const BkNodeId lower = NeighborhoodInformation::below(current);
             const std::expected<double, std::string> spacing =

@@ -16,21 +16,21 @@ using core::javacompat::math_max;
 using graph::LGraphArena;
 using graph::NodeType;
 
-// Every root's ring runs through nodes of that root only and comes back to it, and every node lies
-// on its root's ring, so that every later walk around a block ends.
+// Every root's ring runs through nodes of that root only and comes back to it, so that every walk
+// around a block ends. A node whose successor was re-aligned later drops out of its root's ring; it
+// keeps its root and is never the start of a walk.
 void check_rings(const BKAlignedLayout& layout) {
     const std::size_t n = layout.node_count();
-    std::size_t on_rings = 0;
+    std::size_t steps = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const BkNodeId root = morvik::graph::from_index<BkNodeId>(i);
         if (layout.root[root] != root) continue;
         BkNodeId current = root;
         do {
-            if (layout.root[current] != root || ++on_rings > n) fail("the aligned blocks do not form rings");
+            if (layout.root[current] != root || ++steps > n) fail("the aligned blocks do not form rings");
             current = layout.align[current];
         } while (current != root);
     }
-    if (on_rings != n) fail("the aligned blocks do not form rings");
 }
 
 // The edge between two consecutive nodes of a block: the first connected edge of `current` whose

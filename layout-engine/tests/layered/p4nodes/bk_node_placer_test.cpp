@@ -145,6 +145,47 @@ TEST(BkNodePlacer, AFixedCandidateIsUsedEvenWhenInvalid) {
     EXPECT_EQ(top(g, b), 0.0);
 }
 
+TEST(BkNodePlacer, AnInvalidBalancedLayoutFallsBackToTheSmallestValidCandidate) {
+    // n0 | n1 n2 | n3, all of height 10, with a node spacing of -5: RIGHTDOWN (size 25) and RIGHTUP
+    // (size 35) keep n1 and n2 apart, the LEFT candidates do not, and the balanced layout puts n1 at
+    // -2.5 and n2 at 2.5.
+    for (const bool favor_straight_edges : {true, false}) {
+        BkGraph g;
+        const LNodeId n0 = g.node_at(g.layer(), 10);
+        const LayerId l1 = g.layer();
+        const LNodeId n1 = g.node_at(l1, 10), n2 = g.node_at(l1, 10);
+        const LNodeId n3 = g.node_at(g.layer(), 10);
+        g.link(n0, n1, 0, 10);
+        g.link(n0, n2, 10, 5);
+        g.link(n1, n3, 10, 5);
+        g.link(n2, n3, 10, 0);
+        g.option(copt::SPACING_NODE_NODE, -5.0);
+        g.option(lopt::NODE_PLACEMENT_FAVOR_STRAIGHT_EDGES, favor_straight_edges);
+        g.option(lopt::NODE_PLACEMENT_BK_FIXED_ALIGNMENT,
+                 favor_straight_edges ? FixedAlignment::BALANCED : FixedAlignment::NONE);
+        ASSERT_TRUE(bk::process(g.store, g.graph));
+        EXPECT_EQ(top(g, n0), 10.0);
+        EXPECT_EQ(top(g, n1), 0.0);
+        EXPECT_EQ(top(g, n2), 15.0);
+        EXPECT_EQ(top(g, n3), 5.0);
+    }
+}
+
+TEST(BkNodePlacer, ANodeRealignedPastItsSuccessorLeavesItOut) {
+    // a -> w and a -> v over two layers: w joins a's block first, then v takes its place after a.
+    BkGraph g;
+    const LNodeId a = g.node_at(g.layer(), 20);
+    const LNodeId w = g.node_at(g.layer(), 20);
+    const LNodeId v = g.node_at(g.layer(), 20);
+    g.link(a, w);
+    g.link(a, v, 10, 0);
+    g.option(lopt::NODE_PLACEMENT_BK_FIXED_ALIGNMENT, FixedAlignment::RIGHTDOWN);
+    ASSERT_TRUE(bk::process(g.store, g.graph));
+    EXPECT_EQ(top(g, a), 0.0);
+    EXPECT_EQ(top(g, v), 10.0);
+    EXPECT_EQ(top(g, w), 0.0);
+}
+
 // ---- the balanced combination and the validity check
 
 TEST(BkBalanced, MeanOfTheTwoMiddlePositions) {
