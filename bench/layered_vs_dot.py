@@ -13,6 +13,15 @@ The figures: both times in seconds, ours / dot, and the growth exponent of our t
 log time over log nodes between the smallest and the largest size).
 
 Run: PYTHONPATH=build/python python3 bench/layered_vs_dot.py [sizes...] [--dot-timeout SECONDS]
+
+Measured on the development machine (a shared 8-core host under load from other builds), one run
+each, dot capped at 240 s: 100 nodes 0.010 s against dot's 0.025 s (0.39x: both are mostly
+start-up at this size), 1,000 nodes 0.13 s against 1.4 s (0.094x), 3,000 nodes 1.7 s against
+25 s (0.069x), 10,000 nodes 7.2 s against dot's > 240 s (< 0.030x). The goal, at most 0.2x, holds
+from 1,000 nodes on. Our growth exponent is 1.43 from 100 to 10,000 nodes (1.7 from 1,000 on).
+The dominating step at 10,000 nodes is phase 3, the layer sweep (barycenters, crossing counts and
+port distribution: about half the samples of a profile); the orthogonal routing takes about a
+tenth.
 """
 
 import json

@@ -148,7 +148,11 @@ void check_layout(const morvik::json::Value& graph, std::size_t edges) {
     check(children != nullptr && children->as_array() != nullptr);
     for (const morvik::json::Value& child : *children->as_array()) check(finite_point(&child));
     const morvik::json::Value* edge_list = graph.find("edges");
-    check(edge_list != nullptr && edge_list->as_array() != nullptr && edge_list->as_array()->size() == edges);
+    if (edge_list == nullptr) {  // an empty edge list is not written
+        check(edges == 0);
+        return;
+    }
+    check(edge_list->as_array() != nullptr && edge_list->as_array()->size() == edges);
     for (const morvik::json::Value& edge : *edge_list->as_array()) {
         const morvik::json::Value* sections = edge.find("sections");
         check(sections != nullptr && sections->as_array() != nullptr && sections->as_array()->size() == 1);
