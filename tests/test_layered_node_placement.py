@@ -53,7 +53,7 @@ def test_every_placer_keeps_neighbours_apart_and_reruns_identically(strategy, or
     for x, y, w, h in placed.values():
         assert all(math.isfinite(v) for v in (x, y, w, h))
     # Regions of balanced segments may overlap their spacing by their merge tolerance.
-    slack = 0.05 if strategy == "LINEAR_SEGMENTS" else 1e-6
+    slack = 0.01 if strategy == "LINEAR_SEGMENTS" else 1e-6
     for column in columns(placed):
         for upper, lower in zip(column, column[1:]):
             assert placed[lower][1] - (placed[upper][1] + placed[upper][3]) >= NODE_NODE - slack, (upper, lower)
@@ -84,3 +84,37 @@ def test_interactive_keeps_each_input_y_unless_too_close_to_the_node_above(order
                 shift = placed[ident][1] - expected
             assert placed[ident][1] == expected + shift, ident
             low = expected + placed[ident][3]
+
+
+def route(edge):
+    (section,) = edge["sections"]
+    return [section["startPoint"], *section.get("bendPoints", []), section["endPoint"]]
+
+
+@pytest.mark.parametrize("ordering", ORDERINGS)
+@pytest.mark.parametrize("heights", [(30, 30, 30, 30), (20, 50, 10, 40)])
+def test_linear_segments_keep_a_long_edge_straight_across_its_dummy_layers(ordering, heights):
+    sizes = {ident: (30, h) for ident, h in zip("apqb", heights)}
+    document = graph(sizes, [("a", "p"), ("p", "q"), ("q", "b"), ("a", "b")])
+    result = placed_by("LINEAR_SEGMENTS", document, ordering)
+    placed = boxes(result)
+    groups = layers(placed)
+    assert [group["nodes"] for group in groups] == [["a"], ["p"], ["q"], ["b"]]
+    (long_edge,) = [edge for edge in result["edges"] if edge["sources"] == ["a"] and edge["targets"] == ["b"]]
+    bends = route(long_edge)[1:-1]
+    assert not any(groups[1]["left"] < point["x"] < groups[2]["right"] for point in bends)
+
+
+@pytest.mark.parametrize(
+    "options",
+    [
+        {"org.vedidiz.ruv.layered.nodePlacement.linearSegments.deflectionDampening": "NaN"},
+        {"org.vedidiz.ruv.spacing.nodeNode": -30},
+        {"org.vedidiz.ruv.layered.thoroughness": 0},
+        {"org.vedidiz.ruv.layered.thoroughness": -5},
+    ],
+)
+def test_linear_segments_finish_on_odd_options(options):
+    document = graph({"a": (30, 30), "b": (30, 20), "c": (30, 40), "x": (20, 20)}, [("a", "b"), ("b", "c"), ("a", "c"), ("x", "c")])
+    result = placed_by("LINEAR_SEGMENTS", document, **options)
+    assert {child["id"] for child in result["children"]} == {"a", "b", "c", "x"}

@@ -212,7 +212,7 @@ constexpr PhaseRow<CrossingMinimizationStrategy> CROSSING_MINIMIZERS[] = {
 constexpr PhaseRow<NodePlacementStrategy> NODE_PLACERS[] = {
     {NodePlacementStrategy::SIMPLE,          p4nodes::simple::process,                 NO_RANDOM},
     {NodePlacementStrategy::INTERACTIVE,     p4nodes::interactive::process,            NO_RANDOM},
-    {NodePlacementStrategy::LINEAR_SEGMENTS, TODO,                                     NO_RANDOM},
+    {NodePlacementStrategy::LINEAR_SEGMENTS, p4nodes::linear_segments::process,        NO_RANDOM},
     {NodePlacementStrategy::BRANDES_KOEPF,   p4nodes::bk::process,                     NO_RANDOM},
     {NodePlacementStrategy::NETWORK_SIMPLEX, TODO,                                     NO_RANDOM},
 };
