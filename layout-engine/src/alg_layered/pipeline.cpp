@@ -145,7 +145,7 @@ constexpr ProcessorRow PROCESSORS[] = {
     {P::NORTH_SOUTH_PORT_POSTPROCESSOR,              B5 | A5,  TODO,      NO_RANDOM, ONE_GRAPH},
     {P::HORIZONTAL_COMPACTOR,                        A5,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::LABEL_DUMMY_REMOVER,                         A5,       TODO,      NO_RANDOM, ONE_GRAPH},
-    {P::FINAL_SPLINE_BENDPOINTS_CALCULATOR,          A5,       TODO,      NO_RANDOM, ONE_GRAPH},
+    {P::FINAL_SPLINE_BENDPOINTS_CALCULATOR,          A5,       pr::final_spline_bendpoints_calculator::process, NO_RANDOM, ONE_GRAPH},
     {P::END_LABEL_SORTER,                            A5,       pr::end_label_sorter::process, NO_RANDOM, ONE_GRAPH},
     {P::REVERSED_EDGE_RESTORER,                      A5,       pr::reversed_edge_restorer::process, NO_RANDOM, ONE_GRAPH},
     {P::END_LABEL_POSTPROCESSOR,                     A5,       TODO,      NO_RANDOM, ONE_GRAPH},

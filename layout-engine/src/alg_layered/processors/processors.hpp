@@ -30,6 +30,12 @@ StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
 void reverse_edges(graph::LGraphArena& store, graph::LNodeId node, options_gen::EdgeConstraint edge_constraint);
 }  // namespace edge_and_layer_constraint_edge_reverser
 
+namespace final_spline_bendpoints_calculator {
+// Replaces the spline segments left by the spline router with the Bezier control points of each edge
+// chain's surviving edge; renumbers the nodes of every layer.
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+}
+
 namespace reversed_edge_restorer {
 StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
 }
