@@ -60,34 +60,7 @@ void mark_changed(LayerSweep& sweep, std::int32_t holder) {
     sweep.graphs_whose_node_order_changed.push_back(holder);
 }
 
-// A sweep over one graph's layers, or the visit of the nested graphs of one of its layers. Sweeps of
-// nested graphs run inside their parent's sweep; the frames keep that nesting without recursion.
-struct Frame {
-    enum class Kind : std::uint8_t { SWEEP, NESTED };
-    enum class Stage : std::uint8_t { START, AFTER_FIRST_LAYER, NEXT_LAYER, AFTER_LAYER };
-    Kind kind = Kind::SWEEP;
-    Stage stage = Stage::START;
-    std::int32_t holder = 0;
-    std::int32_t layer = 0;
-    // NESTED: the next node of the layer to look at, and the node whose graph is being swept.
-    std::size_t next = 0;
-    std::optional<LNodeId> descended;
-    bool changed = false;
-    bool layer_changed = false;
-
-    static Frame sweep(std::int32_t holder) {
-        Frame f;
-        f.holder = holder;
-        return f;
-    }
-    static Frame nested(std::int32_t holder, std::int32_t layer) {
-        Frame f;
-        f.kind = Kind::NESTED;
-        f.holder = holder;
-        f.layer = layer;
-        return f;
-    }
-};
+using Frame = SweepFrame;
 
 // Steps 1 to 3 of sweeping into the nested graph of a node: its end layer is rebuilt from the
 // parent's ports where it starts with an external-port dummy, else the heuristic orders it.
@@ -127,7 +100,8 @@ std::expected<void, std::string> prepare_nested_graph(GraphInfoHolder& child, gr
 std::expected<bool, std::string> sweep_reducing_crossings(LayerSweep& sweep, graph::LGraphArena& store,
                                                           JavaRandom& random, std::int32_t holder, bool forward,
                                                           bool first_sweep) {
-    std::vector<Frame> frames;
+    std::vector<Frame>& frames = sweep.frames;
+    frames.clear();
     frames.push_back(Frame::sweep(holder));
     bool returned = false;
     const std::int32_t step = forward ? 1 : -1;
@@ -140,6 +114,7 @@ std::expected<bool, std::string> sweep_reducing_crossings(LayerSweep& sweep, gra
             Frame& f = frames[top];
             switch (f.stage) {
                 case Frame::Stage::START: {
+                    ++sweep.statistics.sweeps;
                     if (n == 0) fail(debug_text(h.graph) + " has no layers to sweep");
                     f.layer = forward ? 0 : n - 1;
                     f.changed = h.port_distributor.distribute_ports_while_sweeping(store, order, f.layer, forward);
@@ -250,7 +225,8 @@ void sort_ports_by_dummy_positions_in_last_layer(graph::LGraphArena& store, cons
 std::int64_t count_current_number_of_crossings(LayerSweep& sweep, graph::LGraphArena& store, std::int32_t holder) {
     // The holder, then each graph swept inside it, depth first in child order.
     std::int64_t total = 0;
-    std::vector<std::int32_t> stack{holder};
+    std::vector<std::int32_t>& stack = sweep.count_stack;
+    stack.assign(1, holder);
     while (!stack.empty()) {
         GraphInfoHolder& h = holder_at(sweep, stack.back());
         stack.pop_back();
@@ -299,6 +275,7 @@ std::expected<Count, std::string> try_once(LayerSweep& sweep, graph::LGraphArena
     };
     GraphInfoHolder& h = holder_at(sweep, holder);
     morvik::graph::PropertyMap& properties = store.graph(h.graph).properties;
+    ++sweep.statistics.tries;
     bool forward = random.next_boolean();
     Count crossings = count();
     if (crossings == 0 && properties.get(ip::FIRST_TRY_WITH_INITIAL_ORDER)) return Count{0};
@@ -343,6 +320,7 @@ std::expected<void, std::string> compare_tries(LayerSweep& sweep, graph::LGraphA
         if (*crossings < best) {
             save_all_node_orders_of_changed_graphs(sweep);
             best = *crossings;
+            sweep.statistics.crossings = static_cast<std::int64_t>(best);
             if (best == 0) break;
         }
     }
@@ -360,8 +338,10 @@ std::expected<void, std::string> barycenter_method(LayerSweep& sweep, graph::LGr
     const std::int32_t thoroughness = properties.get(options_gen::THOROUGHNESS);
     const double influence = properties.get(options_gen::CONSIDER_MODEL_ORDER_CROSSING_COUNTER_NODE_INFLUENCE);
     if (influence == 0.0) {
+        // Counts are 64-bit, so the first best is the largest 64-bit count: a graph with more than
+        // 2^31 - 1 crossings still keeps its best try.
         return compare_tries<std::int64_t>(sweep, store, random, holder, thoroughness,
-                                           std::numeric_limits<std::int32_t>::max());
+                                           std::numeric_limits<std::int64_t>::max());
     }
     return compare_tries<double>(sweep, store, random, holder, thoroughness, std::numeric_limits<double>::max());
 }
@@ -389,7 +369,8 @@ std::expected<std::int64_t, std::string> minimize_crossings_with_counter(LayerSw
     return try_once<std::int64_t>(sweep, store, random, holder);
 }
 
-Result process_with_type(graph::LGraphArena& store, LGraphId graph, JavaRandom& random, CrossMinType type) {
+Result process_with_type(graph::LGraphArena& store, LGraphId graph, JavaRandom& random, CrossMinType type,
+                         SweepStatistics* statistics) {
     const std::vector<graph::LayerId>& layers = store.graph(graph).layers;
     bool any_node = false;
     for (const graph::LayerId layer : layers) any_node = any_node || !store.layer(layer).nodes.empty();
@@ -428,6 +409,7 @@ Result process_with_type(graph::LGraphArena& store, LGraphId graph, JavaRandom& 
             case CrossMinType::OneSidedGreedySwitch: {
                 auto count = minimize_crossings_with_counter(sweep, store, random, h);
                 if (!count) done = std::unexpected(std::move(count.error()));
+                if (count) sweep.statistics.crossings = *count;
                 break;
             }
             case CrossMinType::TwoSidedGreedySwitch: done = two_sided_method(sweep, store, random, h); break;
@@ -450,6 +432,7 @@ Result process_with_type(graph::LGraphArena& store, LGraphId graph, JavaRandom& 
             best->transfer_node_and_port_orders_to_graph(store, holder->graph, true);
         }
     }
+    if (statistics) *statistics = sweep.statistics;
     return {};
 }
 

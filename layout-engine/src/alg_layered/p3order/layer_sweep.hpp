@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <expected>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,43 @@ namespace morvik::alg_layered::p3order::layer_sweep {
 
 using Result = std::expected<void, std::string>;
 
+// What one call did, for benchmarks: tries run, sweeps over a graph's layers (nested ones included),
+// and the crossing count of the best order found for the graph laid out (the last method's count).
+struct SweepStatistics {
+    std::int64_t tries = 0;
+    std::int64_t sweeps = 0;
+    std::int64_t crossings = 0;
+};
+
+// A sweep over one graph's layers, or the visit of the nested graphs of one of its layers. Sweeps of
+// nested graphs run inside their parent's sweep; the frames keep that nesting without recursion.
+struct SweepFrame {
+    enum class Kind : std::uint8_t { SWEEP, NESTED };
+    enum class Stage : std::uint8_t { START, AFTER_FIRST_LAYER, NEXT_LAYER, AFTER_LAYER };
+    Kind kind = Kind::SWEEP;
+    Stage stage = Stage::START;
+    std::int32_t holder = 0;
+    std::int32_t layer = 0;
+    // NESTED: the next node of the layer to look at, and the node whose graph is being swept.
+    std::size_t next = 0;
+    std::optional<LNodeId> descended;
+    bool changed = false;
+    bool layer_changed = false;
+
+    static SweepFrame sweep(std::int32_t holder) {
+        SweepFrame f;
+        f.holder = holder;
+        return f;
+    }
+    static SweepFrame nested(std::int32_t holder, std::int32_t layer) {
+        SweepFrame f;
+        f.kind = Kind::NESTED;
+        f.holder = holder;
+        f.layer = layer;
+        return f;
+    }
+};
+
 // The working state of one call.
 struct LayerSweep {
     // One holder per graph, breadth-first from the graph laid out; a graph's id is its holder index.
@@ -26,11 +64,15 @@ struct LayerSweep {
     // Holder indices of the graphs swept since the last clearing, each once, in order of first sweep.
     std::vector<std::int32_t> graphs_whose_node_order_changed;
     std::int64_t random_seed = 0;
+    SweepStatistics statistics;
+    // Scratch of the sweeps and counts, kept between calls.
+    std::vector<SweepFrame> frames;
+    std::vector<std::int32_t> count_stack;
 };
 
 // The entry: the graph's nodes must be in layers; the graph has no parent node.
 Result process_with_type(graph::LGraphArena& store, graph::LGraphId graph, core::javacompat::JavaRandom& random,
-                         CrossMinType type);
+                         CrossMinType type, SweepStatistics* statistics = nullptr);
 
 // One try: a first layer, a sweep, then sweeps back and forth while they reduce the count. Returns the
 // count of the order saved last as currently best.

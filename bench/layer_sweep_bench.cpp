@@ -1,0 +1,165 @@
+// Phase 3 (the barycenter layer sweep) on random proper layered graphs: connected, edges between
+// neighbouring layers only, longer edges split by dummy nodes as the long-edge splitter does, mean
+// degree 2.5, from 1,000 to 64,000 nodes at thoroughness 7 and up to 16,000 at thoroughness 1 and
+// 20. Prints milliseconds (best of two up to 16,000 nodes, one run above), tries, sweeps and the
+// crossings of the best order, with the growth exponent of the time between neighbouring sizes.
+//
+// Where it stands: see the note printed at the end of a run on this machine.
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/layered_options.hpp"
+#include "alg_layered/p3order/layer_sweep.hpp"
+#include "core/javacompat/java_random.hpp"
+#include "split_mix.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using morvik::alg_layered::graph::LayerId;
+using morvik::alg_layered::graph::LGraphArena;
+using morvik::alg_layered::graph::LGraphId;
+using morvik::alg_layered::graph::LNodeId;
+using morvik::alg_layered::graph::LPortId;
+using morvik::alg_layered::graph::NodeType;
+using morvik::core::options_gen::PortSide;
+namespace lo = morvik::alg_layered::options_gen;
+namespace ls = morvik::alg_layered::p3order::layer_sweep;
+
+struct Instance {
+    LGraphArena store;
+    LGraphId graph;
+    std::vector<LayerId> layers;
+
+    LNodeId add(std::size_t layer, NodeType type) {
+        const LNodeId n = store.create_node(graph);
+        store.node(n).node_type = type;
+        store.node_set_layer(n, layers[layer]);
+        return n;
+    }
+    void connect(LNodeId from, LNodeId to) {
+        const LPortId out = store.create_port();
+        store.port_set_node(out, from);
+        store.port_set_side(out, PortSide::EAST);
+        const LPortId in = store.create_port();
+        store.port_set_node(in, to);
+        store.port_set_side(in, PortSide::WEST);
+        const auto e = store.create_edge();
+        store.edge_set_source(e, out);
+        store.edge_set_target(e, in);
+    }
+    // An edge from layer a to layer b > a, split into dummies in the layers between.
+    void long_edge(LNodeId from, std::size_t a, LNodeId to, std::size_t b) {
+        LNodeId previous = from;
+        for (std::size_t l = a + 1; l < b; ++l) {
+            const LNodeId dummy = add(l, NodeType::LONG_EDGE);
+            connect(previous, dummy);
+            previous = dummy;
+        }
+        connect(previous, to);
+    }
+};
+
+// About n nodes (real ones and dummies) in sqrt(n) / 2 layers. Each real node but those of the
+// first layer hangs below a real node of an earlier layer, so the graph is connected; further edges
+// follow until there are 1.25 edges per node. An edge spans one layer (70%), two (20%) or three.
+Instance make(int n, std::uint64_t seed) {
+    SplitMix rng{seed};
+    Instance g;
+    g.graph = g.store.create_graph();
+    const auto layer_count = static_cast<std::size_t>(std::max(4.0, std::sqrt(static_cast<double>(n)) / 2.0));
+    for (std::size_t l = 0; l < layer_count; ++l) {
+        g.layers.push_back(g.store.create_layer(g.graph));
+        g.store.graph(g.graph).layers.push_back(g.layers.back());
+    }
+    const int real = static_cast<int>(n * 0.55);
+    std::vector<std::vector<LNodeId>> by_layer(layer_count);
+    std::vector<std::pair<LNodeId, std::size_t>> nodes;
+    for (int i = 0; i < real; ++i) {
+        const std::size_t l = i < static_cast<int>(layer_count) ? static_cast<std::size_t>(i)
+                                                                : rng.below(static_cast<std::uint32_t>(layer_count));
+        const LNodeId node = g.add(l, NodeType::NORMAL);
+        by_layer[l].push_back(node);
+        nodes.emplace_back(node, l);
+    }
+    const auto pick_before = [&](std::size_t l) {
+        const std::uint32_t roll = rng.below(10);
+        std::size_t span = roll < 7 ? 1 : roll < 9 ? 2 : 3;
+        span = std::min(span, l);
+        const std::vector<LNodeId>& candidates = by_layer[l - span];
+        return std::pair{candidates[rng.below(static_cast<std::uint32_t>(candidates.size()))], l - span};
+    };
+    for (const auto& [node, l] : nodes) {
+        if (l == 0) continue;
+        const auto [from, a] = pick_before(l);
+        g.long_edge(from, a, node, l);
+    }
+    while (static_cast<double>(g.store.edges.size()) < 1.25 * static_cast<double>(g.store.nodes.size())) {
+        const auto& [node, l] = nodes[rng.below(static_cast<std::uint32_t>(nodes.size()))];
+        if (l == 0) continue;
+        const auto [from, a] = pick_before(l);
+        g.long_edge(from, a, node, l);
+    }
+    return g;
+}
+
+struct Row {
+    double ms = 0;
+    ls::SweepStatistics statistics;
+};
+
+Row run(int n, std::int32_t thoroughness) {
+    Row best;
+    const int repeats = n <= 16000 ? 2 : 1;
+    for (int r = 0; r < repeats; ++r) {
+        Instance g = make(n, static_cast<std::uint64_t>(n));
+        g.store.graph(g.graph).properties.set(lo::THOROUGHNESS, thoroughness);
+        morvik::core::javacompat::JavaRandom random(1);
+        ls::SweepStatistics statistics;
+        const auto start = Clock::now();
+        const auto result = ls::process_with_type(g.store, g.graph, random,
+                                                  morvik::alg_layered::p3order::CrossMinType::Barycenter, &statistics);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (!result) {
+            std::printf("failed: %s\n", result.error().c_str());
+            return best;
+        }
+        if (r == 0 || ms < best.ms) best = Row{ms, statistics};
+    }
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        // One run of one size at thoroughness 7, for profiling.
+        const Row row = run(std::atoi(argv[1]), 7);
+        std::printf("%.1f ms, %lld tries, %lld sweeps, %lld crossings\n", row.ms,
+                    static_cast<long long>(row.statistics.tries), static_cast<long long>(row.statistics.sweeps),
+                    static_cast<long long>(row.statistics.crossings));
+        return 0;
+    }
+    std::printf("layer sweep (barycenter), random proper layered graphs, mean degree 2.5\n");
+    for (const std::int32_t thoroughness : {7, 1, 20}) {
+        const int largest = thoroughness == 7 ? 64000 : 16000;
+        std::printf("\nthoroughness %d\n%8s %10s %7s %7s %12s %8s\n", thoroughness, "nodes", "ms", "tries", "sweeps",
+                    "crossings", "growth");
+        double previous = 0;
+        for (int n = 1000; n <= largest; n *= 2) {
+            const Row row = run(n, thoroughness);
+            std::printf("%8d %10.1f %7lld %7lld %12lld", n, row.ms, static_cast<long long>(row.statistics.tries),
+                        static_cast<long long>(row.statistics.sweeps), static_cast<long long>(row.statistics.crossings));
+            if (previous > 0) std::printf(" %8.2f", std::log2(row.ms / previous));
+            std::printf("\n");
+            previous = row.ms;
+        }
+    }
+    return 0;
+}
