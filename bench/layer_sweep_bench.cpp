@@ -6,6 +6,7 @@
 //
 // Where it stands: see the note printed at the end of a run on this machine.
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -105,6 +106,15 @@ Instance make(int n, std::uint64_t seed) {
         if (l == 0) continue;
         const auto [from, a] = pick_before(l);
         g.long_edge(from, a, node, l);
+    }
+    // The port list sorter that runs before phase 3 leaves every node's ports sorted by side (here
+    // EAST before WEST) with the sides cached.
+    for (std::size_t i = 0; i < g.store.nodes.size(); ++i) {
+        const auto node = morvik::graph::from_index<LNodeId>(i);
+        std::vector<LPortId>& ports = g.store.node(node).ports;
+        std::stable_partition(ports.begin(), ports.end(),
+                              [&](LPortId p) { return g.store.port(p).side == PortSide::EAST; });
+        g.store.node_cache_port_sides(node);
     }
     return g;
 }
