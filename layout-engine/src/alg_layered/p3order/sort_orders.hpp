@@ -1,5 +1,4 @@
-// The sort that phase 3 runs wherever an order may be inconsistent, and the node orders of the
-// barycenter and interactive orderings. The standard stable sort inserts lists of up to 20 elements
+// The sort that phase 3 runs wherever an order may be inconsistent, and the interactive node order. The standard stable sort inserts lists of up to 20 elements
 // (each element moves left while strictly smaller than its left neighbour) and merges longer ones.
 #pragma once
 
@@ -9,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "alg_layered/graph/lgraph_arena.hpp"
 #include "core/javacompat/stable_sort.hpp"
 
 namespace morvik::alg_layered::p3order {
@@ -39,5 +39,12 @@ template <class T, class Less>
 void standard_stable_sort(std::vector<T>& list, Less&& less) {
     standard_stable_sort(std::span<T>(list), less);
 }
+
+// The interactive node order: by the position computed for each node (held at the node's scratch id),
+// ascending in the total order of doubles; at equal bits a node listed in the other's in-layer
+// successor constraints comes after it. Not consistent when only some of several nodes at one
+// position are linked by constraints; the standard stable sort fixes the result.
+bool interactive_node_less(const graph::LGraphArena& store, std::span<const double> positions, graph::LNodeId a,
+                           graph::LNodeId b);
 
 }  // namespace morvik::alg_layered::p3order

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -169,6 +170,23 @@ TEST(LayerSweep, FirstTryEntryIsClearedForBothFlags) {
     // The kept first layer, and the second layer ordered against it.
     EXPECT_EQ(order_of(b)[0], before[0]);
     EXPECT_EQ(crossings_of(b), 0);
+}
+
+TEST(LayerSweep, NodeInfluenceCountsInFloatsWithTheSameDecisions) {
+    // A non-zero (or NaN) crossingCounterNodeInfluence counts in 64-bit floats; the counts add no
+    // model-order terms, so the draws and the result equal those of the plain count.
+    const auto run = [](double influence) {
+        RandomLayers r(21);
+        for (int l = 0; l < 4; ++l) r.add_layer(5, 2, {PortSide::EAST, PortSide::WEST});
+        for (std::size_t l = 0; l + 1 < 4; ++l) r.connect(r.ports(l, PortSide::EAST), r.ports(l + 1, PortSide::WEST), 9);
+        r.b.store.graph(r.b.graph).properties.set(lo::CONSIDER_MODEL_ORDER_CROSSING_COUNTER_NODE_INFLUENCE, influence);
+        JavaRandom random(6);
+        EXPECT_TRUE(ls::process_with_type(r.b.store, r.b.graph, random, CrossMinType::Barycenter).has_value());
+        return std::pair{order_of(r.b), random.state()};
+    };
+    const auto plain = run(0.0);
+    EXPECT_EQ(run(std::numeric_limits<double>::quiet_NaN()), plain);
+    EXPECT_EQ(run(0.5), plain);
 }
 
 TEST(LayerSweep, EqualInputsGiveEqualResults) {

@@ -213,3 +213,29 @@ TEST(StandardStableSort, InsertsUpToTwentyElements) {
 }
 
 }  // namespace
+
+namespace {
+
+using morvik::alg_layered::p3order::interactive_node_less;
+
+TEST(InteractiveNodeOrder, PositionsThenSuccessorConstraints) {
+    LGraphBuilder b;
+    const auto layers = b.layers({2});
+    const LNodeId first = layers[0][0];
+    const LNodeId second = layers[0][1];
+    number(b.store, order_of(b));
+    b.successors(first, {second});
+    std::vector<double> positions = {1.0, 1.0};
+    const auto sorted = [&](std::vector<LNodeId> nodes) {
+        standard_stable_sort(nodes, [&](LNodeId x, LNodeId y) { return interactive_node_less(b.store, positions, x, y); });
+        return nodes;
+    };
+    // Equal positions: the successor comes after its predecessor in either input order.
+    EXPECT_EQ(sorted({first, second}), (std::vector{first, second}));
+    EXPECT_EQ(sorted({second, first}), (std::vector{first, second}));
+    // -0.0 and +0.0 differ: the node at -0.0 comes first and no constraint is asked.
+    positions = {0.0, -0.0};
+    EXPECT_EQ(sorted({first, second}), (std::vector{second, first}));
+}
+
+}  // namespace
