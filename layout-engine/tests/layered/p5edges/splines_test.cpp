@@ -192,4 +192,36 @@ TEST(SplineRouter, ChainsFollowLongEdgeDummies) {
     EXPECT_EQ(store.segments[1].source_port, g.b.store.edge(second).source);
 }
 
+TEST(SplineRouter, EdgesOfNorthPortsWithARoutingHeightGetSegments) {
+    Gaps g({{100}, {0}});
+    const LNodeId a = g.nodes[0][0];
+    const LPortId routed = g.b.port(a, PortSide::NORTH, {}, {10, 0});
+    g.b.store.port(routed).properties.set(ip::SPLINE_NS_PORT_Y_COORD, 90.0);
+    const LPortId plain = g.b.port(a, PortSide::NORTH, {}, {20, 0});
+    const LEdgeId with_height = g.b.edge(routed, g.west(g.nodes[1][0]));
+    const LEdgeId without = g.b.edge(plain, g.west(g.nodes[1][0]));
+    const SplineSegmentStore& store = g.run();
+    ASSERT_EQ(store.segments.size(), 1U);
+    EXPECT_EQ(store.segments[0].edges, std::vector<LEdgeId>{with_height});
+    EXPECT_EQ(store.segments[0].left_ports, std::vector<LPortId>{routed});
+    EXPECT_EQ(store.segments[0].edge_information[0].second.start_y, 90.0);
+    EXPECT_TRUE(g.b.store.edge(with_height).properties.has(ip::SPLINE_ROUTE_START));
+    EXPECT_FALSE(g.b.store.edge(without).properties.has(ip::SPLINE_ROUTE_START));
+}
+
+TEST(SplineRouter, RandomTiesDrawOncePerPickEvenForASingleCandidate) {
+    // Three crossing edges in one gap: the sinks and sources run out while segments remain, so the
+    // ordering picks by draws; a twin generator replays the same marks.
+    const auto marks = [](std::int64_t seed) {
+        Gaps g({{0, 100, 200}, {0, 100, 200}});
+        g.connect(g.nodes[0][0], g.nodes[1][2]);
+        g.connect(g.nodes[0][1], g.nodes[1][0]);
+        g.connect(g.nodes[0][2], g.nodes[1][1]);
+        std::vector<std::int32_t> out;
+        for (const auto& s : g.run(seed).segments) out.push_back(s.mark);
+        return out;
+    };
+    EXPECT_EQ(marks(5), marks(5));
+}
+
 }  // namespace

@@ -106,4 +106,25 @@ TEST(FinalSplineBendpoints, ChainThroughADummyJoinsOnTheFirstEdgeWithOneMidpoint
     for (const KVector& p : bends) EXPECT_EQ(p.y, 15.0);
 }
 
+TEST(FinalSplineBendpoints, SloppyPointsOfAnEdgeCutLooseByAJoinerCountNoEdgesAtThatEnd) {
+    Chain c({0, 100, 300}, {NodeType::NORMAL, NodeType::LONG_EDGE, NodeType::NORMAL}, SplineRoutingMode::SLOPPY);
+    JavaRandom random(1);
+    ASSERT_TRUE(morvik::alg_layered::p5edges::splines::process(c.b.store, c.b.graph, random).has_value());
+    // A joiner has already taken the later edge of the chain off its source.
+    c.b.store.edge(c.edges[1]).source.reset();
+    ASSERT_TRUE(calculator::process(c.b.store, c.b.graph).has_value());
+    EXPECT_FALSE(c.bends(0).empty());
+}
+
+TEST(FinalSplineBendpoints, SourceThatIsADummyEndsTheRunWithItsMessage) {
+    Chain c({0, 50}, {NodeType::LABEL, NodeType::NORMAL}, SplineRoutingMode::CONSERVATIVE_SOFT);
+    JavaRandom random(1);
+    ASSERT_TRUE(morvik::alg_layered::p5edges::splines::process(c.b.store, c.b.graph, random).has_value());
+    // A chain never starts at a label dummy; hand one over to see the message.
+    c.b.store.edge(c.edges[0]).properties.set(ip::SPLINE_ROUTE_START, std::vector<std::int32_t>{0});
+    c.b.store.edge(c.edges[0]).properties.set(ip::SPLINE_EDGE_CHAIN, std::vector<LEdgeId>{c.edges[0]});
+    EXPECT_EQ(calculator::process(c.b.store, c.b.graph).error(),
+              "The target node of the edge must be a normal node or a northSouthPort.");
+}
+
 }  // namespace
