@@ -165,6 +165,60 @@ std::optional<js::CompactObject> options_object(const ElementFields& f) {
     return options != nullptr ? options->as_object() : std::nullopt;
 }
 
+// The number of object elements of an array member.
+std::size_t object_count(const js::CompactValue* v) {
+    std::size_t n = 0;
+    if (const std::optional<js::CompactArray> array = as_array(v)) {
+        for (const js::CompactValue& element : *array) n += element.is_object() ? 1 : 0;
+    }
+    return n;
+}
+
+// Reserves the graph's record arrays for the elements the document holds (counted as the reader
+// will create them), so that they are not grown by doubling while the document is still alive.
+void reserve_records(graph::RuvGraph& graph, const js::CompactObject& root) {
+    std::size_t nodes = 1, ports = 0, edges = 0, labels = 0, sections = 0;
+    const auto labels_of = [](const js::CompactObject& object) { return object_count(scan(object).labels); };
+    std::vector<js::CompactObject> stack{root};
+    while (!stack.empty()) {
+        const js::CompactObject object = stack.back();
+        stack.pop_back();
+        const ElementFields f = scan(object);
+        labels += object_count(f.labels);
+        if (const std::optional<js::CompactArray> array = as_array(f.ports)) {
+            for (const js::CompactValue& port : *array) {
+                if (const std::optional<js::CompactObject> port_object = port.as_object()) {
+                    ++ports;
+                    labels += labels_of(*port_object);
+                }
+            }
+        }
+        if (const std::optional<js::CompactArray> array = as_array(f.edges)) {
+            for (const js::CompactValue& edge : *array) {
+                if (const std::optional<js::CompactObject> edge_object = edge.as_object()) {
+                    const ElementFields ef = scan(*edge_object);
+                    ++edges;
+                    labels += object_count(ef.labels);
+                    sections += object_count(ef.sections) + (ef.bend_points != nullptr ? 1 : 0);
+                }
+            }
+        }
+        if (const std::optional<js::CompactArray> array = as_array(f.children)) {
+            for (const js::CompactValue& child : *array) {
+                if (const std::optional<js::CompactObject> child_object = child.as_object()) {
+                    ++nodes;
+                    stack.push_back(*child_object);
+                }
+            }
+        }
+    }
+    graph.nodes.reserve(nodes);
+    graph.ports.reserve(ports);
+    graph.edges.reserve(edges);
+    graph.labels.reserve(labels);
+    graph.sections.reserve(sections);
+}
+
 // Moves a just-read edge from the node that declared it to its best container (none when all its
 // ends are the root). The edge is the last entry of the declaring node's contained edges, so it is
 // taken off the back: searching the list would make long edge lists quadratic.
@@ -198,6 +252,7 @@ std::expected<graph::RuvGraph, std::string> JsonImporter::import_graph(const js:
     const std::optional<js::CompactObject> root = document.as_object();
     if (!root) return std::unexpected("graph must be a JSON object");
     graph::RuvGraph graph;
+    reserve_records(graph, *root);
     if (auto filled = fill_node(graph, graph.root, *root); !filled) return std::unexpected(std::move(filled.error()));
     if (auto edges = transform_edges(graph, graph.root, *root); !edges) return std::unexpected(std::move(edges.error()));
     return graph;
