@@ -25,14 +25,18 @@ namespace {
 
 constexpr std::string_view PREFIXES[4] = {"n", "p", "e", "s"};
 
-void write_point(js::Writer& w, std::string_view key, const graph::KVector& p) {
-    w.key(key);
+void write_xy(js::Writer& w, const graph::KVector& p) {
     w.begin_object();
     w.key("x");
     w.number(p.x);
     w.key("y");
     w.number(p.y);
     w.end_object();
+}
+
+void write_point(js::Writer& w, std::string_view key, const graph::KVector& p) {
+    w.key(key);
+    write_xy(w, p);
 }
 
 const std::string EMPTY_ID;
@@ -319,14 +323,7 @@ void JsonExporter::write_edge(js::Writer& w, const graph::RuvGraph& graph, EdgeI
             junctions != nullptr && !junctions->empty()) {
             w.key("junctionPoints");
             w.begin_array();
-            for (const graph::KVector& p : *junctions) {
-                w.begin_object();
-                w.key("x");
-                w.number(p.x);
-                w.key("y");
-                w.number(p.y);
-                w.end_object();
-            }
+            for (const graph::KVector& p : *junctions) write_xy(w, p);
             w.end_array();
         }
     }
@@ -344,14 +341,7 @@ void JsonExporter::write_section(js::Writer& w, const graph::RuvGraph& graph, Se
     if (!settings_.omit_layout && !record.bend_points.empty()) {
         w.key("bendPoints");
         w.begin_array();
-        for (const graph::KVector& p : record.bend_points) {
-            w.begin_object();
-            w.key("x");
-            w.number(p.x);
-            w.key("y");
-            w.number(p.y);
-            w.end_object();
-        }
+        for (const graph::KVector& p : record.bend_points) write_xy(w, p);
         w.end_array();
     }
     if (record.incoming_shape) {
