@@ -45,6 +45,84 @@ std::vector<SegmentId> choose_segments_to_split(SegmentStore& segments, std::spa
     return chosen;
 }
 
+// A count of a one-value list within [start, end], as count_within walks it.
+std::int32_t within(double value, double start, double end) { return !(value > end) && start <= value ? 1 : 0; }
+
+void add_both_orderings(AreaRating& rating, std::int32_t c12, std::int32_t c21) {
+    if (c12 == c21) {
+        if (c12 > 0) {
+            rating.dependencies = wrap_add(rating.dependencies, 2);
+            rating.crossings = wrap_add(rating.crossings, c12);
+        }
+        return;
+    }
+    rating.dependencies = wrap_add(rating.dependencies, 1);
+    rating.crossings = wrap_add(rating.crossings, std::min(c12, c21));
+}
+
+// rate_area for many areas of one split segment. The rating of an area depends on it only through
+// whether its centre lies within each neighbour's extent (and within the split-causing segment's),
+// so both answers of every neighbour are worked out once.
+class AreaRater {
+public:
+    AreaRater(const SegmentStore& segments, SegmentId segment, SegmentId split, SegmentId partner) {
+        const HyperEdgeSegment& s = segments.segment(segment);
+        const HyperEdgeSegment& h = segments.segment(split);
+        const HyperEdgeSegment& k = segments.segment(partner);
+        auto add = [&](SegmentId other_id) {
+            const HyperEdgeSegment& o = segments.segment(other_id);
+            Neighbour n{o.start_coordinate, o.end_coordinate, {}, {}};
+            for (const bool inside : {false, true}) {
+                AreaRating& r = inside ? n.inside : n.outside;
+                const std::int32_t c = inside ? 1 : 0;
+                // The split against o: its outgoing coordinate is the centre.
+                add_both_orderings(r, wrap_add(c, count_within(o.incoming_coordinates, h.start_coordinate, h.end_coordinate)),
+                                   wrap_add(count_within(o.outgoing_coordinates, h.start_coordinate, h.end_coordinate),
+                                            count_within(h.incoming_coordinates, o.start_coordinate, o.end_coordinate)));
+                // The partner against o: its incoming coordinate is the centre.
+                add_both_orderings(r, wrap_add(count_within(k.outgoing_coordinates, o.start_coordinate, o.end_coordinate),
+                                               count_within(o.incoming_coordinates, k.start_coordinate, k.end_coordinate)),
+                                   wrap_add(count_within(o.outgoing_coordinates, k.start_coordinate, k.end_coordinate), c));
+            }
+            neighbours_.push_back(n);
+        };
+        for (const DependencyId d : s.incoming_dependencies) add(required(segments.dependency(d).source, "source", d));
+        for (const DependencyId d : s.outgoing_dependencies) add(required(segments.dependency(d).target, "target", d));
+        if (!s.split_by) fail(debug_text(segment) + " has no split-causing segment");
+        const HyperEdgeSegment& b = segments.segment(*s.split_by);
+        cause_start_ = b.start_coordinate;
+        cause_end_ = b.end_coordinate;
+        cause_fixed_crossings_ = wrap_add(count_within(b.incoming_coordinates, h.start_coordinate, h.end_coordinate),
+                                          count_within(b.outgoing_coordinates, k.start_coordinate, k.end_coordinate));
+    }
+
+    AreaRating rate(double area_start, double area_end) const {
+        const double centre = (area_start + area_end) * 0.5;
+        AreaRating rating;
+        for (const Neighbour& n : neighbours_) {
+            const AreaRating& r = within(centre, n.start, n.end) ? n.inside : n.outside;
+            rating.dependencies = wrap_add(rating.dependencies, r.dependencies);
+            rating.crossings = wrap_add(rating.crossings, r.crossings);
+        }
+        const std::int32_t at_cause = within(centre, cause_start_, cause_end_);
+        rating.crossings = wrap_add(rating.crossings, wrap_add(cause_fixed_crossings_, wrap_add(at_cause, at_cause)));
+        rating.dependencies = wrap_add(rating.dependencies, 2);
+        return rating;
+    }
+
+private:
+    struct Neighbour {
+        double start;
+        double end;
+        AreaRating inside;
+        AreaRating outside;
+    };
+    std::vector<Neighbour> neighbours_;
+    double cause_start_ = 0.0;
+    double cause_end_ = 0.0;
+    std::int32_t cause_fixed_crossings_ = 0;
+};
+
 // Steps 4.1 and 4.2: where the joining piece of the segment goes; consumes the chosen area.
 double split_position(SegmentStore& segments, SegmentId s, std::vector<FreeArea>& areas, double threshold) {
     const double start = segments.segment(s).start_coordinate;
@@ -62,9 +140,11 @@ double split_position(SegmentStore& segments, SegmentId s, std::vector<FreeArea>
     std::size_t best = *first;
     if (last > *first) {
         const auto [split, partner] = hyper_edge_segment::simulate_split(segments, s);
-        AreaRating best_rating = rate_area(segments, s, split, partner, areas[best].start, areas[best].end);
+        const std::vector<AreaRating> ratings = rate_areas(
+            segments, s, split, partner, std::span<const FreeArea>(areas).subspan(*first, last - *first + 1));
+        AreaRating best_rating = ratings[0];
         for (std::size_t i = *first + 1; i <= last; ++i) {
-            const AreaRating rating = rate_area(segments, s, split, partner, areas[i].start, areas[i].end);
+            const AreaRating rating = ratings[i - *first];
             const bool better = rating.crossings < best_rating.crossings ||
                                 (rating.crossings == best_rating.crossings &&
                                  (rating.dependencies < best_rating.dependencies ||
@@ -188,6 +268,15 @@ AreaRating rate_area(SegmentStore& segments, SegmentId segment, SegmentId simula
     return rating;
 }
 
+std::vector<AreaRating> rate_areas(const SegmentStore& segments, SegmentId segment, SegmentId simulated_split,
+                                   SegmentId simulated_partner, std::span<const FreeArea> areas) {
+    const AreaRater rater(segments, segment, simulated_split, simulated_partner);
+    std::vector<AreaRating> ratings;
+    ratings.reserve(areas.size());
+    for (const FreeArea& area : areas) ratings.push_back(rater.rate(area.start, area.end));
+    return ratings;
+}
+
 void update_considering_both_orderings(const SegmentStore& segments, AreaRating& rating, SegmentId first,
                                        SegmentId second) {
     const HyperEdgeSegment& s1 = segments.segment(first);
@@ -196,15 +285,7 @@ void update_considering_both_orderings(const SegmentStore& segments, AreaRating&
                                       count_within(s2.incoming_coordinates, s1.start_coordinate, s1.end_coordinate));
     const std::int32_t c21 = wrap_add(count_within(s2.outgoing_coordinates, s1.start_coordinate, s1.end_coordinate),
                                       count_within(s1.incoming_coordinates, s2.start_coordinate, s2.end_coordinate));
-    if (c12 == c21) {
-        if (c12 > 0) {
-            rating.dependencies = wrap_add(rating.dependencies, 2);
-            rating.crossings = wrap_add(rating.crossings, c12);
-        }
-        return;
-    }
-    rating.dependencies = wrap_add(rating.dependencies, 1);
-    rating.crossings = wrap_add(rating.crossings, std::min(c12, c21));
+    add_both_orderings(rating, c12, c21);
 }
 
 }  // namespace morvik::alg_layered::p5edges::hyper_edge_segment_splitter

@@ -52,6 +52,12 @@ void split_segments(const OrthogonalRoutingGenerator& generator, SegmentStore& s
 AreaRating rate_area(SegmentStore& segments, SegmentId segment, SegmentId simulated_split,
                      SegmentId simulated_partner, double area_start, double area_end);
 
+// rate_area for each of the areas, computed together: what each neighbour adds depends on an area
+// only through whether its centre lies within the neighbour's extent. Leaves the simulated segments
+// alone.
+std::vector<AreaRating> rate_areas(const SegmentStore& segments, SegmentId segment, SegmentId simulated_split,
+                                   SegmentId simulated_partner, std::span<const FreeArea> areas);
+
 // Adds what one pair of segments costs in the better of its two orders.
 void update_considering_both_orderings(const SegmentStore& segments, AreaRating& rating, SegmentId first,
                                        SegmentId second);

@@ -6,6 +6,7 @@
 
 #include "alg_layered/p5edges/hyper_edge_segment_splitter.hpp"
 #include "alg_layered/p5edges/orthogonal_routing_generator.hpp"
+#include "core/javacompat/java_random.hpp"
 #include "layered/p5edges/routing_fixture.hpp"
 
 namespace {
@@ -137,6 +138,40 @@ TEST(HyperEdgeSegmentSplitter, BothOrderings) {
     EXPECT_EQ(rating, (AreaRating{1, 0}));
     update_considering_both_orderings(s, rating, a, nested);
     EXPECT_EQ(rating, (AreaRating{3, 1}));
+}
+
+}  // namespace
+
+namespace {
+
+// Rating many areas together gives each area the rating of rate_area.
+TEST(HyperEdgeSegmentSplitter, RatingAreasTogetherEqualsOneByOne) {
+    morvik::core::javacompat::JavaRandom random(11);
+    auto coordinate = [&] { return static_cast<double>(random.next_int(12)) * 5.0; };
+    for (int round = 0; round < 40; ++round) {
+        SegmentStore s;
+        std::vector<SegmentId> list;
+        for (int i = 0; i < 7; ++i) {
+            const SegmentId id = s.create_segment();
+            for (int k = random.next_int(3); k >= 0; --k) hyper_edge_segment::insert_coordinate(s.segment(id).incoming_coordinates, coordinate());
+            for (int k = random.next_int(3); k >= 0; --k) hyper_edge_segment::insert_coordinate(s.segment(id).outgoing_coordinates, coordinate());
+            hyper_edge_segment::recompute_extent(s.segment(id));
+            list.push_back(id);
+        }
+        const SegmentId seg = list[0];
+        for (int i = 1; i < 7; ++i) {
+            if (random.next_int(2) == 0) dep::create_and_add_regular(s, seg, list[static_cast<std::size_t>(i)], 1);
+            if (random.next_int(2) == 0) dep::create_and_add_critical(s, list[static_cast<std::size_t>(i)], seg);
+        }
+        s.segment(seg).split_by = list[1 + static_cast<std::size_t>(random.next_int(6))];
+        const auto [h, k] = hyper_edge_segment::simulate_split(s, seg);
+        const Areas areas = find_free_areas(s, list, 1.0);
+        const std::vector<AreaRating> together = rate_areas(s, seg, h, k, areas);
+        ASSERT_EQ(together.size(), areas.size());
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            EXPECT_EQ(together[i], rate_area(s, seg, h, k, areas[i].start, areas[i].end)) << round << " " << i;
+        }
+    }
 }
 
 }  // namespace
