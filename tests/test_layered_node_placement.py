@@ -118,3 +118,31 @@ def test_linear_segments_finish_on_odd_options(options):
     document = graph({"a": (30, 30), "b": (30, 20), "c": (30, 40), "x": (20, 20)}, [("a", "b"), ("b", "c"), ("a", "c"), ("x", "c")])
     result = placed_by("LINEAR_SEGMENTS", document, **options)
     assert {child["id"] for child in result["children"]} == {"a", "b", "c", "x"}
+
+
+@pytest.mark.parametrize("seed", range(6))
+def test_network_simplex_places_nodes_on_whole_numbers(seed):
+    placed = boxes(placed_by("NETWORK_SIMPLEX", random_graph(seed, acyclic=True), "layer-sweep"))
+    for _, y, _, _ in placed.values():
+        assert y == math.floor(y)
+
+
+def test_network_simplex_draws_a_chain_of_different_heights_straight():
+    document = graph({"a": (30, 10), "b": (30, 50), "c": (30, 24), "d": (30, 36)}, [("a", "b"), ("b", "c"), ("c", "d")])
+    result = placed_by("NETWORK_SIMPLEX", document)
+    for edge in result["edges"]:
+        assert "bendPoints" not in edge["sections"][0], edge["id"]
+
+
+@pytest.mark.parametrize("flexibility, height, bends", [("NODE_SIZE", 50.0, 0), ("NONE", 30.0, 1)])
+def test_network_simplex_grows_a_flexible_node_to_meet_two_edges(flexibility, height, bends):
+    document = graph({"a": (30, 30), "b": (30, 30), "n": (30, 30)}, [("a", "n"), ("b", "n")],
+                     {"org.vedidiz.ruv.spacing.nodeNode": 20})
+    for child in document["children"]:
+        if child["id"] == "n":
+            child["layoutOptions"] = {"org.vedidiz.ruv.layered.nodePlacement.networkSimplex.nodeFlexibility": flexibility}
+    result = placed_by("NETWORK_SIMPLEX", document)
+    placed = boxes(result)
+    assert abs(placed["b"][1] - placed["a"][1]) == 50.0
+    assert placed["n"][3] == height
+    assert sum(1 for edge in result["edges"] if "bendPoints" in edge["sections"][0]) == bends

@@ -214,7 +214,7 @@ constexpr PhaseRow<NodePlacementStrategy> NODE_PLACERS[] = {
     {NodePlacementStrategy::INTERACTIVE,     p4nodes::interactive::process,            NO_RANDOM},
     {NodePlacementStrategy::LINEAR_SEGMENTS, p4nodes::linear_segments::process,        NO_RANDOM},
     {NodePlacementStrategy::BRANDES_KOEPF,   p4nodes::bk::process,                     NO_RANDOM},
-    {NodePlacementStrategy::NETWORK_SIMPLEX, TODO,                                     NO_RANDOM},
+    {NodePlacementStrategy::NETWORK_SIMPLEX, p4nodes::network_simplex_placer::process, NO_RANDOM},
 };
 
 constexpr PhaseRow<EdgeRouting> EDGE_ROUTERS[] = {
