@@ -80,10 +80,7 @@ StepResult process(LGraphArena& store, graph::LGraphId graph) {
         walk.queue.push_back(nodes[i]);
         walk.bfs_loop();
     }
-    for (LEdgeId edge : walk.reversed) {
-        lgraph_util::edge_reverse(store, edge, true);
-        store.graph(graph).properties.set(ip::CYCLIC, true);
-    }
+    reverse_marking_cyclic(store, graph, walk.reversed);
     return {};
 }
 

@@ -60,19 +60,13 @@ StepResult process(LGraphArena& store, graph::LGraphId graph) {
     std::vector<bool> visited(nodes.size(), false);
     std::vector<bool> active(nodes.size(), false);
     // A self-loop counts as an incoming edge: a node with one is never a source.
-    std::vector<LNodeId> sources;
-    for (LNodeId node : nodes) {
-        if (store.node_incoming_edges(node).empty()) sources.push_back(node);
-    }
+    const std::vector<LNodeId> starts = p1cycles::sources(store, nodes);
     std::vector<LEdgeId> back_edges;
-    for (LNodeId source : sources) dfs(store, nodes, source, visited, active, back_edges);
+    for (LNodeId source : starts) dfs(store, nodes, source, visited, active, back_edges);
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (!visited[i]) dfs(store, nodes, nodes[i], visited, active, back_edges);
     }
-    for (LEdgeId edge : back_edges) {
-        lgraph_util::edge_reverse(store, edge, true);
-        store.graph(graph).properties.set(ip::CYCLIC, true);
-    }
+    reverse_marking_cyclic(store, graph, back_edges);
     return {};
 }
 

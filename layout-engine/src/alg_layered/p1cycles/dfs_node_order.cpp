@@ -63,19 +63,13 @@ StepResult process(LGraphArena& store, graph::LGraphId graph) {
         options_gen::GroupOrderStrategy::ENFORCED;
     std::vector<bool> visited(nodes.size(), false);
     std::vector<bool> active(nodes.size(), false);
-    std::vector<LNodeId> sources;
-    for (LNodeId node : nodes) {
-        if (store.node_incoming_edges(node).empty()) sources.push_back(node);
-    }
+    const std::vector<LNodeId> starts = p1cycles::sources(store, nodes);
     std::vector<LEdgeId> reversed;
-    for (LNodeId source : sources) dfs(store, nodes, source, visited, active, reversed, enforced);
+    for (LNodeId source : starts) dfs(store, nodes, source, visited, active, reversed, enforced);
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (!visited[i]) dfs(store, nodes, nodes[i], visited, active, reversed, enforced);
     }
-    for (LEdgeId edge : reversed) {
-        lgraph_util::edge_reverse(store, edge, true);
-        store.graph(graph).properties.set(ip::CYCLIC, true);
-    }
+    reverse_marking_cyclic(store, graph, reversed);
     return {};
 }
 

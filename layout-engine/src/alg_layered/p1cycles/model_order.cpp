@@ -30,10 +30,7 @@ StepResult process(LGraphArena& store, graph::LGraphId graph) {
             if (settings.value(calculator, store, target) < source_value) reversed.push_back(edge);
         }
     }
-    for (LEdgeId edge : reversed) {
-        lgraph_util::edge_reverse(store, edge, true);
-        store.graph(graph).properties.set(ip::CYCLIC, true);
-    }
+    reverse_marking_cyclic(store, graph, reversed);
     return {};
 }
 

@@ -1,6 +1,8 @@
 // Phase 1 of the layered pipeline: makes a graph acyclic by reversing edges.
 #pragma once
 
+#include <vector>
+
 #include "alg_layered/pipeline.hpp"
 
 namespace morvik::alg_layered::p1cycles {
@@ -14,6 +16,12 @@ StepResult process(options_gen::CycleBreakingStrategy strategy, graph::LGraphAre
 // INTERACTIVE also INTERACTIVE_EXTERNAL_PORT_POSITIONER before phase 1. Never fails.
 StepResult processor_configuration(options_gen::CycleBreakingStrategy strategy, const graph::LGraphArena& store,
                                    graph::LGraphId graph, ProcessorConfiguration& configuration);
+
+// The nodes without any incoming edge (a self-loop counts as one), in list order.
+std::vector<graph::LNodeId> sources(const graph::LGraphArena& store, const std::vector<graph::LNodeId>& nodes);
+// Reverses the edges in order with port adaptation, setting CYCLIC on the graph when there is one.
+void reverse_marking_cyclic(graph::LGraphArena& store, graph::LGraphId graph,
+                            const std::vector<graph::LEdgeId>& edges);
 
 }  // namespace morvik::alg_layered::p1cycles
 

@@ -367,23 +367,18 @@ TEST(NodeOrderCycleBreakers, SuccessorsInModelOrder) {
 TEST(NodeOrderCycleBreakers, BreadthFirstMarksNodesVisitedWhenTheyLeaveTheQueue) {
     // s, a, b (model orders 0, 1, 2), s -> a, s -> b, b -> a: a leaves the queue before b and is a
     // sink, so b -> a stays; with a -> c, a is no sink and b -> a is reversed.
+    // Depth first never reverses it: nothing closes a cycle.
     for (bool a_to_c : {false, true}) {
-        Breaker t;
-        const auto n = t.nodes(4, true);
-        t.edge(n[0], n[1]);
-        t.edge(n[0], n[2]);
-        const LEdgeId ba = t.edge(n[2], n[1]);
-        if (a_to_c) t.edge(n[1], n[3]);
-        t.run(S::BFS_NODE_ORDER);
-        EXPECT_EQ(t.reversed(ba), a_to_c);
-        Breaker d;  // depth first never reverses it: nothing closes a cycle
-        const auto m = d.nodes(4, true);
-        d.edge(m[0], m[1]);
-        d.edge(m[0], m[2]);
-        const LEdgeId dba = d.edge(m[2], m[1]);
-        if (a_to_c) d.edge(m[1], m[3]);
-        d.run(S::DFS_NODE_ORDER);
-        EXPECT_FALSE(d.reversed(dba));
+        for (S strategy : {S::BFS_NODE_ORDER, S::DFS_NODE_ORDER}) {
+            Breaker t;
+            const auto n = t.nodes(4, true);
+            t.edge(n[0], n[1]);
+            t.edge(n[0], n[2]);
+            const LEdgeId ba = t.edge(n[2], n[1]);
+            if (a_to_c) t.edge(n[1], n[3]);
+            t.run(strategy);
+            EXPECT_EQ(t.reversed(ba), a_to_c && strategy == S::BFS_NODE_ORDER);
+        }
     }
 }
 
