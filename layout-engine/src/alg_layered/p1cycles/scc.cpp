@@ -154,16 +154,20 @@ StepResult process(LGraphArena& store, graph::LGraphId graph, int mode) {
         if (pass > nodes.size()) fail("strongly connected component passes do not end");
         tarjan.components.clear();
         tarjan.search();
-        for (std::size_t i = 0; i < nodes.size(); ++i) {
-            morvik::graph::PropertyMap& properties = store.node(nodes[i]).properties;
-            properties.set(ip::TARJAN_ON_STACK, false);
-            properties.set(ip::TARJAN_LOWLINK, tarjan.lowlink[i]);
-            properties.set(ip::TARJAN_ID, tarjan.id[i]);
-            for (LEdgeId edge : store.node_connected_edges(nodes[i])) {
-                store.edge(edge).properties.set(ip::IS_PART_OF_CYCLE, false);
+        if (tarjan.components.empty()) {
+            // Every pass resets and then overwrites the search marks of every node and edge; only the
+            // last pass's marks stay, so they are written once, here.
+            for (std::size_t i = 0; i < nodes.size(); ++i) {
+                morvik::graph::PropertyMap& properties = store.node(nodes[i]).properties;
+                properties.set(ip::TARJAN_ON_STACK, false);
+                properties.set(ip::TARJAN_LOWLINK, tarjan.lowlink[i]);
+                properties.set(ip::TARJAN_ID, tarjan.id[i]);
+                for (LEdgeId edge : store.node_connected_edges(nodes[i])) {
+                    store.edge(edge).properties.set(ip::IS_PART_OF_CYCLE, false);
+                }
             }
+            return {};
         }
-        if (tarjan.components.empty()) return {};
 
         std::vector<LEdgeId> reversed;
         for (const std::vector<LNodeId>& component : tarjan.components) {
