@@ -10,14 +10,25 @@
 // shared machine). Both phases grow 2.5 to 3.5 times per doubling on either kind of graph; that is
 // the random edges' scattered memory accesses leaving the caches (the layering's solver, not
 // changed here, grows alike), not an algorithmic step.
+//
+// The second part runs every other cycle breaker on the cyclic digraphs and every other layerer on
+// the DAGs (nodes 20 apart from left to right, model orders in node order), m = 2n and 4n, n = 1,000
+// to 16,000, and prints the growth exponent (1.0 is linear). Most grow like (n + m) log n or
+// below; three grow faster by their nature: the strongly-connected-component breakers repeat a
+// linear search once per pass, and a pass may break only a few nested cycles; Coffman-Graham's
+// transitive reduction searches from every node, O(n (n + m)); stretch width repeats its whole
+// layering at every restart (the bound grows by one each time), and its selections by rank order
+// cost a logarithm each. A run that takes over 20 s ends its row.
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/p1cycles/p1cycles.hpp"
 #include "alg_layered/p2layers/p2layers.hpp"
 #include "core/javacompat/java_random.hpp"
@@ -38,7 +49,7 @@ struct Instance {
     LGraphId graph;
 };
 
-Instance make(int n, bool cyclic) {
+Instance make(int n, bool cyclic, int edge_factor = 4) {
     SplitMix random{static_cast<std::uint64_t>(n) * 2 + (cyclic ? 1 : 0)};
     Instance g;
     g.graph = g.store.create_graph();
@@ -47,6 +58,9 @@ Instance make(int n, bool cyclic) {
     for (int i = 0; i < n; ++i) {
         const LNodeId node = g.store.create_node(g.graph);
         g.store.graph(g.graph).layerless_nodes.push_back(node);
+        g.store.node(node).position.x = 20.0 * i;
+        g.store.node(node).size = {10, 10};
+        g.store.node(node).properties.set(morvik::alg_layered::internal_properties::MODEL_ORDER, i);
         in[static_cast<std::size_t>(i)] = g.store.create_port();
         g.store.port_set_node(in[static_cast<std::size_t>(i)], node);
         g.store.port_set_side(in[static_cast<std::size_t>(i)], PortSide::WEST);
@@ -65,7 +79,7 @@ Instance make(int n, bool cyclic) {
     } else {
         for (int i = 0; i + 1 < n; ++i, ++edges) edge(i, i + 1);  // connected
     }
-    while (edges < 4 * n) {
+    while (edges < edge_factor * n) {
         int a = static_cast<int>(random.below(static_cast<std::uint32_t>(n)));
         int b = static_cast<int>(random.below(static_cast<std::uint32_t>(n)));
         if (a == b) continue;
@@ -88,6 +102,59 @@ long draws_to(std::uint64_t state, long limit) {
 }
 
 double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+// One strategy on instances of growing size: the time of the phase alone, best of two.
+template <class Run>
+bool strategy_row(const std::string& name, bool cyclic, int edge_factor, Run run) {
+    std::printf("%-22s m=%dn", name.c_str(), edge_factor);
+    double previous = 0;
+    for (int n = 1000; n <= 16000; n *= 2) {
+        double best = 1e300;
+        for (int rep = 0; rep < 2; ++rep) {
+            Instance g = make(n, cyclic, edge_factor);
+            const auto t0 = Clock::now();
+            if (!run(g)) return false;
+            best = std::min(best, ms(t0, Clock::now()));
+        }
+        if (previous > 0) {
+            std::printf("  %6d: %9.1f ms (^%.2f)", n, best, std::log2(best / previous));
+        } else {
+            std::printf("  %6d: %9.1f ms", n, best);
+        }
+        previous = best;
+        if (best > 20000) break;
+    }
+    std::printf("\n");
+    return true;
+}
+
+int every_strategy() {
+    using C = lo::CycleBreakingStrategy;
+    using L = lo::LayeringStrategy;
+    std::printf("\ncycle breakers on strongly cyclic digraphs, phase 1 alone\n");
+    for (C strategy : {C::DEPTH_FIRST, C::INTERACTIVE, C::MODEL_ORDER, C::GREEDY_MODEL_ORDER, C::SCC_CONNECTIVITY,
+                       C::SCC_NODE_TYPE, C::DFS_NODE_ORDER, C::BFS_NODE_ORDER}) {
+        for (int factor : {2, 4}) {
+            const bool ok = strategy_row(std::string(morvik::graph::enum_name(strategy)), true, factor, [&](Instance& g) {
+                morvik::core::javacompat::JavaRandom random(1);
+                return bool(morvik::alg_layered::p1cycles::process(strategy, g.store, g.graph, random));
+            });
+            if (!ok) return 1;
+        }
+    }
+    std::printf("\nlayerers on random DAGs, phase 2 alone\n");
+    for (L strategy : {L::LONGEST_PATH, L::LONGEST_PATH_SOURCE, L::COFFMAN_GRAHAM, L::INTERACTIVE, L::STRETCH_WIDTH,
+                       L::MIN_WIDTH, L::BF_MODEL_ORDER, L::DF_MODEL_ORDER}) {
+        for (int factor : {2, 4}) {
+            const bool ok = strategy_row(std::string(morvik::graph::enum_name(strategy)), false, factor, [&](Instance& g) {
+                morvik::core::javacompat::JavaRandom random(1);
+                return bool(morvik::alg_layered::p2layers::process(strategy, g.store, g.graph, random));
+            });
+            if (!ok) return 1;
+        }
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -126,5 +193,5 @@ int main() {
             previous[1] = best[1];
         }
     }
-    return 0;
+    return every_strategy();
 }
