@@ -19,6 +19,12 @@
 // transitive reduction searches from every node, O(n (n + m)); stretch width repeats its whole
 // layering at every restart (the bound grows by one each time), and its selections by rank order
 // cost a logarithm each. A run that takes over 20 s ends its row.
+//
+// Measured (shared machine): the depth-first, interactive, model-order and node-order breakers take
+// 10 to 40 ms at 16,000 nodes, exponents 1.0 to 1.5. The SCC breakers need about one pass per node on
+// these graphs, each pass a full search: 15 s at 8,000 nodes (m = 2n), exponents 2 to 3.
+// GREEDY_MODEL_ORDER walks the whole candidate list at each forced choice (about n / 2 choices with
+// about n candidates): exponent about 2, 0.35 s at 16,000 nodes.
 
 #include <algorithm>
 #include <chrono>
