@@ -4,7 +4,14 @@
 // 20. Prints milliseconds (best of two up to 16,000 nodes, one run above), tries, sweeps and the
 // crossings of the best order, with the growth exponent of the time between neighbouring sizes.
 //
-// Where it stands: see the note printed at the end of a run on this machine.
+// Where it stands (a shared machine at load 20 on 8 cores, so wall times vary by 2x between runs):
+// at thoroughness 7 a graph of 64,000 nodes (2.2 million crossings left) takes 18 sweeps over 7 tries
+// in about 4.6 s of processor time, 16,000 nodes about 0.5 s. The cost per sweep grows about
+// linearly with the nodes plus edges (exponents between neighbouring sizes 1.2 to 1.5 once the
+// figures settle; single points above 2 are load spikes): each sweep computes barycenters, sorts and
+// distributes the ports of every layer once, and each try counts all crossings two to three times.
+// The crossing count and the port distribution take about half the time, the barycenters about a
+// sixth. No peer is run here.
 
 #include <algorithm>
 #include <chrono>
