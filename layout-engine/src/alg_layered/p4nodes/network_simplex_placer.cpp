@@ -43,14 +43,6 @@ std::int32_t ceiling_delta(double x) { return saturate(std::ceil(x)); }
 std::int32_t truncated_delta(double x) { return saturate(std::trunc(x)); }
 bool not_whole(double x) { return !(x == std::floor(x)); }
 
-bool is_self_loop(const LGraphArena& store, graph::LEdgeId e) {
-    const graph::LEdge& edge = store.edge(e);
-    if (!edge.source || !edge.target) return false;
-    const auto& s = store.port(*edge.source).node;
-    const auto& t = store.port(*edge.target).node;
-    return s && t && *s == *t;
-}
-
 template <class Visit>
 void for_each_node(const LGraphArena& store, graph::LGraphId graph, Visit&& visit) {
     for (const graph::LayerId layer : store.graph(graph).layers) {
@@ -93,6 +85,14 @@ void transform_ports(LGraphArena& store, const std::vector<graph::LPortId>& port
 }
 
 }  // namespace
+
+bool is_self_loop(const LGraphArena& store, graph::LEdgeId e) {
+    const graph::LEdge& edge = store.edge(e);
+    if (!edge.source || !edge.target) return false;
+    const auto& s = store.port(*edge.source).node;
+    const auto& t = store.port(*edge.target).node;
+    return s && t && *s == *t;
+}
 
 NNodeId Placer::add_node(std::optional<LNodeId> of) {
     const NNodeId n = graph.add_node();

@@ -57,6 +57,9 @@ struct Placer {
     std::int32_t layer(NNodeId node) const { return graph.node(node).layer; }
 };
 
+// Both ports exist, both have a node, and it is the same node.
+bool is_self_loop(const graph::LGraphArena& store, graph::LEdgeId edge);
+
 options_gen::NodeFlexibility get_node_flexibility(const graph::LGraphArena& store, graph::LNodeId node);
 bool is_flexible_node(graph::LGraphArena& store, graph::LNodeId node);
 

@@ -30,14 +30,6 @@ constexpr std::int32_t IN_PATH = 0;
 constexpr std::int32_t PATH_END = 2;
 constexpr std::int32_t VISITED = -1;
 
-bool is_self_loop(const LGraphArena& store, LEdgeId e) {
-    const graph::LEdge& edge = store.edge(e);
-    if (!edge.source || !edge.target) return false;
-    const auto& s = store.port(*edge.source).node;
-    const auto& t = store.port(*edge.target).node;
-    return s && t && *s == *t;
-}
-
 std::size_t number(const LGraphArena& store, const Placer& placer, LNodeId node) {
     const std::int32_t id = store.node(node).id;
     if (id < 0 || static_cast<std::size_t>(id) >= placer.path_state.size()) {

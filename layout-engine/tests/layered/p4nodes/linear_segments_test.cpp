@@ -178,16 +178,6 @@ TEST(LinearSegments, ThoroughnessZeroAndNegativeFinish) {
     }
 }
 
-TEST(LinearSegments, APairWithoutWithinLayerSpacingEndsThePlacement) {
-    BkGraph g;
-    const LayerId l = g.layer();
-    g.node_at(l, 10);
-    g.node_at(l, 10, NodeType::PLACEHOLDER);
-    const morvik::alg_layered::StepResult result = ls::process(g.store, g.graph);
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.error(), "unspecified spacing between NORMAL and PLACEHOLDER");
-}
-
 // A long edge through 100,000 layers is one segment, built and walked without recursion.
 TEST(LinearSegments, ALongEdgeThroughManyLayersStaysStraight) {
     BkGraph g;

@@ -126,16 +126,6 @@ TEST(NetworkSimplexPlacer, ALayoutBeyondThirtyTwoBitsIsRefused) {
     EXPECT_EQ(result.error(), "Network simplex node placement: the layout exceeds the 32-bit coordinate range");
 }
 
-TEST(NetworkSimplexPlacer, APairWithoutWithinLayerSpacingEndsThePlacement) {
-    BkGraph g;
-    const LayerId l = g.layer();
-    g.node_at(l, 10);
-    g.node_at(l, 10, NodeType::PLACEHOLDER);
-    const morvik::alg_layered::StepResult result = nsp::process(g.store, g.graph);
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.error(), "unspecified spacing between NORMAL and PLACEHOLDER");
-}
-
 TEST(NetworkSimplexPlacer, NotANumberSizesAndThoroughnessExtremesFinish) {
     for (const std::int32_t t : {0, -3, std::numeric_limits<std::int32_t>::max()}) {
         BkGraph g;

@@ -1,5 +1,5 @@
 // The simple placer (stacked layers centred on the tallest) and the interactive placer (input y
-// kept unless too close to the node above).
+// kept unless too close to the node above); the failure every placer shares.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -154,7 +154,11 @@ INSTANTIATE_TEST_SUITE_P(
     Placers, PlacerWithoutSpacing,
     ::testing::Values(PlacerCase{"simple", p4::simple::process, "unspecified spacing between PLACEHOLDER and NORMAL"},
                       PlacerCase{"interactive", p4::interactive::process,
-                                 "unspecified spacing between PLACEHOLDER and NORMAL"}),
+                                 "unspecified spacing between PLACEHOLDER and NORMAL"},
+                      PlacerCase{"linear_segments", p4::linear_segments::process,
+                                 "unspecified spacing between NORMAL and PLACEHOLDER"},
+                      PlacerCase{"network_simplex", p4::network_simplex_placer::process,
+                                 "unspecified spacing between NORMAL and PLACEHOLDER"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SimpleAndInteractivePlacers, NotANumberSpacingsAndSizesFinish) {
