@@ -178,3 +178,13 @@ def test_a_bad_label_placement_ends_with_node_spacings_message():
     children = [node("a", **{CORE + "nodeLabels.placement": "[INSIDE, OUTSIDE]"}), node("b")]
     with pytest.raises(RuntimeError, match=r"^Invalid node label placement: \[INSIDE, OUTSIDE\]$"):
         lay_out(graph(children, [("a", "b")]))
+
+
+@pytest.mark.parametrize("thickness", ["NaN", "Infinity", "-Infinity", "-2", "1e308"])
+def test_extreme_option_texts_finish(thickness):
+    document = graph([node(n) for n in "abcd"], [("a", "b"), ("b", "c"), ("c", "d"), ("a", "d")],
+                     **{CORE + "direction": "UP", CORE + "spacing.portsSurrounding": "[top=NaN, bottom=1e308]"})
+    document["edges"][3]["layoutOptions"] = {CORE + "edge.thickness": thickness}
+    result = lay_out(document)
+    assert sorted(by_id(result)) == ["a", "b", "c", "d"]
+    assert len(result["edges"][3]["sections"]) == 1
