@@ -283,10 +283,11 @@ StepResult process(LGraphArena& store, graph::LGraphId graph) {
             const graph::LPortId p = from_source ? *store.edge(e).source : *store.edge(e).target;
             const LNodeId pn = from_source ? source : store.edge_target_node(e);
             const LNodeId o = from_source ? store.edge_target_node(e) : source;
-            const std::int32_t kp = placer.position[static_cast<std::size_t>(store.node(pn).id)];
-            const std::int32_t ko = placer.position[static_cast<std::size_t>(store.node(o).id)];
+            // Both ends are checked to be nodes of the placed graph before their numbers are used.
             const NodeRep& orep = placer.rep(store, o);
             placer.rep(store, pn);
+            const std::int32_t kp = placer.position[static_cast<std::size_t>(store.node(pn).id)];
+            const std::int32_t ko = placer.position[static_cast<std::size_t>(store.node(o).id)];
             if (kp < ko) {
                 placer.graph.add_edge(placer.port_node(p), orep.head, 0, 4.0);
             } else {
