@@ -105,44 +105,39 @@ double BKAlignedLayout::get_max_y(const LGraphArena& store, const NeighborhoodIn
     return y_of(root[node]) + inner_shift[node] + n.size.y + n.margin.bottom;
 }
 
-std::expected<double, std::string> BKAlignedLayout::check_space_above(const LGraphArena& store,
-                                                                      const NeighborhoodInformation& info,
-                                                                      BkNodeId node, double delta) const {
+std::expected<double, std::string> BKAlignedLayout::check_space(const LGraphArena& store,
+                                                                const NeighborhoodInformation& info, BkNodeId node,
+                                                                double delta, bool above) const {
     double available = delta;
     std::size_t steps = 0;
     BkNodeId current = node;
     do {
         current = next_in_ring(current, steps);
-        if (info.node_index[current] > 0) {
-            const BkNodeId upper = NeighborhoodInformation::above(current);
+        if (above ? info.node_index[current] > 0 : !info.is_last_in_layer(current)) {
+            // The node above (below) and the node below it (the lower of the two).
+            const BkNodeId upper = above ? NeighborhoodInformation::above(current) : current;
+            const BkNodeId lower = above ? current : NeighborhoodInformation::below(current);
             const std::expected<double, std::string> spacing =
-                vertical_spacing(store, info.node(current), info.node(upper));
+                above ? vertical_spacing(store, info.node(current), info.node(upper))
+                      : vertical_spacing(store, info.node(current), info.node(lower));
             if (!spacing) return spacing;
-            const double room = get_min_y(store, info, current) - (get_max_y(store, info, upper) + *spacing);
+            const double room = get_min_y(store, info, lower) - (get_max_y(store, info, upper) + *spacing);
             if (!std::isnan(room)) available = math_min(available, room);
         }
     } while (current != node);
     return available;
 }
 
+std::expected<double, std::string> BKAlignedLayout::check_space_above(const LGraphArena& store,
+                                                                      const NeighborhoodInformation& info,
+                                                                      BkNodeId node, double delta) const {
+    return check_space(store, info, node, delta, true);
+}
+
 std::expected<double, std::string> BKAlignedLayout::check_space_below(const LGraphArena& store,
                                                                       const NeighborhoodInformation& info,
                                                                       BkNodeId node, double delta) const {
-    double available = delta;
-    std::size_t steps = 0;
-    BkNodeId current = node;
-    do {
-        current = next_in_ring(current, steps);
-        if (!info.is_last_in_layer(current)) {
-            const BkNodeId lower = NeighborhoodInformation::below(current);
-            const std::expected<double, std::string> spacing =
-                vertical_spacing(store, info.node(current), info.node(lower));
-            if (!spacing) return spacing;
-            const double room = get_min_y(store, info, lower) - (get_max_y(store, info, current) + *spacing);
-            if (!std::isnan(room)) available = math_min(available, room);
-        }
-    } while (current != node);
-    return available;
+    return check_space(store, info, node, delta, false);
 }
 
 }  // namespace morvik::alg_layered::p4nodes

@@ -95,6 +95,9 @@ private:
     // The node's successor in its block, counting the steps of a walk: a walk longer than the node
     // count, from a node that is not on its block's ring, aborts.
     BkNodeId next_in_ring(BkNodeId node, std::size_t& steps) const;
+    std::expected<double, std::string> check_space(const graph::LGraphArena& store,
+                                                   const NeighborhoodInformation& info, BkNodeId node, double delta,
+                                                   bool above) const;
 };
 
 }  // namespace morvik::alg_layered::p4nodes
