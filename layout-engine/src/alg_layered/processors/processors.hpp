@@ -114,4 +114,19 @@ namespace end_label_sorter {
 StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
 }
 
+namespace label_dummy_inserter {
+// Splices a label dummy into every edge (self-loops aside) that carries centre labels; the dummy
+// takes the labels over and is as large as they need. Always succeeds.
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+// True for a label dummy whose represented labels are all inline (also when it represents none);
+// false for every other node.
+bool is_inline_edge_label(const graph::LGraphArena& store, graph::LNodeId node);
+}  // namespace label_dummy_inserter
+
+namespace label_dummy_remover {
+// Places each label dummy's labels beside the routed edge, gives them back to the edge and joins the
+// edge at the dummy. Fails with "label dummy without LEdge origin: ..." for a dummy of no edge.
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+}
+
 }  // namespace morvik::alg_layered::processors
