@@ -188,3 +188,40 @@ def test_extreme_option_texts_finish(thickness):
     result = lay_out(document)
     assert sorted(by_id(result)) == ["a", "b", "c", "d"]
     assert len(result["edges"][3]["sections"]) == 1
+
+
+def sided_port_graph(side, incoming):
+    """Node b (FIXED_SIDE) has one port on the side; the edge runs a -> port or port -> a."""
+    port = {"id": "p", "width": 2, "height": 2, "layoutOptions": {CORE + "port.side": side}}
+    nodes = [node("a", 20, 20), dict(node("b", 20, 20, **{CORE + "portConstraints": "FIXED_SIDE"}), ports=[port])]
+    ends = ("a", "p") if incoming else ("p", "a")
+    return {"id": "root", "children": nodes, "edges": [{"id": "e", "sources": [ends[0]], "targets": [ends[1]]}]}
+
+
+@pytest.mark.parametrize("side, incoming", [("EAST", True), ("WEST", False)])
+def test_edges_at_inverted_ports_turn_at_their_side(side, incoming):
+    result = lay_out(sided_port_graph(side, incoming))
+    b = by_id(result)["b"]
+    [port] = b["ports"]
+    [section] = result["edges"][0]["sections"]
+    route = [section["startPoint"], *section.get("bendPoints", []), section["endPoint"]]
+    if not incoming:
+        route.reverse()
+    at_port, before = route[-1], route[-2]
+    port_x = b["x"] + port["x"]
+    if side == "EAST":
+        assert at_port["x"] == port_x + port["width"] and before["x"] > at_port["x"]
+    else:
+        assert at_port["x"] == port_x and before["x"] < at_port["x"]
+    assert b["y"] + port["y"] <= at_port["y"] <= b["y"] + port["y"] + port["height"]
+
+
+def test_feedback_edges_leave_east_and_enter_west():
+    options = {LAYERED + "feedbackEdges": "true"}
+    result = lay_out(graph([node("a", 20, 20), node("b", 20, 20)], [("a", "b"), ("b", "a")], **options))
+    nodes = by_id(result)
+    for edge in result["edges"]:
+        [section] = edge["sections"]
+        source, target = nodes[edge["sources"][0]], nodes[edge["targets"][0]]
+        assert section["startPoint"]["x"] == source["x"] + source["width"]
+        assert section["endPoint"]["x"] == target["x"]

@@ -111,7 +111,7 @@ constexpr ProcessorRow PROCESSORS[] = {
     {P::BREAKING_POINT_INSERTER,                     B3,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::LONG_EDGE_SPLITTER,                          B3,       pr::long_edge_splitter::process, NO_RANDOM, ONE_GRAPH},
     {P::PORT_SIDE_PROCESSOR,                         B1 | B3,  pr::port_side_processor::process, NO_RANDOM, ONE_GRAPH},
-    {P::INVERTED_PORT_PROCESSOR,                     B3,       TODO,      NO_RANDOM, ONE_GRAPH},
+    {P::INVERTED_PORT_PROCESSOR,                     B3,       pr::inverted_port_processor::process,      NO_RANDOM, ONE_GRAPH},
     {P::PORT_LIST_SORTER,                            B3,       pr::port_list_sorter::process, NO_RANDOM, ONE_GRAPH},
     {P::SORT_BY_INPUT_ORDER_OF_MODEL,                B3,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::NORTH_SOUTH_PORT_PREPROCESSOR,               B3,       TODO,      NO_RANDOM, ONE_GRAPH},

@@ -3,6 +3,8 @@
 // after its namespace; the pipeline table dispatches to the `process` functions.
 #pragma once
 
+#include <vector>
+
 #include "alg_layered/graph/ids.hpp"
 #include "alg_layered/options/layered_enums.hpp"
 #include "alg_layered/pipeline.hpp"
@@ -93,6 +95,18 @@ StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
 namespace port_side_processor {
 StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
 }
+
+namespace inverted_port_processor {
+// Redirects the edges entering EAST input ports and leaving WEST output ports of nodes with fixed
+// port sides through turning dummies placed at the end of the node's layer.
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+void create_east_port_side_dummies(graph::LGraphArena& store, graph::LGraphId graph, graph::LPortId port,
+                                   graph::LEdgeId edge, std::vector<graph::LNodeId>& pending);
+void create_west_port_side_dummies(graph::LGraphArena& store, graph::LGraphId graph, graph::LPortId port,
+                                   graph::LEdgeId edge, std::vector<graph::LNodeId>& pending);
+void set_long_edge_source_and_target(graph::LGraphArena& store, graph::LNodeId dummy, graph::LPortId input_port,
+                                     graph::LPortId output_port);
+}  // namespace inverted_port_processor
 
 namespace port_list_sorter {
 // Negative, zero or positive as in a three-way comparison.
