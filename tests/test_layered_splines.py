@@ -54,7 +54,8 @@ def test_two_nodes_bend_at_the_middle_of_the_gap(mode):
     section = result["edges"][0]["sections"][0]
     start = section["startPoint"]
     assert section["bendPoints"] == [start, {"x": start["x"] + gap / 2, "y": start["y"]}]
-    assert "splines" not in json.dumps(result)
+    # The root echoes the input options; nothing else mentions the spline internals.
+    assert "splines" not in json.dumps([result["children"], result["edges"]])
 
 
 @pytest.mark.parametrize("mode", MODES)
@@ -78,4 +79,8 @@ def test_seeds_zero_and_one_give_the_same_layout():
     nodes, edges = random_dag(7)
     zero = lay_out_text(document(nodes, edges, "SLOPPY", {"org.vedidiz.ruv.randomSeed": 0}))
     one = lay_out_text(document(nodes, edges, "SLOPPY", {"org.vedidiz.ruv.randomSeed": 1}))
+    # The echoed seeds differ; the layouts do not.
+    zero, one = json.loads(zero), json.loads(one)
+    for result in (zero, one):
+        del result["layoutOptions"]["org.vedidiz.ruv.randomSeed"]
     assert zero == one
