@@ -130,7 +130,7 @@ constexpr ProcessorRow PROCESSORS[] = {
     {P::END_LABEL_PREPROCESSOR,                      B4,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::LABEL_DUMMY_SWITCHER,                        B4,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::CENTER_LABEL_MANAGEMENT_PROCESSOR,           NO_SLOT,  TODO,      NO_RANDOM, ONE_GRAPH},  // refused
-    {P::LABEL_SIDE_SELECTOR,                         B4,       TODO,      NO_RANDOM, ONE_GRAPH},
+    {P::LABEL_SIDE_SELECTOR,                         B4,       pr::label_side_selector::process, NO_RANDOM, ONE_GRAPH},
     {P::HYPEREDGE_DUMMY_MERGER,                      B4,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::HIERARCHICAL_PORT_DUMMY_SIZE_PROCESSOR,      B4,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::LAYER_SIZE_AND_GRAPH_HEIGHT_CALCULATOR,      B5,       pr::layer_size_and_graph_height_calculator::process, NO_RANDOM, ONE_GRAPH},

@@ -224,4 +224,137 @@ TEST(LabelDummyRemover, ADummyOfNoEdgeFails) {
     }
 }
 
+// A label dummy of the given height for an edge of thickness 1, standing alone in a new layer of `b`.
+LNodeId layered_label_dummy(LGraphBuilder& b, morvik::alg_layered::graph::LayerId layer, double height) {
+    const LNodeId a = b.node({30, 30}), z = b.node({30, 30});
+    const LEdgeId e = b.connect(a, z);
+    b.edge_label(e, "c", {30, 10});
+    EXPECT_TRUE(pr::label_dummy_inserter::process(b.store, b.graph));
+    const LNodeId dummy = b.store.graph(b.graph).layerless_nodes.back();
+    b.store.graph(b.graph).layerless_nodes.clear();
+    b.store.node_set_layer(dummy, layer);
+    b.store.node(dummy).size.y = height;
+    return dummy;
+}
+
+void select_sides(LGraphBuilder& b, lo::EdgeLabelSideSelection selection) {
+    b.store.graph(b.graph).properties.set(lo::EDGE_LABELS_SIDE_SELECTION, selection);
+    ASSERT_TRUE(pr::label_side_selector::process(b.store, b.graph));
+}
+
+LabelSide side_of(const LGraphBuilder& b, LNodeId n) { return b.store.node(n).properties.get(ip::LABEL_SIDE); }
+
+TEST(LabelSideSelector, AlwaysUpMovesThePortsToTheBottom) {
+    LGraphBuilder b;
+    const LNodeId dummy = layered_label_dummy(b, b.layer(), 14.0);
+    const LEdgeId out = b.store.port(b.store.node(dummy).ports[1]).outgoing_edges[0];
+    const LLabelId label = b.edge_label(out, "t", {5, 5});
+    select_sides(b, lo::EdgeLabelSideSelection::ALWAYS_UP);
+    EXPECT_EQ(side_of(b, dummy), LabelSide::ABOVE);
+    EXPECT_EQ(b.store.label(label).properties.get(ip::LABEL_SIDE), LabelSide::ABOVE);
+    for (LPortId p : b.store.node(dummy).ports) EXPECT_EQ(b.store.port(p).position.y, 13.0);
+}
+
+TEST(LabelSideSelector, InlineDummiesShrinkUnderEveryRule) {
+    for (const auto selection : {lo::EdgeLabelSideSelection::ALWAYS_DOWN, lo::EdgeLabelSideSelection::DIRECTION_UP,
+                                 lo::EdgeLabelSideSelection::SMART_DOWN}) {
+        LGraphBuilder b;
+        const LNodeId dummy = layered_label_dummy(b, b.layer(), 14.0);
+        const auto represented = b.store.node(dummy).properties.try_get(ip::REPRESENTED_LABELS);
+        for (LLabelId l : represented.value()) {
+            b.store.label(l).properties.set(copt::EDGE_LABELS_INLINE, true);
+        }
+        select_sides(b, selection);
+        EXPECT_EQ(side_of(b, dummy), LabelSide::INLINE);
+        EXPECT_EQ(b.store.node(dummy).size.y, 11.0);
+        for (LPortId p : b.store.node(dummy).ports) EXPECT_EQ(b.store.port(p).position.y, 5.5);
+    }
+}
+
+TEST(LabelSideSelector, DirectionDownFollowsReversedEdges) {
+    for (const int reversed : {0, 1, 2}) {
+        LGraphBuilder b;
+        const LNodeId dummy = layered_label_dummy(b, b.layer(), 14.0);
+        const LEdgeId in = b.store.port(b.store.node(dummy).ports[0]).incoming_edges[0];
+        const LEdgeId out = b.store.port(b.store.node(dummy).ports[1]).outgoing_edges[0];
+        const LLabelId label = b.edge_label(out, "t", {5, 5});
+        if (reversed >= 1) b.store.edge(out).properties.set(ip::REVERSED, true);
+        if (reversed == 2) b.store.edge(in).properties.set(ip::REVERSED, true);
+        select_sides(b, lo::EdgeLabelSideSelection::DIRECTION_DOWN);
+        EXPECT_EQ(side_of(b, dummy), reversed == 2 ? LabelSide::ABOVE : LabelSide::BELOW);
+        EXPECT_EQ(b.store.label(label).properties.get(ip::LABEL_SIDE),
+                  reversed >= 1 ? LabelSide::ABOVE : LabelSide::BELOW);
+    }
+}
+
+TEST(LabelSideSelector, SmartPutsLoneBorderDummiesOutwardsAndPairsApart) {
+    struct Case {
+        std::vector<bool> is_dummy;  // top to bottom: label dummy or normal node
+        std::vector<LabelSide> sides;  // of the dummies, top to bottom
+    };
+    const std::vector<Case> cases = {
+        {{true, false}, {LabelSide::ABOVE}},
+        {{false, true}, {LabelSide::BELOW}},
+        {{true}, {LabelSide::BELOW}},
+        {{false, true, true, false}, {LabelSide::ABOVE, LabelSide::BELOW}},
+        {{false, true, true, true, false}, {LabelSide::BELOW, LabelSide::BELOW, LabelSide::BELOW}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases.data()));
+        LGraphBuilder b;
+        const auto layer = b.layer();
+        std::vector<LNodeId> dummies;
+        for (bool d : c.is_dummy) {
+            if (d) {
+                dummies.push_back(layered_label_dummy(b, layer, 14.0));
+            } else {
+                b.node_in(layer, {30, 30});
+            }
+        }
+        select_sides(b, lo::EdgeLabelSideSelection::SMART_DOWN);
+        for (std::size_t i = 0; i < dummies.size(); ++i) EXPECT_EQ(side_of(b, dummies[i]), c.sides[i]);
+    }
+}
+
+TEST(LabelSideSelector, SmartSeparatesParallelLongEdges) {
+    LGraphBuilder b;
+    const auto layer = b.layer();
+    b.node_in(layer, {30, 30});
+    const LNodeId first = layered_label_dummy(b, layer, 14.0);
+    const LNodeId second = layered_label_dummy(b, layer, 14.0);
+    const LNodeId third = layered_label_dummy(b, layer, 14.0);
+    b.node_in(layer, {30, 30});
+    for (const auto key : {ip::LONG_EDGE_SOURCE, ip::LONG_EDGE_TARGET}) {
+        b.store.node(third).properties.set(key, b.store.node(second).properties.get(key));
+    }
+    select_sides(b, lo::EdgeLabelSideSelection::SMART_DOWN);
+    EXPECT_EQ(side_of(b, first), LabelSide::BELOW);
+    EXPECT_EQ(side_of(b, second), LabelSide::ABOVE);
+    EXPECT_EQ(side_of(b, third), LabelSide::BELOW);
+}
+
+TEST(LabelSideSelector, SmartEndLabelsOfTwoPortsPointApart) {
+    for (const std::size_t count : {2u, 3u}) {
+        for (const PortSide side : {PortSide::EAST, PortSide::WEST}) {
+            LGraphBuilder b;
+            const LNodeId n = b.node_in(b.layer(), {30, 30});
+            const LNodeId other = b.node_in(b.layer(), {30, 30});
+            std::vector<LLabelId> labels;
+            for (std::size_t i = 0; i < count; ++i) {
+                const LPortId p = b.port(n, side);
+                const LEdgeId e = b.edge(p, b.port(other, PortSide::WEST));
+                labels.push_back(placed_label(b, e, {5, 5}, EdgeLabelPlacement::TAIL));
+            }
+            select_sides(b, lo::EdgeLabelSideSelection::SMART_UP);
+            const auto got = [&](std::size_t i) { return b.store.label(labels[i]).properties.get(ip::LABEL_SIDE); };
+            if (count == 3) {
+                for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(got(i), LabelSide::ABOVE);
+            } else {
+                EXPECT_EQ(got(0), side == PortSide::EAST ? LabelSide::ABOVE : LabelSide::BELOW);
+                EXPECT_EQ(got(1), side == PortSide::EAST ? LabelSide::BELOW : LabelSide::ABOVE);
+            }
+        }
+    }
+}
+
 }  // namespace
