@@ -225,3 +225,25 @@ def test_feedback_edges_leave_east_and_enter_west():
         source, target = nodes[edge["sources"][0]], nodes[edge["targets"][0]]
         assert section["startPoint"]["x"] == source["x"] + source["width"]
         assert section["endPoint"]["x"] == target["x"]
+
+
+def test_polyline_two_nodes_without_bend_points():
+    result = lay_out(graph([node("a", 30, 30), node("b", 30, 30)], [("a", "b")], **{CORE + "edgeRouting": "POLYLINE"}))
+    nodes = by_id(result)
+    assert nodes["b"]["x"] - (nodes["a"]["x"] + 30) == 20
+    [section] = result["edges"][0]["sections"]
+    assert "bendPoints" not in section
+
+
+@pytest.mark.parametrize("node_spacing, edge_spacing", [(20, 10), (40, 40), (30, 6), (0, 0)])
+def test_polyline_gap_is_the_largest_span_times_the_slope_plus_node_spacing(node_spacing, edge_spacing):
+    options = {CORE + "edgeRouting": "POLYLINE", LAYERED + "spacing.nodeNodeBetweenLayers": node_spacing,
+               LAYERED + "spacing.edgeEdgeBetweenLayers": edge_spacing}
+    children = [node("a", 30, 30), node("b", 30, 30), node("c", 30, 60)]
+    result = lay_out(graph(children, [("a", "b"), ("a", "c")], **options))
+    nodes = by_id(result)
+    quotient = edge_spacing / node_spacing if node_spacing else float("nan")
+    slope = 0.4 * (quotient if quotient < 1.0 else 1.0)
+    span = max(abs(s["endPoint"]["y"] - s["startPoint"]["y"]) for e in result["edges"] for s in e["sections"])
+    assert span > 0
+    assert nodes["b"]["x"] - (nodes["a"]["x"] + 30) == pytest.approx(span * slope + node_spacing)

@@ -20,6 +20,7 @@
 #include "alg_layered/p3order/layer_sweep.hpp"
 #include "alg_layered/p4nodes/p4nodes.hpp"
 #include "alg_layered/p5edges/orthogonal.hpp"
+#include "alg_layered/p5edges/polyline.hpp"
 #include "alg_layered/p5edges/splines/splines.hpp"
 #include "alg_layered/processors/processors.hpp"
 #include "core/javacompat/java_random.hpp"
@@ -219,7 +220,7 @@ constexpr PhaseRow<NodePlacementStrategy> NODE_PLACERS[] = {
 
 constexpr PhaseRow<EdgeRouting> EDGE_ROUTERS[] = {
     {EdgeRouting::UNDEFINED,  p5edges::orthogonal::process, RANDOM},  // routed orthogonally
-    {EdgeRouting::POLYLINE,   TODO,                         NO_RANDOM},
+    {EdgeRouting::POLYLINE,   p5edges::polyline::process,   NO_RANDOM},
     {EdgeRouting::ORTHOGONAL, p5edges::orthogonal::process, RANDOM},
     {EdgeRouting::SPLINES,    p5edges::splines::process,    RANDOM},
 };
