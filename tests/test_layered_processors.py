@@ -247,3 +247,19 @@ def test_polyline_gap_is_the_largest_span_times_the_slope_plus_node_spacing(node
     span = max(abs(s["endPoint"]["y"] - s["startPoint"]["y"]) for e in result["edges"] for s in e["sections"])
     assert span > 0
     assert nodes["b"]["x"] - (nodes["a"]["x"] + 30) == pytest.approx(span * slope + node_spacing)
+
+
+def test_polyline_turn_at_an_inverted_port_lies_beyond_the_layer_border():
+    document = sided_port_graph("EAST", True)
+    document["layoutOptions"] = {CORE + "edgeRouting": "POLYLINE"}
+    west = {"id": "w", "width": 2, "height": 2, "layoutOptions": {CORE + "port.side": "WEST"}}
+    document["children"][1]["ports"].append(west)
+    document["edges"].append({"id": "f", "sources": ["a"], "targets": ["w"]})
+    result = lay_out(document)
+    b = by_id(result)["b"]
+    [section] = result["edges"][0]["sections"]
+    end, *_ = [section["endPoint"]]
+    *_, below, turn = section["bendPoints"]
+    assert end["x"] == b["x"] + b["ports"][0]["x"] + b["ports"][0]["width"]
+    assert turn["x"] == pytest.approx(end["x"] + abs(below["y"] - end["y"]) * 0.2)
+    assert turn["y"] == pytest.approx((below["y"] + end["y"]) / 2)

@@ -57,8 +57,8 @@ double max_span(double current, double span) noexcept { return span > current ? 
 
 // An edge between two different nodes of one layer.
 bool is_in_layer(const LGraphArena& store, LEdgeId edge) {
-    const LNodeId source = owner(store, source_of(store, edge));
-    const LNodeId target = owner(store, target_of(store, edge));
+    const LNodeId source = store.edge_source_node(edge);
+    const LNodeId target = store.edge_target_node(edge);
     const std::optional<graph::LayerId> layer = store.node(target).layer;
     return layer && target != source && layer == store.node(source).layer;
 }
@@ -167,7 +167,7 @@ void bend_at_ports(LGraphArena& store, LNodeId node_id, double xpos, const Setti
                 const KVector anchor = absolute_anchor(store, port);
                 if (anchor.x == bend.x && anchor.y == bend.y) continue;
             }
-            if (owner(store, source) == owner(store, target)) continue;
+            if (store.edge_source_node(edge) == store.edge_target_node(edge)) continue;
             std::vector<KVector>& bends = store.edge(edge).bend_points;
             if (outgoing) {
                 bends.insert(bends.begin(), bend);
@@ -192,7 +192,7 @@ double calculate_west_in_layer_edge_y_diff(const LGraphArena& store, graph::Laye
         for (LPortId port : store.node(node).ports) {
             for (LEdgeId edge : store.port(port).outgoing_edges) {
                 const LPortId target = target_of(store, edge);
-                if (store.node(owner(store, target)).layer != layer) continue;
+                if (store.node(store.edge_target_node(edge)).layer != layer) continue;
                 if (store.port(source_of(store, edge)).side != PortSide::WEST) continue;
                 result = max_span(result, std::abs(absolute_anchor(store, target).y - absolute_anchor(store, port).y));
             }
@@ -230,7 +230,7 @@ std::expected<void, std::string> process(LGraphArena& store, graph::LGraphId gra
                 const LPortId source = source_of(store, edge);
                 double sy = absolute_anchor(store, source).y;
                 double ty = absolute_anchor(store, target_of(store, edge)).y;
-                if (is_in_layer(store, edge) && store.node(owner(store, target_of(store, edge))).layer == layer) {
+                if (is_in_layer(store, edge) && store.node(store.edge_target_node(edge)).layer == layer) {
                     const double d = std::abs(sy - ty) * settings.slope;
                     const bool east = store.port(source).side == PortSide::EAST;
                     const double x = east ? d + (store.layer(layer).size.x + xpos) : xpos - d;

@@ -103,8 +103,8 @@ void set_long_edge_source_and_target(LGraphArena& store, LNodeId dummy, LPortId 
     if (incoming.empty() || outgoing.empty()) fail(debug_text(dummy) + " is not inside an edge");
     const LPortId source_port = source_of(store, incoming.front());
     const LPortId target_port = target_of(store, outgoing.front());
-    const LNodeId source = port_node(store, source_port);
-    const LNodeId target = port_node(store, target_port);
+    const LNodeId source = store.edge_source_node(incoming.front());
+    const LNodeId target = store.edge_target_node(outgoing.front());
     if (store.node(source).node_type == NodeType::LONG_EDGE) {
         copy_from_node(store, source, dummy, ip::LONG_EDGE_SOURCE);
     } else {
@@ -120,7 +120,7 @@ void set_long_edge_source_and_target(LGraphArena& store, LNodeId dummy, LPortId 
 void create_east_port_side_dummies(LGraphArena& store, graph::LGraphId graph_id, LPortId port, LEdgeId edge,
                                    std::vector<LNodeId>& pending) {
     const LNodeId node = port_node(store, port);
-    if (port_node(store, source_of(store, edge)) == node) return;
+    if (store.edge_source_node(edge) == node) return;
     const TurningDummy dummy = make_dummy(store, graph_id, edge, pending);
     store.edge_set_target(edge, dummy.input);
     const LEdgeId new_edge = copy_edge(store, edge);
@@ -134,7 +134,7 @@ void create_west_port_side_dummies(LGraphArena& store, graph::LGraphId graph_id,
                                    std::vector<LNodeId>& pending) {
     const LNodeId node = port_node(store, port);
     const LPortId target = target_of(store, edge);
-    if (port_node(store, target) == node) return;
+    if (store.edge_target_node(edge) == node) return;
     const TurningDummy dummy = make_dummy(store, graph_id, edge, pending);
     store.edge_set_target(edge, dummy.input);
     const LEdgeId new_edge = copy_edge(store, edge);
