@@ -22,6 +22,7 @@
 #include "alg_layered/p5edges/orthogonal.hpp"
 #include "alg_layered/p5edges/polyline.hpp"
 #include "alg_layered/p5edges/splines/splines.hpp"
+#include "alg_layered/processors/label_dummy_switcher.hpp"
 #include "alg_layered/processors/processors.hpp"
 #include "core/javacompat/java_random.hpp"
 #include "fail.hpp"
@@ -129,7 +130,7 @@ constexpr ProcessorRow PROCESSORS[] = {
     {P::SELF_LOOP_ROUTER,                            B4,       TODO,      RANDOM,    ONE_GRAPH},
     {P::COMMENT_NODE_MARGIN_CALCULATOR,              B4,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::END_LABEL_PREPROCESSOR,                      B4,       TODO,      NO_RANDOM, ONE_GRAPH},
-    {P::LABEL_DUMMY_SWITCHER,                        B4,       TODO,      NO_RANDOM, ONE_GRAPH},
+    {P::LABEL_DUMMY_SWITCHER,                        B4,       pr::label_dummy_switcher::process, NO_RANDOM, ONE_GRAPH},
     {P::CENTER_LABEL_MANAGEMENT_PROCESSOR,           NO_SLOT,  TODO,      NO_RANDOM, ONE_GRAPH},  // refused
     {P::LABEL_SIDE_SELECTOR,                         B4,       pr::label_side_selector::process, NO_RANDOM, ONE_GRAPH},
     {P::HYPEREDGE_DUMMY_MERGER,                      B4,       TODO,      NO_RANDOM, ONE_GRAPH},
