@@ -47,3 +47,23 @@ def test_neighbouring_center_labels_point_apart():
     (upper_edge, upper_label), (lower_edge, lower_label) = placed
     assert upper_label + 10 <= upper_edge
     assert lower_label >= lower_edge
+
+
+@pytest.mark.parametrize("on_label", [False, True])
+@pytest.mark.parametrize("strategy, column", [("TAIL_LAYER", "b"), ("HEAD_LAYER", "c")])
+def test_tail_and_head_layer_put_the_label_in_the_first_or_last_inner_layer(strategy, column, on_label):
+    key = LAYERED + "edgeLabels.centerLabelPlacementStrategy"
+    label = {"id": "l", "text": "x", "width": 30, "height": 10}
+    options = {CORE + "direction": "RIGHT"}
+    if on_label:
+        label["layoutOptions"] = {key: strategy}
+    else:
+        options[key] = strategy
+    chain = [("a", "b"), ("b", "c"), ("c", "d")]
+    document = {"id": "root", "layoutOptions": options,
+                "children": [{"id": n, "width": 30, "height": 30} for n in "abcd"],
+                "edges": [{"id": f"e{i}", "sources": [s], "targets": [t]} for i, (s, t) in enumerate(chain)]
+                + [{"id": "long", "sources": ["a"], "targets": ["d"], "labels": [label]}]}
+    result = json.loads(native.ruv_layout_json(json.dumps(document)))
+    nodes = {c["id"]: c for c in result["children"]}
+    assert result["edges"][3]["labels"][0]["x"] == nodes[column]["x"]
