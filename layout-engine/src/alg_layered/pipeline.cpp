@@ -129,7 +129,7 @@ constexpr ProcessorRow PROCESSORS[] = {
     {P::INNERMOST_NODE_MARGIN_CALCULATOR,            B4,       pr::innermost_node_margin_calculator::process, NO_RANDOM, ONE_GRAPH},
     {P::SELF_LOOP_ROUTER,                            B4,       TODO,      RANDOM,    ONE_GRAPH},
     {P::COMMENT_NODE_MARGIN_CALCULATOR,              B4,       TODO,      NO_RANDOM, ONE_GRAPH},
-    {P::END_LABEL_PREPROCESSOR,                      B4,       TODO,      NO_RANDOM, ONE_GRAPH},
+    {P::END_LABEL_PREPROCESSOR,                      B4,       pr::end_label_preprocessor::process, NO_RANDOM, ONE_GRAPH},
     {P::LABEL_DUMMY_SWITCHER,                        B4,       pr::label_dummy_switcher::process, NO_RANDOM, ONE_GRAPH},
     {P::CENTER_LABEL_MANAGEMENT_PROCESSOR,           NO_SLOT,  TODO,      NO_RANDOM, ONE_GRAPH},  // refused
     {P::LABEL_SIDE_SELECTOR,                         B4,       pr::label_side_selector::process, NO_RANDOM, ONE_GRAPH},
@@ -150,7 +150,7 @@ constexpr ProcessorRow PROCESSORS[] = {
     {P::FINAL_SPLINE_BENDPOINTS_CALCULATOR,          A5,       pr::final_spline_bendpoints_calculator::process, NO_RANDOM, ONE_GRAPH},
     {P::END_LABEL_SORTER,                            A5,       pr::end_label_sorter::process, NO_RANDOM, ONE_GRAPH},
     {P::REVERSED_EDGE_RESTORER,                      A5,       pr::reversed_edge_restorer::process, NO_RANDOM, ONE_GRAPH},
-    {P::END_LABEL_POSTPROCESSOR,                     A5,       TODO,      NO_RANDOM, ONE_GRAPH},
+    {P::END_LABEL_POSTPROCESSOR,                     A5,       pr::end_label_postprocessor::process, NO_RANDOM, ONE_GRAPH},
     {P::HIERARCHICAL_NODE_RESIZER,                   A5,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::DIRECTION_POSTPROCESSOR,                     A5,       pr::graph_transformer::postprocess, NO_RANDOM, ONE_GRAPH},
 };

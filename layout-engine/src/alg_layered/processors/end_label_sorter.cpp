@@ -3,6 +3,7 @@
 // nodes, then their target ports in reverse order of a numbering of the graph.
 #include <cstdint>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
@@ -73,6 +74,8 @@ StepResult process(LGraphArena& store, graph::LGraphId graph_id) {
             if (!stored) continue;
             EndLabelCells cells = *stored;
             bool changed = false;
+            // The first cell of each port, found once per node.
+            std::unordered_map<LPortId, std::size_t> cell_of_port;
             for (LPortId p : store.node(n).ports) {
                 std::int32_t count = 0;
                 for (LEdgeId e : store.port(p).incoming_edges) count += has_label_with(store, e, EdgeLabelPlacement::HEAD);
@@ -83,37 +86,30 @@ StepResult process(LGraphArena& store, graph::LGraphId graph_id) {
                     numbered = true;
                 }
                 changed = true;
-                EndLabelCell* cell = nullptr;
-                for (EndLabelCell& c : cells.cells) {
-                    if (c.port == p) {
-                        cell = &c;
-                        break;
-                    }
+                if (cell_of_port.empty()) {
+                    for (std::size_t i = 0; i < cells.cells.size(); ++i) cell_of_port.try_emplace(cells.cells[i].first, i);
                 }
                 // A port whose edges gained end labels after the cells were gathered has no cell to sort.
-                if (!cell) continue;
+                const auto found = cell_of_port.find(p);
+                if (found == cell_of_port.end()) continue;
+                LabelCell& cell = cells.cells[found->second].second;
                 std::vector<LabelGroup> groups;
-                for (LLabelId l : cell->labels) {
+                std::unordered_map<LEdgeId, std::size_t> group_of_edge;
+                for (LLabelId l : cell.labels) {
                     const std::optional<LEdgeId> edge = store.label(l).properties.try_get(ip::END_LABEL_EDGE);
                     if (!edge) fail("end label without END_LABEL_EDGE");
-                    LabelGroup* group = nullptr;
-                    for (LabelGroup& g : groups) {
-                        if (g.edge == *edge) {
-                            group = &g;
-                            break;
-                        }
-                    }
-                    if (group) {
-                        group->labels.push_back(l);
-                    } else {
+                    const auto [at, fresh] = group_of_edge.try_emplace(*edge, groups.size());
+                    if (fresh) {
                         groups.push_back({{l}, *edge});
+                    } else {
+                        groups[at->second].labels.push_back(l);
                     }
                 }
                 core::javacompat::stable_sort(std::span<LabelGroup>(groups), [&](const LabelGroup& a, const LabelGroup& b) {
                     return compare_label_groups(store, a, b) < 0;
                 });
-                cell->labels.clear();
-                for (const LabelGroup& g : groups) cell->labels.insert(cell->labels.end(), g.labels.begin(), g.labels.end());
+                cell.labels.clear();
+                for (const LabelGroup& g : groups) cell.labels.insert(cell.labels.end(), g.labels.begin(), g.labels.end());
             }
             if (changed) store.node(n).properties.set(ip::END_LABELS, std::move(cells));
         }

@@ -17,7 +17,6 @@ namespace morvik::alg_layered::processors::label_side_selector {
 
 namespace ip = internal_properties;
 namespace copt = core::options_gen;
-using copt::EdgeLabelPlacement;
 using copt::PortSide;
 using core::adapters::LabelSide;
 using graph::LEdgeId;
@@ -86,24 +85,6 @@ void based_on_direction(LGraphArena& store, LGraphId graph, LabelSide side) {
     });
 }
 
-// The end labels at the port: the HEAD labels of the edges ending there and the TAIL labels of those
-// starting there; nothing when no edge is connected.
-std::optional<std::vector<LLabelId>> port_end_labels(const LGraphArena& store, LPortId port) {
-    const graph::LPort& p = store.port(port);
-    if (p.incoming_edges.empty() && p.outgoing_edges.empty()) return std::nullopt;
-    std::vector<LLabelId> labels;
-    const auto take = [&](const std::vector<LEdgeId>& edges, EdgeLabelPlacement wanted) {
-        for (LEdgeId edge : edges) {
-            for (LLabelId label : store.edge(edge).labels) {
-                if (store.label(label).properties.get(copt::EDGE_LABELS_PLACEMENT) == wanted) labels.push_back(label);
-            }
-        }
-    };
-    take(p.incoming_edges, EdgeLabelPlacement::HEAD);
-    take(p.outgoing_edges, EdgeLabelPlacement::TAIL);
-    return labels;
-}
-
 void smart_for_regular_node_port_end_labels(LGraphArena& store, const std::vector<std::vector<LLabelId>>& groups,
                                             PortSide port_side, LabelSide side) {
     if (groups.size() != 2) {
@@ -125,7 +106,8 @@ void resolve_end_labels(LGraphArena& store, LNodeId node, LabelSide side) {
             groups.clear();
         }
         previous = port_side;
-        if (auto labels = port_end_labels(store, port)) groups.push_back(std::move(*labels));
+        // A port with edges but no end label still makes a group, an empty one.
+        if (auto labels = end_label_preprocessor::gather_labels(store, port)) groups.push_back(std::move(*labels));
     }
     if (!groups.empty()) smart_for_regular_node_port_end_labels(store, groups, *previous, side);
 }

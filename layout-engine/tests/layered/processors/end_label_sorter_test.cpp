@@ -33,11 +33,13 @@ struct Fan {
         return l;
     }
     void cell(Labels labels) {
-        b.store.node(source).properties.set(ip::END_LABELS, pr::EndLabelCells{{{port, std::move(labels)}}});
+        pr::LabelCell cell = pr::LabelCell::make(0.0, true);
+        for (LLabelId l : labels) cell.add_label(b.store, l);
+        b.store.node(source).properties.set(ip::END_LABELS, pr::EndLabelCells{{{port, cell}}});
     }
     Labels sorted() {
         EXPECT_TRUE(pr::end_label_sorter::process(b.store, b.graph));
-        return b.store.node(source).properties.get(ip::END_LABELS).cells.at(0).labels;
+        return b.store.node(source).properties.get(ip::END_LABELS).cells.at(0).second.labels;
     }
 };
 
@@ -77,7 +79,7 @@ TEST(EndLabelSorter, APortWithoutACellIsSkipped) {
     f.b.edge(f.port, f.b.port(f.nodes[1][0]));
     for (LEdgeId e : f.b.store.port(f.port).outgoing_edges) f.tail(e);
     const LPortId other = f.b.port(f.source);
-    f.b.store.node(f.source).properties.set(ip::END_LABELS, pr::EndLabelCells{{{other, {}}}});
+    f.b.store.node(f.source).properties.set(ip::END_LABELS, pr::EndLabelCells{{{other, pr::LabelCell::make(0.0, true)}}});
     EXPECT_TRUE(pr::end_label_sorter::process(f.b.store, f.b.graph));
     EXPECT_EQ(f.b.store.node(f.source).properties.get(ip::END_LABELS).cells.size(), 1u);
 }
