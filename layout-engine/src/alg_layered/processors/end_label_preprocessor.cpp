@@ -2,6 +2,7 @@
 // places the cell just outside the node beside the port, pushes the cells of a side apart, and grows
 // the node's margins so that node placement keeps room for them.
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -37,17 +38,21 @@ using Cells = std::vector<std::optional<LabelCell>>;
 // Appends the port's own end labels and returns the largest thickness of its edges, -1 without any.
 double gather_labels_into(LGraphArena& store, LPortId port, std::vector<LLabelId>& labels) {
     double max = -1.0;
-    for (LEdgeId edge : store.port_connected_edges(port)) {
-        const double thickness = store.edge(edge).properties.get(copt::EDGE_THICKNESS);
-        if (thickness > max) max = thickness;
-        const EdgeLabelPlacement wanted =
-            store.edge(edge).source == port ? EdgeLabelPlacement::TAIL : EdgeLabelPlacement::HEAD;
-        for (LLabelId label : store.edge(edge).labels) {
-            graph::PropertyMap& options = store.label(label).properties;
-            if (options.get(copt::EDGE_LABELS_PLACEMENT) != wanted) continue;
-            // The first edge that reaches a label keeps it.
-            if (!options.has(ip::END_LABEL_EDGE)) options.set(ip::END_LABEL_EDGE, edge);
-            labels.push_back(label);
+    // The connected edges: incoming, then outgoing (the lists are not changed here).
+    const graph::LPort& p = store.port(port);
+    for (const std::vector<LEdgeId>* edges : {&p.incoming_edges, &p.outgoing_edges}) {
+        for (LEdgeId edge : *edges) {
+            const double thickness = store.edge(edge).properties.get(copt::EDGE_THICKNESS);
+            if (thickness > max) max = thickness;
+            const EdgeLabelPlacement wanted =
+                store.edge(edge).source == port ? EdgeLabelPlacement::TAIL : EdgeLabelPlacement::HEAD;
+            for (LLabelId label : store.edge(edge).labels) {
+                graph::PropertyMap& options = store.label(label).properties;
+                if (options.get(copt::EDGE_LABELS_PLACEMENT) != wanted) continue;
+                // The first edge that reaches a label keeps it.
+                if (!options.has(ip::END_LABEL_EDGE)) options.set(ip::END_LABEL_EDGE, edge);
+                labels.push_back(label);
+            }
         }
     }
     return max;

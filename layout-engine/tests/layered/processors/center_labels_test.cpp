@@ -334,21 +334,35 @@ TEST(LabelSideSelector, SmartSeparatesParallelLongEdges) {
 }
 
 TEST(LabelSideSelector, SmartEndLabelsOfTwoPortsPointApart) {
-    for (const std::size_t count : {2u, 3u}) {
+    // Ports on one side: labelled ones, then one whose edge has no end label (a group of its own,
+    // empty) or one without edges (no group).
+    enum class Extra { NONE, UNLABELLED_EDGE, NO_EDGE };
+    struct Case {
+        std::size_t labelled;
+        Extra extra;
+        bool apart;
+    };
+    for (const Case c : {Case{2, Extra::NONE, true}, Case{3, Extra::NONE, false}, Case{2, Extra::UNLABELLED_EDGE, false},
+                         Case{2, Extra::NO_EDGE, true}}) {
         for (const PortSide side : {PortSide::EAST, PortSide::WEST}) {
+            SCOPED_TRACE(testing::Message() << c.labelled << " labelled, extra " << static_cast<int>(c.extra));
             LGraphBuilder b;
             const LNodeId n = b.node_in(b.layer(), {30, 30});
             const LNodeId other = b.node_in(b.layer(), {30, 30});
             std::vector<LLabelId> labels;
-            for (std::size_t i = 0; i < count; ++i) {
+            for (std::size_t i = 0; i < c.labelled; ++i) {
                 const LPortId p = b.port(n, side);
                 const LEdgeId e = b.edge(p, b.port(other, PortSide::WEST));
                 labels.push_back(placed_label(b, e, {5, 5}, EdgeLabelPlacement::TAIL));
             }
+            if (c.extra != Extra::NONE) {
+                const LPortId p = b.port(n, side);
+                if (c.extra == Extra::UNLABELLED_EDGE) b.edge(p, b.port(other, PortSide::WEST));
+            }
             select_sides(b, lo::EdgeLabelSideSelection::SMART_UP);
             const auto got = [&](std::size_t i) { return b.store.label(labels[i]).properties.get(ip::LABEL_SIDE); };
-            if (count == 3) {
-                for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(got(i), LabelSide::ABOVE);
+            if (!c.apart) {
+                for (std::size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(got(i), LabelSide::ABOVE);
             } else {
                 EXPECT_EQ(got(0), side == PortSide::EAST ? LabelSide::ABOVE : LabelSide::BELOW);
                 EXPECT_EQ(got(1), side == PortSide::EAST ? LabelSide::BELOW : LabelSide::ABOVE);
