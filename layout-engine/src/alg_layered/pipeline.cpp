@@ -22,6 +22,7 @@
 #include "alg_layered/p5edges/orthogonal.hpp"
 #include "alg_layered/p5edges/polyline.hpp"
 #include "alg_layered/p5edges/splines/splines.hpp"
+#include "alg_layered/processors/horizontal_compactor.hpp"
 #include "alg_layered/processors/label_dummy_switcher.hpp"
 #include "alg_layered/processors/processors.hpp"
 #include "core/javacompat/java_random.hpp"
@@ -145,7 +146,7 @@ constexpr ProcessorRow PROCESSORS[] = {
     {P::SELF_LOOP_POSTPROCESSOR,                     A5,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::BREAKING_POINT_REMOVER,                      A5,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::NORTH_SOUTH_PORT_POSTPROCESSOR,              B5 | A5,  TODO,      NO_RANDOM, ONE_GRAPH},
-    {P::HORIZONTAL_COMPACTOR,                        A5,       TODO,      NO_RANDOM, ONE_GRAPH},
+    {P::HORIZONTAL_COMPACTOR,                        A5,       pr::horizontal_compactor::process, NO_RANDOM, ONE_GRAPH},
     {P::LABEL_DUMMY_REMOVER,                         A5,       pr::label_dummy_remover::process, NO_RANDOM, ONE_GRAPH},
     {P::FINAL_SPLINE_BENDPOINTS_CALCULATOR,          A5,       pr::final_spline_bendpoints_calculator::process, NO_RANDOM, ONE_GRAPH},
     {P::END_LABEL_SORTER,                            A5,       pr::end_label_sorter::process, NO_RANDOM, ONE_GRAPH},

@@ -5,6 +5,9 @@
 #include <utility>
 
 #include "alg_common/compaction/scanline_constraint_calculator.hpp"
+#include "alg_layered/layered_options.hpp"
+#include "alg_layered/spacings/spacings.hpp"
+#include "core/options_gen/core_options.hpp"
 #include "fail.hpp"
 
 namespace morvik::alg_layered::compaction {
@@ -35,6 +38,28 @@ EdgeAwareScanlineConstraintCalculation::EdgeAwareScanlineConstraintCalculation(
       node_types_(std::move(node_types)),
       edge_spacing_(edge_spacing),
       edge_routing_(edge_routing) {}
+
+EdgeAwareScanlineConstraintCalculation EdgeAwareScanlineConstraintCalculation::from_graph(
+    const graph::LGraphArena& arena, graph::LGraphId graph, std::vector<DirectionFlags> node_sides) {
+    namespace copt = core::options_gen;
+    // Only the graph's own nodes become CNodes; the entries of other graphs' nodes stay unread.
+    std::vector<double> node_spacings(arena.nodes.size(), 0.0);
+    std::vector<double> node_edge_spacings(arena.nodes.size(), 0.0);
+    std::vector<graph::NodeType> node_types(arena.nodes.size(), graph::NodeType::NORMAL);
+    for (const graph::LayerId l : arena.graph(graph).layers) {
+        for (const graph::LNodeId n : arena.layer(l).nodes) {
+            const std::size_t i = graph::to_index(n);
+            node_spacings[i] = spacings::get_individual_or_default(arena, n, copt::SPACING_NODE_NODE).value_or(0.0);
+            node_edge_spacings[i] = spacings::get_individual_or_default(arena, n, copt::SPACING_EDGE_EDGE).value_or(0.0);
+            node_types[i] = arena.node(n).node_type;
+        }
+    }
+    const auto& options = arena.graph(graph).properties;
+    return EdgeAwareScanlineConstraintCalculation(std::move(node_sides), std::move(node_spacings),
+                                                  std::move(node_edge_spacings), std::move(node_types),
+                                                  options.get_opt(copt::SPACING_EDGE_EDGE).value_or(0.0),
+                                                  options.get(options_gen::EDGE_ROUTING));
+}
 
 std::size_t EdgeAwareScanlineConstraintCalculation::node_index(const ac::CNode& node) const {
     const std::size_t i = node.origin.value;

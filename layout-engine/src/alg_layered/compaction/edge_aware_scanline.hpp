@@ -9,6 +9,7 @@
 
 #include "alg_common/compaction/one_dimensional_compactor.hpp"
 #include "alg_layered/compaction/vertical_segment.hpp"
+#include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/graph/node_type.hpp"
 
 namespace morvik::alg_layered::compaction {
@@ -25,6 +26,11 @@ public:
                                            std::vector<double> node_edge_spacings,
                                            std::vector<graph::NodeType> node_types, double edge_spacing,
                                            EdgeRouting edge_routing);
+
+    // The node-node and edge-edge spacing of every node of the store (0.0 where none applies), the
+    // graph's edge-edge spacing and its edge routing.
+    static EdgeAwareScanlineConstraintCalculation from_graph(const graph::LGraphArena& arena, graph::LGraphId graph,
+                                                             std::vector<DirectionFlags> node_sides);
 
     std::expected<void, std::string> calculate_constraints(alg_common::compaction::OneDimensionalCompactor& compactor) override;
 
