@@ -1,11 +1,15 @@
 // Clamped B-splines turned into Bezier pieces, Bezier sampling and the segment-rectangle test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "abort_text.hpp"
 #include "alg_layered/p5edges/splines/nub_spline.hpp"
 #include "alg_layered/p5edges/splines/splines_math.hpp"
+#include "split_mix.hpp"
 
 namespace {
 
@@ -64,6 +68,95 @@ TEST(NubSpline, LongPolygonGivesThreePointsPerPiece) {
     ASSERT_EQ(points.size(), 3U * 37U);
     EXPECT_EQ(points.back().x, 390.0);
     for (std::size_t i = 1; i < points.size(); ++i) EXPECT_LE(points[i - 1].x, points[i].x) << i;
+}
+
+// Knot insertion written out plainly: find the place by a scan from the front, insert into the
+// knot vector and the point list in place. Quadratic, for comparing on small polygons.
+void reference_to_bezier(NubSpline& spline) {
+    const std::size_t d = spline.dimension;
+    auto& knots = spline.knots;
+    auto& cps = spline.polar_cps;
+    const auto insert = [&](double w) {
+        std::size_t k = 0;
+        while (k < knots.size() && knots[k] <= w) ++k;
+        knots.insert(knots.begin() + static_cast<std::ptrdiff_t>(k), w);
+        const std::size_t lo = k + 1 >= d ? k + 1 - d : 0;
+        const std::size_t hi = std::min(k, cps.size());
+        std::vector<morvik::alg_layered::p5edges::splines::PolarCP> fresh;
+        for (std::size_t i = lo; i <= hi; ++i) {
+            morvik::alg_layered::p5edges::splines::PolarCP cp;
+            cp.label.assign(knots.begin() + static_cast<std::ptrdiff_t>(i),
+                            knots.begin() + static_cast<std::ptrdiff_t>(i + d));
+            if (i < cps.size() && cps[i].label == cp.label) {
+                cp.point = cps[i].point;
+            } else if (i >= 1 && cps[i - 1].label == cp.label) {
+                cp.point = cps[i - 1].point;
+            } else {
+                const double a1 = cps[i - 1].label.front();
+                const double an = cps[i].label.back();
+                const double r = 1.0 / (an - a1);
+                cp.point.x = r * ((w - a1) * cps[i].point.x + cps[i - 1].point.x * (an - w));
+                cp.point.y = r * ((w - a1) * cps[i].point.y + cps[i - 1].point.y * (an - w));
+            }
+            fresh.push_back(cp);
+        }
+        for (std::size_t i = lo; i < hi; ++i) cps[i] = fresh[i - lo];
+        cps.insert(cps.begin() + static_cast<std::ptrdiff_t>(hi), fresh.back());
+    };
+    std::size_t pos = d;
+    while (pos < knots.size() && spline.max_knot - knots[pos] > 1e-6) {
+        const double w = knots[pos];
+        std::size_t m = 0;
+        while (pos + m < knots.size() && std::abs(knots[pos + m] - w) <= 1e-6) ++m;
+        for (std::size_t i = m; i < d; ++i) insert(w);
+        pos += std::max(m, d);
+    }
+}
+
+std::vector<KVector> random_polygon(std::size_t n, std::uint64_t seed) {
+    SplitMix r{seed};
+    std::vector<KVector> polygon;
+    double x = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        x += 1.0 + r.below(1000) / 7.0;
+        polygon.push_back({x, r.below(100000) / 3.0 - 5000.0});
+    }
+    return polygon;
+}
+
+TEST(NubSpline, KnotInsertionAgreesWithThePlainReferenceBitForBit) {
+    for (const std::size_t dimension : {1U, 2U, 3U, 4U, 5U}) {
+        for (const std::size_t n : {2U, 4U, 5U, 9U, 64U, 301U}) {
+            const auto polygon = random_polygon(n, 1000 * dimension + n);
+            NubSpline spline = NubSpline::new_clamped(dimension, polygon);
+            NubSpline reference = spline;
+            spline.to_bezier();
+            reference_to_bezier(reference);
+            ASSERT_EQ(spline.knots, reference.knots) << dimension << " " << n;
+            ASSERT_EQ(spline.polar_cps.size(), reference.polar_cps.size()) << dimension << " " << n;
+            for (std::size_t i = 0; i < spline.polar_cps.size(); ++i) {
+                EXPECT_EQ(spline.polar_cps[i].label, reference.polar_cps[i].label) << dimension << " " << n << " " << i;
+                EXPECT_EQ(spline.polar_cps[i].point.x, reference.polar_cps[i].point.x) << dimension << " " << n << " " << i;
+                EXPECT_EQ(spline.polar_cps[i].point.y, reference.polar_cps[i].point.y) << dimension << " " << n << " " << i;
+            }
+        }
+    }
+}
+
+// An edge across a hundred thousand layers: insertion at the place of the last one keeps the
+// conversion linear (inserting into flat vectors took minutes here). Each piece ends on the curve
+// point of its knot, halfway between its neighbours' inner points.
+TEST(NubSpline, VeryLongPolygonConverts) {
+    const std::size_t n = 100000;
+    NubSpline spline = NubSpline::new_clamped(3, random_polygon(n, 7));
+    const auto points = spline.get_bezier_cp();
+    ASSERT_EQ(points.size(), 3 * (n - 3));
+    EXPECT_EQ(spline.knots.size(), 3 * (n - 4) + 6);
+    for (std::size_t i = 1; i < points.size(); ++i) ASSERT_LT(points[i - 1].x, points[i].x) << i;
+    for (std::size_t j = 2; j + 1 < points.size(); j += 3) {
+        const double mid = 0.5 * (points[j - 1].x + points[j + 1].x);
+        ASSERT_NEAR(points[j].x, mid, 1e-6 * std::abs(mid)) << j;
+    }
 }
 
 TEST(NubSpline, InvalidArgumentsAbort) {
