@@ -773,6 +773,7 @@ private:
             if (negative_.empty()) break;
             if (count >= stop_at) break;
         }
+        task_.exchanges = count;
     }
 
     // ---- normalisation and balancing ----------------------------------------------------------

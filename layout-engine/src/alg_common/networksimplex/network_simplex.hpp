@@ -24,6 +24,8 @@ struct NetworkSimplex {
     bool balance = false;
     // Node counts per layer of graphs laid out before this one; they count towards the balancing.
     std::optional<std::vector<std::uint32_t>> previous_layer_counts;
+    // Written by execute(): the tree edge exchanges it made (for benchmarks; nothing reads it).
+    std::int64_t exchanges = 0;
 
     void execute();
 };

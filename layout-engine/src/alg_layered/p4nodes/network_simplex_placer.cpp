@@ -162,7 +162,11 @@ std::int64_t not_straight_by(const EdgeRep& rep, const NGraph& graph) {
 }
 
 StepResult process(LGraphArena& store, graph::LGraphId graph) {
-    Placer placer;
+    Statistics ignored;
+    return process_measured(store, graph, ignored);
+}
+
+StepResult build_auxiliary_graph(LGraphArena& store, graph::LGraphId graph, Placer& placer) {
     placer.port_nodes.assign(store.ports.size(), std::nullopt);
 
     // 1. Numbering and whole port coordinates.
@@ -297,8 +301,16 @@ StepResult process(LGraphArena& store, graph::LGraphId graph) {
     });
 
     // 7.
+    if (store.graph(graph).properties.get(options_gen::NODE_PLACEMENT_FAVOR_STRAIGHT_EDGES)) {
+        prepare_straight_edges(store, graph, placer);
+    }
+    return {};
+}
+
+StepResult process_measured(LGraphArena& store, graph::LGraphId graph, Statistics& statistics) {
+    Placer placer;
+    if (StepResult built = build_auxiliary_graph(store, graph, placer); !built) return built;
     const bool favor_straight_edges = store.graph(graph).properties.get(options_gen::NODE_PLACEMENT_FAVOR_STRAIGHT_EDGES);
-    if (favor_straight_edges) prepare_straight_edges(store, graph, placer);
 
     // 8., 9. First solution.
     placer.graph.make_connected();
@@ -307,7 +319,9 @@ StepResult process(LGraphArena& store, graph::LGraphId graph) {
     const auto limit = static_cast<std::int32_t>(static_cast<std::uint32_t>(thoroughness) *
                                                  static_cast<std::uint32_t>(placer.graph.nodes.size()));
     if (!fits(placer.graph, 0)) return std::unexpected(TOO_LARGE);
-    NetworkSimplex{placer.graph, limit, false, std::nullopt}.execute();
+    NetworkSimplex first{placer.graph, limit, false, std::nullopt};
+    first.execute();
+    statistics = {placer.graph.nodes.size(), placer.graph.edge_arena.size(), first.exchanges};
 
     // 10. Second solution: nodes that may grow where space permits.
     if (!placer.space_permits_edges.empty()) {
@@ -331,7 +345,9 @@ StepResult process(LGraphArena& store, graph::LGraphId graph) {
             placer.graph.add_edge(rep->head, t, span - placer.layer(rep->head), 0.0);
         }
         for (const NEdgeId e : placer.space_permits_edges) placer.graph.edge(e).weight = 1.0;
-        NetworkSimplex{placer.graph, limit, false, std::nullopt}.execute();
+        NetworkSimplex second{placer.graph, limit, false, std::nullopt};
+        second.execute();
+        statistics.exchanges += second.exchanges;
     }
 
     // 11.

@@ -67,6 +67,11 @@ bool is_flexible_node(graph::LGraphArena& store, graph::LNodeId node);
 // attachment's y minus the target attachment's; 0 for a straight edge.
 std::int64_t not_straight_by(const EdgeRep& rep, const NGraph& graph);
 
+// Steps 1 to 7 of the placement: numbers the nodes and edges, makes port coordinates whole and
+// fills the placer with the auxiliary graph (before it is made connected and solved). Fails on a
+// node-type pair without a within-layer spacing.
+StepResult build_auxiliary_graph(graph::LGraphArena& store, graph::LGraphId graph, Placer& placer);
+
 // Path states, crossing marks, path collection and weights of long paths (before solving).
 void prepare_straight_edges(graph::LGraphArena& store, graph::LGraphId graph, Placer& placer);
 // Moves the middle node of each two-edge path where there is room (after solving).

@@ -1,6 +1,9 @@
 // Phase 4 of the layered pipeline: gives every node its coordinate along its layer.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "alg_layered/pipeline.hpp"
 
 namespace morvik::alg_layered::p4nodes::bk {
@@ -51,5 +54,15 @@ namespace morvik::alg_layered::p4nodes::network_simplex_placer {
 // positions and a new height). Fails on a node-type pair without a within-layer spacing and on a
 // layout that cannot fit the 32-bit coordinate range.
 StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+
+// The size of the auxiliary graph of the first solution and the tree edge exchanges of both.
+struct Statistics {
+    std::size_t nodes = 0;
+    std::size_t edges = 0;
+    std::int64_t exchanges = 0;
+};
+
+// The same placement, telling its statistics (for benchmarks).
+StepResult process_measured(graph::LGraphArena& store, graph::LGraphId graph, Statistics& statistics);
 
 }  // namespace morvik::alg_layered::p4nodes::network_simplex_placer

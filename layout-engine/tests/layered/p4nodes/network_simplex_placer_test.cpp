@@ -1,11 +1,17 @@
-// The network simplex placer: whole positions, separation in a layer, flexible nodes, port
-// coordinates made whole, straight chains, and the layouts it refuses.
+// The network simplex placer: the auxiliary graph it builds, whole positions, separation in a
+// layer, flexible nodes, port coordinates made whole, straight chains, the two-path improvement,
+// and the layouts it refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <ostream>
+#include <utility>
 #include <vector>
 
+#include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/p4nodes/network_simplex_placer.hpp"
 #include "alg_layered/p4nodes/p4nodes.hpp"
 #include "layered/p4nodes/placer_fixture.hpp"
@@ -19,6 +25,155 @@ namespace copt = morvik::core::options_gen;
 using lopt::NodeFlexibility;
 
 void place(BkGraph& g) { ASSERT_TRUE(nsp::process(g.store, g.graph)); }
+
+std::size_t n_of(morvik::alg_common::networksimplex::NNodeId id) { return id.value; }
+
+struct AuxEdge {
+    std::size_t source, target;
+    std::int32_t delta;
+    double weight;
+    bool operator==(const AuxEdge&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const AuxEdge& e) {
+    return out << "(" << e.source << " -> " << e.target << ", " << e.delta << ", " << e.weight << ")";
+}
+
+std::vector<AuxEdge> aux_edges(const nsp::Placer& placer) {
+    std::vector<AuxEdge> out;
+    for (const auto& e : placer.graph.edge_arena) out.push_back({n_of(e.source), n_of(e.target), e.delta, e.weight});
+    return out;
+}
+
+// Layer 0: a (height 20, a SOUTH port linked to the north-south dummy d below it). Layer 1: the
+// NODE_SIZE node f (height 30, three WEST ports) and b under it, joined to f by an in-layer edge.
+// Edges a -> f (offsets 5 and 20, straightness priority 5) and d -> f (offsets 0 and 8).
+TEST(NetworkSimplexPlacer, AuxiliaryGraphEdgeByEdgeInCreationOrder) {
+    BkGraph g;
+    const LayerId l0 = g.layer(), l1 = g.layer();
+    const LNodeId a = g.node_at(l0, 20);
+    const LNodeId d = g.node_at(l0, 0, NodeType::NORTH_SOUTH_PORT);
+    const LNodeId f = g.node_at(l1, 30);
+    const LNodeId b = g.node_at(l1, 10);
+    g.port_dummy(g.port(a, PortSide::SOUTH), d);
+    g.link(a, f, 5.0, 20.0, 5);
+    g.link(d, f, 0.0, 8.0);
+    g.link(b, f);
+    g.store.node(f).properties.set(lopt::NODE_PLACEMENT_NETWORK_SIMPLEX_NODE_FLEXIBILITY, NodeFlexibility::NODE_SIZE);
+    g.option(copt::SPACING_NODE_NODE, 20.0);
+    g.option(copt::SPACING_EDGE_NODE, 7.0);
+    g.option(copt::SPACING_PORT_PORT, 4.0);
+    nsp::Placer placer;
+    ASSERT_TRUE(nsp::build_auxiliary_graph(g.store, g.graph, placer));
+    // Nodes: a 0, d 1, f head 2 and tail 3, f's WEST ports from the top (the last made first) 4, 5,
+    // 6, b 7, the edges' nodes 8 and 9.
+    const std::vector<AuxEdge> expected{
+        {0, 1, 27, 0.0},   // a over d: height 20 + edge-node spacing 7
+        {2, 3, 30, 1.0},   // f's size edge, weight 1 for NODE_SIZE
+        {2, 4, 0, 0.0},    // f's port chain: head, the three WEST ports 4 apart, tail
+        {4, 5, 4, 0.0},
+        {5, 6, 4, 0.0},
+        {6, 3, 0, 0.0},
+        {3, 7, 20, 0.0},   // f over b: the flexible node's height is in its size edge
+        {8, 0, 0, 20.0},   // a -> f: priority 5 between two NORMAL nodes weighs 4 x 5
+        {8, 6, 5, 20.0},   //   the source attachment lies 5 below the (flexible) target's anchor
+        {9, 1, 0, 8.0},    // d -> f: one NORMAL end weighs 8
+        {9, 5, 0, 8.0},
+        {0, 1, 0, 0.1},    // a's SOUTH port dummy below a
+        {2, 7, 0, 4.0},    // the in-layer edge b -> f, met from f ...
+        {2, 7, 0, 4.0},    // ... and again from b
+    };
+    EXPECT_EQ(aux_edges(placer), expected);
+    EXPECT_EQ(placer.graph.nodes.size(), 10U);
+    EXPECT_EQ(placer.node_of[4], std::nullopt);
+    EXPECT_EQ(placer.node_of[3], f);
+    EXPECT_EQ(g.store.node(b).id, 3);
+}
+
+struct WeightCase {
+    NodeType source, target;
+    int priority;
+    double weight;
+};
+
+// factor 4, 8 or 32 by the NORMAL ends; a priority of 2 or more multiplies it.
+TEST(NetworkSimplexPlacer, EdgeWeightsByNormalEndsAndPriority) {
+    const WeightCase cases[] = {
+        {NodeType::NORMAL, NodeType::NORMAL, 0, 4.0},      {NodeType::NORMAL, NodeType::NORMAL, 1, 4.0},
+        {NodeType::NORMAL, NodeType::NORMAL, 5, 20.0},     {NodeType::LONG_EDGE, NodeType::NORMAL, 0, 8.0},
+        {NodeType::NORMAL, NodeType::LABEL, 2, 16.0},      {NodeType::LONG_EDGE, NodeType::LONG_EDGE, 0, 32.0},
+        {NodeType::LONG_EDGE, NodeType::LONG_EDGE, 3, 96.0}, {NodeType::NORMAL, NodeType::NORMAL, -4, 4.0},
+    };
+    for (const WeightCase& c : cases) {
+        BkGraph g;
+        const LNodeId u = g.node_at(g.layer(), 10, c.source), v = g.node_at(g.layer(), 10, c.target);
+        const LEdgeId e = g.link(u, v, 0.0, 0.0, c.priority);
+        nsp::Placer placer;
+        ASSERT_TRUE(nsp::build_auxiliary_graph(g.store, g.graph, placer));
+        const nsp::EdgeRep& rep = placer.edge_rep(g.store, e);
+        EXPECT_EQ(placer.graph.edge(rep.left).weight, c.weight) << c.priority;
+        EXPECT_EQ(placer.graph.edge(rep.right).weight, c.weight) << c.priority;
+    }
+}
+
+// A chain u, x, y, v over four layers: with straight edges favoured its first and last edge weigh at
+// least 16, the middle one at least 64; through a LONG_EDGE dummy nothing is raised.
+TEST(NetworkSimplexPlacer, LongPathsWeighSixteenAndSixtyFour) {
+    struct Case {
+        NodeType x;
+        bool favor;
+        std::vector<double> weights;
+    };
+    const Case cases[] = {
+        {NodeType::NORMAL, true, {16.0, 64.0, 16.0}},
+        {NodeType::NORMAL, false, {4.0, 4.0, 4.0}},
+        {NodeType::LONG_EDGE, true, {8.0, 8.0, 4.0}},
+    };
+    for (const Case& c : cases) {
+        BkGraph g;
+        const LNodeId u = g.node_at(g.layer(), 10), x = g.node_at(g.layer(), 10, c.x);
+        const LNodeId y = g.node_at(g.layer(), 10), v = g.node_at(g.layer(), 10);
+        const std::vector<LEdgeId> edges{g.link(u, x), g.link(x, y), g.link(y, v)};
+        g.option(lopt::NODE_PLACEMENT_FAVOR_STRAIGHT_EDGES, c.favor);
+        nsp::Placer placer;
+        ASSERT_TRUE(nsp::build_auxiliary_graph(g.store, g.graph, placer));
+        for (std::size_t i = 0; i < edges.size(); ++i) {
+            const nsp::EdgeRep& rep = placer.edge_rep(g.store, edges[i]);
+            EXPECT_EQ(placer.graph.edge(rep.left).weight, c.weights[i]) << i;
+            EXPECT_EQ(placer.graph.edge(rep.right).weight, c.weights[i]) << i;
+        }
+    }
+}
+
+// Two two-paths u1 -> d1 -> v1 and u2 -> d2 -> v2 whose middle nodes have equal room above and below
+// (10 each, in a layer t, d1, d2, c of height-10 nodes) are both postponed and then improved in
+// reverse order: d2 would need 12 of room above, which it only has once d1 has moved up by its 5,
+// so d2 stays where it is and d1 moves up.
+TEST(NetworkSimplexPlacer, PostponedTwoPathsAreImprovedInReverseOrder) {
+    BkGraph g;
+    const LayerId l0 = g.layer(), l1 = g.layer(), l2 = g.layer();
+    const LNodeId u1 = g.node_at(l0, 10), u2 = g.node_at(l0, 10);
+    const LNodeId t = g.node_at(l1, 10), d1 = g.node_at(l1, 10), d2 = g.node_at(l1, 10), c = g.node_at(l1, 10);
+    const LNodeId v1 = g.node_at(l2, 10), v2 = g.node_at(l2, 10);
+    const std::vector<LEdgeId> edges{g.link(u1, d1), g.link(u2, d2), g.link(d1, v1), g.link(d2, v2)};
+    g.option(lopt::NODE_PLACEMENT_FAVOR_STRAIGHT_EDGES, true);
+    nsp::Placer placer;
+    ASSERT_TRUE(nsp::build_auxiliary_graph(g.store, g.graph, placer));
+    ASSERT_EQ(placer.two_paths, (std::vector<std::vector<LEdgeId>>{{edges[0], edges[2]}, {edges[1], edges[3]}}));
+    // A solution by hand: u below its middle node, v above it, each edge's node at its upper end.
+    const std::vector<std::pair<LNodeId, std::int32_t>> ys{{t, 0},   {d1, 40},  {d2, 80}, {c, 120},
+                                                           {u1, 43}, {v1, 35}, {u2, 130}, {v2, 68}};
+    for (const auto& [n, y] : ys) placer.graph.node(placer.rep(g.store, n).head).layer = y;
+    for (const LEdgeId e : edges) {
+        const nsp::EdgeRep& rep = placer.edge_rep(g.store, e);
+        auto& graph = placer.graph;
+        graph.node(graph.edge(rep.left).source).layer =
+            std::min(graph.node(graph.edge(rep.left).target).layer, graph.node(graph.edge(rep.right).target).layer);
+    }
+    ASSERT_TRUE(nsp::improve_two_paths(g.store, placer));
+    EXPECT_EQ(placer.layer(placer.rep(g.store, d1).head), 35);
+    EXPECT_EQ(placer.layer(placer.rep(g.store, d2).head), 80);
+}
 
 TEST(NetworkSimplexPlacer, AnEmptyGraphAndASingleNode) {
     BkGraph g;
@@ -113,6 +268,42 @@ TEST(NetworkSimplexPlacer, AFlexibleNodeGrowsToMeetTwoEdges) {
     place(g);
     EXPECT_EQ(y_of(g, b) - y_of(g, a), 50.0);
     EXPECT_EQ(g.store.node(n).size.y, 50.0);
+}
+
+// The node of the test above grows by 20: labels placed V_BOTTOM move by 20, V_CENTER by 10, others
+// stay; SOUTH ports move by 20. Under PORT_POSITION the node keeps its height and nothing moves.
+TEST(NetworkSimplexPlacer, GrowthMovesLabelsAndSouthPorts) {
+    using NLP = copt::NodeLabelPlacement;
+    struct Case {
+        NodeFlexibility flexibility;
+        morvik::graph::EnumSet<NLP> placement;
+        double label_shift, south_shift;
+    };
+    const Case cases[] = {
+        {NodeFlexibility::NODE_SIZE, {NLP::V_BOTTOM, NLP::V_CENTER}, 20.0, 20.0},
+        {NodeFlexibility::NODE_SIZE, {NLP::V_CENTER, NLP::H_LEFT}, 10.0, 20.0},
+        {NodeFlexibility::NODE_SIZE, {NLP::V_TOP}, 0.0, 20.0},
+        {NodeFlexibility::PORT_POSITION, {NLP::V_BOTTOM}, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        BkGraph g;
+        const LayerId l0 = g.layer(), l1 = g.layer();
+        const LNodeId a = g.node_at(l0, 10), b = g.node_at(l0, 10);
+        const LNodeId n = g.node_at(l1, 30);
+        g.store.node(n).properties.set(lopt::NODE_PLACEMENT_NETWORK_SIMPLEX_NODE_FLEXIBILITY, c.flexibility);
+        g.store.node(n).properties.set(copt::NODE_LABELS_PLACEMENT, c.placement);
+        const auto label = g.node_label(n, "n", KVector{10, 10});
+        g.store.label(label).position.y = 3.0;
+        const auto south = g.port(n, PortSide::SOUTH, {}, KVector{5, 30});
+        g.link(b, n, 5.0, 25.0);
+        g.link(a, n, 5.0, 5.0);
+        g.option(copt::SPACING_NODE_NODE, 40.0);
+        place(g);
+        const double diff = g.store.node(n).size.y - 30.0;
+        EXPECT_EQ(diff, c.flexibility == NodeFlexibility::NODE_SIZE ? 20.0 : 0.0);
+        EXPECT_EQ(g.store.label(label).position.y, 3.0 + c.label_shift) << static_cast<int>(c.flexibility);
+        EXPECT_EQ(g.store.port(south).position.y, 30.0 + c.south_shift) << static_cast<int>(c.flexibility);
+    }
 }
 
 TEST(NetworkSimplexPlacer, ALayoutBeyondThirtyTwoBitsIsRefused) {
