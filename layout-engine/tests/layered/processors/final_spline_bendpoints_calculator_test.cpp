@@ -116,6 +116,24 @@ TEST(FinalSplineBendpoints, SloppyPointsOfAnEdgeCutLooseByAJoinerCountNoEdgesAtT
     EXPECT_FALSE(c.bends(0).empty());
 }
 
+// The NORTH port of an external-port dummy has no routing height: the route ends at its plain
+// anchor, with no point above it, where a NORMAL node's NORTH port would abort without its height.
+TEST(FinalSplineBendpoints, NorthPortOfAnExternalPortDummyEndsAtItsPlainAnchor) {
+    for (const SplineRoutingMode mode : {SplineRoutingMode::SLOPPY, SplineRoutingMode::CONSERVATIVE}) {
+        Chain c({0, 0}, {NodeType::NORMAL, NodeType::EXTERNAL_PORT}, mode);
+        c.b.store.port(*c.b.store.edge(c.edges[0]).target).side = PortSide::NORTH;
+        c.route_and_calculate();
+        if (mode == SplineRoutingMode::SLOPPY) {
+            expect_points(c.bends(0), {{30, 15}, {40, 15}});
+        } else {
+            // Anchor 30, the port step to 35, the middle of the gap 40, the NORTH step (5 cos of
+            // 3 pi / 2 = -9.18e-16 across, lost at 50; the step down is cut to the distance 0),
+            // anchor 50: two cubic pieces at height 15.
+            expect_points(c.bends(0), {{35, 15}, {37.5, 15}, {41.25, 15}, {45, 15}, {50, 15}});
+        }
+    }
+}
+
 TEST(FinalSplineBendpoints, SourceThatIsADummyEndsTheRunWithItsMessage) {
     Chain c({0, 50}, {NodeType::LABEL, NodeType::NORMAL}, SplineRoutingMode::CONSERVATIVE_SOFT);
     JavaRandom random(1);
