@@ -22,6 +22,16 @@ from 1,000 nodes on. Our growth exponent is 1.43 from 100 to 10,000 nodes (1.7 f
 The dominating step at 10,000 nodes is phase 3, the layer sweep (barycenters, crossing counts and
 port distribution: about half the samples of a profile); the orthogonal routing takes about a
 tenth.
+
+Post-compaction (a second table, post_compaction_table): the same graphs laid out with
+LEFT+SCANLINE, LEFT+QUADRATIC and EDGE_LENGTH+SCANLINE, each time divided by the time without
+post-compaction. Measured on the same loaded machine: LEFT+SCANLINE 1.05x, 1.07x, 1.14x and 0.93x
+at 100, 1,000, 3,000 and 10,000 nodes (whole runs under load vary by more than the compactor
+costs); EDGE_LENGTH 1.25x, 0.69x, 1.54x, 0.75x; LEFT+QUADRATIC 1.30x, 1.74x, 4.41x, 5.90x. The
+step timer (build/bench/layered_steps_bench) gives the compactor's own time: LEFT+SCANLINE 15, 88
+and 249 ms at 1,000, 3,000 and 10,000 nodes (about 3% of the layout at 10,000, growth exponent
+1.2), EDGE_LENGTH 39, 74 and 549 ms (1.2), QUADRATIC 0.34, 2.9 and 51 s (2.2, every pair of
+CNodes). The goal, LEFT+SCANLINE at most 1.2x the layout without compaction, holds at every size.
 """
 
 import json
@@ -89,6 +99,50 @@ def time_dot(text, timeout):
     return time.perf_counter() - start, False
 
 
+POST_COMPACTION = (("LEFT", "SCANLINE"), ("LEFT", "QUADRATIC"), ("EDGE_LENGTH", "SCANLINE"))
+
+
+def post_compaction_table(sizes):
+    """Our layout with post-compaction against the same layout without it, on the same graphs; the
+    best of three runs up to 3,000 nodes, one run above."""
+    print()
+    print("post-compaction: time with it / time without it (same graph, same options otherwise)")
+    header = " ".join(f"{strategy[:4] + '+' + constraints[:4]:>14}" for strategy, constraints in POST_COMPACTION)
+    print(f"{'nodes':>7} {'none s':>9} {header}")
+    times = {variant: [] for variant in POST_COMPACTION}
+    def best_of(text, runs):
+        measured = [time_ours(text) for _ in range(runs)]
+        failures = [f for _, f in measured if f]
+        return (None, failures[0]) if failures else (min(t for t, _ in measured), None)
+
+    for n in sizes:
+        runs = 3 if n <= 3_000 else 1
+        document = json.loads(ruv_text(n, random_dag(n)))
+        plain, failure = best_of(json.dumps(document), runs)
+        if failure:
+            print(f"{n:>7}  ours failed: {failure}")
+            continue
+        cells = []
+        for strategy, constraints in POST_COMPACTION:
+            document["layoutOptions"].update({
+                "org.vedidiz.ruv.layered.compaction.postCompaction.strategy": strategy,
+                "org.vedidiz.ruv.layered.compaction.postCompaction.constraints": constraints,
+            })
+            took, failure = best_of(json.dumps(document), runs)
+            if failure:
+                cells.append(f"{'failed':>14}")
+                print(f"         {strategy}+{constraints} failed: {failure}")
+                continue
+            times[(strategy, constraints)].append((n, took))
+            cells.append(f"{took:>7.3f}s {took / plain:>5.2f}x")
+        print(f"{n:>7} {plain:>9.3f} {' '.join(cells)}")
+    for (strategy, constraints), measured in times.items():
+        if len(measured) >= 2:
+            (n0, t0), (n1, t1) = measured[0], measured[-1]
+            print(f"growth exponent of {strategy}+{constraints} between {n0} and {n1} nodes: "
+                  f"{math.log(t1 / t0) / math.log(n1 / n0):.2f}")
+
+
 def main(argv):
     timeout = DOT_TIMEOUT
     if "--dot-timeout" in argv:
@@ -119,6 +173,7 @@ def main(argv):
         (n0, t0), (n1, t1) = ours_times[0], ours_times[-1]
         exponent = math.log(t1 / t0) / math.log(n1 / n0)
         print(f"growth exponent of our times between {n0} and {n1} nodes: {exponent:.2f}")
+    post_compaction_table(sizes)
     return 0
 
 
