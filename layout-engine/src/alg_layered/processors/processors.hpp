@@ -3,7 +3,9 @@
 // after its namespace; the pipeline table dispatches to the `process` functions.
 #pragma once
 
+#include <expected>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "alg_layered/graph/ids.hpp"
@@ -109,6 +111,38 @@ void create_west_port_side_dummies(graph::LGraphArena& store, graph::LGraphId gr
 void set_long_edge_source_and_target(graph::LGraphArena& store, graph::LNodeId dummy, graph::LPortId input_port,
                                      graph::LPortId output_port);
 }  // namespace inverted_port_processor
+
+namespace north_south_port_preprocessor {
+// Moves the edges of the NORTH and SOUTH ports of normal fixed-side nodes to NORTH_SOUTH_PORT dummies
+// above and below the node in its layer. Fails only when a placed dummy's first port stands for no
+// port: "north/south port dummy port without LPort origin: " and the origin found ("none" if absent).
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+// Numbers the NORTH and SOUTH ports in the port `id`s (inputs only from 0, both from n, outputs only
+// from 2n; EAST and WEST -1) and sorts the list by side, NORTH ascending and the others descending.
+void sort_port_list(graph::LGraphArena& store, graph::LNodeId node);
+// The ports without incoming edges in reverse order, then those with incoming edges in order.
+std::vector<graph::LPortId> model_order_north_south_input_reversing(const graph::LGraphArena& store,
+                                                                    const std::vector<graph::LPortId>& ports);
+// The dummies of one side's ports: self-loops first (north-to-south ones head `dummies` and put their
+// southern half into `opposite_dummies`, which only the north side passes), then one dummy per port
+// with edges, inputs only, outputs only, both; those are also appended to `barycenter_associates`.
+void create_dummy_nodes(graph::LGraphArena& store, graph::LGraphId graph, const std::vector<graph::LPortId>& ports,
+                        std::vector<graph::LNodeId>& dummies, std::vector<graph::LNodeId>* opposite_dummies,
+                        std::vector<graph::LNodeId>& barycenter_associates);
+// One dummy taking the incoming edges of `in_port` on a WEST port and the outgoing edges of `out_port`
+// on an EAST port; appended to `dummies` and returned.
+graph::LNodeId create_dummy_node(graph::LGraphArena& store, graph::LGraphId graph, std::optional<graph::LPortId> in_port,
+                                 std::optional<graph::LPortId> out_port, std::vector<graph::LNodeId>& dummies);
+// The port that a placed dummy stands for, the LPort origin of its first port, or the failure above.
+std::expected<graph::LPortId, std::string> replaced_port(const graph::LGraphArena& store, graph::LNodeId dummy);
+}  // namespace north_south_port_preprocessor
+
+namespace north_south_port_postprocessor {
+// Gives the edges of every NORTH_SOUTH_PORT dummy back to the ports they stood for and takes the
+// dummies out of their layers. Fails with "north/south port dummy port without LPort origin: ...",
+// "north/south self-loop dummy without western port" or "... without eastern port".
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+}
 
 namespace port_list_sorter {
 // Negative, zero or positive as in a three-way comparison.
