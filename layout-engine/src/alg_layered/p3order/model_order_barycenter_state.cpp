@@ -1,7 +1,6 @@
 #include "alg_layered/p3order/model_order_barycenter_state.hpp"
 
-#include <string>
-#include <vector>
+#include <optional>
 
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
@@ -21,14 +20,6 @@ bool is_separate(const graph::LGraphArena& store, LNodeId node) {
     return constraint && (*constraint == LayerConstraint::FIRST_SEPARATE || *constraint == LayerConstraint::LAST_SEPARATE);
 }
 
-// The set recorded for the key, which must have been created by a comparison.
-std::unordered_set<std::uint32_t>& entry(std::unordered_map<std::uint32_t, std::unordered_set<std::uint32_t>>& map,
-                                         std::uint32_t key) {
-    const auto it = map.find(key);
-    if (it == map.end()) fail("model-order relation of " + debug_text(LNodeId{key}) + " was never compared");
-    return it->second;
-}
-
 }  // namespace
 
 std::int32_t ModelOrderBarycenterState::compare(const graph::LGraphArena& store, const BarycenterStates& states,
@@ -44,10 +35,7 @@ std::int32_t ModelOrderBarycenterState::compare(const graph::LGraphArena& store,
     // A decision recorded earlier answers with the opposite sign: the node placed first was recorded
     // as the bigger one. This is how the comparison is defined, so the insertion sort's result
     // depends on it.
-    if (bigger_than_[a.value].contains(b.value)) return 1;
-    if (bigger_than_[b.value].contains(a.value)) return -1;
-    if (smaller_than_[a.value].contains(b.value)) return -1;
-    if (smaller_than_[b.value].contains(a.value)) return 1;
+    if (const std::optional<std::int32_t> known = relations_.recorded(a, b)) return *known;
 
     const morvik::graph::PropertyMap& pa = na.properties;
     const morvik::graph::PropertyMap& pb = store.node(b).properties;
@@ -101,31 +89,11 @@ std::int32_t ModelOrderBarycenterState::compare(const graph::LGraphArena& store,
 }
 
 void ModelOrderBarycenterState::update_bigger_and_smaller(LNodeId bigger, LNodeId smaller) {
-    const auto copy = [](const Relation& map, std::uint32_t key) {
-        const auto it = map.find(key);
-        return it == map.end() ? std::vector<std::uint32_t>{} : std::vector<std::uint32_t>(it->second.begin(), it->second.end());
-    };
-    const std::vector<std::uint32_t> xs = copy(bigger_than_, smaller.value);
-    const std::vector<std::uint32_t> ys = copy(smaller_than_, bigger.value);
-    entry(bigger_than_, bigger.value).insert(smaller.value);
-    entry(smaller_than_, smaller.value).insert(bigger.value);
-    for (const std::uint32_t x : xs) {
-        entry(bigger_than_, bigger.value).insert(x);
-        std::unordered_set<std::uint32_t>& below = entry(smaller_than_, x);
-        below.insert(bigger.value);
-        below.insert(ys.begin(), ys.end());
-    }
-    for (const std::uint32_t y : ys) {
-        entry(smaller_than_, smaller.value).insert(y);
-        std::unordered_set<std::uint32_t>& above = entry(bigger_than_, y);
-        above.insert(smaller.value);
-        above.insert(xs.begin(), xs.end());
-    }
+    relations_.update_bigger_and_smaller(bigger, smaller);
 }
 
 void ModelOrderBarycenterState::clear_transitive_ordering() {
-    bigger_than_ = {};
-    smaller_than_ = {};
+    relations_.clear();
 }
 
 }  // namespace morvik::alg_layered::p3order

@@ -5,10 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "alg_layered/p3order/barycenter_state.hpp"
+#include "alg_layered/p3order/relation_maps.hpp"
 
 namespace morvik::alg_layered::p3order {
 
@@ -26,9 +25,7 @@ public:
     bool insertion_sort() const noexcept { return true; }
 
 private:
-    using Relation = std::unordered_map<std::uint32_t, std::unordered_set<std::uint32_t>>;
-    Relation bigger_than_;
-    Relation smaller_than_;
+    RelationMaps<graph::LNodeId> relations_;
 };
 
 }  // namespace morvik::alg_layered::p3order

@@ -1,0 +1,197 @@
+// The model-order comparators as the model-order sort uses them: the insertion sort of one layer of
+// 100 to 3,200 nodes with the node comparator (real nodes shuffled, real nodes in reversed model
+// order, and a shuffled mix where every third node is a long-edge dummy fed from the previous layer),
+// and TimSort of the 10 to 1,000 ports of one node with the port comparator (EAST ports fed from a
+// shuffled previous layer, and ports with outgoing edges of shuffled model orders). Prints
+// milliseconds (best of three), comparisons and the growth exponent of the time between
+// neighbouring sizes. No peer is run: nothing else sorts by these comparators.
+//
+// The insertion sort makes about n^2 / 4 comparisons on a shuffled layer and n^2 / 2 on a reversed
+// one, so its time grows quadratically by construction; each recorded decision adds a bitset update
+// of n / 64 words per related node.
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <numeric>
+#include <vector>
+
+#include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/internal_properties/internal_properties.hpp"
+#include "alg_layered/p3order/model_order_node_comparator.hpp"
+#include "alg_layered/p3order/model_order_port_comparator.hpp"
+#include "core/javacompat/tim_sort.hpp"
+#include "split_mix.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using morvik::alg_layered::graph::LayerId;
+using morvik::alg_layered::graph::LEdgeId;
+using morvik::alg_layered::graph::LGraphArena;
+using morvik::alg_layered::graph::LGraphId;
+using morvik::alg_layered::graph::LNodeId;
+using morvik::alg_layered::graph::LPortId;
+using morvik::alg_layered::graph::NodeType;
+using morvik::core::options_gen::PortSide;
+namespace ip = morvik::alg_layered::internal_properties;
+namespace lo = morvik::alg_layered::options_gen;
+namespace p3 = morvik::alg_layered::p3order;
+
+struct Layers {
+    LGraphArena store;
+    LGraphId graph = store.create_graph();
+    std::vector<LayerId> layers;
+
+    Layers() {
+        for (int i = 0; i < 3; ++i) {
+            layers.push_back(store.create_layer(graph));
+            store.graph(graph).layers.push_back(layers.back());
+            store.layer(layers.back()).id = i;
+        }
+    }
+    LNodeId add(int layer, NodeType type = NodeType::NORMAL) {
+        const LNodeId n = store.create_node(graph);
+        store.node(n).node_type = type;
+        store.node_set_layer(n, layers[static_cast<std::size_t>(layer)]);
+        return n;
+    }
+    LPortId port(LNodeId n, PortSide side) {
+        const LPortId p = store.create_port();
+        store.port_set_node(p, n);
+        store.port_set_side(p, side);
+        return p;
+    }
+    LEdgeId connect(LPortId from, LPortId to) {
+        const LEdgeId e = store.create_edge();
+        store.edge_set_source(e, from);
+        store.edge_set_target(e, to);
+        return e;
+    }
+};
+
+template <class T>
+void shuffle(std::vector<T>& list, SplitMix& rng) {
+    for (std::size_t i = list.size(); i > 1; --i) std::swap(list[i - 1], list[rng.below(static_cast<std::uint32_t>(i))]);
+}
+
+enum class Kind { SHUFFLED, REVERSED, DUMMIES };
+
+struct Row {
+    double ms = 0;
+    std::int64_t comparisons = 0;
+};
+
+Row sort_layer(int n, Kind kind) {
+    Row best;
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        SplitMix rng{static_cast<std::uint64_t>(n) * 31 + static_cast<std::uint64_t>(kind)};
+        Layers g;
+        std::vector<LNodeId> previous;
+        for (int i = 0; i < n / 2 + 1; ++i) previous.push_back(g.add(0));
+        std::vector<LNodeId> layer;
+        for (int i = 0; i < n; ++i) {
+            const bool dummy = kind == Kind::DUMMIES && i % 3 == 2;
+            const LNodeId node = g.add(1, dummy ? NodeType::LONG_EDGE : NodeType::NORMAL);
+            if (!dummy) g.store.node(node).properties.set(ip::MODEL_ORDER, static_cast<std::int32_t>(i));
+            if (kind == Kind::DUMMIES) {
+                const LNodeId from = previous[rng.below(static_cast<std::uint32_t>(previous.size()))];
+                const LEdgeId e = g.connect(g.port(from, PortSide::EAST), g.port(node, PortSide::WEST));
+                g.store.edge(e).properties.set(ip::MODEL_ORDER, static_cast<std::int32_t>(i));
+                g.connect(g.port(node, PortSide::EAST), g.port(g.add(2), PortSide::WEST));
+            }
+            layer.push_back(node);
+        }
+        if (kind == Kind::REVERSED) {
+            std::reverse(layer.begin(), layer.end());
+        } else {
+            shuffle(layer, rng);
+        }
+        p3::ModelOrderNodeComparator comparator{.store = g.store,
+                                                .graph = g.graph,
+                                                .previous_layer = p3::PreviousLayer(previous),
+                                                .before_ports = true,
+                                                .long_edge_strategy = lo::LongEdgeOrderingStrategy::DUMMY_NODE_OVER,
+                                                .strategy = lo::OrderingStrategy::NODES_AND_EDGES};
+        std::int64_t comparisons = 0;
+        const auto start = Clock::now();
+        p3::insertion_sort_layer(layer, [&](LNodeId a, LNodeId b) {
+            ++comparisons;
+            return comparator.compare(a, b);
+        });
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (repeat == 0 || ms < best.ms) best = Row{ms, comparisons};
+    }
+    return best;
+}
+
+Row sort_ports(int n, bool fed) {
+    Row best;
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        SplitMix rng{static_cast<std::uint64_t>(n) * 17 + (fed ? 1 : 0)};
+        Layers g;
+        std::vector<LNodeId> previous;
+        for (int i = 0; i < n; ++i) previous.push_back(g.add(0));
+        shuffle(previous, rng);
+        const LNodeId node = g.add(1);
+        for (int i = 0; i < n; ++i) {
+            const LPortId p = g.port(node, PortSide::EAST);
+            if (fed) {
+                g.connect(g.port(previous[static_cast<std::size_t>(i)], PortSide::EAST), p);
+            } else {
+                const LEdgeId e = g.connect(p, g.port(g.add(2), PortSide::WEST));
+                g.store.edge(e).properties.set(ip::MODEL_ORDER, static_cast<std::int32_t>(rng.below(1000000)));
+            }
+        }
+        // The previous layer's snapshot in the order of the first layer, shuffled against the ports.
+        std::vector<LNodeId> snapshot = previous;
+        shuffle(snapshot, rng);
+        const p3::PreviousLayer layer(snapshot);
+        p3::ModelOrderPortComparator comparator(g.store, g.graph, layer, lo::OrderingStrategy::NODES_AND_EDGES, nullptr,
+                                                false);
+        std::vector<LPortId> ports = g.store.node(node).ports;
+        std::int64_t comparisons = 0;
+        const auto start = Clock::now();
+        morvik::core::javacompat::tim_sort(ports, [&](LPortId a, LPortId b) {
+            ++comparisons;
+            return comparator.compare(a, b);
+        });
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (repeat == 0 || ms < best.ms) best = Row{ms, comparisons};
+    }
+    return best;
+}
+
+void print(int n, const Row& row, double& previous) {
+    std::printf("%8d %10.3f %12lld", n, row.ms, static_cast<long long>(row.comparisons));
+    if (previous > 0) std::printf(" %8.2f", std::log2(row.ms / previous));
+    std::printf("\n");
+    previous = row.ms;
+}
+
+}  // namespace
+
+int main() {
+    const struct {
+        Kind kind;
+        const char* name;
+    } layers[] = {{Kind::SHUFFLED, "shuffled real nodes"},
+                  {Kind::REVERSED, "real nodes in reversed model order"},
+                  {Kind::DUMMIES, "shuffled, every third node a long-edge dummy, all fed from the previous layer"}};
+    for (const auto& l : layers) {
+        std::printf("\nnode comparator, insertion sort of one layer: %s\n%8s %10s %12s %8s\n", l.name, "nodes", "ms",
+                    "comparisons", "growth");
+        double previous = 0;
+        for (int n = 100; n <= 3200; n *= 2) print(n, sort_layer(n, l.kind), previous);
+    }
+    for (const bool fed : {true, false}) {
+        std::printf("\nport comparator, TimSort of one node's EAST ports: %s\n%8s %10s %12s %8s\n",
+                    fed ? "fed from a shuffled previous layer" : "outgoing edges of shuffled model orders", "ports",
+                    "ms", "comparisons", "growth");
+        double previous = 0;
+        for (const int n : {10, 30, 100, 300, 1000}) print(n, sort_ports(n, fed), previous);
+    }
+    return 0;
+}
