@@ -32,7 +32,7 @@ def test_failures_in_the_order_of_the_run(edges, options, message):
 
 def test_a_level_with_nodes_stops_at_the_first_step_not_built():
     message = failure({"id": "root", "children": [node("a"), node("b")],
-                       "layoutOptions": {"crossingMinimization.strategy": "INTERACTIVE"}})
+                       "layoutOptions": {"crossingMinimization.strategy": "MEDIAN_LAYER_SWEEP"}})
     assert message.startswith("TODO: ") and message.endswith(" is not implemented yet")
 
 

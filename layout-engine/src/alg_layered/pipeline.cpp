@@ -17,6 +17,7 @@
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/p1cycles/p1cycles.hpp"
 #include "alg_layered/p2layers/p2layers.hpp"
+#include "alg_layered/p3order/interactive_crossing_minimizer.hpp"
 #include "alg_layered/p3order/layer_sweep.hpp"
 #include "alg_layered/p4nodes/p4nodes.hpp"
 #include "alg_layered/p5edges/orthogonal.hpp"
@@ -208,7 +209,7 @@ constexpr PhaseRow<LayeringStrategy> LAYERERS[] = {
 constexpr PhaseRow<CrossingMinimizationStrategy> CROSSING_MINIMIZERS[] = {
     {CrossingMinimizationStrategy::LAYER_SWEEP,        barycenter_layer_sweep,   RANDOM,    HIERARCHY},
     {CrossingMinimizationStrategy::MEDIAN_LAYER_SWEEP, TODO,                     NO_RANDOM},  // refused
-    {CrossingMinimizationStrategy::INTERACTIVE,        TODO,                     NO_RANDOM},
+    {CrossingMinimizationStrategy::INTERACTIVE,        p3order::interactive_crossing_minimizer::process, NO_RANDOM},
     {CrossingMinimizationStrategy::NONE,               no_crossing_minimization, NO_RANDOM},
 };
 

@@ -22,9 +22,9 @@ TEST(LayeredProvider, AFailedRunWritesNothingBack) {
     const auto e = b.edge("e", ShapeId::node(a), ShapeId::node(c));
     b.section(e, {{1, 1}, {2, 2}});
     b.g.node(b.root()).width = 1;
-    // A crossing minimization strategy that is not provided stops the run.
+    // A refused crossing minimization strategy stops the run.
     b.g.node(b.root()).properties.set(morvik::alg_layered::options_gen::CROSSING_MINIMIZATION_STRATEGY,
-                                      morvik::alg_layered::options_gen::CrossingMinimizationStrategy::INTERACTIVE);
+                                      morvik::alg_layered::options_gen::CrossingMinimizationStrategy::MEDIAN_LAYER_SWEEP);
     LayeredLayoutProvider provider;
     const auto result = provider.layout(b.g, b.root());
     ASSERT_FALSE(result);

@@ -19,6 +19,10 @@ class PortDistributor final : public Initializable {
 public:
     // node_relative_ranks false gives layer-total ranks.
     PortDistributor(bool node_relative_ranks, std::int32_t number_of_layers);
+    // Node-relative ranks, chosen without a draw: the interactive crossing minimizer's distributor.
+    static PortDistributor node_relative(std::int32_t number_of_layers) {
+        return PortDistributor(true, number_of_layers);
+    }
 
     // Node positions of the layer: one zero per node.
     void init_at_layer_level(graph::LGraphArena& store, std::int32_t layer, const NodeOrder& order) override;
