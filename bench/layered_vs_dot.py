@@ -12,7 +12,29 @@ to a later node), every node a 30 x 30 box. Layouts, one run each:
 The figures: both times in seconds, ours / dot, and the growth exponent of our times (the slope of
 log time over log nodes between the smallest and the largest size).
 
+Two more lines run on the same DAGs in the same run:
+  polyline  ours with edge routing POLYLINE against dot with splines=polyline;
+  ports     every node FIXED_SIDE with one 2 x 2 port per edge end on a seeded random side (north,
+            east, south or west), against dot with the same compass ports (n1:n -> n2:w).
+And two growth lines under POLYLINE, ours alone: one FIXED_SIDE node with 1,250 to 5,000 north
+ports, each joined to a node of its own, and one north port joined to 5,000 to 20,000 nodes.
+
 Run: PYTHONPATH=build/python python3 bench/layered_vs_dot.py [sizes...] [--dot-timeout SECONDS]
+     [--lines default,polyline,ports,growth,compaction]
+
+The polyline and ports lines, measured in one run with the default line on the same loaded machine
+(dot capped at 120 s): default 0.012 / 0.25 / 1.6 s against dot's 0.073 / 2.3 / 37 s at 100, 1,000
+and 3,000 nodes (0.16x, 0.11x, 0.042x). POLYLINE 0.020 / 0.32 / 1.1 s against dot polyline's
+0.043 / 2.8 / 30 s (0.46x, 0.12x, 0.037x; growth 1.19): the goal, at most 0.2x, holds from 1,000
+nodes on. Ports 0.072 / 1.5 / 10.5 s against dot compass ports' 0.12 / 2.2 / 32 s (0.61x, 0.70x,
+0.33x; growth 1.47): the goal is missed. The step timer (build/bench/layered_steps_bench on the same
+graph) puts phase 3 at 1.3 of 1.5 s at 1,000 nodes and 9.9 of 10.7 s at 3,000; a profile gives
+about a third of all samples to the in-layer constraint resolver of the layer sweep (merge, finding
+violated constraints, barycenters), which the successor constraints between each fixed-side node
+and its north/south dummies feed. The north/south port preprocessor and postprocessor take 28 and
+10 ms at 3,000 nodes, the inverted port processor 18 ms. Growth under POLYLINE: one node with
+1,250 / 2,500 / 5,000 north ports 0.13 / 0.26 / 0.60 s (exponent 1.13); one north port with
+5,000 / 10,000 / 20,000 edges 0.32 / 0.65 / 1.4 s (exponent 1.07): near linear.
 
 Measured on the development machine (a shared 8-core host under load from other builds), one run
 each, dot capped at 240 s: 100 nodes 0.010 s against dot's 0.025 s (0.39x: both are mostly
@@ -62,23 +84,63 @@ def random_dag(n, seed=SEED):
     return edges
 
 
-def ruv_text(n, edges):
-    return json.dumps({
-        "id": "root",
-        "layoutOptions": {"org.vedidiz.ruv.direction": "RIGHT"},
-        "children": [{"id": f"n{i}", "width": NODE, "height": NODE} for i in range(n)],
-        "edges": [{"id": f"e{k}", "sources": [f"n{a}"], "targets": [f"n{b}"]} for k, (a, b) in enumerate(edges)],
-    })
+SIDES = ("NORTH", "EAST", "SOUTH", "WEST")
+COMPASS = {"NORTH": "n", "EAST": "e", "SOUTH": "s", "WEST": "w"}
 
 
-def dot_text(n, edges):
+def port_sides(edges, seed=SEED):
+    """A random side for each end of each edge, the same for ours and dot."""
+    rng = random.Random(seed + 1)
+    return [(rng.choice(SIDES), rng.choice(SIDES)) for _ in edges]
+
+
+def ruv_text(n, edges, line="default"):
+    options = {"org.vedidiz.ruv.direction": "RIGHT"}
+    if line == "polyline":
+        options["org.vedidiz.ruv.edgeRouting"] = "POLYLINE"
+    children = [{"id": f"n{i}", "width": NODE, "height": NODE} for i in range(n)]
+    if line != "ports":
+        ruv_edges = [{"id": f"e{k}", "sources": [f"n{a}"], "targets": [f"n{b}"]} for k, (a, b) in enumerate(edges)]
+    else:
+        # One port per edge end, on its random side, of a FIXED_SIDE node.
+        for child in children:
+            child["layoutOptions"] = {"org.vedidiz.ruv.portConstraints": "FIXED_SIDE"}
+            child["ports"] = []
+        ruv_edges = []
+        for k, ((a, b), (sa, sb)) in enumerate(zip(edges, port_sides(edges))):
+            for end, node, side in (("s", a, sa), ("t", b, sb)):
+                children[node]["ports"].append({"id": f"p{k}{end}", "width": 2, "height": 2,
+                                                "layoutOptions": {"org.vedidiz.ruv.port.side": side}})
+            ruv_edges.append({"id": f"e{k}", "sources": [f"p{k}s"], "targets": [f"p{k}t"]})
+    return json.dumps({"id": "root", "layoutOptions": options, "children": children, "edges": ruv_edges})
+
+
+def dot_text(n, edges, line="default"):
     inches = NODE / 72.0
     lines = ["digraph G {", "rankdir=LR;",
              f'node [shape=box, fixedsize=true, width={inches:.6f}, height={inches:.6f}, label=""];']
+    if line == "polyline":
+        lines.append("splines=polyline;")
     lines += [f"n{i};" for i in range(n)]
-    lines += [f"n{a} -> n{b};" for a, b in edges]
+    if line == "ports":
+        lines += [f"n{a}:{COMPASS[sa]} -> n{b}:{COMPASS[sb]};" for (a, b), (sa, sb) in zip(edges, port_sides(edges))]
+    else:
+        lines += [f"n{a} -> n{b};" for a, b in edges]
     lines.append("}")
     return "\n".join(lines)
+
+
+def hub_text(count, one_port):
+    """One FIXED_SIDE node with `count` north ports, each joined to a node of its own, or with one
+    north port joined to `count` nodes; routed as polylines."""
+    ports = [{"id": f"p{i}", "width": 2, "height": 2, "layoutOptions": {"org.vedidiz.ruv.port.side": "NORTH"}}
+             for i in range(1 if one_port else count)]
+    hub = {"id": "hub", "width": NODE, "height": NODE, "ports": ports,
+           "layoutOptions": {"org.vedidiz.ruv.portConstraints": "FIXED_SIDE"}}
+    children = [hub] + [{"id": f"n{i}", "width": NODE, "height": NODE} for i in range(count)]
+    edges = [{"id": f"e{i}", "sources": ["p0" if one_port else f"p{i}"], "targets": [f"n{i}"]} for i in range(count)]
+    return json.dumps({"id": "root", "layoutOptions": {"org.vedidiz.ruv.edgeRouting": "POLYLINE"},
+                       "children": children, "edges": edges})
 
 
 def time_ours(text):
@@ -143,37 +205,78 @@ def post_compaction_table(sizes):
                   f"{math.log(t1 / t0) / math.log(n1 / n0):.2f}")
 
 
+def exponent_line(times, what):
+    if len(times) >= 2:
+        (n0, t0), (n1, t1) = times[0], times[-1]
+        exponent = math.log(t1 / t0) / math.log(n1 / n0)
+        print(f"growth exponent of our times between {n0} and {n1} {what}: {exponent:.2f}")
+
+
+def compare(line, sizes, timeout, has_dot):
+    print(f"== {LINES[line]}")
+    print(f"{'nodes':>7} {'edges':>7} {'ours s':>9} {'dot s':>9} {'ours/dot':>9}")
+    ours_times = []
+    for n in sizes:
+        edges = random_dag(n)
+        ours, failure = time_ours(ruv_text(n, edges, line))
+        if failure:
+            print(f"{n:>7} {len(edges):>7}  ours failed: {failure}")
+            continue
+        ours_times.append((n, ours))
+        if has_dot:
+            dot, timed_out = time_dot(dot_text(n, edges, line), timeout)
+            bound = "<" if timed_out else " "
+            dot_shown = f">{dot:.2f}" if timed_out else f"{dot:.3f}"
+            print(f"{n:>7} {len(edges):>7} {ours:>9.3f} {dot_shown:>9} {bound}{ours / dot:>8.3f}")
+        else:
+            print(f"{n:>7} {len(edges):>7} {ours:>9.3f}")
+    exponent_line(ours_times, "nodes")
+
+
+def growth(one_port, counts):
+    what = "edges at one north port" if one_port else "north ports of one node"
+    print(f"== polyline, {what}")
+    times = []
+    for count in counts:
+        ours, failure = time_ours(hub_text(count, one_port))
+        if failure:
+            print(f"{count:>7}  ours failed: {failure}")
+            continue
+        times.append((count, ours))
+        print(f"{count:>7} {ours:>9.3f}")
+    exponent_line(times, what)
+
+
+LINES = {"default": "default options (orthogonal routing)",
+         "polyline": "edge routing POLYLINE against dot -Gsplines=polyline",
+         "ports": "FIXED_SIDE nodes, one port per edge end on a random side, against dot compass ports"}
+PORTS_OF_ONE_NODE = (1_250, 2_500, 5_000)
+EDGES_OF_ONE_PORT = (5_000, 10_000, 20_000)
+
+
 def main(argv):
     timeout = DOT_TIMEOUT
     if "--dot-timeout" in argv:
         i = argv.index("--dot-timeout")
         timeout = float(argv[i + 1])
         argv = argv[:i] + argv[i + 2:]
+    lines = [*LINES, "growth", "compaction"]
+    if "--lines" in argv:
+        i = argv.index("--lines")
+        lines = argv[i + 1].split(",")
+        argv = argv[:i] + argv[i + 2:]
     sizes = [int(a) for a in argv] or list(SIZES)
     has_dot = shutil.which("dot") is not None
     if not has_dot:
         print("dot is not installed: only our times are shown")
-    print(f"{'nodes':>7} {'edges':>7} {'ours s':>9} {'dot s':>9} {'ours/dot':>9}")
-    ours_times = []
-    for n in sizes:
-        edges = random_dag(n)
-        ours, failure = time_ours(ruv_text(n, edges))
-        if failure:
-            print(f"{n:>7} {len(edges):>7}  ours failed: {failure}")
-            continue
-        ours_times.append((n, ours))
-        if has_dot:
-            dot, timed_out = time_dot(dot_text(n, edges), timeout)
-            bound = "<" if timed_out else " "
-            dot_shown = f">{dot:.2f}" if timed_out else f"{dot:.3f}"
-            print(f"{n:>7} {len(edges):>7} {ours:>9.3f} {dot_shown:>9} {bound}{ours / dot:>8.3f}")
-        else:
-            print(f"{n:>7} {len(edges):>7} {ours:>9.3f}")
-    if len(ours_times) >= 2:
-        (n0, t0), (n1, t1) = ours_times[0], ours_times[-1]
-        exponent = math.log(t1 / t0) / math.log(n1 / n0)
-        print(f"growth exponent of our times between {n0} and {n1} nodes: {exponent:.2f}")
-    post_compaction_table(sizes)
+    for line in lines:
+        if line in LINES:
+            compare(line, sizes, timeout, has_dot)
+    if "growth" in lines:
+        growth(False, PORTS_OF_ONE_NODE)
+        growth(True, EDGES_OF_ONE_PORT)
+    if "compaction" in lines:
+        post_compaction_table(sizes)
     return 0
 
 
