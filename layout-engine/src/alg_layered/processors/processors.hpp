@@ -3,6 +3,7 @@
 // after its namespace; the pipeline table dispatches to the `process` functions.
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <optional>
 #include <string>
@@ -73,6 +74,23 @@ StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
 }
 
 namespace constraints_postprocessor {
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+}
+
+namespace partition_preprocessor {
+// The partition value of a node: its integer under the partition key, 0 when absent or not an integer.
+std::int32_t partition_of(const graph::LGraphArena& store, graph::LNodeId node);
+// Turns round the edges that run against the partition order, before cycle breaking.
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+}  // namespace partition_preprocessor
+
+namespace partition_midprocessor {
+// Connects each partition to the next higher one by constraint edges on dummy ports, before layering.
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+}
+
+namespace partition_postprocessor {
+// Removes the constraint ports (and with them the constraint edges) from the layered nodes.
 StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
 }
 
