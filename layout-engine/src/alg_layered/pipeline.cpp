@@ -106,7 +106,7 @@ constexpr ProcessorRow PROCESSORS[] = {
     {P::SELF_LOOP_PREPROCESSOR,                      B1,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::LAYER_CONSTRAINT_PREPROCESSOR,               B2,       pr::layer_constraint_preprocessor::process, NO_RANDOM, ONE_GRAPH},
     {P::PARTITION_MIDPROCESSOR,                      B2,       pr::partition_midprocessor::process, NO_RANDOM, ONE_GRAPH},
-    {P::HIGH_DEGREE_NODE_LAYER_PROCESSOR,            B3,       TODO,      NO_RANDOM, ONE_GRAPH},
+    {P::HIGH_DEGREE_NODE_LAYER_PROCESSOR,            B3,       pr::high_degree_node_layer_processor::process, NO_RANDOM, ONE_GRAPH},
     {P::NODE_PROMOTION,                              B3,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::LAYER_CONSTRAINT_POSTPROCESSOR,              B3,       pr::layer_constraint_postprocessor::process, NO_RANDOM, ONE_GRAPH},
     {P::PARTITION_POSTPROCESSOR,                     B3,       pr::partition_postprocessor::process, NO_RANDOM, ONE_GRAPH},
