@@ -107,7 +107,7 @@ constexpr ProcessorRow PROCESSORS[] = {
     {P::LAYER_CONSTRAINT_PREPROCESSOR,               B2,       pr::layer_constraint_preprocessor::process, NO_RANDOM, ONE_GRAPH},
     {P::PARTITION_MIDPROCESSOR,                      B2,       pr::partition_midprocessor::process, NO_RANDOM, ONE_GRAPH},
     {P::HIGH_DEGREE_NODE_LAYER_PROCESSOR,            B3,       pr::high_degree_node_layer_processor::process, NO_RANDOM, ONE_GRAPH},
-    {P::NODE_PROMOTION,                              B3,       TODO,      NO_RANDOM, ONE_GRAPH},
+    {P::NODE_PROMOTION,                              B3,       pr::node_promotion::process, NO_RANDOM, ONE_GRAPH},
     {P::LAYER_CONSTRAINT_POSTPROCESSOR,              B3,       pr::layer_constraint_postprocessor::process, NO_RANDOM, ONE_GRAPH},
     {P::PARTITION_POSTPROCESSOR,                     B3,       pr::partition_postprocessor::process, NO_RANDOM, ONE_GRAPH},
     {P::HIERARCHICAL_PORT_CONSTRAINT_PROCESSOR,      B3,       TODO,      NO_RANDOM, ONE_GRAPH},

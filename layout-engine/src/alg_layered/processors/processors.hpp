@@ -106,6 +106,11 @@ std::int32_t is_tree_root(graph::LGraphArena& store, graph::LNodeId node, Side s
 StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
 }  // namespace high_degree_node_layer_processor
 
+namespace node_promotion {
+// Moves nodes to other layers by the graph's node promotion strategy; always succeeds.
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+}
+
 namespace layer_size_and_graph_height_calculator {
 StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
 }
