@@ -101,6 +101,24 @@ TEST(NorthSouthPortPreprocessor, WorkedExampleOnBothSides) {
     }
 }
 
+TEST(NorthSouthPortPreprocessor, PortsOfOneKindKeepTheirOrderAwayFromTheNode) {
+    // Two input ports A, B in this list order: numbered 0, 1; the north run stays A, B and its
+    // dummies stack upwards; the south run sorts to B, A and is reversed back before the dummies.
+    for (const PortSide side : {PortSide::NORTH, PortSide::SOUTH}) {
+        LGraphBuilder b;
+        const auto nodes = b.layers({1, 1});
+        const LNodeId n = nodes[1][0];
+        constrain(b, n, PortConstraints::FIXED_SIDE);
+        const LPortId a = b.port(n, side), c = b.port(n, side);
+        b.edge(b.port(nodes[0][0], PortSide::EAST), a);
+        b.edge(b.port(nodes[0][0], PortSide::EAST), c);
+        preprocess(b);
+        EXPECT_EQ(b.store.node(n).ports, side == PortSide::NORTH ? (Ports{a, c}) : (Ports{c, a}));
+        EXPECT_EQ(layer_nodes(b, 1), side == PortSide::NORTH ? (Nodes{dummy_of(b, c), dummy_of(b, a), n})
+                                                              : (Nodes{n, dummy_of(b, a), dummy_of(b, c)}));
+    }
+}
+
 TEST(NorthSouthPortPreprocessor, FreeNodesAndDummiesAreSkipped) {
     for (const auto& [type, pc] : {std::pair{NodeType::NORMAL, PortConstraints::FREE},
                                    std::pair{NodeType::NORMAL, PortConstraints::UNDEFINED},
