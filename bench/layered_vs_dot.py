@@ -16,11 +16,37 @@ Two more lines run on the same DAGs in the same run:
   polyline  ours with edge routing POLYLINE against dot with splines=polyline;
   ports     every node FIXED_SIDE with one 2 x 2 port per edge end on a seeded random side (north,
             east, south or west), against dot with the same compass ports (n1:n -> n2:w).
+  splines   ours with edge routing SPLINES (the default mode, SLOPPY) against dot with
+            splines=spline (its default); where build/bench/layered_steps_bench is built (cmake
+            --build build --target layered_steps_bench), each graph is also laid out once by it,
+            which times every pipeline step, and the last two columns give the shares of phase 5
+            (the spline router) and of the final spline bend points calculator (processor 52) in
+            the time of all steps.
 And two growth lines under POLYLINE, ours alone: one FIXED_SIDE node with 1,250 to 5,000 north
-ports, each joined to a node of its own, and one north port joined to 5,000 to 20,000 nodes.
+ports, each joined to a node of its own, and one north port joined to 5,000 to 20,000 nodes. The
+stretch line runs SPLINES against dot's splines where the spline router is stretched: a wide gap
+(two layers of 200 nodes and 2,000 distinct edges between them) and a chain of 2,000 nodes with one
+more edge from its first to its last node (one edge across 1,998 layers).
 
 Run: PYTHONPATH=build/python python3 bench/layered_vs_dot.py [sizes...] [--dot-timeout SECONDS]
-     [--lines default,polyline,ports,growth,compaction]
+     [--lines default,polyline,ports,splines,growth,stretch,compaction]
+
+The splines and stretch lines, measured in one run with the default line on the same loaded machine
+(dot capped at 300 s), with the shares of phase 5 / processor 52 in all steps:
+  nodes   default             SPLINES             dot splines  phase 5 / proc 52
+    100   0.035 s (0.55x)     0.038 s (0.61x)     0.063 s       3 % / 2 %
+  1,000   0.35 s  (0.067x)    0.49 s  (0.095x)    5.2 s        14 % / 8 %
+  3,000   1.9 s   (0.029x)    3.8 s   (0.056x)    67 s         27 % / 8 %
+ 10,000   12 s    (< 0.041x)  21 s    (< 0.070x)  > 300 s      54 % / 6 %
+  wide gap (400 nodes, 2,000 edges)   SPLINES 5.1 s against dot's 3.5 s (1.5x)   50 % / 4 %
+  chain of 2,000 and one long edge    SPLINES 0.21 s against dot's 1.7 s (0.12x) 13 % / 13 %
+The goal, at most 0.2x, holds for SPLINES from 1,000 nodes on and for the long chain; it is missed
+on the wide gap, where the layer sweep and the spline router's dependencies between the 2,000
+segments of the one gap take the time (a profiled run: 2.0 s and 1.0 s of 3.2 s). Growth
+exponents from 100 to 10,000 nodes: 1.37 SPLINES (1.63 from 1,000 on), 1.28 default; dot 2.05 from
+100 to 3,000. The router's share grows with the graph (3 % to 54 %): it is the super-linear step of
+a spline layout; the final bend points (processor 52) stay at 2 to 13 %, and the one edge across
+1,998 layers costs nothing noticeable since knot insertion is linear.
 
 The polyline and ports lines, measured in one run with the default line on the same loaded machine
 (dot capped at 120 s): default 0.012 / 0.25 / 1.6 s against dot's 0.073 / 2.3 / 37 s at 100, 1,000
@@ -58,11 +84,15 @@ CNodes). The goal, LEFT+SCANLINE at most 1.2x the layout without compaction, hol
 
 import json
 import math
+import os
 import random
+import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
+from pathlib import Path
 
 import morvik._native as native
 
@@ -70,6 +100,7 @@ SIZES = (100, 1_000, 3_000, 10_000)
 SEED = 1
 NODE = 30.0
 DOT_TIMEOUT = 300.0
+STEPS_BENCH = Path(__file__).resolve().parent.parent / "build" / "bench" / "layered_steps_bench"
 
 
 def random_dag(n, seed=SEED):
@@ -82,6 +113,23 @@ def random_dag(n, seed=SEED):
             present.add((a, b))
             edges.append((a, b))
     return edges
+
+
+def wide_gap(seed=SEED, width=200, m=2_000):
+    """Two layers of `width` nodes, m distinct edges from the first to the second."""
+    rng = random.Random(seed)
+    edges = [(k, width + k) for k in range(width)]
+    present = set(edges)
+    while len(edges) < m:
+        edge = (rng.randrange(width), width + rng.randrange(width))
+        if edge not in present:
+            present.add(edge)
+            edges.append(edge)
+    return 2 * width, edges
+
+
+def chain_with_shortcut(n=2_000):
+    return n, [(i, i + 1) for i in range(n - 1)] + [(0, n - 1)]
 
 
 SIDES = ("NORTH", "EAST", "SOUTH", "WEST")
@@ -98,6 +146,8 @@ def ruv_text(n, edges, line="default"):
     options = {"org.vedidiz.ruv.direction": "RIGHT"}
     if line == "polyline":
         options["org.vedidiz.ruv.edgeRouting"] = "POLYLINE"
+    if line == "splines":
+        options["org.vedidiz.ruv.edgeRouting"] = "SPLINES"
     children = [{"id": f"n{i}", "width": NODE, "height": NODE} for i in range(n)]
     if line != "ports":
         ruv_edges = [{"id": f"e{k}", "sources": [f"n{a}"], "targets": [f"n{b}"]} for k, (a, b) in enumerate(edges)]
@@ -121,6 +171,8 @@ def dot_text(n, edges, line="default"):
              f'node [shape=box, fixedsize=true, width={inches:.6f}, height={inches:.6f}, label=""];']
     if line == "polyline":
         lines.append("splines=polyline;")
+    if line == "splines":
+        lines.append("splines=spline;")
     lines += [f"n{i};" for i in range(n)]
     if line == "ports":
         lines += [f"n{a}:{COMPASS[sa]} -> n{b}:{COMPASS[sb]};" for (a, b), (sa, sb) in zip(edges, port_sides(edges))]
@@ -205,32 +257,82 @@ def post_compaction_table(sizes):
                   f"{math.log(t1 / t0) / math.log(n1 / n0):.2f}")
 
 
-def exponent_line(times, what):
+def exponent_line(times, what, whose="our"):
     if len(times) >= 2:
         (n0, t0), (n1, t1) = times[0], times[-1]
         exponent = math.log(t1 / t0) / math.log(n1 / n0)
-        print(f"growth exponent of our times between {n0} and {n1} {what}: {exponent:.2f}")
+        print(f"growth exponent of {whose} times between {n0} and {n1} {what}: {exponent:.2f}")
+
+
+def step_shares(text):
+    """Shares of phase 5 and of processor 52 in the time of all steps, or None."""
+    if not STEPS_BENCH.exists():
+        return None
+    with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as file:
+        file.write(text)
+    try:
+        out = subprocess.run([str(STEPS_BENCH), file.name], capture_output=True, text=True, timeout=600).stdout
+    finally:
+        os.unlink(file.name)
+    steps = {name.strip(): float(ms) for name, ms in re.findall(r"^(.+?)\s+([0-9.]+) ms$", out, re.M)}
+    total = re.search(r"of ([0-9.]+) ms in all steps", out)
+    if not total or float(total.group(1)) <= 0:
+        return None
+    total = float(total.group(1))
+    return steps.get("phase 5 SPLINES", 0.0) / total, steps.get("FINAL_SPLINE_BENDPOINTS_CALCULATOR", 0.0) / total
+
+
+def shares_text(text):
+    shares = step_shares(text)
+    return f" {100 * shares[0]:>6.1f}% {100 * shares[1]:>6.1f}%" if shares else ""
 
 
 def compare(line, sizes, timeout, has_dot):
     print(f"== {LINES[line]}")
-    print(f"{'nodes':>7} {'edges':>7} {'ours s':>9} {'dot s':>9} {'ours/dot':>9}")
+    shares = " phase 5 proc 52" if line == "splines" else ""
+    print(f"{'nodes':>7} {'edges':>7} {'ours s':>9} {'dot s':>9} {'ours/dot':>9}{shares}")
     ours_times = []
+    dot_times = []
     for n in sizes:
         edges = random_dag(n)
-        ours, failure = time_ours(ruv_text(n, edges, line))
+        text = ruv_text(n, edges, line)
+        ours, failure = time_ours(text)
         if failure:
             print(f"{n:>7} {len(edges):>7}  ours failed: {failure}")
             continue
         ours_times.append((n, ours))
+        shares = shares_text(text) if line == "splines" else ""
         if has_dot:
             dot, timed_out = time_dot(dot_text(n, edges, line), timeout)
+            if not timed_out:
+                dot_times.append((n, dot))
             bound = "<" if timed_out else " "
             dot_shown = f">{dot:.2f}" if timed_out else f"{dot:.3f}"
-            print(f"{n:>7} {len(edges):>7} {ours:>9.3f} {dot_shown:>9} {bound}{ours / dot:>8.3f}")
+            print(f"{n:>7} {len(edges):>7} {ours:>9.3f} {dot_shown:>9} {bound}{ours / dot:>8.3f}{shares}")
         else:
-            print(f"{n:>7} {len(edges):>7} {ours:>9.3f}")
+            print(f"{n:>7} {len(edges):>7} {ours:>9.3f}{' ' * 20}{shares}")
     exponent_line(ours_times, "nodes")
+    exponent_line(dot_times, "nodes", "dot's")
+
+
+def stretch(timeout, has_dot):
+    """SPLINES where the spline router is stretched: one wide gap, one edge across a long chain."""
+    print("== edge routing SPLINES on a wide gap and a long chain, against dot -Gsplines=spline")
+    print(f"{'graph':>9} {'nodes':>7} {'edges':>7} {'ours s':>9} {'dot s':>9} {'ours/dot':>9} phase 5 proc 52")
+    for name, (n, edges) in (("wide gap", wide_gap()), ("chain", chain_with_shortcut())):
+        text = ruv_text(n, edges, "splines")
+        ours, failure = time_ours(text)
+        if failure:
+            print(f"{name:>9} {n:>7} {len(edges):>7}  ours failed: {failure}")
+            continue
+        cells = f"{name:>9} {n:>7} {len(edges):>7} {ours:>9.3f}"
+        if has_dot:
+            dot, timed_out = time_dot(dot_text(n, edges, "splines"), timeout)
+            dot_shown = f">{dot:.2f}" if timed_out else f"{dot:.3f}"
+            cells += f" {dot_shown:>9} {'<' if timed_out else ' '}{ours / dot:>8.3f}"
+        else:
+            cells += " " * 20
+        print(cells + shares_text(text))
 
 
 def growth(one_port, counts):
@@ -249,7 +351,8 @@ def growth(one_port, counts):
 
 LINES = {"default": "default options (orthogonal routing)",
          "polyline": "edge routing POLYLINE against dot -Gsplines=polyline",
-         "ports": "FIXED_SIDE nodes, one port per edge end on a random side, against dot compass ports"}
+         "ports": "FIXED_SIDE nodes, one port per edge end on a random side, against dot compass ports",
+         "splines": "edge routing SPLINES against dot -Gsplines=spline, with the shares of phase 5 and processor 52"}
 PORTS_OF_ONE_NODE = (1_250, 2_500, 5_000)
 EDGES_OF_ONE_PORT = (5_000, 10_000, 20_000)
 
@@ -260,7 +363,7 @@ def main(argv):
         i = argv.index("--dot-timeout")
         timeout = float(argv[i + 1])
         argv = argv[:i] + argv[i + 2:]
-    lines = [*LINES, "growth", "compaction"]
+    lines = [*LINES, "growth", "stretch", "compaction"]
     if "--lines" in argv:
         i = argv.index("--lines")
         lines = argv[i + 1].split(",")
@@ -275,6 +378,8 @@ def main(argv):
     if "growth" in lines:
         growth(False, PORTS_OF_ONE_NODE)
         growth(True, EDGES_OF_ONE_PORT)
+    if "stretch" in lines:
+        stretch(timeout, has_dot)
     if "compaction" in lines:
         post_compaction_table(sizes)
     return 0
