@@ -42,7 +42,10 @@ test-asan: deps $(ASAN_BUILD)/build.ninja
 demo: build
 	PYTHONPATH=$(BUILD)/python $(PYTHON) examples/demo.py
 
-CPP_BENCHES := network_simplex_bench node_spacing_bench property_map_bench
+# layered_steps_bench is left out: it times the steps of one graph file named on its command line.
+CPP_BENCHES := network_simplex_bench node_spacing_bench property_map_bench tree_phases_bench \
+	layered_import_bench layered_phases_bench layered_components_bench crossing_count_bench delaunay_bench \
+	layered_processors_bench layer_sweep_bench node_placement_bench model_order_bench node_promotion_bench
 
 bench: build
 	@for f in bench/*.py; do [ -e "$$f" ] || continue; echo "== $$f"; PYTHONPATH=$(BUILD)/python $(PYTHON) $$f || exit 1; done
