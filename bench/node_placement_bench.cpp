@@ -30,7 +30,10 @@
 //    39,928     736         44   (0.06x) 1.3  6.2  (0.01x) 1.4  left out              left out
 //   159,581   2,310         107  (0.05x) 0.6  34   (0.01x) 1.2  left out              left out
 // SIMPLE and INTERACTIVE stay far below the block placer's time (goal: at most 1x). LINEAR_SEGMENTS
-// misses its goal of 3x: it grows with exponent 2.7 (where in its steps is not traced yet).
+// misses its goal of 3x: it grows with exponent 2.7. A profile (a 3,000-node DAG) puts the largest
+// share of its time in the merging of regions while balancing, which walks all layers again (each
+// node's segment and region) after every pass that merged anything; how the number of passes grows
+// with the graph is not counted yet.
 // The network simplex placer solves an auxiliary graph of 2.2 nodes and 3.4 edges per layered node
 // (5,255 / 8,085 with 6,969 exchanges at 2,400 nodes; 21,744 / 33,461 with 32,324 at 9,927) and
 // grows with exponent 2.1; dot's coordinate pass (its last network simplex run) takes 1.5 s and
