@@ -96,6 +96,8 @@ void smart_for_regular_node_port_end_labels(LGraphArena& store, const std::vecto
     set_labels_side(store, groups[1], north_or_east ? LabelSide::BELOW : LabelSide::ABOVE);
 }
 
+// The sides given here to end labels are recorded only: the end label cells were placed before this
+// step, when every label still said UNKNOWN, and no later step reads them.
 void resolve_end_labels(LGraphArena& store, LNodeId node, LabelSide side) {
     std::vector<std::vector<LLabelId>> groups;
     std::optional<PortSide> previous;
