@@ -6,9 +6,16 @@
 // milliseconds (best of three), comparisons and the growth exponent of the time between
 // neighbouring sizes. No peer is run: nothing else sorts by these comparators.
 //
-// The insertion sort makes about n^2 / 4 comparisons on a shuffled layer and n^2 / 2 on a reversed
-// one, so its time grows quadratically by construction; each recorded decision adds a bitset update
-// of n / 64 words per related node.
+// Where it stands (a shared machine at load 30 on 8 cores): a shuffled layer of 800 real nodes sorts
+// in about 0.3 s, 3,200 in about 23 s; a reversed one of 3,200 in about 60 s; the mix with dummies,
+// whose feeders decide most pairs before the model orders, 3,200 in 0.5 s. TimSort of 1,000 ports
+// takes about 80 ms. The insertion sort makes n^2 / 4 comparisons on a shuffled layer and n^2 / 2 on
+// a reversed one, and a moving node learns its place relative to one neighbour per comparison, so
+// nearly every comparison records a decision. A decision ties every node placed after the bigger
+// one to every node placed before the smaller one; with the relation sets as bitsets over a local
+// index it costs one bit per node on the long side plus n / 64 words per node on the short side,
+// about n per decision, so the sorts grow with n^3 (measured exponents 2.7 to 3.2 from 400 nodes
+// on; the port sorts 2.8 to 4.3 between 100 and 1,000 ports). The answers are those of hash sets.
 
 #include <algorithm>
 #include <chrono>
