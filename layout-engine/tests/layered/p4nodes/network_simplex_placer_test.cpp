@@ -145,6 +145,37 @@ TEST(NetworkSimplexPlacer, LongPathsWeighSixteenAndSixtyFour) {
     }
 }
 
+// Edges between two layers of equal nodes, by positions: crossing edges are marked, others not; an
+// edge from the top to the bottom crosses (and marks) all the others.
+TEST(NetworkSimplexPlacer, CrossingMarksBetweenTwoLayers) {
+    struct Case {
+        std::vector<std::pair<int, int>> edges;  // positions in the left and in the right layer
+        std::vector<std::uint8_t> marked;        // by edge number (edges numbered by source node)
+    };
+    const Case cases[] = {
+        {{{0, 1}, {1, 0}}, {1, 1}},
+        {{{0, 0}, {1, 1}}, {0, 0}},
+        {{{0, 0}, {1, 2}, {2, 1}}, {0, 1, 1}},
+        {{{0, 2}, {1, 0}, {2, 1}}, {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        BkGraph g;
+        const LayerId l0 = g.layer(), l1 = g.layer();
+        std::vector<LNodeId> left, right;
+        for (std::size_t i = 0; i < c.edges.size(); ++i) {
+            left.push_back(g.node_at(l0, 10));
+            right.push_back(g.node_at(l1, 10));
+        }
+        for (const auto& [from, to] : c.edges) {
+            g.link(left[static_cast<std::size_t>(from)], right[static_cast<std::size_t>(to)]);
+        }
+        g.option(lopt::NODE_PLACEMENT_FAVOR_STRAIGHT_EDGES, true);
+        nsp::Placer placer;
+        ASSERT_TRUE(nsp::build_auxiliary_graph(g.store, g.graph, placer));
+        EXPECT_EQ(placer.crossing, c.marked) << c.edges.size();
+    }
+}
+
 // Two two-paths u1 -> d1 -> v1 and u2 -> d2 -> v2 whose middle nodes have equal room above and below
 // (10 each, in a layer t, d1, d2, c of height-10 nodes) are both postponed and then improved in
 // reverse order: d2 would need 12 of room above, which it only has once d1 has moved up by its 5,
