@@ -104,11 +104,13 @@ def model_order_layout(children, edges, options):
 @pytest.mark.parametrize("strategy", ["NODES_AND_EDGES", "PREFER_EDGES", "PREFER_NODES"])
 def test_model_order_sort_puts_layers_back_in_input_order(strategy):
     # Listed a, b, c, d; the edges d -> x and a -> y make layering and crossing minimization see d's
-    # chain before a's. Without crossing minimization the layers come out in input order.
+    # chain before a's. Without crossing minimization (and without the greedy switch, which would
+    # exchange b and c to save a crossing) the layers come out in input order.
     children = [node(i) for i in ("a", "b", "c", "d", "x", "y")]
     edges = [edge("e1", "d", "x"), edge("e2", "a", "y"), edge("e3", "b", "x"), edge("e4", "c", "y")]
     result = model_order_layout(children, edges, {LAYERED + "considerModelOrder.strategy": strategy,
                                                   LAYERED + "crossingMinimization.strategy": "NONE",
+                                                  LAYERED + "crossingMinimization.greedySwitch.type": "OFF",
                                                   "org.vedidiz.ruv.separateConnectedComponents": "false"})
     y = tops(result)
     assert y["a"] < y["b"] < y["c"] < y["d"]

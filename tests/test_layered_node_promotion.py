@@ -142,3 +142,11 @@ def test_random_dags_keep_every_edge_pointing_forward(strategy):
         result = lay_out(nodes, edges, **promotion(strategy, rng.choice(["LONGEST_PATH", "NETWORK_SIMPLEX"])))
         layer_of = {child["id"]: int(child["layoutOptions"][L + "layering.layerId"]) for child in result["children"]}
         assert all(layer_of[s] < layer_of[t] for s, t in edges), (nodes, edges)
+
+
+def test_model_order_sorting_puts_the_isolated_node_back_first():
+    # Network simplex layering puts the larger component {b, c} first: layer 0 is [b, a].
+    plain = lay_out(["a", "b", "c"], [("b", "c")])
+    assert layers(plain) == [["b", "a"], ["c"]]
+    result = lay_out(["a", "b", "c"], [("b", "c")], **{L + "considerModelOrder.strategy": "NODES_AND_EDGES"})
+    assert layers(result) == [["a", "b"], ["c"]]

@@ -117,7 +117,7 @@ constexpr ProcessorRow PROCESSORS[] = {
     {P::PORT_SIDE_PROCESSOR,                         B1 | B3,  pr::port_side_processor::process, NO_RANDOM, ONE_GRAPH},
     {P::INVERTED_PORT_PROCESSOR,                     B3,       pr::inverted_port_processor::process,      NO_RANDOM, ONE_GRAPH},
     {P::PORT_LIST_SORTER,                            B3,       pr::port_list_sorter::process, NO_RANDOM, ONE_GRAPH},
-    {P::SORT_BY_INPUT_ORDER_OF_MODEL,                B3,       TODO,      NO_RANDOM, ONE_GRAPH},
+    {P::SORT_BY_INPUT_ORDER_OF_MODEL,                B3,       pr::sort_by_input_order_of_model::process, NO_RANDOM, ONE_GRAPH},
     {P::NORTH_SOUTH_PORT_PREPROCESSOR,               B3,       pr::north_south_port_preprocessor::process, NO_RANDOM, ONE_GRAPH},
     {P::BREAKING_POINT_PROCESSOR,                    B4,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::ONE_SIDED_GREEDY_SWITCH,                     B4,       one_sided_greedy_switch, RANDOM, HIERARCHY},
