@@ -166,3 +166,30 @@ def test_odd_spacings_end_with_a_result_or_a_message(options, strategy):
                               "Network simplex compaction: the layout exceeds the 32-bit coordinate range")
     else:
         assert len(result["edges"]) == len(document["edges"])
+
+
+@pytest.mark.parametrize("seed", range(6))
+@pytest.mark.parametrize("strategy", [*LONGEST_PATH, "EDGE_LENGTH"])
+def test_spline_routes_are_compacted_with_their_nodes(strategy, seed):
+    spline = {"org.vedidiz.ruv.edgeRouting": "SPLINES"}
+    before = boxes(lay_out(random_graph(seed, spline)))
+    result = lay_out(random_graph(seed, {**spline, STRATEGY: strategy}))
+    after = boxes(result)
+    items = list(after.items())
+    for i, (a, (ax, ay, aw, ah)) in enumerate(items):
+        assert math.isclose(ay - before[a][1], after["n0"][1] - before["n0"][1], abs_tol=1e-6), a
+        for b, (bx, by, bw, bh) in items[i + 1:]:
+            assert ax + aw <= bx + 1e-6 or bx + bw <= ax + 1e-6 or ay + ah <= by or by + bh <= ay, (a, b)
+    for edge in result["edges"]:
+        for point in route(edge):
+            assert -1e-6 <= point["x"] <= result["width"] + 1e-6, edge["id"]
+
+
+@pytest.mark.parametrize("strategy", [*LONGEST_PATH, "EDGE_LENGTH"])
+def test_edge_label_dummies_are_compacted_like_nodes(strategy):
+    document = random_graph(4, {STRATEGY: strategy})
+    for i, edge in enumerate(document["edges"]):
+        placement = ("CENTER", "HEAD", "TAIL")[i % 3]
+        edge["labels"] = [{"text": "label", "width": 17, "height": 6,
+                           "layoutOptions": {"org.vedidiz.ruv.edgeLabels.placement": placement}}]
+    assert_valid(lay_out(document))

@@ -132,7 +132,8 @@ std::expected<ac::CGraph, std::string> LGraphToCGraphTransformer::transform(LGra
         if (const auto* s = arena.graph(g).properties.find(ip::SPLINE_SEGMENT_STORE)) spline_store = *s;
     }
 
-    // 2. Layer ids, and whether any edge exists.
+    // 2. Layer ids, and whether any edge exists. The ids stay renumbered when the routing turns out
+    // not to be supported below.
     bool has_edges = false;
     const std::vector<graph::LayerId> layers = arena.graph(g).layers;
     for (std::size_t i = 0; i < layers.size(); ++i) {
@@ -518,7 +519,8 @@ double LGraphToCGraphTransformer::adjust_control_point_between_segments(const ac
     const double step = (stop - start) / static_cast<double>(k);
     for (std::size_t p = first; p < end; ++p) {
         start += step;
-        // The last one lands on stop itself when it was widened to the straight end segment.
+        // Kept as it is: with k = 2 and two segments the second one's centre lands on stop itself,
+        // not midway between the first one and stop.
         RuvRectangle& box = segments[route[p]].bounding_box;
         box.x = start - 0.5 * box.width;
     }
