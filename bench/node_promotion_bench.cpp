@@ -6,10 +6,18 @@
 // exponent from the previous size (1.0 is linear). A run that takes over 30 s ends its row.
 //
 // Where it stands: a pass walks the candidates once and a try costs what it touches (the promoted
-// nodes' incoming edges); a refused try is undone from its journal. So a pass is O(n + m) plus the
-// work of its promotions, and the number of passes is what the graph needs (each accepted pass
-// removes at least one dummy). The model-order sweeps cost O(n + m) each with the layer lists kept as
-// links and the model orders of each layer as counted sets (log of the layer's size per move).
+// node, the predecessors it drags along, their incoming edges); a refused try is undone from its
+// journal. No peer runs this step. Measured on a shared, loaded machine (times vary by 2x between
+// runs): NO_BOUNDARY, NIKOLOV and DUMMYNODE_PERCENTAGE make 8 to 14 passes at every size and remove
+// about one dummy per node; 64,000 nodes take 8.7 to 10 s, growth 1.1 to 1.5 per doubling above
+// 8,000 nodes (1.7 on average from 1,000). A pass costs far more than O(n + m) itself: on a
+// longest-path layering nodes sit against their successors, so most tries drag long chains of
+// predecessors along; that is the "plus what its promotions touch" of the goal. The model-order
+// sweeps each cost O(n + m) (layer lists as links, model orders per layer as counted sets), but the
+// number of sweeps grows with n: left to right 150 sweeps at 1,000 nodes and 7,250 at 64,000 (55 s,
+// growth 1.5 to 2.2), right to left 45 to 983 sweeps (3.1 s at 64,000); every run settled by itself,
+// none drifted or reached the backstop. Both model-order strategies add dummies (they move nodes by
+// input order, not by edge length).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
