@@ -250,4 +250,52 @@ StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
 void apply_label_side_to_node(graph::LGraphArena& store, graph::LNodeId node, core::adapters::LabelSide side);
 }  // namespace label_side_selector
 
+namespace hyperedge_dummy_merger {
+// Merges neighbouring long-edge dummies of one hyperedge in each layer into the first of them.
+// Always succeeds.
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+// Gives the port and every port connected to it through edges and long-edge dummies, still numbered
+// -1, the number as its id.
+void dfs(graph::LGraphArena& store, graph::LPortId port, std::int32_t number);
+}  // namespace hyperedge_dummy_merger
+
+namespace hypernode_processor {
+// Moves hypernodes onto the vertical segment of their routed edges, which then leave or enter them
+// through new north and south ports. Always succeeds.
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+}
+
+namespace comment_preprocessor {
+// Takes the comment boxes that annotate one node out of the graph and records them at that node.
+// Always succeeds.
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+}
+
+namespace comment_node_margin_calculator {
+// Widens the margins of nodes with attached comment boxes by the rows of boxes. Always succeeds.
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+}
+
+namespace comment_postprocessor {
+// Places the attached comment boxes above and below their nodes and links them back. Always succeeds.
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+// Reconnects the box's edge to its COMMENT_CONN_PORT and returns the box's port with that edge: the
+// first port with any edge, its first outgoing edge before its first incoming one. None without an
+// edge; a box without COMMENT_CONN_PORT aborts.
+std::optional<graph::LPortId> get_box_port(graph::LGraphArena& store, graph::LNodeId box);
+}  // namespace comment_postprocessor
+
+namespace interactive_external_port_positioner {
+// Places the external-port dummies around the graph's ordinary nodes for the interactive strategies.
+// Fails for a node that is neither ordinary nor an external-port dummy, and for a north or south
+// dummy with edges in both directions.
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+// The vertical middle of the node at the first connected edge's target (source) end; none without edges.
+std::optional<double> find_y_coordinate(const graph::LGraphArena& store, graph::LNodeId dummy, bool use_target);
+// The left border of the leftmost node the dummy feeds, or the right border of the rightmost node
+// feeding it; none without edges.
+std::expected<std::optional<double>, std::string> find_north_south_port_x_coordinate(
+    const graph::LGraphArena& store, graph::LNodeId dummy);
+}  // namespace interactive_external_port_positioner
+
 }  // namespace morvik::alg_layered::processors
