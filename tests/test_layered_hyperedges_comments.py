@@ -198,3 +198,25 @@ def test_interactive_layout_refuses_a_north_port_with_edges_both_ways():
         native.ruv_layout_json(json.dumps(graph([outer], [])))
     assert str(error.value) == \
         "Interactive layout does not support NORTH/SOUTH ports with incoming _and_ outgoing edges."
+
+
+# Bad input
+
+
+@pytest.mark.parametrize("size", [-5, 0, 1e308])
+def test_odd_sizes_of_boxes_and_hypernodes_still_give_a_layout(size):
+    h = node("h", size, size, **{CORE + "hypernode": True})
+    children = [node("n", size, size), comment("c1", size, size), comment("c2"), h, node("u"), node("v")]
+    edges = [edge("e1", "c1", "n"), edge("e2", "c2", "n"), edge("e3", "n", "h"), edge("e4", "h", "u"),
+             edge("e5", "h", "v")]
+    result = lay_out(graph(children, edges))
+    assert sorted(c["id"] for c in result["children"]) == ["c1", "c2", "h", "n", "u", "v"]
+
+
+def test_thousands_of_boxes_on_one_node():
+    boxes = [comment(f"c{i}", 10, 10) for i in range(3000)]
+    result = lay_out(graph([node("n"), *boxes], [edge(f"e{i}", f"c{i}", "n") for i in range(3000)]))
+    nodes = by_id(result["children"])
+    n = nodes["n"]
+    above = [c for c in nodes.values() if c["id"] != "n" and c["y"] < n["y"]]
+    assert len(above) == 1500
