@@ -123,7 +123,7 @@ constexpr ProcessorRow PROCESSORS[] = {
     {P::ONE_SIDED_GREEDY_SWITCH,                     B4,       one_sided_greedy_switch, RANDOM, HIERARCHY},
     {P::TWO_SIDED_GREEDY_SWITCH,                     B4,       two_sided_greedy_switch, RANDOM, HIERARCHY},
     {P::SELF_LOOP_PORT_RESTORER,                     B4,       TODO,      NO_RANDOM, ONE_GRAPH},
-    {P::ALTERNATING_LAYER_UNZIPPER,                  B4,       TODO,      NO_RANDOM, ONE_GRAPH},
+    {P::ALTERNATING_LAYER_UNZIPPER,                  B4,       pr::alternating_layer_unzipper::process, NO_RANDOM, ONE_GRAPH},
     {P::SINGLE_EDGE_GRAPH_WRAPPER,                   B4,       pr::single_edge_graph_wrapper::process, NO_RANDOM, ONE_GRAPH},
     {P::IN_LAYER_CONSTRAINT_PROCESSOR,               B4,       pr::in_layer_constraint_processor::process, NO_RANDOM, ONE_GRAPH},
     {P::END_NODE_PORT_LABEL_MANAGEMENT_PROCESSOR,    NO_SLOT,  TODO,      NO_RANDOM, ONE_GRAPH},  // refused

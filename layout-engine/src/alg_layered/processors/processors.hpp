@@ -142,6 +142,11 @@ void join_at(graph::LGraphArena& store, graph::LNodeId dummy, bool add_unnecessa
 StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
 }  // namespace long_edge_joiner
 
+namespace alternating_layer_unzipper {
+// Deals the nodes of each layer taller than its split out over sub-layers; always succeeds.
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+}
+
 namespace single_edge_graph_wrapper {
 // Folds the layer sequence into rows at the graph's cut indexes; always succeeds.
 StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
