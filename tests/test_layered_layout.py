@@ -205,7 +205,6 @@ def test_zero_size_and_huge_nodes_still_finish():
 
 
 @pytest.mark.parametrize("document", [
-    graph({"a": (30, 30)}, [("a", "a")]),  # a self-loop
     {"id": "root", "children": [{"id": "a", "width": 30, "height": 30}, {"id": "b", "width": 30, "height": 30}],
      "edges": [{"id": "e", "sources": ["a"], "targets": ["b"], "labels": [{"text": "x", "width": 5, "height": 5}]}]},
     {"id": "root", "children": [{"id": "a", "width": 30, "height": 30, "ports": [{"id": "p", "width": 4, "height": 4}],

@@ -26,6 +26,7 @@
 #include "alg_layered/processors/horizontal_compactor.hpp"
 #include "alg_layered/processors/label_dummy_switcher.hpp"
 #include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/self_loop_processors.hpp"
 #include "core/javacompat/java_random.hpp"
 #include "fail.hpp"
 
@@ -103,7 +104,7 @@ constexpr ProcessorRow PROCESSORS[] = {
     {P::INTERACTIVE_EXTERNAL_PORT_POSITIONER,        B1,       pr::interactive_external_port_positioner::process, NO_RANDOM, ONE_GRAPH},
     {P::PARTITION_PREPROCESSOR,                      B1,       pr::partition_preprocessor::process, NO_RANDOM, ONE_GRAPH},
     {P::LABEL_DUMMY_INSERTER,                        B2,       pr::label_dummy_inserter::process, NO_RANDOM, ONE_GRAPH},
-    {P::SELF_LOOP_PREPROCESSOR,                      B1,       TODO,      NO_RANDOM, ONE_GRAPH},
+    {P::SELF_LOOP_PREPROCESSOR,                      B1,       pr::self_loop_preprocessor::process, NO_RANDOM, ONE_GRAPH},
     {P::LAYER_CONSTRAINT_PREPROCESSOR,               B2,       pr::layer_constraint_preprocessor::process, NO_RANDOM, ONE_GRAPH},
     {P::PARTITION_MIDPROCESSOR,                      B2,       pr::partition_midprocessor::process, NO_RANDOM, ONE_GRAPH},
     {P::HIGH_DEGREE_NODE_LAYER_PROCESSOR,            B3,       pr::high_degree_node_layer_processor::process, NO_RANDOM, ONE_GRAPH},
@@ -122,14 +123,14 @@ constexpr ProcessorRow PROCESSORS[] = {
     {P::BREAKING_POINT_PROCESSOR,                    B4,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::ONE_SIDED_GREEDY_SWITCH,                     B4,       one_sided_greedy_switch, RANDOM, HIERARCHY},
     {P::TWO_SIDED_GREEDY_SWITCH,                     B4,       two_sided_greedy_switch, RANDOM, HIERARCHY},
-    {P::SELF_LOOP_PORT_RESTORER,                     B4,       TODO,      NO_RANDOM, ONE_GRAPH},
+    {P::SELF_LOOP_PORT_RESTORER,                     B4,       pr::self_loop_port_restorer::process, NO_RANDOM, ONE_GRAPH},
     {P::ALTERNATING_LAYER_UNZIPPER,                  B4,       pr::alternating_layer_unzipper::process, NO_RANDOM, ONE_GRAPH},
     {P::SINGLE_EDGE_GRAPH_WRAPPER,                   B4,       pr::single_edge_graph_wrapper::process, NO_RANDOM, ONE_GRAPH},
     {P::IN_LAYER_CONSTRAINT_PROCESSOR,               B4,       pr::in_layer_constraint_processor::process, NO_RANDOM, ONE_GRAPH},
     {P::END_NODE_PORT_LABEL_MANAGEMENT_PROCESSOR,    NO_SLOT,  TODO,      NO_RANDOM, ONE_GRAPH},  // refused
     {P::LABEL_AND_NODE_SIZE_PROCESSOR,               B4,       pr::label_and_node_size_processor::process, NO_RANDOM, ONE_GRAPH},
     {P::INNERMOST_NODE_MARGIN_CALCULATOR,            B4,       pr::innermost_node_margin_calculator::process, NO_RANDOM, ONE_GRAPH},
-    {P::SELF_LOOP_ROUTER,                            B4,       TODO,      RANDOM,    ONE_GRAPH},
+    {P::SELF_LOOP_ROUTER,                            B4,       pr::self_loop_router::process, RANDOM, ONE_GRAPH},
     {P::COMMENT_NODE_MARGIN_CALCULATOR,              B4,       pr::comment_node_margin_calculator::process, NO_RANDOM, ONE_GRAPH},
     {P::END_LABEL_PREPROCESSOR,                      B4,       pr::end_label_preprocessor::process, NO_RANDOM, ONE_GRAPH},
     {P::LABEL_DUMMY_SWITCHER,                        B4,       pr::label_dummy_switcher::process, NO_RANDOM, ONE_GRAPH},
@@ -144,7 +145,7 @@ constexpr ProcessorRow PROCESSORS[] = {
     {P::HYPERNODE_PROCESSOR,                         A5,       pr::hypernode_processor::process, NO_RANDOM, ONE_GRAPH},
     {P::HIERARCHICAL_PORT_ORTHOGONAL_EDGE_ROUTER,    A5,       TODO,      RANDOM,    ONE_GRAPH},
     {P::LONG_EDGE_JOINER,                            A5,       pr::long_edge_joiner::process, NO_RANDOM, ONE_GRAPH},
-    {P::SELF_LOOP_POSTPROCESSOR,                     A5,       TODO,      NO_RANDOM, ONE_GRAPH},
+    {P::SELF_LOOP_POSTPROCESSOR,                     A5,       pr::self_loop_postprocessor::process, NO_RANDOM, ONE_GRAPH},
     {P::BREAKING_POINT_REMOVER,                      A5,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::NORTH_SOUTH_PORT_POSTPROCESSOR,              B5 | A5,  pr::north_south_port_postprocessor::process, NO_RANDOM, ONE_GRAPH},
     {P::HORIZONTAL_COMPACTOR,                        A5,       pr::horizontal_compactor::process, NO_RANDOM, ONE_GRAPH},

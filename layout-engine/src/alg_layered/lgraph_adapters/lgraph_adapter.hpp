@@ -111,13 +111,9 @@ private:
             }
         }
         if (const loops::SelfLoopHolder* holder = owner.self_loop_holder.get()) {
-            for (const loops::SelfLoopPort& record : holder->ports) {
-                if (record.port != p) continue;
-                for (std::size_t i : incoming ? record.incoming : record.outgoing) {
-                    if (i >= holder->edges.size()) fail("self-loop edge index beyond the holder's edges");
-                    out.push_back(holder->edges[i].edge);
-                }
-                break;
+            if (const std::optional<std::size_t> index = holder->find_port(p)) {
+                const loops::SelfLoopPort& record = holder->port(*index);
+                for (std::size_t i : incoming ? record.incoming : record.outgoing) out.push_back(holder->edge(i).edge);
             }
         }
         return out;

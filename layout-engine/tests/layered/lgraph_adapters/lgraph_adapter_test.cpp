@@ -85,6 +85,7 @@ TEST(LGraphAdapter, HiddenSelfLoopsOfTheNode) {
     holder->node = n;
     holder->edges = {{loops::NO_HYPER_LOOP, 1, 0, e0}, {loops::NO_HYPER_LOOP, 0, 0, e1}};
     holder->ports = {{{0, 1}, {1}, p}, {{}, {0}, q}};
+    holder->port_index = {{p, 0}, {q, 1}};
     b.store.node(n).self_loop_holder = std::move(holder);
     for (const bool follow : {true, false}) {
         LGraphAdapter a(b.store, b.graph, AnyNode{}, follow, false);

@@ -1,0 +1,60 @@
+#include <memory>
+#include <vector>
+
+#include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/internal_properties/internal_properties.hpp"
+#include "alg_layered/loops/self_loop_holder.hpp"
+#include "alg_layered/processors/self_loop_processors.hpp"
+#include "core/options_gen/core_options.hpp"
+
+namespace morvik::alg_layered::processors::self_loop_preprocessor {
+
+namespace {
+
+using core::options_gen::PortConstraints;
+namespace ip = internal_properties;
+
+// Ports stay in their node where the node fixes their order or positions, or where its nested graph
+// has external ports.
+bool keeps_ports(graph::LGraphArena& store, graph::LNodeId node) {
+    graph::LNode& n = store.node(node);
+    switch (n.properties.get(core::options_gen::PORT_CONSTRAINTS)) {
+        case PortConstraints::FIXED_ORDER:
+        case PortConstraints::FIXED_RATIO:
+        case PortConstraints::FIXED_POS:
+            return true;
+        default:
+            break;
+    }
+    return n.nested_graph &&
+           store.graph(*n.nested_graph).properties.get(ip::GRAPH_PROPERTIES).contains(options_gen::GraphProperties::EXTERNAL_PORTS);
+}
+
+}  // namespace
+
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph) {
+    const std::vector<graph::LNodeId> nodes = store.graph(graph).layerless_nodes;
+    for (const graph::LNodeId node : nodes) {
+        if (!loops::SelfLoopHolder::needs_self_loop_processing(store, node)) continue;
+        auto holder = std::make_unique<loops::SelfLoopHolder>(loops::SelfLoopHolder::create(store, node));
+        for (const loops::SelfHyperLoop& loop : holder->hyper_loops) {
+            for (const std::size_t e : loop.edges) {
+                const graph::LEdgeId edge = holder->edge(e).edge;
+                store.edge_set_source(edge, std::nullopt);
+                store.edge_set_target(edge, std::nullopt);
+            }
+        }
+        if (!keeps_ports(store, node)) {
+            for (loops::SelfLoopPort& port : holder->ports) {
+                if (!port.had_only_self_loops) continue;
+                store.port_set_node(port.port, std::nullopt);
+                port.is_hidden = true;
+                holder->ports_hidden = true;
+            }
+        }
+        store.node(node).self_loop_holder = std::move(holder);
+    }
+    return {};
+}
+
+}  // namespace morvik::alg_layered::processors::self_loop_preprocessor
