@@ -44,6 +44,7 @@ import tempfile
 import time
 
 import morvik._native as native
+from layered_timing import time_dot, time_ours
 
 CORE = "org.vedidiz.ruv."
 LAYERED = CORE + "layered."
@@ -158,24 +159,6 @@ FAMILIES = [
     ("comments", "nodes", (1_250, 2_500, 5_000), comments),
     ("hypernodes", "hypernodes", (250, 500, 1_000), hypernodes),
 ]
-
-
-def time_ours(text):
-    start = time.perf_counter()
-    try:
-        native.ruv_layout_json(text)
-    except RuntimeError as error:
-        return None, str(error)
-    return time.perf_counter() - start, None
-
-
-def time_dot(text, timeout):
-    start = time.perf_counter()
-    try:
-        subprocess.run(["dot", "-Tplain"], input=text, capture_output=True, text=True, check=True, timeout=timeout)
-    except subprocess.TimeoutExpired:
-        return timeout, True
-    return time.perf_counter() - start, False
 
 
 def share(text, names):

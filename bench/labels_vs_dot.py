@@ -43,6 +43,7 @@ import tempfile
 import time
 
 import morvik._native as native
+from layered_timing import time_dot, time_ours
 
 SIZES = (500, 2_000)
 SEED = 1
@@ -95,24 +96,6 @@ def dot_text(n, edges):
               for k, (a, b) in enumerate(edges)]
     lines.append("}")
     return "\n".join(lines)
-
-
-def time_ours(text):
-    start = time.perf_counter()
-    try:
-        native.ruv_layout_json(text)
-    except RuntimeError as error:
-        return None, str(error)
-    return time.perf_counter() - start, None
-
-
-def time_dot(text, timeout):
-    start = time.perf_counter()
-    try:
-        subprocess.run(["dot", "-Tplain"], input=text, capture_output=True, text=True, check=True, timeout=timeout)
-    except subprocess.TimeoutExpired:
-        return timeout, True
-    return time.perf_counter() - start, False
 
 
 def label_share(text):

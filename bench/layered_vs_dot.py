@@ -95,6 +95,7 @@ import time
 from pathlib import Path
 
 import morvik._native as native
+from layered_timing import time_dot, time_ours
 
 SIZES = (100, 1_000, 3_000, 10_000)
 SEED = 1
@@ -193,24 +194,6 @@ def hub_text(count, one_port):
     edges = [{"id": f"e{i}", "sources": ["p0" if one_port else f"p{i}"], "targets": [f"n{i}"]} for i in range(count)]
     return json.dumps({"id": "root", "layoutOptions": {"org.vedidiz.ruv.edgeRouting": "POLYLINE"},
                        "children": children, "edges": edges})
-
-
-def time_ours(text):
-    start = time.perf_counter()
-    try:
-        native.ruv_layout_json(text)
-    except RuntimeError as error:
-        return None, str(error)
-    return time.perf_counter() - start, None
-
-
-def time_dot(text, timeout):
-    start = time.perf_counter()
-    try:
-        subprocess.run(["dot", "-Tplain"], input=text, capture_output=True, text=True, check=True, timeout=timeout)
-    except subprocess.TimeoutExpired:
-        return timeout, True
-    return time.perf_counter() - start, False
 
 
 POST_COMPACTION = (("LEFT", "SCANLINE"), ("LEFT", "QUADRATIC"), ("EDGE_LENGTH", "SCANLINE"))

@@ -46,18 +46,6 @@ LNodeId port_node(const LGraphArena& arena, LPortId p) {
     return *n;
 }
 
-LPortId source_port(const LGraphArena& arena, LEdgeId e) {
-    const auto& p = arena.edge(e).source;
-    if (!p) fail(graph::debug_text(e) + " has no source port");
-    return *p;
-}
-
-LPortId target_port(const LGraphArena& arena, LEdgeId e) {
-    const auto& p = arena.edge(e).target;
-    if (!p) fail(graph::debug_text(e) + " has no target port");
-    return *p;
-}
-
 // The node's margin box.
 RuvRectangle margin_box(const graph::LNode& n) {
     return {n.position.x - n.margin.left, n.position.y - n.margin.top, n.margin.left + n.size.x + n.margin.right,
@@ -236,7 +224,7 @@ void LGraphToCGraphTransformer::collect_orthogonal(const LGraphArena& arena, con
                 const std::vector<KVector>& b = arena.edge(e).bend_points;
                 if (b.empty()) continue;
                 const auto candidates = junction_candidates(arena, e);
-                const LPortId source = source_port(arena, e);
+                const LPortId source = arena.edge_source_port(e);
                 const PortSide side = arena.port(source).side;
                 if (side == PortSide::SOUTH || side == PortSide::NORTH) {
                     const bool south = side == PortSide::SOUTH;
@@ -262,7 +250,7 @@ void LGraphToCGraphTransformer::collect_orthogonal(const LGraphArena& arena, con
                 }
                 if (last) {
                     // A comment box that keeps its edges has no CNode: its side is not tested.
-                    if (const auto target_box = node_box(port_node(arena, target_port(arena, e)))) {
+                    if (const auto target_box = node_box(port_node(arena, arena.edge_target_port(e)))) {
                         const double y = b[b.size() - 2].y;
                         DirectionFlags& f = vertical_segments[*last].node_sides;
                         if (at_least(y, target_box->y)) f.set(Direction::UP, true);
@@ -274,7 +262,7 @@ void LGraphToCGraphTransformer::collect_orthogonal(const LGraphArena& arena, con
             for (const LEdgeId e : arena.node_incoming_edges(n)) {
                 const std::vector<KVector>& b = arena.edge(e).bend_points;
                 if (b.empty()) continue;
-                const LPortId target = target_port(arena, e);
+                const LPortId target = arena.edge_target_port(e);
                 const PortSide side = arena.port(target).side;
                 if (side != PortSide::SOUTH && side != PortSide::NORTH) continue;
                 const bool south = side == PortSide::SOUTH;

@@ -131,6 +131,18 @@ void LGraphArena::port_set_side(LPortId port_id, PortSide side) {
     }
 }
 
+LPortId LGraphArena::edge_source_port(LEdgeId edge_id) const {
+    const std::optional<LPortId> source = edge(edge_id).source;
+    if (!source) fail(debug_text(edge_id) + " has no source port");
+    return *source;
+}
+
+LPortId LGraphArena::edge_target_port(LEdgeId edge_id) const {
+    const std::optional<LPortId> target = edge(edge_id).target;
+    if (!target) fail(debug_text(edge_id) + " has no target port");
+    return *target;
+}
+
 LNodeId LGraphArena::edge_source_node(LEdgeId edge_id) const {
     const std::optional<LPortId> source = edge(edge_id).source;
     if (!source) fail(debug_text(edge_id) + " has no source port");

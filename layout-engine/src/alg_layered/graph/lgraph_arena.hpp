@@ -76,6 +76,9 @@ public:
     // SOUTH (w/2, h), WEST (0, h/2); UNDEFINED leaves it. Every place that assigns a side uses this.
     void port_set_side(LPortId port, core::options_gen::PortSide side);
 
+    // The edge's source (target) port; an edge without that port aborts.
+    LPortId edge_source_port(LEdgeId edge) const;
+    LPortId edge_target_port(LEdgeId edge) const;
     // The owner of the edge's source (target) port; an edge without that port or a port without an
     // owner aborts.
     LNodeId edge_source_node(LEdgeId edge) const;

@@ -196,7 +196,7 @@ void BarycenterHeuristic::calculate_barycenter(const graph::LGraphArena& store, 
             const std::vector<graph::LEdgeId>& edges = forward ? port.incoming_edges : port.outgoing_edges;
             while (frames_[top].edge < edges.size()) {
                 const graph::LEdgeId edge = edges[frames_[top].edge++];
-                const LPortId connected = forward ? edge_source(store, edge) : edge_target(store, edge);
+                const LPortId connected = forward ? store.edge_source_port(edge) : store.edge_target_port(edge);
                 const LNodeId other = node_of_port(store, connected);
                 if (store.node(other).layer != n.layer) {
                     std::span<const float> rank_list = ranks;

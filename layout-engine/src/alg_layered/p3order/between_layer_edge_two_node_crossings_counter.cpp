@@ -67,10 +67,10 @@ void BetweenLayerEdgeTwoNodeCrossingsCounter::ensure_adjacencies(const LGraphAre
             const LPortId port = east ? ports[j] : ports[m - 1 - j];
             const graph::LPort& p = store.port(port);
             for (const LEdgeId edge : east ? p.outgoing_edges : p.incoming_edges) {
-                const LNodeId source_node = node_of_port(store, edge_source(store, edge));
-                const LNodeId target_node = node_of_port(store, edge_target(store, edge));
+                const LNodeId source_node = node_of_port(store, store.edge_source_port(edge));
+                const LNodeId target_node = node_of_port(store, store.edge_target_port(edge));
                 if (source_node == target_node || same_layer(store, source_node, target_node)) continue;
-                const LPortId adjacent = east ? edge_target(store, edge) : edge_source(store, edge);
+                const LPortId adjacent = east ? store.edge_target_port(edge) : store.edge_source_port(edge);
                 const auto found = port_positions_.find(adjacent);
                 if (found == port_positions_.end()) fail("adjacent port must be in a neighbouring layer");
                 const std::int32_t position = found->second;

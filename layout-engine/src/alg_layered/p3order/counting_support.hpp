@@ -41,22 +41,10 @@ inline LNodeId node_of_port(const LGraphArena& store, LPortId port) {
     return *node;
 }
 
-inline LPortId edge_source(const LGraphArena& store, LEdgeId edge) {
-    const std::optional<LPortId> port = store.edge(edge).source;
-    if (!port) fail(debug_text(edge) + " has no source port");
-    return *port;
-}
-
-inline LPortId edge_target(const LGraphArena& store, LEdgeId edge) {
-    const std::optional<LPortId> port = store.edge(edge).target;
-    if (!port) fail(debug_text(edge) + " has no target port");
-    return *port;
-}
-
 // The edge's source port, unless that is the port itself; then its target port.
 inline LPortId other_end(const LGraphArena& store, LEdgeId edge, LPortId port) {
-    const LPortId source = edge_source(store, edge);
-    return source != port ? source : edge_target(store, edge);
+    const LPortId source = store.edge_source_port(edge);
+    return source != port ? source : store.edge_target_port(edge);
 }
 
 // Incoming plus outgoing edges.
@@ -72,7 +60,7 @@ inline bool same_layer(const LGraphArena& store, LNodeId a, LNodeId b) {
 
 // Whether the nodes of the edge's two ports have the same layer.
 inline bool ends_in_same_layer(const LGraphArena& store, LEdgeId edge) {
-    return same_layer(store, node_of_port(store, edge_source(store, edge)), node_of_port(store, edge_target(store, edge)));
+    return same_layer(store, node_of_port(store, store.edge_source_port(edge)), node_of_port(store, store.edge_target_port(edge)));
 }
 
 // Aborts for a scratch id outside the list it indexes.

@@ -155,7 +155,7 @@ TwoOrderCounts CrossingsCounter::count_crossings_between_ports_in_both_orders(co
         const graph::LPort& p = store.port(port);
         for (const auto* list : {&p.incoming_edges, &p.outgoing_edges}) {
             for (const LEdgeId edge : *list) {
-                if (edge_source(store, edge) == edge_target(store, edge)) continue;
+                if (store.edge_source_port(edge) == store.edge_target_port(edge)) continue;
                 const LPortId other = other_end(store, edge, port);
                 collected_.push_back({slot(store, other), 0, other});
             }
@@ -191,8 +191,8 @@ TwoOrderCounts CrossingsCounter::count_in_layer_crossings_between_nodes_in_both_
             const graph::LPort& p = store.port(port);
             for (const auto* list : {&p.incoming_edges, &p.outgoing_edges}) {
                 for (const LEdgeId edge : *list) {
-                    const LNodeId source_node = node_of_port(store, edge_source(store, edge));
-                    const LNodeId target_node = node_of_port(store, edge_target(store, edge));
+                    const LNodeId source_node = node_of_port(store, store.edge_source_port(edge));
+                    const LNodeId target_node = node_of_port(store, store.edge_target_port(edge));
                     if (source_node == target_node) continue;
                     collected_.push_back({slot(store, port), 0, port});
                     if (same_layer(store, source_node, target_node)) {

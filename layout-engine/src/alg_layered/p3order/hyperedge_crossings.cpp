@@ -35,7 +35,7 @@ void map_port(HyperedgeCounting& work, const LGraphArena& store, LPortId port, s
 // Whether one of the port's incoming edges starts at a node of another layer than the node's.
 bool has_input_from_other_layer(const LGraphArena& store, LNodeId node, LPortId port) {
     for (const LEdgeId edge : store.port(port).incoming_edges) {
-        if (!same_layer(store, node, node_of_port(store, edge_source(store, edge)))) return true;
+        if (!same_layer(store, node, node_of_port(store, store.edge_source_port(edge)))) return true;
     }
     return false;
 }
@@ -79,7 +79,7 @@ std::int64_t count_hyperedge_crossings(const LGraphArena& store, std::vector<std
     for (const LNodeId node : left) {
         for (const LPortId port : store.node(node).ports) {
             for (const LEdgeId edge : store.port(port).outgoing_edges) {
-                if (!same_layer(store, node, node_of_port(store, edge_target(store, edge)))) {
+                if (!same_layer(store, node, node_of_port(store, store.edge_target_port(edge)))) {
                     port_slot(port_positions, store, port) = source_count++;
                     break;
                 }
@@ -120,7 +120,7 @@ std::int64_t count_hyperedge_crossings(const LGraphArena& store, std::vector<std
     for (const LNodeId node : left) {
         for (const LPortId source : store.node(node).ports) {
             for (const LEdgeId edge : store.port(source).outgoing_edges) {
-                const LPortId target = edge_target(store, edge);
+                const LPortId target = store.edge_target_port(edge);
                 if (same_layer(store, node, node_of_port(store, target))) continue;
                 const std::int32_t a = hyperedge_of(work, store, source);
                 const std::int32_t b = hyperedge_of(work, store, target);

@@ -92,7 +92,7 @@ bool LayerSweepTypeDecider::use_bottom_up(const graph::LGraphArena& store, graph
     std::vector<LNodeId> put_aside;
     const auto transfer_along_edges = [&](LNodeId node) {
         for (const graph::LEdgeId edge : store.node_outgoing_edges(node)) {
-            transfer(store, node, node_of_port(store, edge_target(store, edge)));
+            transfer(store, node, node_of_port(store, store.edge_target_port(edge)));
         }
     };
     for (const std::vector<LNodeId>& layer : order) {

@@ -17,7 +17,7 @@ using options_gen::OrderingStrategy;
 LPortId first_incoming_source_port(const graph::LGraphArena& store, LNodeId node) {
     for (const LPortId port : store.node(node).ports) {
         const graph::LPort& p = store.port(port);
-        if (!p.incoming_edges.empty()) return edge_source(store, p.incoming_edges.front());
+        if (!p.incoming_edges.empty()) return store.edge_source_port(p.incoming_edges.front());
     }
     fail(debug_text(node) + " has no incoming edge");
 }
@@ -25,7 +25,7 @@ LPortId first_incoming_source_port(const graph::LGraphArena& store, LNodeId node
 LPortId first_outgoing_target_port(const graph::LGraphArena& store, LNodeId node) {
     for (const LPortId port : store.node(node).ports) {
         const graph::LPort& p = store.port(port);
-        if (!p.outgoing_edges.empty()) return edge_target(store, p.outgoing_edges.front());
+        if (!p.outgoing_edges.empty()) return store.edge_target_port(p.outgoing_edges.front());
     }
     fail(debug_text(node) + " has no outgoing edge");
 }
@@ -35,7 +35,7 @@ std::optional<LPortId> first_previous_layer_source_port(const graph::LGraphArena
     for (const LPortId port : store.node(node).ports) {
         const graph::LPort& p = store.port(port);
         if (p.incoming_edges.empty()) continue;
-        const LPortId source = edge_source(store, p.incoming_edges.front());
+        const LPortId source = store.edge_source_port(p.incoming_edges.front());
         const std::optional<graph::LayerId> layer = store.node(node_of_port(store, source)).layer;
         if (layer && store.layer(*layer).id == previous) return source;
     }

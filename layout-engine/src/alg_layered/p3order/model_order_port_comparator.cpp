@@ -50,7 +50,7 @@ std::int32_t layer_id(const graph::LGraphArena& store, LNodeId node) {
 LNodeId p1_source_port_node(const graph::LGraphArena& store, LPortId port) {
     const graph::LPort& p = store.port(port);
     if (p.incoming_edges.empty()) fail(debug_text(port) + " has no incoming edge");
-    return node_of_port(store, edge_source(store, p.incoming_edges.front()));
+    return node_of_port(store, store.edge_source_port(p.incoming_edges.front()));
 }
 
 ModelOrderPortComparator::ModelOrderPortComparator(const graph::LGraphArena& store, graph::LGraphId graph,
@@ -118,8 +118,8 @@ std::int32_t ModelOrderPortComparator::compare(LPortId p1, LPortId p2) {
         // and WEST flip it.
         const std::int32_t f = (side == PortSide::EAST || side == PortSide::UNDEFINED) ? 1 : -1;
         const std::int32_t o = reversed_side ? -f : f;
-        const LPortId s1 = edge_source(store_, port1.incoming_edges.front());
-        const LPortId s2 = edge_source(store_, port2.incoming_edges.front());
+        const LPortId s1 = store_.edge_source_port(port1.incoming_edges.front());
+        const LPortId s2 = store_.edge_source_port(port2.incoming_edges.front());
         const LNodeId n1 = node_of_port(store_, s1);
         const LNodeId n2 = node_of_port(store_, s2);
         if (n1 == n2) {

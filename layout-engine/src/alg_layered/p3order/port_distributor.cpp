@@ -158,7 +158,7 @@ void PortDistributor::distribute_ports_list(const graph::LGraphArena& store, LNo
         } else {
             bool in_layer = false;
             for (const LEdgeId edge : p.outgoing_edges) {
-                const LPortId target = edge_target(store, edge);
+                const LPortId target = store.edge_target_port(edge);
                 if (same_layer(store, node_of_port(store, target), node)) {
                     in_layer = true;
                     break;
@@ -167,7 +167,7 @@ void PortDistributor::distribute_ports_list(const graph::LGraphArena& store, LNo
             }
             if (!in_layer) {
                 for (const LEdgeId edge : p.incoming_edges) {
-                    const LPortId source = edge_source(store, edge);
+                    const LPortId source = store.edge_source_port(edge);
                     if (same_layer(store, node_of_port(store, source), node)) {
                         in_layer = true;
                         break;

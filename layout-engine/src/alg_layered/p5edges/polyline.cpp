@@ -33,18 +33,6 @@ LNodeId owner(const LGraphArena& store, LPortId port) {
     return *node;
 }
 
-LPortId source_of(const LGraphArena& store, LEdgeId edge) {
-    const std::optional<LPortId> port = store.edge(edge).source;
-    if (!port) fail(debug_text(edge) + " has no source port");
-    return *port;
-}
-
-LPortId target_of(const LGraphArena& store, LEdgeId edge) {
-    const std::optional<LPortId> port = store.edge(edge).target;
-    if (!port) fail(debug_text(edge) + " has no target port");
-    return *port;
-}
-
 // Node position + port position + port anchor, per coordinate in that order.
 KVector absolute_anchor(const LGraphArena& store, LPortId port) {
     const graph::LPort& p = store.port(port);
@@ -158,8 +146,8 @@ void bend_at_ports(LGraphArena& store, LNodeId node_id, double xpos, const Setti
         const KVector bend{bend_x, py};
         const std::size_t degree = store.port(port).incoming_edges.size() + store.port(port).outgoing_edges.size();
         for (LEdgeId edge : store.port_connected_edges(port)) {
-            const LPortId source = source_of(store, edge);
-            const LPortId target = target_of(store, edge);
+            const LPortId source = store.edge_source_port(edge);
+            const LPortId target = store.edge_target_port(edge);
             const bool outgoing = source == port;
             const LPortId other = outgoing ? target : source;
             if (!(std::abs(absolute_anchor(store, other).y - py) > 1.0)) continue;
@@ -191,9 +179,9 @@ double calculate_west_in_layer_edge_y_diff(const LGraphArena& store, graph::Laye
     for (LNodeId node : store.layer(layer).nodes) {
         for (LPortId port : store.node(node).ports) {
             for (LEdgeId edge : store.port(port).outgoing_edges) {
-                const LPortId target = target_of(store, edge);
+                const LPortId target = store.edge_target_port(edge);
                 if (store.node(store.edge_target_node(edge)).layer != layer) continue;
-                if (store.port(source_of(store, edge)).side != PortSide::WEST) continue;
+                if (store.port(store.edge_source_port(edge)).side != PortSide::WEST) continue;
                 result = max_span(result, std::abs(absolute_anchor(store, target).y - absolute_anchor(store, port).y));
             }
         }
@@ -227,9 +215,9 @@ std::expected<void, std::string> process(LGraphArena& store, graph::LGraphId gra
         for (LNodeId node : nodes) {
             double max_out = 0.0;
             for (LEdgeId edge : store.node_outgoing_edges(node)) {
-                const LPortId source = source_of(store, edge);
+                const LPortId source = store.edge_source_port(edge);
                 double sy = absolute_anchor(store, source).y;
-                double ty = absolute_anchor(store, target_of(store, edge)).y;
+                double ty = absolute_anchor(store, store.edge_target_port(edge)).y;
                 if (is_in_layer(store, edge) && store.node(store.edge_target_node(edge)).layer == layer) {
                     const double d = std::abs(sy - ty) * settings.slope;
                     const bool east = store.port(source).side == PortSide::EAST;

@@ -32,18 +32,6 @@ LNodeId owner_of(const LGraphArena& arena, LPortId port) {
     return *node;
 }
 
-LPortId source_of(const LGraphArena& arena, LEdgeId edge) {
-    const auto& p = arena.edge(edge).source;
-    if (!p) fail(debug_text(edge) + " has no source port");
-    return *p;
-}
-
-LPortId target_of(const LGraphArena& arena, LEdgeId edge) {
-    const auto& p = arena.edge(edge).target;
-    if (!p) fail(debug_text(edge) + " has no target port");
-    return *p;
-}
-
 bool is_normal(const LGraphArena& arena, LPortId port) {
     const NodeType type = arena.node(owner_of(arena, port)).node_type;
     return type == NodeType::NORMAL || type == NodeType::BREAKING_POINT;
@@ -76,8 +64,8 @@ double anchor_y(const LGraphArena& arena, LPortId port) {
 
 void SplineSegment::add_edge(const LGraphArena& arena, LEdgeId edge) {
     if (std::find(edges.begin(), edges.end(), edge) == edges.end()) edges.push_back(edge);
-    const LPortId source = source_of(arena, edge);
-    const LPortId target = target_of(arena, edge);
+    const LPortId source = arena.edge_source_port(edge);
+    const LPortId target = arena.edge_target_port(edge);
     EdgeInformation info;
     info.start_y = anchor_y(arena, source);
     info.end_y = anchor_y(arena, target);
@@ -103,8 +91,8 @@ SplineSegment SplineSegment::new_hyper(const LGraphArena& arena, LPortId port,
     double ymin = std::numeric_limits<double>::infinity();
     double ymax = -std::numeric_limits<double>::infinity();
     for (const auto& [s, e] : pairs) {
-        const LPortId source = source_of(arena, e);
-        const LPortId opposite = source == port ? target_of(arena, e) : source;
+        const LPortId source = arena.edge_source_port(e);
+        const LPortId opposite = source == port ? arena.edge_target_port(e) : source;
         push_unique(s == SideToProcess::RIGHT ? segment.right_ports : segment.left_ports, opposite);
         const double y = anchor_y(arena, opposite);
         // A NaN height changes neither bound.
@@ -127,8 +115,8 @@ SplineSegment SplineSegment::new_hyper(const LGraphArena& arena, LPortId port,
 SplineSegment SplineSegment::new_single(const LGraphArena& arena, LEdgeId edge, bool source_in_left,
                                         bool target_in_left) {
     SplineSegment segment;
-    const LPortId source = source_of(arena, edge);
-    const LPortId target = target_of(arena, edge);
+    const LPortId source = arena.edge_source_port(edge);
+    const LPortId target = arena.edge_target_port(edge);
     (source_in_left ? segment.left_ports : segment.right_ports).push_back(source);
     push_unique(target_in_left ? segment.left_ports : segment.right_ports, target);
     segment.add_edge(arena, edge);

@@ -61,18 +61,6 @@ LEdgeId copy_edge(LGraphArena& store, LEdgeId edge) {
     return copy;
 }
 
-LPortId target_of(const LGraphArena& store, LEdgeId edge) {
-    const std::optional<LPortId> target = store.edge(edge).target;
-    if (!target) fail(debug_text(edge) + " has no target port");
-    return *target;
-}
-
-LPortId source_of(const LGraphArena& store, LEdgeId edge) {
-    const std::optional<LPortId> source = store.edge(edge).source;
-    if (!source) fail(debug_text(edge) + " has no source port");
-    return *source;
-}
-
 // West turns always take the head labels, even ones that already name their edge.
 void move_head_labels_overwriting(LGraphArena& store, LEdgeId old_edge, LEdgeId new_edge) {
     const std::vector<graph::LLabelId> labels = store.edge(old_edge).labels;
@@ -101,8 +89,8 @@ void set_long_edge_source_and_target(LGraphArena& store, LNodeId dummy, LPortId 
     const auto& incoming = store.port(input_port).incoming_edges;
     const auto& outgoing = store.port(output_port).outgoing_edges;
     if (incoming.empty() || outgoing.empty()) fail(debug_text(dummy) + " is not inside an edge");
-    const LPortId source_port = source_of(store, incoming.front());
-    const LPortId target_port = target_of(store, outgoing.front());
+    const LPortId source_port = store.edge_source_port(incoming.front());
+    const LPortId target_port = store.edge_target_port(outgoing.front());
     const LNodeId source = store.edge_source_node(incoming.front());
     const LNodeId target = store.edge_target_node(outgoing.front());
     if (store.node(source).node_type == NodeType::LONG_EDGE) {
@@ -133,7 +121,7 @@ void create_east_port_side_dummies(LGraphArena& store, graph::LGraphId graph_id,
 void create_west_port_side_dummies(LGraphArena& store, graph::LGraphId graph_id, LPortId port, LEdgeId edge,
                                    std::vector<LNodeId>& pending) {
     const LNodeId node = port_node(store, port);
-    const LPortId target = target_of(store, edge);
+    const LPortId target = store.edge_target_port(edge);
     if (store.edge_target_node(edge) == node) return;
     const TurningDummy dummy = make_dummy(store, graph_id, edge, pending);
     store.edge_set_target(edge, dummy.input);

@@ -42,16 +42,6 @@ constexpr double BETWEEN_EPSILON = 1e-8;
 std::size_t index_of(LEdgeId e) { return morvik::graph::to_index(e); }
 std::size_t index_of(LPortId p) { return morvik::graph::to_index(p); }
 
-LPortId source_of(const LGraphArena& store, LEdgeId e) {
-    const auto& p = store.edge(e).source;
-    if (!p) fail(debug_text(e) + " has no source port");
-    return *p;
-}
-LPortId target_of(const LGraphArena& store, LEdgeId e) {
-    const auto& p = store.edge(e).target;
-    if (!p) fail(debug_text(e) + " has no target port");
-    return *p;
-}
 LNodeId node_of(const LGraphArena& store, LPortId p) {
     const auto& n = store.port(p).node;
     if (!n) fail(debug_text(p) + " has no node");
@@ -128,7 +118,7 @@ struct Router {
     SplineSegment& segment(SegmentIndex i) { return result.segments[i]; }
 
     void find_and_add_successor(LEdgeId e) {
-        const LNodeId target = node_of(store, target_of(store, e));
+        const LNodeId target = node_of(store, store.edge_target_port(e));
         const NodeType type = store.node(target).node_type;
         if (type == NodeType::NORMAL || type == NodeType::BREAKING_POINT) return;
         for (const LPortId p : store.node(target).ports) {
@@ -146,8 +136,8 @@ struct Router {
     // south port, which stays out of the gap (and out of the start edges) unless its target is in it.
     void collect(LEdgeId e, const std::optional<LayerId>& left, const std::optional<LayerId>& right,
                  PortSet& own_set, LPortId port, bool north_south) {
-        const LPortId target = target_of(store, e);
-        const std::optional<LNodeId> source_node = store.port(source_of(store, e)).node;
+        const LPortId target = store.edge_target_port(e);
+        const std::optional<LNodeId> source_node = store.port(store.edge_source_port(e)).node;
         const std::optional<LNodeId> target_node = store.port(target).node;
         if (source_node && target_node && *source_node == *target_node) return;  // a self-loop
         std::optional<LayerId> target_layer;
@@ -215,8 +205,8 @@ struct Router {
             const auto consider = [&](LEdgeId e) {
                 if (store.edge(e).properties.get(ip::REVERSED) != reversed) return;
                 if (!remaining_flag[index_of(e)]) return;
-                const LPortId target = target_of(store, e);
-                const LPortId opposite = target == p ? source_of(store, e) : target;
+                const LPortId target = store.edge_target_port(e);
+                const LPortId opposite = target == p ? store.edge_source_port(e) : target;
                 const double y2 = anchor_height(store, opposite);
                 if (std::abs(y2 - y) < STRAIGHT_TOLERANCE) return;
                 const SideToProcess marker = left_set.contains(opposite) ? SideToProcess::LEFT : SideToProcess::RIGHT;
@@ -235,8 +225,8 @@ struct Router {
     std::expected<void, std::string> create_single_segments() {
         for (const LEdgeId e : remaining) {
             if (!remaining_flag[index_of(e)]) continue;
-            const LPortId source = source_of(store, e);
-            const LPortId target = target_of(store, e);
+            const LPortId source = store.edge_source_port(e);
+            const LPortId target = store.edge_target_port(e);
             if (!left_set.contains(source) && !right_set.contains(source)) {
                 return std::unexpected("Source port must be in one of the port sets.");
             }
@@ -459,8 +449,8 @@ struct Router {
         for (const LNodeId n : store.layer(layer).nodes) {
             for (const LPortId p : store.node(n).ports) {
                 for (const LEdgeId e : store.port(p).incoming_edges) {
-                    const double d = std::abs(anchor_height(store, target_of(store, e)) -
-                                              anchor_height(store, source_of(store, e)));
+                    const double d = std::abs(anchor_height(store, store.edge_target_port(e)) -
+                                              anchor_height(store, store.edge_source_port(e)));
                     m = math_max(m, d);
                 }
             }
@@ -527,11 +517,11 @@ struct Router {
             SplineSegment& first = segment(static_cast<SegmentIndex>(route.front()));
             first.initial_segment = true;
             if (first.edges.empty()) fail("spline segment without edges");
-            first.source_node = node_of(store, source_of(store, first.edges.front()));
+            first.source_node = node_of(store, store.edge_source_port(first.edges.front()));
             SplineSegment& last = segment(static_cast<SegmentIndex>(route.back()));
             last.last_segment = true;
             if (last.edges.empty()) fail("spline segment without edges");
-            last.target_node = node_of(store, target_of(store, last.edges.front()));
+            last.target_node = node_of(store, store.edge_target_port(last.edges.front()));
             store.edge(start).properties.set(ip::SPLINE_ROUTE_START, std::move(route));
         }
     }
