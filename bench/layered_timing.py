@@ -1,5 +1,7 @@
-"""Timing of one layout call and of dot on the same graph, shared by the layered benchmarks."""
+"""What the layered benchmarks share: their random DAG, and the timing of one layout call and of dot
+on the same graph."""
 
+import random
 import subprocess
 import time
 
@@ -24,3 +26,16 @@ def time_dot(text, timeout):
     except subprocess.TimeoutExpired:
         return timeout, True
     return time.perf_counter() - start, False
+
+
+def random_dag(n, seed=1):
+    """Edges (a, b) with a < b: a random spanning tree plus random edges up to 1.5 edges per node."""
+    rng = random.Random(seed)
+    edges = [(rng.randrange(i), i) for i in range(1, n)]
+    present = set(edges)
+    while len(edges) < int(1.5 * n):
+        a, b = sorted(rng.sample(range(n), 2))
+        if (a, b) not in present:
+            present.add((a, b))
+            edges.append((a, b))
+    return edges

@@ -95,25 +95,13 @@ import time
 from pathlib import Path
 
 import morvik._native as native
-from layered_timing import time_dot, time_ours
+from layered_timing import random_dag, time_dot, time_ours
 
 SIZES = (100, 1_000, 3_000, 10_000)
 SEED = 1
 NODE = 30.0
 DOT_TIMEOUT = 300.0
 STEPS_BENCH = Path(__file__).resolve().parent.parent / "build" / "bench" / "layered_steps_bench"
-
-
-def random_dag(n, seed=SEED):
-    rng = random.Random(seed)
-    edges = [(rng.randrange(i), i) for i in range(1, n)]
-    present = set(edges)
-    while len(edges) < int(1.5 * n):
-        a, b = sorted(rng.sample(range(n), 2))
-        if (a, b) not in present:
-            present.add((a, b))
-            edges.append((a, b))
-    return edges
 
 
 def wide_gap(seed=SEED, width=200, m=2_000):

@@ -26,24 +26,13 @@ import sys
 import time
 
 import morvik._native as native
+from layered_timing import random_dag, time_dot, time_ours
 
 NODE_SIZES = (1_000, 3_000, 10_000)
 LOOP_COUNTS = (100, 200, 400, 800, 1_600, 3_200)
 SEED = 1
 NODE = 30.0
 DOT_TIMEOUT = 120.0
-
-
-def random_dag(n, seed=SEED):
-    rng = random.Random(seed)
-    edges = [(rng.randrange(i), i) for i in range(1, n)]
-    present = set(edges)
-    while len(edges) < int(1.5 * n):
-        a, b = sorted(rng.sample(range(n), 2))
-        if (a, b) not in present:
-            present.add((a, b))
-            edges.append((a, b))
-    return edges
 
 
 def graph_with_loops(n):
@@ -73,24 +62,6 @@ def dot_text(n, edges):
     lines += [f"n{a} -> n{b};" for a, b in edges]
     lines.append("}")
     return "\n".join(lines)
-
-
-def time_ours(text):
-    start = time.perf_counter()
-    try:
-        native.ruv_layout_json(text)
-    except RuntimeError as error:
-        return None, str(error)
-    return time.perf_counter() - start, None
-
-
-def time_dot(text, timeout):
-    start = time.perf_counter()
-    try:
-        subprocess.run(["dot", "-Tplain"], input=text, capture_output=True, text=True, check=True, timeout=timeout)
-    except subprocess.TimeoutExpired:
-        return timeout, True
-    return time.perf_counter() - start, False
 
 
 def table(title, label, sizes, make, has_dot, timeout):
