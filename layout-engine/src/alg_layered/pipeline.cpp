@@ -23,6 +23,7 @@
 #include "alg_layered/p5edges/orthogonal.hpp"
 #include "alg_layered/p5edges/polyline.hpp"
 #include "alg_layered/p5edges/splines/splines.hpp"
+#include "alg_layered/processors/hierarchical_port_processors.hpp"
 #include "alg_layered/processors/horizontal_compactor.hpp"
 #include "alg_layered/processors/label_dummy_switcher.hpp"
 #include "alg_layered/processors/processors.hpp"
@@ -111,7 +112,7 @@ constexpr ProcessorRow PROCESSORS[] = {
     {P::NODE_PROMOTION,                              B3,       pr::node_promotion::process, NO_RANDOM, ONE_GRAPH},
     {P::LAYER_CONSTRAINT_POSTPROCESSOR,              B3,       pr::layer_constraint_postprocessor::process, NO_RANDOM, ONE_GRAPH},
     {P::PARTITION_POSTPROCESSOR,                     B3,       pr::partition_postprocessor::process, NO_RANDOM, ONE_GRAPH},
-    {P::HIERARCHICAL_PORT_CONSTRAINT_PROCESSOR,      B3,       TODO,      NO_RANDOM, ONE_GRAPH},
+    {P::HIERARCHICAL_PORT_CONSTRAINT_PROCESSOR,      B3,       pr::hierarchical_port_constraint_processor::process, NO_RANDOM, ONE_GRAPH},
     {P::SEMI_INTERACTIVE_CROSSMIN_PROCESSOR,         B3,       pr::semi_interactive_crossmin_processor::process, NO_RANDOM, ONE_GRAPH},
     {P::BREAKING_POINT_INSERTER,                     B3,       TODO,      NO_RANDOM, ONE_GRAPH},
     {P::LONG_EDGE_SPLITTER,                          B3,       pr::long_edge_splitter::process, NO_RANDOM, ONE_GRAPH},
@@ -137,13 +138,13 @@ constexpr ProcessorRow PROCESSORS[] = {
     {P::CENTER_LABEL_MANAGEMENT_PROCESSOR,           NO_SLOT,  TODO,      NO_RANDOM, ONE_GRAPH},  // refused
     {P::LABEL_SIDE_SELECTOR,                         B4,       pr::label_side_selector::process, NO_RANDOM, ONE_GRAPH},
     {P::HYPEREDGE_DUMMY_MERGER,                      B4,       pr::hyperedge_dummy_merger::process, NO_RANDOM, ONE_GRAPH},
-    {P::HIERARCHICAL_PORT_DUMMY_SIZE_PROCESSOR,      B4,       TODO,      NO_RANDOM, ONE_GRAPH},
+    {P::HIERARCHICAL_PORT_DUMMY_SIZE_PROCESSOR,      B4,       pr::hierarchical_port_dummy_size_processor::process, NO_RANDOM, ONE_GRAPH},
     {P::LAYER_SIZE_AND_GRAPH_HEIGHT_CALCULATOR,      B5,       pr::layer_size_and_graph_height_calculator::process, NO_RANDOM, ONE_GRAPH},
-    {P::HIERARCHICAL_PORT_POSITION_PROCESSOR,        B5,       TODO,      NO_RANDOM, ONE_GRAPH},
+    {P::HIERARCHICAL_PORT_POSITION_PROCESSOR,        B5,       pr::hierarchical_port_position_processor::process, NO_RANDOM, ONE_GRAPH},
     {P::CONSTRAINTS_POSTPROCESSOR,                   A5,       pr::constraints_postprocessor::process, NO_RANDOM, ONE_GRAPH},
     {P::COMMENT_POSTPROCESSOR,                       A5,       pr::comment_postprocessor::process, NO_RANDOM, ONE_GRAPH},
     {P::HYPERNODE_PROCESSOR,                         A5,       pr::hypernode_processor::process, NO_RANDOM, ONE_GRAPH},
-    {P::HIERARCHICAL_PORT_ORTHOGONAL_EDGE_ROUTER,    A5,       TODO,      RANDOM,    ONE_GRAPH},
+    {P::HIERARCHICAL_PORT_ORTHOGONAL_EDGE_ROUTER,    A5,       pr::hierarchical_port_orthogonal_edge_router::process, RANDOM, ONE_GRAPH},
     {P::LONG_EDGE_JOINER,                            A5,       pr::long_edge_joiner::process, NO_RANDOM, ONE_GRAPH},
     {P::SELF_LOOP_POSTPROCESSOR,                     A5,       pr::self_loop_postprocessor::process, NO_RANDOM, ONE_GRAPH},
     {P::BREAKING_POINT_REMOVER,                      A5,       TODO,      NO_RANDOM, ONE_GRAPH},
@@ -154,7 +155,7 @@ constexpr ProcessorRow PROCESSORS[] = {
     {P::END_LABEL_SORTER,                            A5,       pr::end_label_sorter::process, NO_RANDOM, ONE_GRAPH},
     {P::REVERSED_EDGE_RESTORER,                      A5,       pr::reversed_edge_restorer::process, NO_RANDOM, ONE_GRAPH},
     {P::END_LABEL_POSTPROCESSOR,                     A5,       pr::end_label_postprocessor::process, NO_RANDOM, ONE_GRAPH},
-    {P::HIERARCHICAL_NODE_RESIZER,                   A5,       TODO,      NO_RANDOM, ONE_GRAPH},
+    {P::HIERARCHICAL_NODE_RESIZER,                   A5,       pr::hierarchical_node_resizer::process, NO_RANDOM, ONE_GRAPH},
     {P::DIRECTION_POSTPROCESSOR,                     A5,       pr::graph_transformer::postprocess, NO_RANDOM, ONE_GRAPH},
 };
 // clang-format on
