@@ -1,5 +1,5 @@
-"""The layered driver as callers see it: the order of its failures, the refusals of component
-ordering and of children laid out together, and the size of a level without nodes to lay out."""
+"""The layered driver as callers see it: the order of its failures, the refusal of component
+ordering, and the size of a level without nodes to lay out."""
 
 import pytest
 
@@ -8,7 +8,6 @@ from test_layered_import import failure, lay_out, needs_layered, node
 HYPEREDGE = "Hyperedges are not supported."
 MEDIAN = "TODO: crossing minimization strategy MEDIAN_LAYER_SWEEP is not implemented yet"
 MODEL_ORDER = "TODO: model-order component sorting is not implemented yet"
-INCLUDE_CHILDREN = "TODO: layered layout with hierarchy handling INCLUDE_CHILDREN is not implemented yet"
 HIDDEN = [{"id": "a", "width": 10, "height": 10, "layoutOptions": {"noLayout": "true"}}]
 
 
@@ -23,7 +22,6 @@ HYPER = {"id": "e", "sources": ["a", "b"], "targets": ["a"]}
     ([], {"considerModelOrder.components": "MODEL_ORDER"}, MODEL_ORDER),
     ([], {"considerModelOrder.components": "GROUP_MODEL_ORDER", "separateConnectedComponents": "false"},
      MODEL_ORDER),
-    ([], {"hierarchyHandling": "INCLUDE_CHILDREN"}, INCLUDE_CHILDREN),
 ])
 def test_failures_in_the_order_of_the_run(edges, options, message):
     document = {"id": "root", "children": [node("a"), node("b")], "edges": edges, "layoutOptions": options}

@@ -155,7 +155,8 @@ StepResult node_placement_configuration(const LGraphArena& store, LGraphId graph
 
 }  // namespace
 
-std::expected<std::vector<PipelineStep>, std::string> prepare_graph_for_layout(LGraphArena& store, LGraphId graph) {
+std::expected<std::vector<PipelineStep>, std::string> prepare_graph_for_layout(LGraphArena& store, LGraphId graph,
+                                                                               PortConstraintScope scope) {
     morvik::graph::PropertyMap& properties = store.graph(graph).properties;
 
     // 1. Edges keep at least 2 apart.
@@ -172,7 +173,11 @@ std::expected<std::vector<PipelineStep>, std::string> prepare_graph_for_layout(L
         properties.set(lo::NODE_PLACEMENT_FAVOR_STRAIGHT_EDGES, properties.get(lo::EDGE_ROUTING) == EdgeRouting::ORTHOGONAL);
     }
     // 4.
-    copy_port_constraints_graph(store, graph);
+    if (scope == PortConstraintScope::OWN_NODES) {
+        copy_port_constraints_nodes(store, graph);
+    } else {
+        copy_port_constraints_graph(store, graph);
+    }
 
     // 5. The five phase strategies.
     const morvik::graph::PropertyMap& options = store.graph(graph).properties;
@@ -229,6 +234,13 @@ bool activate_greedy_switch_for(const LGraphArena& store, LGraphId graph) {
     if (type == GreedySwitchType::OFF || interactive) return false;
     return threshold == 0 ||
            static_cast<std::int64_t>(threshold) > static_cast<std::int64_t>(store.graph(graph).layerless_nodes.size());
+}
+
+void copy_port_constraints_nodes(LGraphArena& store, LGraphId graph) {
+    for (const graph::LNodeId node : store.graph_all_nodes(graph)) {
+        morvik::graph::PropertyMap& properties = store.node(node).properties;
+        properties.set(ip::ORIGINAL_PORT_CONSTRAINTS, properties.get(core::options_gen::PORT_CONSTRAINTS));
+    }
 }
 
 void copy_port_constraints_graph(LGraphArena& store, LGraphId graph) {

@@ -35,8 +35,17 @@ std::expected<void, std::string> lay_out_components(graph::LGraphArena& store,
                                                     const std::vector<PipelineStep>& pipeline,
                                                     core::javacompat::JavaRandom& random, StepRunner run = run_step);
 
-// The run over the whole hierarchy for INCLUDE_CHILDREN.
-std::expected<void, std::string> do_compound_layout(graph::LGraphArena& store, graph::LGraphId graph);
+// The run over the whole hierarchy for INCLUDE_CHILDREN: edges crossing levels are cut into
+// segments, every graph gets its own pipeline and cursor, and the pipelines advance in passes,
+// inner graphs (the latest found first) before the top graph. An inner graph skips the steps that
+// work on the whole hierarchy; the top graph runs them for all levels. The segments are joined
+// again at the end. The graphs keep their layers, and the graph is not resized.
+std::expected<void, std::string> do_compound_layout(graph::LGraphArena& store, graph::LGraphId graph,
+                                                    StepRunner run = run_step);
+
+// Every graph of the hierarchy below and including the top graph, inner graphs first (the most
+// recently found first), the top graph last.
+std::vector<graph::LGraphId> hierarchy_graphs(const graph::LGraphArena& store, graph::LGraphId top);
 
 // Moves the nodes of every layer, layer by layer and top to bottom, back into the graph's
 // layerless nodes and drops the layers from the graph (their records stay in the store).

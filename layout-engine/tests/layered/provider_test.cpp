@@ -13,6 +13,7 @@ using morvik::alg_layered::provider::LayeredLayoutProvider;
 using ruv_fixture::RuvBuilder;
 using morvik::graph::ShapeId;
 namespace copt = morvik::core::options_gen;
+namespace lopt = morvik::alg_layered::options_gen;
 
 TEST(LayeredProvider, AFailedRunWritesNothingBack) {
     RuvBuilder b;
@@ -39,14 +40,20 @@ TEST(LayeredProvider, AFailedRunWritesNothingBack) {
     EXPECT_EQ(b.g.node(b.root()).width, 1.0);
 }
 
-TEST(LayeredProvider, IncludeChildrenIsRefused) {
+TEST(LayeredProvider, IncludeChildrenLaysOutAllLevelsInOneRun) {
+    // The joint run checks that every level sweeps like the top level before anything is laid out.
     RuvBuilder b;
-    b.node("a", 0, 0, 10, 10);
+    const morvik::graph::NodeId a = b.node("a", 0, 0, 10, 10);
+    b.node("b", 0, 0, 10, 10, a);
     b.set(b.root(), copt::HIERARCHY_HANDLING, copt::HierarchyHandling::INCLUDE_CHILDREN);
+    b.set(a, copt::HIERARCHY_HANDLING, copt::HierarchyHandling::INCLUDE_CHILDREN);
+    b.g.node(a).properties.set(lopt::CROSSING_MINIMIZATION_STRATEGY, lopt::CrossingMinimizationStrategy::INTERACTIVE);
     LayeredLayoutProvider provider;
     const auto result = provider.layout(b.g, b.root());
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.error(), "TODO: layered layout with hierarchy handling INCLUDE_CHILDREN is not implemented yet");
+    EXPECT_EQ(result.error(),
+              "The hierarchy aware processor INTERACTIVE in a child node is only allowed if the root node specifies "
+              "the same hierarchical processor.");
 }
 
 }  // namespace
