@@ -255,6 +255,8 @@ TEST(LGraphUtil, ExternalPortDummyOnTheBackwardSideForNegativeFlow) {
     EXPECT_EQ(dummy.properties.try_get(copt::PORT_ANCHOR), (KVector{0, 3}));
     ASSERT_EQ(dummy.ports.size(), 1u);
     EXPECT_EQ(b.store.port(dummy.ports[0]).side, PortSide::EAST);
+    // Edges attach to the dummy where they attach to the external port: its middle.
+    EXPECT_EQ(b.store.port(dummy.ports[0]).position, (KVector{0, 3}));
     EXPECT_FALSE(dummy.properties.has(ip::PORT_RATIO_OR_POSITION));
 }
 
@@ -274,6 +276,7 @@ TEST(LGraphUtil, ExternalPortDummyOfAFixedPortOfTheStore) {
     EXPECT_EQ(dummy.size, (KVector{4, 5}));
     EXPECT_EQ(dummy.properties.get(lopt::PORT_BORDER_OFFSET), -5.0);
     EXPECT_EQ(dummy.properties.try_get(copt::PORT_ANCHOR), (KVector{1, -1}));
+    EXPECT_EQ(b.store.port(dummy.ports[0]).position, (KVector{1, -1}));
     EXPECT_EQ(dummy.properties.try_get(ip::PORT_RATIO_OR_POSITION), 3.0);
 
     const LNodeId ratio = create_external_port_dummy(b.store, holder, PortConstraints::FIXED_RATIO, PortSide::WEST,

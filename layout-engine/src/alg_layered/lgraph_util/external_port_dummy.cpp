@@ -115,6 +115,9 @@ LNodeId create_external_port_dummy(LGraphArena& store, PortOptionsHolder holder,
         case PortSide::UNDEFINED:
             break;
     }
+    // The dummy's port sits where the external port's anchor lies on the dummy; the dummy carries
+    // that point too, for the processors that place it by its port.
+    store.port(port).position = position;
     d.properties.set(core::options_gen::PORT_ANCHOR, position);
 
     if (is_order_fixed(port_constraints)) {
