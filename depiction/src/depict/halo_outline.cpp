@@ -201,7 +201,7 @@ std::optional<scene::Primitive> HaloOutline::build() const {
     }
     // The grown pieces are in normal form (exteriors counter-clockwise, holes clockwise), so
     // their normalisation under the non-zero rule is their union.
-    const Shape halo = Shape(polygons_).simplify();
+    const Shape halo = Shape::union_of(polygons_);
     if (halo.is_empty()) {
         return std::nullopt;
     }

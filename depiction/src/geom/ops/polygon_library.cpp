@@ -12,6 +12,7 @@
 
 #include "fail.hpp"
 #include "geom/ops/offset_contours.hpp"
+#include "geom/ops/piece_union.hpp"
 #include "geom/ops/ring_contacts.hpp"
 
 namespace morvik::geom::ops::polygon_library {
@@ -425,6 +426,57 @@ std::vector<Polygon> normalise(const Shape& shape, FillRule rule) {
     grid.add_shape(subject, shape);
     grid.choose_sweep({&subject});
     return execute(ClipperLib::ctUnion, subject, {}, fill_type(rule), grid);
+}
+
+std::vector<Polygon> unite(std::span<const Polygon> pieces) {
+    Box box;
+    for (const Polygon& polygon : pieces) {
+        for (const Ring& ring : polygon) include_points(box, ring, ADAPTER_BOUNDS);
+    }
+    if (!box.has_points()) return {};
+    Grid grid(box);
+    // The pieces on the grid, cleaned; a piece whose rings lose their turn is overlaid.
+    Paths rings;
+    std::vector<std::size_t> piece_first{0};
+    bool traceable = true;
+    for (const Polygon& polygon : pieces) {
+        if (polygon.empty() || polygon.front().size() < 3) continue;
+        const std::size_t first = rings.size();
+        for (const Ring& ring : polygon) {
+            if (ring.size() < 3) continue;
+            Path path = without_collinear(grid.to_path(ring));
+            const bool exterior = rings.size() == first;
+            if (path.empty()) {
+                if (exterior) break;
+                continue;
+            }
+            if ((twice_area(path) > 0) != exterior) traceable = false;
+            rings.push_back(std::move(path));
+        }
+        if (rings.size() > first) piece_first.push_back(rings.size());
+    }
+    if (rings.empty()) return {};
+    if (traceable) {
+        if (std::optional<std::vector<Paths>> traced = piece_union::unite(rings, piece_first)) {
+            std::vector<Polygon> polygons;
+            polygons.reserve(traced->size());
+            for (const Paths& rings_of : *traced) {
+                Polygon polygon;
+                for (const Path& path : rings_of) {
+                    Ring ring = output_ring(path, polygon.empty(), grid);
+                    if (ring.empty()) {
+                        if (polygon.empty()) break;
+                        continue;
+                    }
+                    polygon.push_back(std::move(ring));
+                }
+                if (!polygon.empty()) polygons.push_back(std::move(polygon));
+            }
+            return polygons;
+        }
+    }
+    grid.choose_sweep({&rings});
+    return execute(ClipperLib::ctUnion, rings, {}, ClipperLib::pftNonZero, grid);
 }
 
 std::vector<Polygon> overlay(Overlay op, const Shape& subject, const Shape& clip) {

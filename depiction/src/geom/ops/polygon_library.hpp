@@ -23,6 +23,11 @@ enum class Overlay { UNION, DIFFERENCE, XOR };
 std::vector<Polygon> normalise(std::span<const Ring> contours, FillRule rule);
 std::vector<Polygon> normalise(const Shape& shape, FillRule rule);
 
+// The union of polygons that are each in output form (different polygons may overlap), in
+// output form. Traced along the polygons' boundaries when they are in general position, else
+// overlaid. Aborts like normalise.
+std::vector<Polygon> unite(std::span<const Polygon> pieces);
+
 // Subject and clip overlaid under the non-zero rule. Aborts like normalise.
 std::vector<Polygon> overlay(Overlay op, const Shape& subject, const Shape& clip);
 

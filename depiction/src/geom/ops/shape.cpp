@@ -148,9 +148,16 @@ Shape Shape::polyline_buffer(const Ring& points, double radius) {
 }
 
 Shape Shape::multipoint_buffer(const Ring& points, double radius) {
-    Shape accumulator;
-    for (const Point& p : points) accumulator = accumulator.union_(disk(8, p.x, p.y, radius));
-    return accumulator;
+    // The disks are library outputs, so their union is the union of their polygons, found in one
+    // pass rather than one overlay per point.
+    std::vector<Polygon> disks;
+    disks.reserve(points.size());
+    for (const Point& p : points) {
+        Shape one = disk(8, p.x, p.y, radius);
+        for (Polygon& polygon : one.polygons_) disks.push_back(std::move(polygon));
+    }
+    if (disks.size() <= 1) return library_output(std::move(disks));
+    return union_of(disks);
 }
 
 Shape Shape::annular(double cx, double cy, double r, double stroke_width) {
@@ -186,6 +193,13 @@ Shape Shape::simplify() const {
     if (is_empty()) return {};
     if (normal_) return *this;
     return library_output(polygon_library::normalise(*this, FillRule::NON_ZERO));
+}
+
+Shape Shape::union_of(std::span<const Polygon> pieces) {
+    if (pieces.size() == 1 && is_valid(pieces.front())) {
+        return library_output(std::vector<Polygon>(pieces.begin(), pieces.end()));
+    }
+    return library_output(polygon_library::unite(pieces));
 }
 
 // --- Offsets -----------------------------------------------------------------------------------

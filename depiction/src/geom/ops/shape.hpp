@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,10 @@ public:
     Shape xor_(const Shape& other) const;
     // The shape normalised under the non-zero rule.
     Shape simplify() const;
+    // The union of polygons that are each in the library's output form (exterior
+    // counter-clockwise, holes clockwise, simple rings); different polygons may overlap. The same
+    // region as Shape(pieces).simplify(), found along the boundaries when they cross cleanly.
+    static Shape union_of(std::span<const Polygon> pieces);
 
     // --- Offsets -------------------------------------------------------------------------------
     // Every boundary moved by dist away from the filled area (towards it when negative), with

@@ -1,0 +1,467 @@
+#include "geom/ops/piece_union.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace morvik::geom::ops::piece_union {
+namespace {
+
+using ClipperLib::cInt;
+using ClipperLib::IntPoint;
+using ClipperLib::Path;
+using ClipperLib::Paths;
+
+// Cell lists and pair tests beyond this many per edge (plus a fixed allowance) mean the pieces
+// are crowded on one spot: the overlay's sweep then does better.
+constexpr std::size_t WORK_PER_EDGE = 48;
+constexpr std::size_t WORK_ALLOWANCE = 4096;
+// Cells per side at most.
+constexpr double MAX_CELLS_PER_SIDE = 2048.0;
+// Crossings closer than this along one edge (as a fraction of its length) are too close to
+// order with confidence.
+constexpr double SAME_PLACE = 1e-9;
+
+__int128 cross(const IntPoint& o, const IntPoint& a, const IntPoint& b) {
+    return static_cast<__int128>(a.X - o.X) * (b.Y - o.Y) -
+           static_cast<__int128>(a.Y - o.Y) * (b.X - o.X);
+}
+
+int sign(__int128 v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+
+// r lies within the box of p-q.
+bool within(const IntPoint& p, const IntPoint& q, const IntPoint& r) {
+    return std::min(p.X, q.X) <= r.X && r.X <= std::max(p.X, q.X) && std::min(p.Y, q.Y) <= r.Y &&
+           r.Y <= std::max(p.Y, q.Y);
+}
+
+struct Box {
+    cInt xmin = std::numeric_limits<cInt>::max();
+    cInt ymin = std::numeric_limits<cInt>::max();
+    cInt xmax = std::numeric_limits<cInt>::min();
+    cInt ymax = std::numeric_limits<cInt>::min();
+
+    void include(const IntPoint& p) {
+        xmin = std::min(xmin, p.X);
+        xmax = std::max(xmax, p.X);
+        ymin = std::min(ymin, p.Y);
+        ymax = std::max(ymax, p.Y);
+    }
+    bool holds(const IntPoint& p) const {
+        return xmin <= p.X && p.X <= xmax && ymin <= p.Y && p.Y <= ymax;
+    }
+    bool meets(const Box& o) const {
+        return xmin <= o.xmax && o.xmin <= xmax && ymin <= o.ymax && o.ymin <= ymax;
+    }
+};
+
+struct Edge {
+    IntPoint a;
+    IntPoint b;
+    Box box;
+    std::uint32_t piece;
+    std::uint32_t next;  // the edge after this one in its ring
+};
+
+// A crossing of edge e by edge f; `entering` tells whether e passes into f's piece there.
+struct Hit {
+    std::uint32_t edge;
+    std::uint32_t crossing;
+    double t;  // place along the edge, 0 at its start, 1 at its end
+    bool entering;
+};
+
+struct Crossing {
+    IntPoint at;
+    std::uint32_t hit_e = 0;  // positions of its two hits in the sorted hit list
+    std::uint32_t hit_f = 0;
+    std::uint32_t e = 0;
+};
+
+// A uniform grid of cells over a box; items are listed, with their boxes, in every cell their
+// box covers.
+class Cells {
+public:
+    // An item's box relative to the grid's corner (the grid spans at most 2^31 steps) and its id.
+    struct Entry {
+        std::int32_t xmin, ymin, xmax, ymax;
+        std::uint32_t id;
+        std::uint32_t group;
+
+        bool meets(const Entry& o) const {
+            return xmin <= o.xmax && o.xmin <= xmax && ymin <= o.ymax && o.ymin <= ymax;
+        }
+    };
+
+    Cells(const Box& all, std::size_t items) : origin_x_(all.xmin), origin_y_(all.ymin) {
+        const double width = static_cast<double>(all.xmax - all.xmin) + 1.0;
+        const double height = static_cast<double>(all.ymax - all.ymin) + 1.0;
+        const double per_item = width * height / static_cast<double>(std::max<std::size_t>(items, 1));
+        const double side = std::max(std::sqrt(per_item), 1.0);
+        nx_ = static_cast<std::size_t>(std::clamp(std::ceil(width / side), 1.0, MAX_CELLS_PER_SIDE));
+        ny_ = static_cast<std::size_t>(std::clamp(std::ceil(height / side), 1.0, MAX_CELLS_PER_SIDE));
+        per_x_ = static_cast<double>(nx_) / width;
+        per_y_ = static_cast<double>(ny_) / height;
+    }
+
+    std::size_t column(cInt x) const {
+        const double c = static_cast<double>(x - origin_x_) * per_x_;
+        return std::min(static_cast<std::size_t>(std::max(c, 0.0)), nx_ - 1);
+    }
+    std::size_t row(cInt y) const {
+        const double r = static_cast<double>(y - origin_y_) * per_y_;
+        return std::min(static_cast<std::size_t>(std::max(r, 0.0)), ny_ - 1);
+    }
+    std::size_t cell_of(const IntPoint& p) const { return row(p.Y) * nx_ + column(p.X); }
+    // The cell of a point given relative to the grid's corner.
+    std::size_t cell_of_relative(std::int32_t x, std::int32_t y) const {
+        return cell_of({origin_x_ + x, origin_y_ + y});
+    }
+
+    // Lists the items by cell (group[i] travels with item i; none gives 0); false when that
+    // takes more than `limit` entries.
+    bool fill(std::span<const Box> boxes, std::span<const std::uint32_t> groups, std::size_t limit) {
+        start_.assign(nx_ * ny_ + 1, 0);
+        std::size_t total = 0;
+        for (const Box& b : boxes) {
+            const std::size_t c0 = column(b.xmin), c1 = column(b.xmax);
+            const std::size_t r0 = row(b.ymin), r1 = row(b.ymax);
+            total += (c1 - c0 + 1) * (r1 - r0 + 1);
+            if (total > limit) return false;
+            for (std::size_t r = r0; r <= r1; ++r) {
+                for (std::size_t c = c0; c <= c1; ++c) ++start_[r * nx_ + c + 1];
+            }
+        }
+        for (std::size_t k = 1; k < start_.size(); ++k) start_[k] += start_[k - 1];
+        entries_.resize(total);
+        std::vector<std::uint32_t> next(start_.begin(), start_.end() - 1);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const Box& b = boxes[i];
+            const Entry entry{static_cast<std::int32_t>(b.xmin - origin_x_),
+                              static_cast<std::int32_t>(b.ymin - origin_y_),
+                              static_cast<std::int32_t>(b.xmax - origin_x_),
+                              static_cast<std::int32_t>(b.ymax - origin_y_),
+                              static_cast<std::uint32_t>(i), groups.empty() ? 0 : groups[i]};
+            const std::size_t c0 = column(b.xmin), c1 = column(b.xmax);
+            const std::size_t r0 = row(b.ymin), r1 = row(b.ymax);
+            for (std::size_t r = r0; r <= r1; ++r) {
+                for (std::size_t c = c0; c <= c1; ++c) entries_[next[r * nx_ + c]++] = entry;
+            }
+        }
+        return true;
+    }
+
+    std::size_t count() const { return nx_ * ny_; }
+    std::span<const Entry> in(std::size_t cell) const {
+        return {entries_.data() + start_[cell], start_[cell + 1] - start_[cell]};
+    }
+
+private:
+    cInt origin_x_;
+    cInt origin_y_;
+    std::size_t nx_ = 1;
+    std::size_t ny_ = 1;
+    double per_x_ = 1.0;  // cells per grid step
+    double per_y_ = 1.0;
+    std::vector<std::uint32_t> start_;
+    std::vector<Entry> entries_;
+};
+
+// Whether p lies inside the region bounded by the rings (crossing parity); absent when p lies
+// on one of them.
+std::optional<bool> inside(const IntPoint& p, std::span<const Path> rings) {
+    bool odd = false;
+    for (const Path& ring : rings) {
+        for (std::size_t i = 0, prev = ring.size() - 1; i < ring.size(); prev = i++) {
+            const IntPoint& a = ring[prev];
+            const IntPoint& b = ring[i];
+            if ((a.Y > p.Y) == (b.Y > p.Y)) {
+                if (a.Y == p.Y && b.Y == p.Y && within(a, b, p)) return std::nullopt;
+                continue;
+            }
+            const int side = sign(cross(a, b, p));
+            if (side == 0) return std::nullopt;
+            if ((side > 0) == (b.Y > a.Y)) odd = !odd;
+        }
+    }
+    return odd;
+}
+
+__int128 twice_area(const Path& ring) {
+    __int128 sum = 0;
+    for (std::size_t i = 0, prev = ring.size() - 1; i < ring.size(); prev = i++) {
+        sum += static_cast<__int128>(ring[prev].X) * ring[i].Y -
+               static_cast<__int128>(ring[i].X) * ring[prev].Y;
+    }
+    return sum;
+}
+
+class Tracer {
+public:
+    Tracer(const Paths& rings, std::span<const std::size_t> piece_first)
+        : rings_(rings), piece_first_(piece_first) {}
+
+    std::optional<std::vector<Paths>> run() {
+        if (!collect_edges() || !find_crossings() || !mark_outside()) return std::nullopt;
+        return chain();
+    }
+
+private:
+    std::size_t pieces() const { return piece_first_.size() - 1; }
+
+    bool collect_edges() {
+        std::size_t count = 0;
+        for (const Path& ring : rings_) {
+            if (ring.size() < 3) return false;
+            count += ring.size();
+        }
+        if (count >= std::numeric_limits<std::uint32_t>::max() / 4) return false;
+        edges_.reserve(count);
+        ring_first_edge_.reserve(rings_.size() + 1);
+        piece_boxes_.resize(pieces());
+        for (std::size_t p = 0; p < pieces(); ++p) {
+            for (std::size_t r = piece_first_[p]; r < piece_first_[p + 1]; ++r) {
+                const Path& ring = rings_[r];
+                const std::uint32_t first = static_cast<std::uint32_t>(edges_.size());
+                ring_first_edge_.push_back(first);
+                for (std::size_t i = 0; i < ring.size(); ++i) {
+                    const IntPoint& a = ring[i];
+                    const IntPoint& b = ring[i + 1 < ring.size() ? i + 1 : 0];
+                    Edge e{a, b, {}, static_cast<std::uint32_t>(p),
+                           i + 1 < ring.size() ? first + static_cast<std::uint32_t>(i) + 1 : first};
+                    e.box.include(a);
+                    e.box.include(b);
+                    piece_boxes_[p].include(a);
+                    all_.include(a);
+                    edges_.push_back(e);
+                }
+            }
+        }
+        ring_first_edge_.push_back(static_cast<std::uint32_t>(edges_.size()));
+        budget_ = WORK_PER_EDGE * edges_.size() + WORK_ALLOWANCE;
+        return !edges_.empty();
+    }
+
+    // Records the crossing of edges e and f of different pieces; false when they meet in any
+    // other way.
+    bool test_pair(std::uint32_t ei, std::uint32_t fi) {
+        const Edge& e = edges_[ei];
+        const Edge& f = edges_[fi];
+        const __int128 c1 = cross(f.a, f.b, e.a);
+        const __int128 c2 = cross(f.a, f.b, e.b);
+        const __int128 c3 = cross(e.a, e.b, f.a);
+        const __int128 c4 = cross(e.a, e.b, f.b);
+        const int d1 = sign(c1), d2 = sign(c2), d3 = sign(c3), d4 = sign(c4);
+        if (d1 * d2 < 0 && d3 * d4 < 0) {
+            const double t = static_cast<double>(c1) / (static_cast<double>(c1) - static_cast<double>(c2));
+            const double u = static_cast<double>(c3) / (static_cast<double>(c3) - static_cast<double>(c4));
+            const double x = static_cast<double>(e.a.X) + t * static_cast<double>(e.b.X - e.a.X);
+            const double y = static_cast<double>(e.a.Y) + t * static_cast<double>(e.b.Y - e.a.Y);
+            const auto c = static_cast<std::uint32_t>(crossings_.size());
+            crossings_.push_back({{static_cast<cInt>(std::llround(x)), static_cast<cInt>(std::llround(y))}, 0, 0, ei});
+            // e passes into f's piece when it crosses from the right of f to its left.
+            hits_.push_back({ei, c, t, d1 < 0});
+            hits_.push_back({fi, c, u, d3 < 0});
+            return true;
+        }
+        const bool touch = (d1 == 0 && within(f.a, f.b, e.a)) || (d2 == 0 && within(f.a, f.b, e.b)) ||
+                           (d3 == 0 && within(e.a, e.b, f.a)) || (d4 == 0 && within(e.a, e.b, f.b));
+        return !touch;
+    }
+
+    bool find_crossings() {
+        Cells cells(all_, edges_.size());
+        std::vector<Box> boxes;
+        std::vector<std::uint32_t> groups;
+        boxes.reserve(edges_.size());
+        groups.reserve(edges_.size());
+        for (const Edge& e : edges_) {
+            boxes.push_back(e.box);
+            groups.push_back(e.piece);
+        }
+        if (!cells.fill(boxes, groups, budget_)) return false;
+        std::size_t work = 0;
+        for (std::size_t c = 0; c < cells.count(); ++c) {
+            // A cell lists the edges of each piece together (edges are numbered piece by
+            // piece); edges of one piece do not cross, its rings being simple and apart.
+            const std::span<const Cells::Entry> here = cells.in(c);
+            std::size_t others = 0;  // the first entry of the next piece
+            for (std::size_t i = 0; i < here.size(); ++i) {
+                const Cells::Entry& e = here[i];
+                if (i >= others) {
+                    others = i + 1;
+                    while (others < here.size() && here[others].group == e.group) ++others;
+                }
+                work += here.size() - others;
+                if (work > budget_) return false;
+                for (std::size_t j = others; j < here.size(); ++j) {
+                    const Cells::Entry& f = here[j];
+                    if (!e.meets(f)) continue;
+                    // Each pair once: in the cell of the low corner of the boxes' overlap.
+                    if (cells.cell_of_relative(std::max(e.xmin, f.xmin), std::max(e.ymin, f.ymin)) != c) continue;
+                    if (!test_pair(e.id, f.id)) return false;
+                }
+            }
+        }
+        // Hits along each edge in order.
+        std::sort(hits_.begin(), hits_.end(), [](const Hit& a, const Hit& b) {
+            return a.edge != b.edge ? a.edge < b.edge : a.t < b.t;
+        });
+        hit_first_.assign(edges_.size() + 1, 0);
+        for (const Hit& h : hits_) ++hit_first_[h.edge + 1];
+        for (std::size_t k = 1; k < hit_first_.size(); ++k) hit_first_[k] += hit_first_[k - 1];
+        for (std::size_t k = 0; k < hits_.size(); ++k) {
+            const Hit& h = hits_[k];
+            if (k > 0 && hits_[k - 1].edge == h.edge && h.t - hits_[k - 1].t < SAME_PLACE) return false;
+            Crossing& c = crossings_[h.crossing];
+            (c.e == h.edge ? c.hit_e : c.hit_f) = static_cast<std::uint32_t>(k);
+        }
+        return true;
+    }
+
+    // Stretch s of edge e lies between its hits s - 1 and s; its id is e + hit_first_[e] + s.
+    std::size_t stretch_count() const { return edges_.size() + hits_.size(); }
+
+    // Marks the stretches that lie inside no other piece, walking each ring from its first
+    // vertex with the count of other pieces round it.
+    bool mark_outside() {
+        Cells cells(all_, pieces());
+        if (!cells.fill(piece_boxes_, {}, budget_)) return false;
+        outside_.assign(stretch_count(), 0);
+        std::size_t work = 0;
+        for (std::size_t p = 0; p < pieces(); ++p) {
+            for (std::size_t r = piece_first_[p]; r < piece_first_[p + 1]; ++r) {
+                const IntPoint& start = rings_[r][0];
+                int count = 0;
+                for (const Cells::Entry& entry : cells.in(cells.cell_of(start))) {
+                    const std::uint32_t q = entry.id;
+                    if (q == p || !piece_boxes_[q].holds(start)) continue;
+                    const std::span<const Path> other(rings_.data() + piece_first_[q],
+                                                      piece_first_[q + 1] - piece_first_[q]);
+                    for (const Path& ring : other) work += ring.size();
+                    if (work > budget_ * 4) return false;
+                    const std::optional<bool> in = inside(start, other);
+                    if (!in) return false;
+                    count += *in ? 1 : 0;
+                }
+                const int at_start = count;
+                for (std::uint32_t e = ring_first_edge_[r]; e < ring_first_edge_[r + 1]; ++e) {
+                    std::size_t s = e + hit_first_[e];
+                    outside_[s] = count == 0;
+                    for (std::size_t k = hit_first_[e]; k < hit_first_[e + 1]; ++k) {
+                        count += hits_[k].entering ? 1 : -1;
+                        if (count < 0) return false;
+                        outside_[++s] = count == 0;
+                    }
+                }
+                if (count != at_start) return false;
+            }
+        }
+        return true;
+    }
+
+    // The stretch that follows stretch s (of edge e, s-th of it) along the union's boundary.
+    std::size_t successor(std::uint32_t e, std::size_t k) const {
+        const std::size_t hit = hit_first_[e] + k;
+        if (hit < hit_first_[e + 1]) {
+            // Ends at a crossing: go on along the other edge, after its hit there.
+            const Crossing& c = crossings_[hits_[hit].crossing];
+            const std::uint32_t other_hit = c.hit_e == hit ? c.hit_f : c.hit_e;
+            return hits_[other_hit].edge + other_hit + 1;
+        }
+        const std::uint32_t next = edges_[e].next;
+        return next + hit_first_[next];
+    }
+
+    std::optional<std::vector<Paths>> chain() {
+        const std::size_t n = stretch_count();
+        std::vector<std::uint32_t> edge_of(n);
+        for (std::uint32_t e = 0; e < edges_.size(); ++e) {
+            for (std::size_t s = e + hit_first_[e]; s <= e + hit_first_[e + 1]; ++s) edge_of[s] = e;
+        }
+        std::vector<std::uint32_t> next(n, 0);
+        std::vector<std::uint8_t> has_before(n, 0);
+        for (std::size_t s = 0; s < n; ++s) {
+            if (!outside_[s]) continue;
+            const std::uint32_t e = edge_of[s];
+            const std::size_t t = successor(e, s - e - hit_first_[e]);
+            if (!outside_[t] || has_before[t]) return std::nullopt;
+            has_before[t] = 1;
+            next[s] = static_cast<std::uint32_t>(t);
+        }
+        Paths exteriors;
+        Paths holes;
+        std::vector<std::uint8_t> seen(n, 0);
+        for (std::size_t s0 = 0; s0 < n; ++s0) {
+            if (!outside_[s0] || seen[s0]) continue;
+            Path ring;
+            for (std::size_t s = s0; !seen[s]; s = next[s]) {
+                seen[s] = 1;
+                const std::uint32_t e = edge_of[s];
+                const std::size_t k = s - e - hit_first_[e];
+                ring.push_back(k == 0 ? edges_[e].a : crossings_[hits_[hit_first_[e] + k - 1].crossing].at);
+            }
+            const __int128 area = ring.size() >= 3 ? twice_area(ring) : 0;
+            if (area > 0) {
+                exteriors.push_back(std::move(ring));
+            } else if (area < 0) {
+                holes.push_back(std::move(ring));
+            }
+        }
+        return group(std::move(exteriors), std::move(holes));
+    }
+
+    // Gives each hole to the smallest exterior round it.
+    std::optional<std::vector<Paths>> group(Paths exteriors, Paths holes) {
+        std::vector<Paths> polygons(exteriors.size());
+        for (std::size_t k = 0; k < exteriors.size(); ++k) polygons[k].push_back(std::move(exteriors[k]));
+        if (holes.empty()) return polygons;
+        std::vector<Box> boxes(polygons.size());
+        std::vector<__int128> areas(polygons.size());
+        for (std::size_t k = 0; k < polygons.size(); ++k) {
+            for (const IntPoint& p : polygons[k][0]) boxes[k].include(p);
+            areas[k] = twice_area(polygons[k][0]);
+        }
+        Cells cells(all_, polygons.size());
+        if (!cells.fill(boxes, {}, budget_)) return std::nullopt;
+        std::size_t work = 0;
+        for (Path& hole : holes) {
+            std::optional<std::size_t> best;
+            const IntPoint& probe = hole[0];
+            for (const Cells::Entry& entry : cells.in(cells.cell_of(probe))) {
+                const std::uint32_t k = entry.id;
+                if (!boxes[k].holds(probe) || (best && areas[k] >= areas[*best])) continue;
+                work += polygons[k][0].size();
+                if (work > budget_ * 4) return std::nullopt;
+                const std::optional<bool> in = inside(probe, std::span<const Path>(&polygons[k][0], 1));
+                if (!in) return std::nullopt;
+                if (*in) best = k;
+            }
+            if (!best) return std::nullopt;
+            polygons[*best].push_back(std::move(hole));
+        }
+        return polygons;
+    }
+
+    const Paths& rings_;
+    std::span<const std::size_t> piece_first_;
+    std::vector<Edge> edges_;
+    std::vector<std::uint32_t> ring_first_edge_;
+    std::vector<Box> piece_boxes_;
+    Box all_;
+    std::size_t budget_ = 0;
+    std::vector<Hit> hits_;
+    std::vector<Crossing> crossings_;
+    std::vector<std::size_t> hit_first_;
+    std::vector<std::uint8_t> outside_;
+};
+
+}  // namespace
+
+std::optional<std::vector<Paths>> unite(const Paths& rings, std::span<const std::size_t> piece_first) {
+    if (piece_first.size() < 2 || piece_first.back() != rings.size()) return std::nullopt;
+    return Tracer(rings, piece_first).run();
+}
+
+}  // namespace morvik::geom::ops::piece_union

@@ -1,0 +1,158 @@
+#include "geom/ops/piece_union.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <vector>
+
+#include "depict/halo_outline.hpp"
+#include "geom/geom.hpp"
+#include "geom/ops/shape.hpp"
+#include "split_mix.hpp"
+
+namespace morvik::geom::ops {
+namespace {
+
+using ClipperLib::cInt;
+using ClipperLib::Path;
+using ClipperLib::Paths;
+
+Path square(cInt x0, cInt y0, cInt size) {
+    return {{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}};
+}
+
+Path reversed(Path path) {
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+// One polygon per entry: its exterior, then its holes.
+struct TraceCase {
+    const char* name;
+    std::vector<Paths> pieces;
+    bool traced;              // false: not in general position, left to the overlay
+    std::size_t polygons = 0;  // of a traced union
+    std::size_t holes = 0;
+};
+
+std::optional<std::vector<Paths>> trace(const std::vector<Paths>& pieces) {
+    Paths rings;
+    std::vector<std::size_t> first{0};
+    for (const Paths& piece : pieces) {
+        rings.insert(rings.end(), piece.begin(), piece.end());
+        first.push_back(rings.size());
+    }
+    return piece_union::unite(rings, first);
+}
+
+// Tangent and near-tangent contacts are where a traced union goes wrong: every contact that is
+// not a clean crossing is left to the overlay; a gap or an overlap of one grid step is traced.
+TEST(PieceUnion, TracesCleanCrossingsAndLeavesContactsToTheOverlay) {
+    const Path diamond{{20, 10}, {30, 20}, {20, 30}, {10, 20}};
+    const TraceCase cases[] = {
+        {"one piece", {{square(0, 0, 10)}}, true, 1, 0},
+        {"apart", {{square(0, 0, 10)}, {square(20, 0, 10)}}, true, 2, 0},
+        {"crossing", {{square(0, 0, 10)}, {square(5, 5, 10)}}, true, 1, 0},
+        {"nested", {{square(0, 0, 10)}, {square(3, 3, 2)}}, true, 1, 0},
+        {"frame of four bars",
+         {{{{0, 0}, {30, 0}, {30, 5}, {0, 5}}},
+          {{{25, -1}, {31, -1}, {31, 30}, {25, 30}}},
+          {{{0, 25}, {30, 25}, {30, 31}, {0, 31}}},
+          {{{-1, -2}, {5, -2}, {5, 29}, {-1, 29}}}},
+         true, 1, 1},
+        {"hole filled by another piece", {{square(0, 0, 30), reversed(square(10, 10, 10))}, {square(8, 8, 14)}}, true, 1, 0},
+        {"hole partly covered", {{square(0, 0, 30), reversed(square(10, 10, 10))}, {square(15, 15, 3)}}, true, 2, 1},
+        {"gap of one step", {{square(0, 0, 10)}, {square(11, 0, 10)}}, true, 2, 0},
+        {"overlap of one step", {{square(0, 0, 10)}, {{{9, 1}, {20, 1}, {20, 9}, {9, 9}}}}, true, 1, 0},
+        {"corner to corner", {{square(0, 0, 10)}, {square(10, 10, 10)}}, false},
+        {"corner on an edge", {{square(0, 0, 10)}, {{{10, 5}, {20, 0}, {20, 10}}}}, false},
+        {"shared edge", {{square(0, 0, 10)}, {square(10, 0, 10)}}, false},
+        {"edges along one line", {{square(0, 0, 10)}, {square(5, 0, 10)}}, false},
+        {"same piece twice", {{square(0, 0, 10)}, {square(0, 0, 10)}}, false},
+        {"disks touching at one point", {{diamond}, {{{40, 20}, {35, 25}, {30, 20}, {35, 15}}}}, false},
+        {"tip crossing near a vertex", {{diamond}, {{{29, 20}, {40, 19}, {40, 21}}}}, true, 1, 0},
+    };
+    for (const TraceCase& c : cases) {
+        const std::optional<std::vector<Paths>> got = trace(c.pieces);
+        ASSERT_EQ(got.has_value(), c.traced) << c.name;
+        if (!got) continue;
+        EXPECT_EQ(got->size(), c.polygons) << c.name;
+        std::size_t holes = 0;
+        for (const Paths& polygon : *got) holes += polygon.size() - 1;
+        EXPECT_EQ(holes, c.holes) << c.name;
+    }
+}
+
+// Many pieces on one spot are more work than the index should need: the overlay takes them,
+// and declining them stays cheap.
+TEST(PieceUnion, CrowdedPiecesAreLeftToTheOverlay) {
+    std::vector<Paths> pieces;
+    for (cInt k = 0; k < 3000; ++k) pieces.push_back({square(k % 7, k % 5, 1000)});
+    EXPECT_FALSE(trace(pieces).has_value());
+}
+
+double signed_area(const Ring& ring) {
+    double sum = 0.0;
+    for (std::size_t i = 0, prev = ring.size() - 1; i < ring.size(); prev = i++) {
+        sum += ring[prev].x * ring[i].y - ring[i].x * ring[prev].y;
+    }
+    return 0.5 * sum;
+}
+
+void expect_output_form(const Shape& shape) {
+    for (const Polygon& polygon : shape.polygons()) {
+        ASSERT_FALSE(polygon.empty());
+        for (std::size_t r = 0; r < polygon.size(); ++r) {
+            const Ring& ring = polygon[r];
+            ASSERT_GE(ring.size(), 3u);
+            EXPECT_EQ(signed_area(ring) > 0.0, r == 0) << "exteriors counter-clockwise, holes clockwise";
+            const std::size_t n = ring.size();
+            for (std::size_t i = 0; i < n; ++i) {
+                const Point& a = ring[(i + n - 1) % n];
+                const Point& b = ring[i];
+                const Point& c = ring[(i + 1) % n];
+                EXPECT_NE(a, b) << "repeated point";
+                EXPECT_NE((b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x), 0.0) << "collinear point";
+            }
+        }
+    }
+}
+
+// Random halos of capsules and disks: the traced union is the overlay's region, in output form.
+TEST(PieceUnion, SameRegionAsTheOverlayOnRandomCapsulesAndDisks) {
+    SplitMix random{17};
+    const auto uniform = [&](double lo, double hi) {
+        return lo + (hi - lo) * static_cast<double>(random.next() >> 11) * 0x1p-53;
+    };
+    for (int round = 0; round < 60; ++round) {
+        std::vector<Polygon> pieces;
+        const int count = 2 + static_cast<int>(random.below(40));
+        for (int k = 0; k < count; ++k) {
+            const Point a{uniform(0, 60), uniform(0, 60)};
+            const bool disk = random.below(4) == 0;
+            const double angle = uniform(0, 6.283185307179586);
+            const double length = disk ? 1e-5 : uniform(2, 25);
+            const Point b{a.x + length * std::cos(angle), a.y + length * std::sin(angle)};
+            Ring ring = depict::grown_capsule(a, b, uniform(0.3, 1.0), uniform(0.3, 1.0), 0.25);
+            if (ring.size() >= 3) pieces.push_back({std::move(ring)});
+        }
+        // A piece with a hole now and then, as label ink has.
+        if (round % 3 == 0) {
+            const Point c{uniform(10, 50), uniform(10, 50)};
+            Ring outer = circle_polygon(c.x, c.y, 6.0, 24);
+            Ring inner = circle_polygon(c.x, c.y, 3.0, 16);
+            std::reverse(inner.begin(), inner.end());
+            pieces.push_back({std::move(outer), std::move(inner)});
+        }
+        const Shape traced = Shape::union_of(pieces);
+        const Shape overlaid = Shape(pieces).simplify();
+        expect_output_form(traced);
+        EXPECT_NEAR(traced.area(), overlaid.area(), 1e-6) << round;
+        EXPECT_LT(traced.xor_(overlaid).area(), 1e-6) << round;
+    }
+}
+
+}  // namespace
+}  // namespace morvik::geom::ops
