@@ -1,6 +1,6 @@
 // Where depiction spends its time: reading, painting and writing a set of molecules (one
 // MoleculeIn JSON text per line of the file named on the command line), each step timed apart.
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -14,9 +14,13 @@
 using namespace morvik;
 
 namespace {
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// Processor time of this thread: on a shared machine it counts only the work done here.
+double cpu_now() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
+double seconds_since(double start) { return cpu_now() - start; }
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,13 +40,13 @@ int main(int argc, char** argv) {
     std::size_t halo_chars = 0;
     for (int r = 0; r < rounds; ++r) {
         for (std::size_t k = 0; k < texts.size(); ++k) {
-            auto t0 = std::chrono::steady_clock::now();
+            double t0 = cpu_now();
             auto m = scene::MoleculeIn::from_json(texts[k]);
             read += seconds_since(t0);
-            t0 = std::chrono::steady_clock::now();
+            t0 = cpu_now();
             const scene::Scene s = depict::depict_molecule(*m);
             paint += seconds_since(t0);
-            t0 = std::chrono::steady_clock::now();
+            t0 = cpu_now();
             const std::string json = s.to_json();
             write += seconds_since(t0);
             if (r == 0 && !s.halo.empty()) {
@@ -55,7 +59,7 @@ int main(int argc, char** argv) {
     std::printf("read  %8.1f us/molecule\n", read / n * 1e6);
     std::printf("paint %8.1f us/molecule\n", paint / n * 1e6);
     std::printf("write %8.1f us/molecule\n", write / n * 1e6);
-    std::printf("total %8.0f molecules/s; halo text %zu chars\n", n / (read + paint + write),
+    std::printf("total %8.0f molecules/s (processor time); halo text %zu chars\n", n / (read + paint + write),
                 halo_chars);
     (void)halo;
     return 0;

@@ -9,6 +9,7 @@
 
 #include "depict/halo_outline.hpp"
 #include "geom/geom.hpp"
+#include "geom/ops/polygon_library.hpp"
 #include "geom/ops/shape.hpp"
 #include "split_mix.hpp"
 
@@ -93,6 +94,11 @@ TEST(PieceUnion, CrowdedPiecesAreLeftToTheOverlay) {
     EXPECT_FALSE(trace(pieces).has_value());
 }
 
+// The area where two shapes differ, by the general overlay.
+double overlay_area_apart(const Shape& a, const Shape& b) {
+    return Shape(polygon_library::overlay(polygon_library::Overlay::XOR, a, b)).area();
+}
+
 double signed_area(const Ring& ring) {
     double sum = 0.0;
     for (std::size_t i = 0, prev = ring.size() - 1; i < ring.size(); prev = i++) {
@@ -150,7 +156,72 @@ TEST(PieceUnion, SameRegionAsTheOverlayOnRandomCapsulesAndDisks) {
         const Shape overlaid = Shape(pieces).simplify();
         expect_output_form(traced);
         EXPECT_NEAR(traced.area(), overlaid.area(), 1e-6) << round;
-        EXPECT_LT(traced.xor_(overlaid).area(), 1e-6) << round;
+        EXPECT_LT(overlay_area_apart(traced, overlaid), 1e-6) << round;
+    }
+}
+
+// A random shape in output form: a few disks, polygons and rings with holes merged by the
+// overlay.
+Shape random_shape(SplitMix& random, double spread) {
+    const auto uniform = [&](double lo, double hi) {
+        return lo + (hi - lo) * static_cast<double>(random.next() >> 11) * 0x1p-53;
+    };
+    std::vector<Ring> contours;
+    const int count = 1 + static_cast<int>(random.below(5));
+    for (int k = 0; k < count; ++k) {
+        const Point c{uniform(0, spread), uniform(0, spread)};
+        const double r = uniform(1, spread / 3);
+        contours.push_back(circle_polygon(c.x, c.y, r, 3 + random.below(30)));
+        if (random.below(3) == 0) contours.push_back(circle_polygon(c.x, c.y, r * uniform(0.2, 0.8), 3 + random.below(12)));
+    }
+    return Shape::from_contours_evenodd(contours);
+}
+
+// Union, difference and symmetric difference of shapes in output form, traced, against the
+// overlay of the same shapes.
+TEST(PieceUnion, OverlaysOfTwoShapesAreTheOverlays) {
+    SplitMix random{5};
+    const polygon_library::Overlay ops[] = {polygon_library::Overlay::UNION,
+                                            polygon_library::Overlay::DIFFERENCE,
+                                            polygon_library::Overlay::XOR};
+    for (int round = 0; round < 150; ++round) {
+        const Shape a = random_shape(random, 40);
+        const Shape b = random_shape(random, 40);
+        for (const polygon_library::Overlay op : ops) {
+            const Shape traced(polygon_library::overlay_outputs(op, a, b));
+            const Shape overlaid(polygon_library::overlay(op, a, b));
+            expect_output_form(traced);
+            EXPECT_NEAR(traced.area(), overlaid.area(), 1e-6) << round << " " << static_cast<int>(op);
+            EXPECT_LT(overlay_area_apart(traced, overlaid), 1e-6) << round << " " << static_cast<int>(op);
+        }
+    }
+}
+
+// The crossing cases of the table as two shapes: traced or left to the overlay, the region is
+// the overlay's.
+TEST(PieceUnion, TwoShapeOverlaysOfTheTableAreTheOverlays) {
+    const Ring diamond{{20, 10}, {30, 20}, {20, 30}, {10, 20}};
+    const std::vector<std::pair<Ring, Ring>> pairs = {
+        {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{5, 5}, {15, 5}, {15, 15}, {5, 15}}},      // crossing
+        {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{3, 3}, {5, 3}, {5, 5}, {3, 5}}},          // nested
+        {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{10, 10}, {20, 10}, {20, 20}, {10, 20}}},  // corners
+        {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{10, 0}, {20, 0}, {20, 10}, {10, 10}}},    // shared edge
+        {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},      // the same
+        {diamond, {{29, 20}, {40, 19}, {40, 21}}},                                         // near a vertex
+    };
+    const polygon_library::Overlay ops[] = {polygon_library::Overlay::UNION,
+                                            polygon_library::Overlay::DIFFERENCE,
+                                            polygon_library::Overlay::XOR};
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        const Shape a = Shape::from_ring(pairs[k].first);
+        const Shape b = Shape::from_ring(pairs[k].second);
+        for (const polygon_library::Overlay op : ops) {
+            const Shape traced(polygon_library::overlay_outputs(op, a, b));
+            const Shape overlaid(polygon_library::overlay(op, a, b));
+            expect_output_form(traced);
+            EXPECT_NEAR(traced.area(), overlaid.area(), 1e-9) << k << " " << static_cast<int>(op);
+            EXPECT_LT(overlay_area_apart(traced, overlaid), 1e-9) << k << " " << static_cast<int>(op);
+        }
     }
 }
 

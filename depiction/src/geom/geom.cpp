@@ -1,5 +1,7 @@
 #include "geom/geom.hpp"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "geom/svg_number.hpp"
@@ -69,6 +71,33 @@ Ring capsule_polygon(std::uint32_t segments, double x1, double y1, double x2, do
 
 void append_polygon_svg_d(std::string& out, const Ring& points) {
     if (points.size() < 3) return;
+    const bool short_numbers = std::all_of(points.begin(), points.end(), [](const Point& p) {
+        return is_short_svg_number(p.x) && is_short_svg_number(p.y);
+    });
+    if (short_numbers) {
+        // Written in place: room for " L x y" per point and " Z", trimmed to what was written.
+        const std::size_t start = out.size();
+        const std::size_t room = points.size() * (3 + 2 * SHORT_SVG_NUMBER + 1) + 2;
+        out.resize_and_overwrite(start + room, [&points, start](char* text, std::size_t) {
+            char* at = text + start;
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                if (i == 0) {
+                    *at++ = 'M';
+                } else {
+                    *at++ = ' ';
+                    *at++ = 'L';
+                }
+                *at++ = ' ';
+                at = write_short_svg_number(at, points[i].x);
+                *at++ = ' ';
+                at = write_short_svg_number(at, points[i].y);
+            }
+            *at++ = ' ';
+            *at++ = 'Z';
+            return static_cast<std::size_t>(at - text);
+        });
+        return;
+    }
     out.reserve(out.size() + points.size() * 16 + 2);
     out += "M ";
     append_svg_number(out, points.front().x);

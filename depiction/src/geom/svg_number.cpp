@@ -32,20 +32,24 @@ std::uint64_t hundredths(double magnitude) {
 
 }  // namespace
 
-void append_svg_number(std::string& out, double value) {
+bool is_short_svg_number(double value) { return std::fabs(value) < FAST_LIMIT; }
+
+char* write_short_svg_number(char* at, double value) {
     const double magnitude = std::fabs(value);
-    if (magnitude < FAST_LIMIT) {
-        // Sign, 13 integral digits, point and two decimals.
-        char buffer[24];
-        char* at = buffer;
-        if (std::signbit(value)) *at++ = '-';
-        const std::uint64_t h = magnitude < ZERO_LIMIT ? 0 : hundredths(magnitude);
-        at = std::to_chars(at, buffer + sizeof buffer, h / 100U).ptr;
-        const auto cents = static_cast<unsigned>(h % 100U);
-        at[0] = '.';
-        at[1] = static_cast<char>('0' + cents / 10U);
-        at[2] = static_cast<char>('0' + cents % 10U);
-        out.append(buffer, at + 3);
+    if (std::signbit(value)) *at++ = '-';
+    const std::uint64_t h = magnitude < ZERO_LIMIT ? 0 : hundredths(magnitude);
+    at = std::to_chars(at, at + 14, h / 100U).ptr;
+    const auto cents = static_cast<unsigned>(h % 100U);
+    at[0] = '.';
+    at[1] = static_cast<char>('0' + cents / 10U);
+    at[2] = static_cast<char>('0' + cents % 10U);
+    return at + 3;
+}
+
+void append_svg_number(std::string& out, double value) {
+    if (is_short_svg_number(value)) {
+        char buffer[SHORT_SVG_NUMBER];
+        out.append(buffer, write_short_svg_number(buffer, value));
         return;
     }
     if (std::isnan(value)) {

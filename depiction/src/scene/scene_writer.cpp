@@ -65,10 +65,28 @@ void write_primitives(json::Writer& w, std::string_view key, const std::vector<P
     w.end_array();
 }
 
+// A little more than the text of the scene: its path data and a record's worth per primitive.
+std::size_t text_estimate(const Scene& scene) {
+    std::size_t size = 256;
+    const auto add = [&size](const std::vector<Primitive>& primitives) {
+        for (const Primitive& p : primitives) {
+            size += 160;
+            if (const auto* path = std::get_if<Primitive::Path>(&p.kind)) size += path->d.size();
+        }
+    };
+    for (const Viewport& viewport : scene.viewports) {
+        for (const Layer& layer : viewport.layers) add(layer.primitives);
+    }
+    add(scene.overlays);
+    add(scene.halo);
+    return size;
+}
+
 }  // namespace
 
 std::string Scene::to_json() const {
     std::string out;
+    out.reserve(text_estimate(*this));
     json::Writer w(out);
     w.begin_object();
     number(w, "width", width);

@@ -1,15 +1,37 @@
 #include "json/writer.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 #include <cstddef>
 #include <utility>
 
 namespace morvik::json {
+
+namespace {
+
+// Whether any of the eight characters at p is a control character, '"' or '\\' (bitwise tests
+// on the eight bytes at once: a byte below 0x20, or equal to either character).
+bool needs_escape(const char* p) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    constexpr std::uint64_t ONES = 0x0101010101010101ULL;
+    constexpr std::uint64_t HIGHS = 0x8080808080808080ULL;
+    const auto zero_byte = [](std::uint64_t v) { return (v - ONES) & ~v & HIGHS; };
+    const std::uint64_t below_space = (word - ONES * 0x20) & ~word & HIGHS;
+    return (below_space | zero_byte(word ^ (ONES * '"')) | zero_byte(word ^ (ONES * '\\'))) != 0;
+}
+
+}  // namespace
 
 void append_string(std::string& out, std::string_view text) {
     static constexpr char HEX[] = "0123456789abcdef";
     out += '"';
     std::size_t run = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
+        // Eight characters at a time while none of them needs an escape.
+        while (i + 8 <= text.size() && !needs_escape(text.data() + i)) i += 8;
+        if (i >= text.size()) break;
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c >= 0x20 && c != '"' && c != '\\') continue;
         out.append(text.substr(run, i - run));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace morvik::geom::ops::piece_union {
 namespace {
@@ -61,7 +62,8 @@ struct Edge {
     IntPoint b;
     Box box;
     std::uint32_t piece;
-    std::uint32_t next;  // the edge after this one in its ring
+    std::uint32_t next;  // the edges after and before this one in its ring
+    std::uint32_t prev;
 };
 
 // A crossing of edge e by edge f; `entering` tells whether e passes into f's piece there.
@@ -199,15 +201,19 @@ __int128 twice_area(const Path& ring) {
 
 class Tracer {
 public:
-    Tracer(const Paths& rings, std::span<const std::size_t> piece_first)
-        : rings_(rings), piece_first_(piece_first) {}
+    Tracer(Keep keep, const Paths& rings, std::span<const std::size_t> piece_first,
+           std::span<const std::uint32_t> piece_group)
+        : keep_(keep), rings_(rings), piece_first_(piece_first), piece_group_(piece_group) {}
 
     std::optional<std::vector<Paths>> run() {
-        if (!collect_edges() || !find_crossings() || !mark_outside()) return std::nullopt;
+        if (!collect_edges() || !find_crossings() || !mark_stretches()) return std::nullopt;
         return chain();
     }
 
 private:
+    // How a stretch of boundary takes part in the result.
+    enum Use : std::uint8_t { DROPPED, FORWARD, BACKWARD };
+
     std::size_t pieces() const { return piece_first_.size() - 1; }
 
     bool collect_edges() {
@@ -221,15 +227,20 @@ private:
         ring_first_edge_.reserve(rings_.size() + 1);
         piece_boxes_.resize(pieces());
         for (std::size_t p = 0; p < pieces(); ++p) {
+            if (p > 0 && piece_group_[p] != piece_group_[p - 1] && piece_group_[p] < piece_group_[p - 1]) {
+                return false;  // the pieces of a group must stand together
+            }
             for (std::size_t r = piece_first_[p]; r < piece_first_[p + 1]; ++r) {
                 const Path& ring = rings_[r];
-                const std::uint32_t first = static_cast<std::uint32_t>(edges_.size());
+                const auto first = static_cast<std::uint32_t>(edges_.size());
+                const auto last = first + static_cast<std::uint32_t>(ring.size()) - 1;
                 ring_first_edge_.push_back(first);
                 for (std::size_t i = 0; i < ring.size(); ++i) {
                     const IntPoint& a = ring[i];
                     const IntPoint& b = ring[i + 1 < ring.size() ? i + 1 : 0];
-                    Edge e{a, b, {}, static_cast<std::uint32_t>(p),
-                           i + 1 < ring.size() ? first + static_cast<std::uint32_t>(i) + 1 : first};
+                    const auto index = first + static_cast<std::uint32_t>(i);
+                    Edge e{a, b, {}, static_cast<std::uint32_t>(p), index == last ? first : index + 1,
+                           index == first ? last : index - 1};
                     e.box.include(a);
                     e.box.include(b);
                     piece_boxes_[p].include(a);
@@ -243,7 +254,7 @@ private:
         return !edges_.empty();
     }
 
-    // Records the crossing of edges e and f of different pieces; false when they meet in any
+    // Records the crossing of edges e and f of different groups; false when they meet in any
     // other way.
     bool test_pair(std::uint32_t ei, std::uint32_t fi) {
         const Edge& e = edges_[ei];
@@ -278,15 +289,15 @@ private:
         groups.reserve(edges_.size());
         for (const Edge& e : edges_) {
             boxes.push_back(e.box);
-            groups.push_back(e.piece);
+            groups.push_back(piece_group_[e.piece]);
         }
         if (!cells.fill(boxes, groups, budget_)) return false;
         std::size_t work = 0;
         for (std::size_t c = 0; c < cells.count(); ++c) {
-            // A cell lists the edges of each piece together (edges are numbered piece by
-            // piece); edges of one piece do not cross, its rings being simple and apart.
+            // A cell lists the edges of each group together (edges are numbered piece by piece,
+            // group by group); pieces of one group do not overlap, so their edges do not cross.
             const std::span<const Cells::Entry> here = cells.in(c);
-            std::size_t others = 0;  // the first entry of the next piece
+            std::size_t others = 0;  // the first entry of the next group
             for (std::size_t i = 0; i < here.size(); ++i) {
                 const Cells::Entry& e = here[i];
                 if (i >= others) {
@@ -323,20 +334,32 @@ private:
     // Stretch s of edge e lies between its hits s - 1 and s; its id is e + hit_first_[e] + s.
     std::size_t stretch_count() const { return edges_.size() + hits_.size(); }
 
-    // Marks the stretches that lie inside no other piece, walking each ring from its first
-    // vertex with the count of other pieces round it.
-    bool mark_outside() {
+    Use use_of(std::uint32_t group, bool inside_other) const {
+        switch (keep_) {
+            case Keep::UNION: return inside_other ? DROPPED : FORWARD;
+            case Keep::DIFFERENCE:
+                if (group == 0) return inside_other ? DROPPED : FORWARD;
+                return inside_other ? BACKWARD : DROPPED;
+            case Keep::XOR: return inside_other ? BACKWARD : FORWARD;
+        }
+        return DROPPED;
+    }
+
+    // Decides each stretch's use from whether it lies inside a piece of another group, walking
+    // each ring from its first vertex with the count of such pieces round it.
+    bool mark_stretches() {
         Cells cells(all_, pieces());
         if (!cells.fill(piece_boxes_, {}, budget_)) return false;
-        outside_.assign(stretch_count(), 0);
+        use_.assign(stretch_count(), DROPPED);
         std::size_t work = 0;
         for (std::size_t p = 0; p < pieces(); ++p) {
+            const std::uint32_t group = piece_group_[p];
             for (std::size_t r = piece_first_[p]; r < piece_first_[p + 1]; ++r) {
                 const IntPoint& start = rings_[r][0];
                 int count = 0;
                 for (const Cells::Entry& entry : cells.in(cells.cell_of(start))) {
                     const std::uint32_t q = entry.id;
-                    if (q == p || !piece_boxes_[q].holds(start)) continue;
+                    if (piece_group_[q] == group || !piece_boxes_[q].holds(start)) continue;
                     const std::span<const Path> other(rings_.data() + piece_first_[q],
                                                       piece_first_[q + 1] - piece_first_[q]);
                     for (const Path& ring : other) work += ring.size();
@@ -348,11 +371,11 @@ private:
                 const int at_start = count;
                 for (std::uint32_t e = ring_first_edge_[r]; e < ring_first_edge_[r + 1]; ++e) {
                     std::size_t s = e + hit_first_[e];
-                    outside_[s] = count == 0;
+                    use_[s] = use_of(group, count > 0);
                     for (std::size_t k = hit_first_[e]; k < hit_first_[e + 1]; ++k) {
                         count += hits_[k].entering ? 1 : -1;
                         if (count < 0) return false;
-                        outside_[++s] = count == 0;
+                        use_[++s] = use_of(group, count > 0);
                     }
                 }
                 if (count != at_start) return false;
@@ -361,17 +384,29 @@ private:
         return true;
     }
 
-    // The stretch that follows stretch s (of edge e, s-th of it) along the union's boundary.
-    std::size_t successor(std::uint32_t e, std::size_t k) const {
-        const std::size_t hit = hit_first_[e] + k;
-        if (hit < hit_first_[e + 1]) {
-            // Ends at a crossing: go on along the other edge, after its hit there.
-            const Crossing& c = crossings_[hits_[hit].crossing];
-            const std::uint32_t other_hit = c.hit_e == hit ? c.hit_f : c.hit_e;
-            return hits_[other_hit].edge + other_hit + 1;
+    // The stretch that follows stretch s along the result's boundary, with the use it must have.
+    // s is the k-th stretch of edge e, used `use`. At a crossing the boundary goes on along the
+    // other edge: forwards again in a union; in a difference or symmetric difference, where each
+    // crossing joins a stretch kept as it runs to one kept reversed, the other way.
+    std::pair<std::size_t, Use> successor(std::uint32_t e, std::size_t k, Use use) const {
+        const std::size_t first_hit = hit_first_[e];
+        const std::size_t hits = hit_first_[e + 1] - first_hit;
+        const bool at_vertex = use == FORWARD ? k == hits : k == 0;
+        if (at_vertex) {
+            if (use == FORWARD) {
+                const std::uint32_t next = edges_[e].next;
+                return {next + hit_first_[next], FORWARD};
+            }
+            const std::uint32_t prev = edges_[e].prev;
+            return {prev + hit_first_[prev + 1], BACKWARD};
         }
-        const std::uint32_t next = edges_[e].next;
-        return next + hit_first_[next];
+        const std::size_t hit = use == FORWARD ? first_hit + k : first_hit + k - 1;
+        const Crossing& c = crossings_[hits_[hit].crossing];
+        const std::uint32_t other_hit = c.hit_e == hit ? c.hit_f : c.hit_e;
+        const std::uint32_t f = hits_[other_hit].edge;
+        const Use next_use = keep_ == Keep::UNION ? use : (use == FORWARD ? BACKWARD : FORWARD);
+        // Forwards from the crossing: the stretch after it; backwards: the one before it.
+        return {next_use == FORWARD ? f + other_hit + 1 : f + other_hit, next_use};
     }
 
     std::optional<std::vector<Paths>> chain() {
@@ -383,10 +418,10 @@ private:
         std::vector<std::uint32_t> next(n, 0);
         std::vector<std::uint8_t> has_before(n, 0);
         for (std::size_t s = 0; s < n; ++s) {
-            if (!outside_[s]) continue;
+            if (use_[s] == DROPPED) continue;
             const std::uint32_t e = edge_of[s];
-            const std::size_t t = successor(e, s - e - hit_first_[e]);
-            if (!outside_[t] || has_before[t]) return std::nullopt;
+            const auto [t, use] = successor(e, s - e - hit_first_[e], static_cast<Use>(use_[s]));
+            if (use_[t] != use || has_before[t]) return std::nullopt;
             has_before[t] = 1;
             next[s] = static_cast<std::uint32_t>(t);
         }
@@ -394,13 +429,18 @@ private:
         Paths holes;
         std::vector<std::uint8_t> seen(n, 0);
         for (std::size_t s0 = 0; s0 < n; ++s0) {
-            if (!outside_[s0] || seen[s0]) continue;
+            if (use_[s0] == DROPPED || seen[s0]) continue;
             Path ring;
             for (std::size_t s = s0; !seen[s]; s = next[s]) {
                 seen[s] = 1;
                 const std::uint32_t e = edge_of[s];
                 const std::size_t k = s - e - hit_first_[e];
-                ring.push_back(k == 0 ? edges_[e].a : crossings_[hits_[hit_first_[e] + k - 1].crossing].at);
+                const std::size_t hits = hit_first_[e + 1] - hit_first_[e];
+                if (use_[s] == FORWARD) {
+                    ring.push_back(k == 0 ? edges_[e].a : crossings_[hits_[hit_first_[e] + k - 1].crossing].at);
+                } else {
+                    ring.push_back(k == hits ? edges_[e].b : crossings_[hits_[hit_first_[e] + k].crossing].at);
+                }
             }
             const __int128 area = ring.size() >= 3 ? twice_area(ring) : 0;
             if (area > 0) {
@@ -427,25 +467,37 @@ private:
         if (!cells.fill(boxes, {}, budget_)) return std::nullopt;
         std::size_t work = 0;
         for (Path& hole : holes) {
+            // A point of the hole off every exterior: rings of a symmetric difference may touch
+            // at a crossing.
             std::optional<std::size_t> best;
-            const IntPoint& probe = hole[0];
-            for (const Cells::Entry& entry : cells.in(cells.cell_of(probe))) {
-                const std::uint32_t k = entry.id;
-                if (!boxes[k].holds(probe) || (best && areas[k] >= areas[*best])) continue;
-                work += polygons[k][0].size();
-                if (work > budget_ * 4) return std::nullopt;
-                const std::optional<bool> in = inside(probe, std::span<const Path>(&polygons[k][0], 1));
-                if (!in) return std::nullopt;
-                if (*in) best = k;
+            bool placed = false;
+            for (std::size_t v = 0; v < hole.size() && !placed; ++v) {
+                const IntPoint& probe = hole[v];
+                best.reset();
+                placed = true;
+                for (const Cells::Entry& entry : cells.in(cells.cell_of(probe))) {
+                    const std::uint32_t k = entry.id;
+                    if (!boxes[k].holds(probe)) continue;
+                    work += polygons[k][0].size();
+                    if (work > budget_ * 4) return std::nullopt;
+                    const std::optional<bool> in = inside(probe, std::span<const Path>(&polygons[k][0], 1));
+                    if (!in) {
+                        placed = false;
+                        break;
+                    }
+                    if (*in && (!best || areas[k] < areas[*best])) best = k;
+                }
             }
-            if (!best) return std::nullopt;
+            if (!placed || !best) return std::nullopt;
             polygons[*best].push_back(std::move(hole));
         }
         return polygons;
     }
 
+    Keep keep_;
     const Paths& rings_;
     std::span<const std::size_t> piece_first_;
+    std::span<const std::uint32_t> piece_group_;
     std::vector<Edge> edges_;
     std::vector<std::uint32_t> ring_first_edge_;
     std::vector<Box> piece_boxes_;
@@ -454,14 +506,26 @@ private:
     std::vector<Hit> hits_;
     std::vector<Crossing> crossings_;
     std::vector<std::size_t> hit_first_;
-    std::vector<std::uint8_t> outside_;
+    std::vector<std::uint8_t> use_;
 };
 
 }  // namespace
 
 std::optional<std::vector<Paths>> unite(const Paths& rings, std::span<const std::size_t> piece_first) {
     if (piece_first.size() < 2 || piece_first.back() != rings.size()) return std::nullopt;
-    return Tracer(rings, piece_first).run();
+    std::vector<std::uint32_t> groups(piece_first.size() - 1);
+    for (std::size_t p = 0; p < groups.size(); ++p) groups[p] = static_cast<std::uint32_t>(p);
+    return Tracer(Keep::UNION, rings, piece_first, groups).run();
+}
+
+std::optional<std::vector<Paths>> overlay(Keep keep, const Paths& rings,
+                                          std::span<const std::size_t> piece_first,
+                                          std::span<const std::uint32_t> piece_group) {
+    if (piece_first.size() < 2 || piece_first.back() != rings.size() ||
+        piece_group.size() + 1 != piece_first.size()) {
+        return std::nullopt;
+    }
+    return Tracer(keep, rings, piece_first, piece_group).run();
 }
 
 }  // namespace morvik::geom::ops::piece_union

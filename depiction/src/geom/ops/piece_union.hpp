@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
@@ -30,5 +31,16 @@ namespace morvik::geom::ops::piece_union {
 // (counter-clockwise) followed by its holes (clockwise); rings may still hold collinear points.
 std::optional<std::vector<ClipperLib::Paths>> unite(const ClipperLib::Paths& rings,
                                                     std::span<const std::size_t> piece_first);
+
+// What an overlay of two groups of pieces keeps.
+enum class Keep { UNION, DIFFERENCE, XOR };
+
+// The union, difference (group 0 minus group 1) or symmetric difference of two groups of pieces
+// given as for unite, piece_group[p] telling the group (0 or 1) of piece p. The pieces of one
+// group stand together (group 0 first) and do not overlap one another, as the polygons of one
+// shape in output form; they may touch. Absent as for unite.
+std::optional<std::vector<ClipperLib::Paths>> overlay(Keep keep, const ClipperLib::Paths& rings,
+                                                      std::span<const std::size_t> piece_first,
+                                                      std::span<const std::uint32_t> piece_group);
 
 }  // namespace morvik::geom::ops::piece_union

@@ -428,6 +428,58 @@ std::vector<Polygon> normalise(const Shape& shape, FillRule rule) {
     return execute(ClipperLib::ctUnion, subject, {}, fill_type(rule), grid);
 }
 
+namespace {
+
+// Polygons in output form carried to the grid, one piece each, for the boundary tracer.
+struct GridPieces {
+    Paths rings;
+    std::vector<std::size_t> first{0};
+    std::vector<std::uint32_t> group;
+    bool traceable = true;  // false when a ring lost its turn on the grid
+
+    void add(std::span<const Polygon> polygons, std::uint32_t of_group, const Grid& grid) {
+        for (const Polygon& polygon : polygons) {
+            if (polygon.empty() || polygon.front().size() < 3) continue;
+            const std::size_t start = rings.size();
+            for (const Ring& ring : polygon) {
+                if (ring.size() < 3) continue;
+                Path path = without_collinear(grid.to_path(ring));
+                const bool exterior = rings.size() == start;
+                if (path.empty()) {
+                    if (exterior) break;
+                    continue;
+                }
+                if ((twice_area(path) > 0) != exterior) traceable = false;
+                rings.push_back(std::move(path));
+            }
+            if (rings.size() > start) {
+                first.push_back(rings.size());
+                group.push_back(of_group);
+            }
+        }
+    }
+};
+
+std::vector<Polygon> grid_polygons(const std::vector<Paths>& traced, const Grid& grid) {
+    std::vector<Polygon> polygons;
+    polygons.reserve(traced.size());
+    for (const Paths& rings_of : traced) {
+        Polygon polygon;
+        for (const Path& path : rings_of) {
+            Ring ring = output_ring(path, polygon.empty(), grid);
+            if (ring.empty()) {
+                if (polygon.empty()) break;
+                continue;
+            }
+            polygon.push_back(std::move(ring));
+        }
+        if (!polygon.empty()) polygons.push_back(std::move(polygon));
+    }
+    return polygons;
+}
+
+}  // namespace
+
 std::vector<Polygon> unite(std::span<const Polygon> pieces) {
     Box box;
     for (const Polygon& polygon : pieces) {
@@ -435,48 +487,40 @@ std::vector<Polygon> unite(std::span<const Polygon> pieces) {
     }
     if (!box.has_points()) return {};
     Grid grid(box);
-    // The pieces on the grid, cleaned; a piece whose rings lose their turn is overlaid.
-    Paths rings;
-    std::vector<std::size_t> piece_first{0};
-    bool traceable = true;
-    for (const Polygon& polygon : pieces) {
-        if (polygon.empty() || polygon.front().size() < 3) continue;
-        const std::size_t first = rings.size();
-        for (const Ring& ring : polygon) {
-            if (ring.size() < 3) continue;
-            Path path = without_collinear(grid.to_path(ring));
-            const bool exterior = rings.size() == first;
-            if (path.empty()) {
-                if (exterior) break;
-                continue;
-            }
-            if ((twice_area(path) > 0) != exterior) traceable = false;
-            rings.push_back(std::move(path));
-        }
-        if (rings.size() > first) piece_first.push_back(rings.size());
-    }
-    if (rings.empty()) return {};
-    if (traceable) {
-        if (std::optional<std::vector<Paths>> traced = piece_union::unite(rings, piece_first)) {
-            std::vector<Polygon> polygons;
-            polygons.reserve(traced->size());
-            for (const Paths& rings_of : *traced) {
-                Polygon polygon;
-                for (const Path& path : rings_of) {
-                    Ring ring = output_ring(path, polygon.empty(), grid);
-                    if (ring.empty()) {
-                        if (polygon.empty()) break;
-                        continue;
-                    }
-                    polygon.push_back(std::move(ring));
-                }
-                if (!polygon.empty()) polygons.push_back(std::move(polygon));
-            }
-            return polygons;
+    GridPieces on_grid;
+    on_grid.add(pieces, 0, grid);
+    if (on_grid.rings.empty()) return {};
+    if (on_grid.traceable) {
+        if (std::optional<std::vector<Paths>> traced = piece_union::unite(on_grid.rings, on_grid.first)) {
+            return grid_polygons(*traced, grid);
         }
     }
-    grid.choose_sweep({&rings});
-    return execute(ClipperLib::ctUnion, rings, {}, ClipperLib::pftNonZero, grid);
+    grid.choose_sweep({&on_grid.rings});
+    return execute(ClipperLib::ctUnion, on_grid.rings, {}, ClipperLib::pftNonZero, grid);
+}
+
+std::vector<Polygon> overlay_outputs(Overlay op, const Shape& subject, const Shape& clip) {
+    Box box;
+    include_shape(box, subject, ADAPTER_BOUNDS);
+    include_shape(box, clip, ADAPTER_BOUNDS);
+    if (!box.has_points()) return {};
+    const Grid grid(box);
+    GridPieces on_grid;
+    on_grid.add(subject.polygons(), 0, grid);
+    on_grid.add(clip.polygons(), 1, grid);
+    if (on_grid.traceable && on_grid.rings.size() > 0) {
+        piece_union::Keep keep = piece_union::Keep::UNION;
+        switch (op) {
+            case Overlay::UNION: keep = piece_union::Keep::UNION; break;
+            case Overlay::DIFFERENCE: keep = piece_union::Keep::DIFFERENCE; break;
+            case Overlay::XOR: keep = piece_union::Keep::XOR; break;
+        }
+        if (std::optional<std::vector<Paths>> traced =
+                piece_union::overlay(keep, on_grid.rings, on_grid.first, on_grid.group)) {
+            return grid_polygons(*traced, grid);
+        }
+    }
+    return overlay(op, subject, clip);
 }
 
 std::vector<Polygon> overlay(Overlay op, const Shape& subject, const Shape& clip) {

@@ -31,6 +31,10 @@ std::vector<Polygon> unite(std::span<const Polygon> pieces);
 // Subject and clip overlaid under the non-zero rule. Aborts like normalise.
 std::vector<Polygon> overlay(Overlay op, const Shape& subject, const Shape& clip);
 
+// The same overlay for two shapes in output form: traced along their boundaries when they
+// cross cleanly, else overlaid as above.
+std::vector<Polygon> overlay_outputs(Overlay op, const Shape& subject, const Shape& clip);
+
 // Every boundary moved by dist outwards (inwards when negative) with round joins whose points
 // are at most theta apart (theta limited to [pi/100, pi/4]). Aborts with "Invalid offset bounds"
 // on a bad coordinate or an extent that is not finite.

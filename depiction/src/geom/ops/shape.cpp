@@ -174,18 +174,27 @@ Shape Shape::union_(const Shape& other) const {
     if (is_empty()) return other;
     if (other.is_empty()) return *this;
     if (std::optional<Shape> side_by_side = disjoint_union(*this, other)) return *side_by_side;
+    if (normal_ && other.normal_) {
+        return library_output(polygon_library::overlay_outputs(Overlay::UNION, *this, other));
+    }
     return library_output(polygon_library::overlay(Overlay::UNION, *this, other));
 }
 
 Shape Shape::difference(const Shape& other) const {
     if (is_empty()) return {};
     if (other.is_empty()) return *this;
-    if (normal_ && other.normal_ && !boxes_meet(bounds(), other.bounds())) return *this;
+    if (normal_ && other.normal_) {
+        if (!boxes_meet(bounds(), other.bounds())) return *this;
+        return library_output(polygon_library::overlay_outputs(Overlay::DIFFERENCE, *this, other));
+    }
     return library_output(polygon_library::overlay(Overlay::DIFFERENCE, *this, other));
 }
 
 Shape Shape::xor_(const Shape& other) const {
     if (std::optional<Shape> side_by_side = disjoint_union(*this, other)) return *side_by_side;
+    if (normal_ && other.normal_) {
+        return library_output(polygon_library::overlay_outputs(Overlay::XOR, *this, other));
+    }
     return library_output(polygon_library::overlay(Overlay::XOR, *this, other));
 }
 
