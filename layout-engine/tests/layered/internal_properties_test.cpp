@@ -230,8 +230,17 @@ TEST(InternalProperties, OriginsAndBreakingPointValues) {
 
     EXPECT_EQ(make_value(ip::BPInfoId{5})->to_java_string(), "BPInfoId(5)");
     EXPECT_FALSE(make_value(ip::BPInfoId{5})->eq_value(*make_value(ip::BPInfoId{6})));
-    const ip::BPInfoStore store{{morvik::alg_layered::processors::BPInfo{}}};
-    EXPECT_EQ(make_value(store)->to_java_string(), "BPInfoStore { infos: [BPInfo] }");
+    morvik::alg_layered::processors::BPInfo info;
+    info.start = lg::LNodeId{1};
+    info.end = lg::LNodeId{2};
+    info.end_in_layer_dummy = lg::LNodeId{9};
+    info.next = ip::BPInfoId{3};
+    const ip::BPInfoStore store{{info}};
+    EXPECT_EQ(make_value(store)->to_java_string(),
+              "BPInfoStore { infos: [BPInfo { start: LNodeId(1), end: LNodeId(2), node_start_edge: LEdgeId(0), "
+              "start_end_edge: LEdgeId(0), original_edge: LEdgeId(0), start_in_layer_dummy: None, "
+              "start_in_layer_edge: None, end_in_layer_dummy: LNodeId(9), end_in_layer_edge: None, prev: None, "
+              "next: BPInfoId(3) }] }");
     EXPECT_FALSE(make_value(store)->eq_value(*make_value(ip::BPInfoStore{})));
     EXPECT_TRUE(make_value(store)->eq_value(*make_value(store)));
 }

@@ -3,6 +3,7 @@
 // after its namespace; the pipeline table dispatches to the `process` functions.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -10,8 +11,10 @@
 #include <vector>
 
 #include "alg_layered/graph/ids.hpp"
+#include "alg_layered/internal_properties/bp_info_store.hpp"
 #include "alg_layered/internal_properties/target_node_model_order.hpp"
 #include "core/adapters/label_side.hpp"
+#include "core/options_gen/core_enums.hpp"
 #include "alg_layered/options/layered_enums.hpp"
 #include "alg_layered/pipeline.hpp"
 #include "graph/property.hpp"
@@ -146,6 +149,53 @@ namespace alternating_layer_unzipper {
 // Deals the nodes of each layer taller than its split out over sub-layers; always succeeds.
 StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
 }
+
+namespace breaking_point_inserter {
+// The number of edges open at each layer position: from a layer before it to one at or after it
+// (edges added at their source's layer, dropped at their target's). layer_count + 1 entries.
+std::vector<std::int32_t> crossing_counts(const graph::LGraphArena& store, graph::LGraphId graph);
+// Moves each proposed cut, one per pass, to the position with the lowest distance penalty plus
+// crossing count; placing a cut shifts its unplaced neighbours alike. Sorted; cuts without a finite
+// score drop out.
+std::vector<std::int32_t> improve_cuts(const std::vector<std::int32_t>& crossings,
+                                       const std::vector<std::int32_t>& proposed, std::size_t layer_count,
+                                       double penalty);
+// Inserts a layer of start and a layer of end breaking points after each reached cut, one pair per
+// edge open there; returns their records.
+internal_properties::BPInfoStore apply_cuts(graph::LGraphArena& store, graph::LGraphId graph,
+                                            const std::vector<std::int32_t>& cuts);
+// Chooses the cuts of multi-edge wrapping and inserts the breaking points; always succeeds.
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+}  // namespace breaking_point_inserter
+
+namespace breaking_point_processor {
+// The first long-edge dummy outside the node's layer reached over one outgoing (forwards) or
+// incoming edge.
+std::optional<graph::LNodeId> next_long_edge_dummy(const graph::LGraphArena& store, graph::LNodeId node,
+                                                   bool forwards);
+// Lowers by one the scratch id of every node behind the node's id in its layer.
+void update_indexes_after(graph::LGraphArena& store, graph::LNodeId node);
+// Pulls a breaking point and its in-layer dummy along their long edges into the next layer, as long
+// as the nodes between them allow it (or always, with force); true when they moved at least once.
+bool drop_dummies(graph::LGraphArena& store, graph::LNodeId breaking_point, graph::LNodeId dummy, bool forwards,
+                  bool force);
+// Passes of drop_dummies over the end (forwards) or start (backwards) breaking points, repeated
+// while the last call of a pass moved something.
+void improve_unnecessarily_long_edges(graph::LGraphArena& store, graph::LGraphId graph,
+                                      const std::vector<BPInfo>& infos, bool forwards);
+// Folds the chunk after each cut below the first row, routes the cut edges back through wrap
+// dummies, then merges chained breaking points and shortens the wrapped edges; always succeeds.
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+}  // namespace breaking_point_processor
+
+namespace breaking_point_remover {
+// Joins the three pieces of the record's edge into its original edge, takes both dummies out of
+// their layers, and does the same along the record's `prev` chain.
+void remove(graph::LGraphArena& store, const std::vector<BPInfo>& infos, internal_properties::BPInfoId record,
+            core::options_gen::EdgeRouting routing);
+// Joins every cut edge back together after routing; always succeeds.
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+}  // namespace breaking_point_remover
 
 namespace single_edge_graph_wrapper {
 // Folds the layer sequence into rows at the graph's cut indexes; always succeeds.
