@@ -2,8 +2,8 @@
 
 Paints one set of drug-like molecules with morvik._native.depict_molecule (MoleculeIn JSON text
 in, Scene JSON text out) and with RDKit's MolDraw2DSVG (the molecule with its 2-D coordinates in,
-SVG text out), both warm, in this one process, and prints molecules per second of each and their
-ratio. The 2-D coordinates come from RDKit's depiction and are converted to MoleculeIn: 20 px per
+SVG text out), both warm, in this one process, and prints molecules per second of each (the best
+of several runs over the whole set, the two painters taking turns) and their ratio. The 2-D coordinates come from RDKit's depiction and are converted to MoleculeIn: 20 px per
 bond length, y flipped, kekulized bonds, wedges from RDKit's wedging, formal charges, and labels
 with the hydrogens of heteroatoms ("OH", "NH2").
 
@@ -137,6 +137,23 @@ def per_second(count, call, min_time=1.0):
             return rounds * count / elapsed
 
 
+def interleaved_per_second(count, ours, theirs, rounds=7):
+    """Molecules/s of both painters from the best of `rounds` alternating runs of each over the
+    `count` molecules: on a shared machine, the load then weighs on both alike."""
+    ours(), theirs()  # warm
+    best_ours = best_theirs = float("inf")
+    for _ in range(rounds):
+        for call, which in ((ours, 0), (theirs, 1)):
+            start = time.perf_counter()
+            call()
+            elapsed = time.perf_counter() - start
+            if which == 0:
+                best_ours = min(best_ours, elapsed)
+            else:
+                best_theirs = min(best_theirs, elapsed)
+    return count / best_ours, count / best_theirs
+
+
 def main():
     try:
         molecules = rdkit_molecules()
@@ -161,8 +178,8 @@ def main():
             drawer.FinishDrawing()
             drawer.GetDrawingText()
 
-    ours = per_second(len(texts), lambda: [n.depict_molecule(t) for t in texts])
-    theirs = per_second(len(molecules), rdkit_all)
+    ours, theirs = interleaved_per_second(
+        len(texts), lambda: [n.depict_molecule(t) for t in texts], rdkit_all)
     print(f"depict_molecule:     {ours:10,.0f} molecules/s")
     print(f"RDKit MolDraw2DSVG:  {theirs:10,.0f} molecules/s")
     print(f"ratio (depict / RDKit): {ours / theirs:.2f}")

@@ -70,6 +70,8 @@ public:
     }
 
     std::vector<Vector>& normals() { return normals_; }
+    // Whether some join went back through its vertex.
+    bool detoured() const { return detoured_; }
 
     // The outline without repeated consecutive points (nearby arc points can round together).
     Path take() {
@@ -111,6 +113,7 @@ public:
                 out_.push_back(moved(p, nk, d));
                 out_.push_back(p);
                 out_.push_back(moved(p, nj, d));
+                detoured_ = true;
             }
         } else if (cos_a >= cos_theta_) {
             // A join within one step: its middle point on the arc stands for it, which keeps the
@@ -160,6 +163,7 @@ private:
     double cos_theta_;
     std::vector<Vector> normals_;
     Path out_;
+    bool detoured_ = false;
 };
 
 // A step angle no finer than the grid can show (about two grid steps between arc points).
@@ -169,7 +173,7 @@ ArcSteps usable(ArcSteps steps) {
 }
 
 // The outline of a ring of at least 3 distinct points, without repeated consecutive points.
-Path ring_outline(const Path& src, const ArcSteps& steps) {
+Path ring_outline(const Path& src, const ArcSteps& steps, bool* detoured = nullptr) {
     const std::size_t len = src.size();
     Outline outline(src, steps);
     std::vector<Vector>& normals = outline.normals();
@@ -185,6 +189,7 @@ Path ring_outline(const Path& src, const ArcSteps& steps) {
         const bool adjacent = k == (j == 0 ? len - 1 : j - 1);
         outline.join(j, k, adjacent, lengths[k], lengths[j]);
     }
+    if (detoured) *detoured = outline.detoured();
     return outline.take();
 }
 
@@ -232,11 +237,12 @@ Paths closed(const Paths& rings, const ArcSteps& requested) {
     return out;
 }
 
-Path closed_ring(const Path& ring, const ArcSteps& requested) {
+Path closed_ring(const Path& ring, const ArcSteps& requested, bool* detoured) {
+    if (detoured) *detoured = false;
     const Path src = without_repeats(ring, true);
     if (src.size() < 3) return {};
     if (std::fabs(requested.delta) < NEAR_ZERO) return src;
-    return ring_outline(src, usable(requested));
+    return ring_outline(src, usable(requested), detoured);
 }
 
 Paths open_round(const Path& polyline, const ArcSteps& requested) {

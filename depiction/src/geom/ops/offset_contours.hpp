@@ -28,8 +28,10 @@ __int128 twice_area(const ClipperLib::Path& ring);
 ClipperLib::Paths closed(const ClipperLib::Paths& rings, const ArcSteps& steps);
 
 // The outline of one ring taken as it is turned (for rings of a shape in normal form). Empty
-// when the ring has fewer than 3 distinct points.
-ClipperLib::Path closed_ring(const ClipperLib::Path& ring, const ArcSteps& steps);
+// when the ring has fewer than 3 distinct points. `detoured`, when given, tells whether some
+// join went back through its vertex.
+ClipperLib::Path closed_ring(const ClipperLib::Path& ring, const ArcSteps& steps,
+                             bool* detoured = nullptr);
 
 // Outline of the area swept by the open polyline, half-width steps.delta (> 0), round caps and
 // joins. A polyline on one point gives a disk.

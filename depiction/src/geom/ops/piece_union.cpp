@@ -125,15 +125,18 @@ public:
     // takes more than `limit` entries.
     bool fill(std::span<const Box> boxes, std::span<const std::uint32_t> groups, std::size_t limit) {
         start_.assign(nx_ * ny_ + 1, 0);
+        spans_.clear();
+        spans_.reserve(boxes.size());
         std::size_t total = 0;
         for (const Box& b : boxes) {
-            const std::size_t c0 = column(b.xmin), c1 = column(b.xmax);
-            const std::size_t r0 = row(b.ymin), r1 = row(b.ymax);
-            total += (c1 - c0 + 1) * (r1 - r0 + 1);
+            const Span span{static_cast<std::uint32_t>(column(b.xmin)), static_cast<std::uint32_t>(column(b.xmax)),
+                            static_cast<std::uint32_t>(row(b.ymin)), static_cast<std::uint32_t>(row(b.ymax))};
+            total += std::size_t{span.c1 - span.c0 + 1} * (span.r1 - span.r0 + 1);
             if (total > limit) return false;
-            for (std::size_t r = r0; r <= r1; ++r) {
-                for (std::size_t c = c0; c <= c1; ++c) ++start_[r * nx_ + c + 1];
+            for (std::size_t r = span.r0; r <= span.r1; ++r) {
+                for (std::size_t c = span.c0; c <= span.c1; ++c) ++start_[r * nx_ + c + 1];
             }
+            spans_.push_back(span);
         }
         for (std::size_t k = 1; k < start_.size(); ++k) start_[k] += start_[k - 1];
         entries_.resize(total);
@@ -145,10 +148,9 @@ public:
                               static_cast<std::int32_t>(b.xmax - origin_x_),
                               static_cast<std::int32_t>(b.ymax - origin_y_),
                               static_cast<std::uint32_t>(i), groups.empty() ? 0 : groups[i]};
-            const std::size_t c0 = column(b.xmin), c1 = column(b.xmax);
-            const std::size_t r0 = row(b.ymin), r1 = row(b.ymax);
-            for (std::size_t r = r0; r <= r1; ++r) {
-                for (std::size_t c = c0; c <= c1; ++c) entries_[next[r * nx_ + c]++] = entry;
+            const Span& span = spans_[i];
+            for (std::size_t r = span.r0; r <= span.r1; ++r) {
+                for (std::size_t c = span.c0; c <= span.c1; ++c) entries_[next[r * nx_ + c]++] = entry;
             }
         }
         return true;
@@ -166,7 +168,13 @@ private:
     std::size_t ny_ = 1;
     double per_x_ = 1.0;  // cells per grid step
     double per_y_ = 1.0;
+    // The cells an item's box covers: columns c0..c1, rows r0..r1.
+    struct Span {
+        std::uint32_t c0, c1, r0, r1;
+    };
+
     std::vector<std::uint32_t> start_;
+    std::vector<Span> spans_;
     std::vector<Entry> entries_;
 };
 
@@ -293,25 +301,46 @@ private:
         }
         if (!cells.fill(boxes, groups, budget_)) return false;
         std::size_t work = 0;
+        // The runs of one group's edges in a cell, with the box round each run.
+        struct Run {
+            std::size_t begin, end;
+            Cells::Entry box;
+        };
+        std::vector<Run> runs;
         for (std::size_t c = 0; c < cells.count(); ++c) {
             // A cell lists the edges of each group together (edges are numbered piece by piece,
             // group by group); pieces of one group do not overlap, so their edges do not cross.
             const std::span<const Cells::Entry> here = cells.in(c);
-            std::size_t others = 0;  // the first entry of the next group
+            runs.clear();
             for (std::size_t i = 0; i < here.size(); ++i) {
                 const Cells::Entry& e = here[i];
-                if (i >= others) {
-                    others = i + 1;
-                    while (others < here.size() && here[others].group == e.group) ++others;
+                if (runs.empty() || here[runs.back().begin].group != e.group) {
+                    runs.push_back({i, i + 1, e});
+                    continue;
                 }
-                work += here.size() - others;
-                if (work > budget_) return false;
-                for (std::size_t j = others; j < here.size(); ++j) {
-                    const Cells::Entry& f = here[j];
-                    if (!e.meets(f)) continue;
-                    // Each pair once: in the cell of the low corner of the boxes' overlap.
-                    if (cells.cell_of_relative(std::max(e.xmin, f.xmin), std::max(e.ymin, f.ymin)) != c) continue;
-                    if (!test_pair(e.id, f.id)) return false;
+                Run& run = runs.back();
+                run.end = i + 1;
+                run.box.xmin = std::min(run.box.xmin, e.xmin);
+                run.box.ymin = std::min(run.box.ymin, e.ymin);
+                run.box.xmax = std::max(run.box.xmax, e.xmax);
+                run.box.ymax = std::max(run.box.ymax, e.ymax);
+            }
+            for (std::size_t a = 0; a < runs.size(); ++a) {
+                for (std::size_t b = a + 1; b < runs.size(); ++b) {
+                    if (!runs[a].box.meets(runs[b].box)) continue;
+                    work += (runs[a].end - runs[a].begin) * (runs[b].end - runs[b].begin);
+                    if (work > budget_) return false;
+                    for (std::size_t i = runs[a].begin; i < runs[a].end; ++i) {
+                        const Cells::Entry& e = here[i];
+                        if (!e.meets(runs[b].box)) continue;
+                        for (std::size_t j = runs[b].begin; j < runs[b].end; ++j) {
+                            const Cells::Entry& f = here[j];
+                            if (!e.meets(f)) continue;
+                            // Each pair once: in the cell of the low corner of the boxes' overlap.
+                            if (cells.cell_of_relative(std::max(e.xmin, f.xmin), std::max(e.ymin, f.ymin)) != c) continue;
+                            if (!test_pair(e.id, f.id)) return false;
+                        }
+                    }
                 }
             }
         }

@@ -338,9 +338,12 @@ std::optional<std::vector<Polygon>> offset_apart(const Shape& shape,
     outlines.clear();
     std::vector<std::size_t> rings_per_polygon;
     rings_per_polygon.reserve(shape.polygons().size());
+    bool any_detour = false;
     for (const Polygon& polygon : shape.polygons()) {
         for (const Ring& ring : polygon) {
-            Path outline = offset_contours::closed_ring(grid.to_path(ring), steps);
+            bool detoured = false;
+            Path outline = offset_contours::closed_ring(grid.to_path(ring), steps, &detoured);
+            any_detour = any_detour || detoured;
             const bool exterior = &ring == &polygon.front();
             if (outline.size() < 3 || (twice_area(outline) > 0) != exterior) {
                 outlines.clear();
@@ -350,7 +353,9 @@ std::optional<std::vector<Polygon>> offset_apart(const Shape& shape,
         }
         rings_per_polygon.push_back(polygon.size());
     }
-    if (rings_meet(outlines)) return std::nullopt;
+    // An outline that goes back through a vertex nearly always meets itself: the overlay
+    // resolves it without the test.
+    if (any_detour || rings_meet(outlines)) return std::nullopt;
     // Exteriors that do not meet are nested only if their boxes are.
     struct Span {
         cInt xmin, xmax, ymin, ymax;
@@ -576,8 +581,11 @@ std::vector<Polygon> offset_pieces(const Shape& shape, double dist, double theta
     for (const Polygon& polygon : shape.polygons()) {
         outlines.clear();
         bool apart = true;
+        bool any_detour = false;
         for (const Ring& ring : polygon) {
-            Path outline = offset_contours::closed_ring(grid.to_path(ring), steps);
+            bool detoured = false;
+            Path outline = offset_contours::closed_ring(grid.to_path(ring), steps, &detoured);
+            any_detour = any_detour || detoured;
             const bool exterior = &ring == &polygon.front();
             if (outline.size() < 3 || (twice_area(outline) > 0) != exterior) {
                 apart = false;
@@ -585,7 +593,9 @@ std::vector<Polygon> offset_pieces(const Shape& shape, double dist, double theta
             }
             outlines.push_back(std::move(outline));
         }
-        if (apart && !rings_meet(outlines)) {
+        // An outline that goes back through a vertex nearly always meets itself: the overlay
+        // resolves it without the test.
+        if (apart && !any_detour && !rings_meet(outlines)) {
             Polygon piece;
             piece.reserve(outlines.size());
             for (std::size_t k = 0; k < outlines.size() && apart; ++k) {
