@@ -4,6 +4,9 @@
 // step that took any time (summed over the components), the total of all steps, and the share of
 // the edge label processors (label dummy inserter, switcher and remover, label side selector, end
 // label preprocessor, sorter and postprocessor). bench/labels_vs_dot.py reads the last line.
+// A root that lays out its children together (INCLUDE_CHILDREN) runs the joint layout of all
+// levels instead, each step's time summed over the levels, after a first line with the time outside
+// the steps (cutting and joining the edges between levels, configuring the levels).
 //
 // Build: cmake --build build --target layered_steps_bench; run: build/bench/layered_steps_bench FILE
 
@@ -21,6 +24,7 @@
 #include "alg_layered/pipeline.hpp"
 #include "alg_layered/ruv_layered.hpp"
 #include "core/json/json_importer.hpp"
+#include "core/options_gen/core_options.hpp"
 #include "create_ruv.hpp"
 #include "json/parse.hpp"
 
@@ -60,6 +64,20 @@ bool is_label_step(PipelineStep step) {
     return false;
 }
 
+// Prints each step's time, then the label processors' share of all steps.
+int report() {
+    double total = 0.0;
+    double labels = 0.0;
+    for (const StepTime& t : times) {
+        total += t.ms;
+        if (is_label_step(t.step)) labels += t.ms;
+        if (t.ms >= 0.05) std::printf("%-48s %10.2f ms\n", debug_text(t.step).c_str(), t.ms);
+    }
+    std::printf("label processors %.2f ms of %.2f ms in all steps (%.1f %%)\n", labels, total,
+                total > 0.0 ? 100.0 * labels / total : 0.0);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,6 +107,19 @@ int main(int argc, char** argv) {
         std::printf("import failed: %s\n", top.error().c_str());
         return 1;
     }
+    if (ruv_graph->node(ruv_graph->root).properties.get(morvik::core::options_gen::HIERARCHY_HANDLING) ==
+        morvik::core::options_gen::HierarchyHandling::INCLUDE_CHILDREN) {
+        const Clock::time_point start = Clock::now();
+        if (auto ran = ruv_layered::do_compound_layout(store, *top, timed_step); !ran) {
+            std::printf("layout failed: %s\n", ran.error().c_str());
+            return 1;
+        }
+        const double all = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        double steps = 0.0;
+        for (const StepTime& t : times) steps += t.ms;
+        std::printf("%-48s %10.2f ms\n", "outside the steps", all - steps);
+        return report();
+    }
     auto random = ruv_layered::seed_random_state(store, *top);
     const auto pipeline = configurator::prepare_graph_for_layout(store, *top);
     if (!pipeline) {
@@ -104,14 +135,5 @@ int main(int argc, char** argv) {
         std::printf("layout failed: %s\n", ran.error().c_str());
         return 1;
     }
-    double total = 0.0;
-    double labels = 0.0;
-    for (const StepTime& t : times) {
-        total += t.ms;
-        if (is_label_step(t.step)) labels += t.ms;
-        if (t.ms >= 0.05) std::printf("%-48s %10.2f ms\n", debug_text(t.step).c_str(), t.ms);
-    }
-    std::printf("label processors %.2f ms of %.2f ms in all steps (%.1f %%)\n", labels, total,
-                total > 0.0 ? 100.0 * labels / total : 0.0);
-    return 0;
+    return report();
 }

@@ -1,7 +1,10 @@
-// Turns bytes into layered layout runs: a flat graph of up to 60 nodes and 150 edges (cycles,
+// Turns bytes into layered layout runs: a graph of up to 60 nodes and 150 edges (cycles,
 // parallel edges and self-loops, ports, layer constraints, zero and huge sizes) with options drawn
 // from a table (direction, congruency, spacings including 0 and negative ones, thoroughness, seed,
 // components, ids, edge routing), laid out by Ruv::layout_json on an engine made by create_ruv.
+// Bytes left after the edges may nest the nodes into one another and lay all levels out together
+// (INCLUDE_CHILDREN), the edges then crossing levels, with port constraints, inside self loops and
+// crossing minimization NONE on the compound nodes.
 // What must hold for every input:
 // - the call returns a laid-out graph or a message, never crashes, hangs or aborts;
 // - a laid-out graph whose numbers all stay moderate has finite coordinates everywhere and exactly
@@ -51,6 +54,8 @@ constexpr const char* SEEDS[] = {"1", "0", "-1", "123456789"};
 constexpr const char* BOOLEANS[] = {"true", "false"};
 constexpr const char* ROUTINGS[] = {"ORTHOGONAL", "UNDEFINED", "POLYLINE", "SPLINES"};
 constexpr const char* LAYER_CONSTRAINTS[] = {"NONE", "FIRST", "LAST", "FIRST_SEPARATE", "LAST_SEPARATE"};
+constexpr const char* PORT_CONSTRAINTS[] = {"UNDEFINED", "FREE", "FIXED_SIDE", "FIXED_ORDER", "FIXED_RATIO",
+                                            "FIXED_POS"};
 
 template <std::size_t N>
 const char* choose(Bytes& in, const char* const (&table)[N]) {
@@ -60,6 +65,7 @@ const char* choose(Bytes& in, const char* const (&table)[N]) {
 struct Document {
     std::string text;
     bool moderate = true;
+    bool nested = false;
     std::size_t edges = 0;
 };
 
@@ -86,7 +92,9 @@ Document make_document(Bytes& in) {
     if (present & 128) option("org.vedidiz.ruv.edgeRouting", choose(in, ROUTINGS));
 
     const std::size_t nodes = 1 + in.pick(60);
-    std::string children;
+    // Per node: its text up to its options, and its option entries.
+    std::string head[60];
+    std::string node_options[60];
     std::size_t ports_total = 0;
     std::size_t port_of_node[60][2] = {};
     std::size_t ports_of_node[60] = {};
@@ -94,7 +102,7 @@ Document make_document(Bytes& in) {
         const std::size_t w = in.pick(std::size(SIZES));
         const std::size_t h = in.pick(std::size(SIZES));
         doc.moderate = doc.moderate && MODERATE_SIZE[w] && MODERATE_SIZE[h];
-        if (i > 0) children += ",";
+        std::string& children = head[i];
         children += "{\"id\":\"n" + std::to_string(i) + "\",\"width\":" + SIZES[w] + ",\"height\":" + SIZES[h];
         const std::uint8_t features = in.next();
         const std::size_t port_count = features % 3;
@@ -109,10 +117,8 @@ Document make_document(Bytes& in) {
             ports_of_node[i] = port_count;
         }
         if (features & 4) {
-            children += std::string(",\"layoutOptions\":{\"layering.layerConstraint\":\"") +
-                        choose(in, LAYER_CONSTRAINTS) + "\"}";
+            node_options[i] = std::string("\"layering.layerConstraint\":\"") + choose(in, LAYER_CONSTRAINTS) + "\"";
         }
-        children += "}";
     }
     // An edge end: a node, or one of its ports.
     auto end = [&](std::size_t node) {
@@ -130,8 +136,47 @@ Document make_document(Bytes& in) {
                      end(t) + "\"]}";
     }
     doc.edges = edges;
-    doc.text = "{\"id\":\"root\",\"layoutOptions\":{" + options + "},\"children\":[" + children + "],\"edges\":[" +
-               edge_list + "]}";
+
+    // Nesting: each node after the first under the root or under an earlier node.
+    const std::uint8_t nest = in.next();
+    std::size_t parent[60] = {};  // 0 for the root, else the parent's index + 1
+    if (nest & 1) {
+        doc.nested = true;
+        option("hierarchyHandling", "INCLUDE_CHILDREN");
+        if (nest & 2) option("crossingMinimization.strategy", "NONE");
+        for (std::size_t i = 1; i < nodes; ++i) parent[i] = in.pick(i + 1);
+    }
+    bool compound[60] = {};
+    for (std::size_t i = 1; i < nodes; ++i) {
+        if (parent[i] > 0) compound[parent[i] - 1] = true;
+    }
+    // Children come after their parent, so building the texts from the last node backwards finds
+    // every child's text ready.
+    std::string text_of[60];
+    std::string inner[60];
+    for (std::size_t k = nodes; k-- > 0;) {
+        std::string entries = node_options[k];
+        auto entry = [&](const std::string& key, const std::string& value) {
+            if (!entries.empty()) entries += ",";
+            entries += "\"" + key + "\":\"" + value + "\"";
+        };
+        if (compound[k]) {
+            entry("hierarchyHandling", "INCLUDE_CHILDREN");
+            if (nest & 2) entry("crossingMinimization.strategy", "NONE");
+            if (nest & 4) entry("insideSelfLoops.activate", "true");
+            if (nest & 8) entry("portConstraints", choose(in, PORT_CONSTRAINTS));
+            if (nest & 16) entry("mergeHierarchyEdges", "false");
+        }
+        std::string text = head[k];
+        if (!entries.empty()) text += ",\"layoutOptions\":{" + entries + "}";
+        if (!inner[k].empty()) text += ",\"children\":[" + inner[k] + "]";
+        text += "}";
+        std::string& siblings = parent[k] == 0 ? text_of[0] : inner[parent[k] - 1];
+        siblings = siblings.empty() ? text : text + "," + siblings;
+    }
+    if (doc.nested && (nest & 32)) option("org.vedidiz.ruv.layered.unnecessaryBendpoints", "true");
+    doc.text = "{\"id\":\"root\",\"layoutOptions\":{" + options + "},\"children\":[" + text_of[0] +
+               "],\"edges\":[" + edge_list + "]}";
     return doc;
 }
 
@@ -176,6 +221,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(!laid_out.error().empty());
         return 0;
     }
-    if (doc.moderate) check_layout(*laid_out, doc.edges);
+    // Edges between levels are written under the node that contains them; check the flat ones.
+    if (doc.moderate && !doc.nested) check_layout(*laid_out, doc.edges);
     return 0;
 }

@@ -256,11 +256,27 @@ def crossing(kind):
     return [node("a"), p, q, node("z")], edges
 
 
+def with_strategy(document, strategy):
+    """The crossing minimization strategy on the root and on every compound node."""
+    option = {"crossingMinimization.strategy": strategy}
+    stack = [document]
+    while stack:
+        item = stack.pop()
+        stack.extend(item.get("children", []))
+        if "children" in item:
+            item.setdefault("layoutOptions", {}).update(option)
+    return document
+
+
+# With NONE every inner graph is laid out to its end before its parent starts; its parent node must
+# still get the size and port sides of the layout direction, not of the turned coordinates the
+# inner graph works in (under DOWN the compound nodes came out with width and height swapped).
+@pytest.mark.parametrize("strategy", ["LAYER_SWEEP", "NONE"])
 @pytest.mark.parametrize("kind", ["into", "out_of", "between", "two_levels", "own_port"])
-@pytest.mark.parametrize("direction", ["RIGHT", "DOWN"])
-def test_edges_between_levels_come_back_as_one_route_from_border_to_border(kind, direction):
+@pytest.mark.parametrize("direction", ["RIGHT", "DOWN", "UP"])
+def test_edges_between_levels_come_back_as_one_route_from_border_to_border(kind, direction, strategy):
     children, edges = crossing(kind)
-    document = root(children, edges, {"org.vedidiz.ruv.direction": direction})
+    document = with_strategy(root(children, edges, {"org.vedidiz.ruv.direction": direction}), strategy)
     result = lay_out(document)
     placed = Placed(result)
     assert ids(result) == ids(document)
@@ -332,6 +348,12 @@ def test_sideless_ports_of_a_compound_node_of_size_zero_get_a_side(constraints):
     check_edges(document, Placed(result))
 
 
+# The corpus holds, besides documents of every feature, the smallest documents that reached aborts
+# of the crossing minimization and the spline router in joint layouts: a compound node's port naming
+# its dummy in the nested graph taken for a north/south dummy of the node's own layer (sweep type
+# decision, north/south crossings), an end layer that also holds an inner node constrained to it or
+# the stand-ins of north and south external ports, an edge whose far port lies beyond the ports
+# counted, and compound node ports on the north or south side without a spline routing height.
 CORPUS = sorted((pathlib.Path(__file__).parent.parent / "fuzz" / "corpus" / "ruv").glob("layered_include_children_*.json"))
 
 

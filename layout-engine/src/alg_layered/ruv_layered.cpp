@@ -108,6 +108,18 @@ Result do_compound_layout(LGraphArena& store, LGraphId graph, StepRunner run) {
     }
     std::vector<std::size_t> cursors(graphs.size(), 0);
 
+    // Every graph turns into its layout direction first. An inner graph resizes its parent node and
+    // places the node's ports in its own turned coordinates at the end of its pipeline; the graph
+    // holding that node must have turned already, or the size and the sides come out turned (with a
+    // crossing minimization that is no layer sweep the inner graphs finish before their parents
+    // start). The turn draws nothing and changes no other graph, so nothing else changes.
+    const PipelineStep turn = PipelineStep::processor(IntermediateProcessorStrategy::DIRECTION_PREPROCESSOR);
+    for (std::size_t i = 0; i < graphs.size(); ++i) {
+        if (pipelines[i].empty() || pipelines[i].front() != turn) continue;
+        if (Result ran = run(store, graphs[i], turn, random); !ran) return ran;
+        cursors[i] = 1;
+    }
+
     const std::size_t top = graphs.size() - 1;
     while (cursors[top] < pipelines[top].size()) {
         for (std::size_t i = 0; i < graphs.size(); ++i) {

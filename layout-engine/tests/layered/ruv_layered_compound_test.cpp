@@ -108,6 +108,25 @@ TEST(CompoundLayout, PassesStopAtTheHierarchyAwareStepsWhichOnlyTheTopGraphRuns)
     }
 }
 
+TEST(CompoundLayout, EveryGraphTurnsIntoTheLayoutDirectionBeforeAnyInnerGraphFinishes) {
+    // With NONE the inner graphs finish (and resize their parent nodes) before their parents run:
+    // every graph turns first, inner graphs first, then the one pass runs graph by graph.
+    Nest n;
+    n.strategy({n.r, n.a, n.bb, n.c}, Strategy::NONE);
+    for (const LGraphId g : {n.r, n.a, n.bb, n.c}) {
+        n.b.store.graph(g).properties.set(lopt::DIRECTION, copt::Direction::DOWN);
+    }
+    recorded.clear();
+    ASSERT_TRUE(do_compound_layout(n.b.store, n.r, record));
+    const PipelineStep turn =
+        PipelineStep::processor(morvik::alg_layered::IntermediateProcessorStrategy::DIRECTION_PREPROCESSOR);
+    ASSERT_GT(recorded.size(), 4U);
+    const std::vector<LGraphId> order{n.c, n.bb, n.a, n.r};
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(recorded[i], (std::pair{order[i], turn}));
+    for (std::size_t i = 4; i < recorded.size(); ++i) EXPECT_NE(recorded[i].second, turn);
+    EXPECT_EQ(n.stretches(), (std::vector<LGraphId>{n.c, n.bb, n.a, n.r, n.c, n.bb, n.a, n.r}));
+}
+
 TEST(CompoundLayout, TheTopGraphSweepsAfterEveryInnerGraphIsReadyForIt) {
     Nest n;
     recorded.clear();

@@ -45,14 +45,18 @@ std::int64_t CrossingsCounter::count_crossings_between_layers(const LGraphArena&
 
 std::int64_t CrossingsCounter::count_crossings_on_ports(const LGraphArena& store, std::span<const LPortId> ports) {
     std::int64_t crossings = 0;
+    const std::int32_t positions = tree_.max_number();
     for (const LPortId port : ports) {
         const std::int32_t q = slot(store, port);
         tree_.remove_all(q);
         const graph::LPort& p = store.port(port);
         for (const auto* list : {&p.incoming_edges, &p.outgoing_edges}) {
             for (const LEdgeId edge : *list) {
+                // An edge whose other end is not among the counted ports (a port on the far side
+                // of its node, which keeps the position an earlier count gave it) adds nothing
+                // when that position lies beyond the positions of this count.
                 const std::int32_t e = slot(store, other_end(store, edge, port));
-                if (e > q) {
+                if (e > q && e < positions) {
                     crossings += tree_.rank(e);
                     ends_.push_back(e);
                 }

@@ -1,5 +1,6 @@
 #include "alg_layered/p3order/layer_sweep.hpp"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -62,15 +63,26 @@ void mark_changed(LayerSweep& sweep, std::int32_t holder) {
 
 using Frame = SweepFrame;
 
+// Whether the end layer of a nested graph holds nothing but the external-port dummies of the
+// parent's ports on the side, so that it can be rebuilt from those ports and they sorted by it. A
+// layer that also holds an inner node constrained to the first or last layer, or the stand-ins
+// of north or south ports, is ordered like any other and leaves the parent's ports alone.
+bool holds_port_dummies_only(const graph::LGraphArena& store, const std::vector<LNodeId>& layer, PortSide side) {
+    return std::all_of(layer.begin(), layer.end(), [&](LNodeId node) {
+        const graph::LNode& n = store.node(node);
+        return n.node_type == NodeType::EXTERNAL_PORT && n.properties.get(ip::EXT_PORT_SIDE) == side;
+    });
+}
+
 // Steps 1 to 3 of sweeping into the nested graph of a node: its end layer is rebuilt from the
-// parent's ports where it starts with an external-port dummy, else the heuristic orders it.
+// parent's ports where it holds external-port dummies only, else the heuristic orders it.
 std::expected<void, std::string> prepare_nested_graph(GraphInfoHolder& child, graph::LGraphArena& store,
                                                       JavaRandom& random, LNodeId parent, bool forward) {
     NodeOrder& order = child.current_node_order;
     if (order.empty()) fail("nested " + debug_text(child.graph) + " has no layers");
     std::vector<LNodeId>& end_layer = forward ? order.front() : order.back();
     if (end_layer.empty()) fail("nested " + debug_text(child.graph) + " has an empty end layer");
-    if (store.node(end_layer.front()).node_type != NodeType::EXTERNAL_PORT) {
+    if (!holds_port_dummies_only(store, end_layer, forward ? PortSide::WEST : PortSide::EAST)) {
         auto changed = set_first_layer_order(child, store, random, forward);
         if (!changed) return std::unexpected(std::move(changed.error()));
         return {};
@@ -203,6 +215,7 @@ void sort_ports_by_dummy_positions_in_last_layer(graph::LGraphArena& store, cons
     const std::int64_t step = on_rightmost_layer ? 1 : -1;
     if (store.node(end_layer[static_cast<std::size_t>(j)]).node_type != NodeType::EXTERNAL_PORT) return;
     const PortSide side = on_rightmost_layer ? PortSide::EAST : PortSide::WEST;
+    if (!holds_port_dummies_only(store, end_layer, side)) return;
     std::vector<LPortId> ports = store.node(parent).ports;
     for (LPortId& port : ports) {
         const graph::LPort& p = store.port(port);

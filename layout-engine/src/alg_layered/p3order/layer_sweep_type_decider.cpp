@@ -27,6 +27,12 @@ bool no_edges_on_side(const graph::LGraphArena& store, LNodeId node, PortSide si
     return true;
 }
 
+// Whether the node lies in a layer of the same graph as the given layer.
+bool in_layers_of(const graph::LGraphArena& store, LNodeId node, std::optional<graph::LayerId> layer) {
+    const std::optional<graph::LayerId> own = store.node(node).layer;
+    return own && layer && store.layer(*own).graph == store.layer(*layer).graph;
+}
+
 }  // namespace
 
 LayerSweepTypeDecider::LayerSweepTypeDecider(std::int32_t number_of_layers)
@@ -123,9 +129,12 @@ bool LayerSweepTypeDecider::use_bottom_up(const graph::LGraphArena& store, graph
             transfer_along_edges(node);
             for (const PortSide side : {PortSide::NORTH, PortSide::SOUTH}) {
                 for (const LPortId port : store.node_port_side_view(node, side)) {
-                    if (const LNodeId* dummy = store.port(port).properties.find(ip::PORT_DUMMY)) {
-                        transfer(store, node, *dummy);
-                    }
+                    // Only a north/south port dummy of this graph's layers takes part: in a joint
+                    // layout of all levels the port of a compound node names its external-port dummy
+                    // inside the nested graph instead, which may also have been taken out of its
+                    // layers there.
+                    const LNodeId* dummy = store.port(port).properties.find(ip::PORT_DUMMY);
+                    if (dummy && in_layers_of(store, *dummy, n.layer)) transfer(store, node, *dummy);
                 }
             }
         }

@@ -15,9 +15,13 @@ using graph::NodeType;
 
 namespace {
 
-// A port's north/south dummy when it has one, read as a node id.
+// A port's north/south dummy when it has one, read as a node id. In a joint layout of all levels
+// the port of a compound node names its external-port dummy inside the nested graph instead; that
+// one is no north/south dummy of this layer.
 std::optional<LNodeId> port_dummy_of(const LGraphArena& store, LPortId port) {
-    return store.port(port).properties.try_get(ip::PORT_DUMMY);
+    const std::optional<LNodeId> dummy = store.port(port).properties.try_get(ip::PORT_DUMMY);
+    if (dummy && store.node(*dummy).node_type != NodeType::NORTH_SOUTH_PORT) return std::nullopt;
+    return dummy;
 }
 
 std::string origin_text(const std::optional<ip::Origin>& origin) {
@@ -57,7 +61,7 @@ std::int64_t CrossingsCounter::count_north_south_port_crossings_in_layer(const L
                 for (const PortSide side : {PortSide::NORTH, PortSide::SOUTH}) {
                     if (side == PortSide::SOUTH) empty_stack(store, index);
                     for (const LPortId port : side_ports(store, node, side)) {
-                        if (!store.port(port).properties.has(ip::PORT_DUMMY)) continue;
+                        if (!port_dummy_of(store, port)) continue;
                         slot(store, port) = index++;
                         ports_.push_back(port);
                     }

@@ -53,11 +53,11 @@ void set_vertical_run(SplineSegment& segment, double top, double bottom, double 
 double anchor_y(const LGraphArena& arena, LPortId port) {
     const auto& p = arena.port(port);
     const auto& node = arena.node(owner_of(arena, port));
-    // The port of a north or south external-port dummy never gets a routing height of its own: its
-    // edges attach at its plain anchor.
+    // The port of a north or south external-port dummy never gets a routing height of its own, nor
+    // does the port of a compound node that its nested graph turned onto the north or south side
+    // after the north/south ports were handled: their edges attach at their plain anchors.
     if ((p.side == PortSide::NORTH || p.side == PortSide::SOUTH) && node.node_type != NodeType::EXTERNAL_PORT) {
         if (const double* y = p.properties.find(internal_properties::SPLINE_NS_PORT_Y_COORD)) return *y;
-        fail("SPLINE_NS_PORT_Y_COORD not set on north/south port");
     }
     return node.position.y + p.position.y + p.anchor.y;
 }

@@ -56,11 +56,14 @@ double ns_height(const LGraphArena& store, LPortId p) {
 }
 
 // A north or south port that the north/south port postprocessor gave a routing height. The port of
-// an external-port dummy never gets one; its route starts and ends at its plain anchor.
+// an external-port dummy never gets one, nor does the port of a compound node that its nested graph
+// turned onto the north or south side after the north/south ports were handled; their routes start
+// and end at their plain anchors.
 bool has_routing_height(const LGraphArena& store, LPortId p) {
     const PortSide side = store.port(p).side;
     if (side != PortSide::NORTH && side != PortSide::SOUTH) return false;
-    return store.node(node_of(store, p)).node_type != NodeType::EXTERNAL_PORT;
+    if (store.node(node_of(store, p)).node_type == NodeType::EXTERNAL_PORT) return false;
+    return store.port(p).properties.has(ip::SPLINE_NS_PORT_Y_COORD);
 }
 
 double side_angle(PortSide side) {

@@ -283,38 +283,48 @@ TEST(LayerSweep, DeepNestingSweepsWithoutRecursion) {
     EXPECT_EQ(b.store.node(parent).properties.get(PORT_CONSTRAINTS), PortConstraints::FIXED_ORDER);
 }
 
-TEST(LayerSweep, MissingHierarchicalPortDummiesAbort) {
-    LGraphBuilder b;
-    const auto top = b.layers({2, 1});
-    b.connect(top[0][0], top[1][0]);
-    b.connect(top[0][1], top[1][0]);
-    const LNodeId parent = top[1][0];
-    const LGraphId g = nest(b, parent);
-    const LayerId l0 = b.layer(g);
-    const LayerId l1 = b.layer(g);
-    // Three nodes in each end layer, two of them external-port dummies; in either direction the
-    // parent's ports lead to only one dummy.
-    const auto dummy_layer = [&](LayerId l, std::size_t first_port) {
-        std::vector<LNodeId> dummies;
-        for (std::size_t i = 0; i < 2; ++i) {
-            const LNodeId d = b.typed_node_in(l, NodeType::EXTERNAL_PORT);
-            b.store.node(d).properties.set(ip::ORIGIN, ip::Origin::lport(b.store.node(parent).ports[first_port + i]));
-            dummies.push_back(d);
+TEST(LayerSweep, MissingHierarchicalPortDummiesAbortUnlessTheEndLayerHoldsOtherNodes) {
+    // End layers of two external-port dummies each; in either direction the parent's ports lead to
+    // only one dummy. With an inner node in each end layer too (a node constrained to the first or
+    // last layer), the layers are not rebuilt from the ports but ordered like any other.
+    for (const bool mixed : {false, true}) {
+        LGraphBuilder b;
+        const auto top = b.layers({2, 1});
+        b.connect(top[0][0], top[1][0]);
+        b.connect(top[0][1], top[1][0]);
+        const LNodeId parent = top[1][0];
+        const LGraphId g = nest(b, parent);
+        const LayerId l0 = b.layer(g);
+        const LayerId l1 = b.layer(g);
+        const auto dummy_layer = [&](LayerId l, std::size_t first_port, PortSide side) {
+            std::vector<LNodeId> dummies;
+            for (std::size_t i = 0; i < 2; ++i) {
+                const LNodeId d = b.typed_node_in(l, NodeType::EXTERNAL_PORT);
+                b.store.node(d).properties.set(ip::ORIGIN,
+                                               ip::Origin::lport(b.store.node(parent).ports[first_port + i]));
+                b.store.node(d).properties.set(ip::EXT_PORT_SIDE, side);
+                dummies.push_back(d);
+            }
+            const LPortId port = b.store.node(parent).ports[first_port];
+            b.store.port(port).properties.set(ip::INSIDE_CONNECTIONS, true);
+            b.port_dummy(port, dummies[0]);
+            return dummies;
+        };
+        const auto west_dummies = dummy_layer(l0, 2, PortSide::WEST);
+        const auto east_dummies = dummy_layer(l1, 0, PortSide::EAST);
+        if (mixed) {
+            const LNodeId r = b.node_in(l0);
+            const LNodeId c = b.node_in(l1);
+            b.connect(west_dummies[0], c);
+            b.connect(r, c);
+        } else {
+            b.connect(west_dummies[0], east_dummies[0]);
+            b.connect(west_dummies[1], east_dummies[1]);
         }
-        const LPortId port = b.store.node(parent).ports[first_port];
-        b.store.port(port).properties.set(ip::INSIDE_CONNECTIONS, true);
-        b.port_dummy(port, dummies[0]);
-        return dummies;
-    };
-    const auto west_dummies = dummy_layer(l0, 2);
-    dummy_layer(l1, 0);
-    const LNodeId r = b.node_in(l0);
-    const LNodeId c = b.node_in(l1);
-    b.connect(west_dummies[0], c);
-    b.connect(r, c);
-    JavaRandom random(1);
-    EXPECT_EQ(abort_text([&] { (void)ls::process_with_type(b.store, b.graph, random, CrossMinType::Barycenter); }),
-              "Expected 3 hierarchical ports, but found only 1.");
+        JavaRandom random(1);
+        EXPECT_EQ(abort_text([&] { (void)ls::process_with_type(b.store, b.graph, random, CrossMinType::Barycenter); }),
+                  mixed ? "<no abort>" : "Expected 2 hierarchical ports, but found only 1.");
+    }
 }
 
 TEST(LayerSweep, SavingBeforeAnyCurrentlyBestOrderAborts) {

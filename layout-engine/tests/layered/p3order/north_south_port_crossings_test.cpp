@@ -199,17 +199,27 @@ TEST(NorthSouthPortCrossings, RandomGroupsCountAsTheirDrawnPaths) {
     }
 }
 
-TEST(NorthSouthPortCrossings, BrokenLinksAbort) {
-    {
-        LGraphBuilder b;
-        const LayerId l = b.layer();
-        const LNodeId n = b.node_in(l);
-        const LPortId north = b.port(n, PortSide::NORTH);
-        // A port dummy that is no node id.
-        static const morvik::graph::Property<LPortId> not_a_node{"portDummy"};
-        b.store.port(north).properties.set(not_a_node, LPortId{0});
-        EXPECT_EQ(abort_text([&] { count_ns(b, b.store.layer(l).nodes); }), "port dummy expected");
+TEST(NorthSouthPortCrossings, PortsWithoutANorthSouthDummyCountNothing) {
+    // A port dummy that is no node id, and (in a joint layout of all levels) a compound node's
+    // port naming its external-port dummy in the nested graph: no north/south dummy of the layer.
+    LGraphBuilder b;
+    const LayerId l = b.layer();
+    const LNodeId n = b.node_in(l);
+    const LPortId north = b.port(n, PortSide::NORTH);
+    static const morvik::graph::Property<LPortId> not_a_node{"portDummy"};
+    b.store.port(north).properties.set(not_a_node, LPortId{0});
+    const LGraphId nested = b.nested(n);
+    const LNodeId dummy = b.node({}, NodeType::EXTERNAL_PORT, nested);
+    const LPortId inner = b.port(dummy, PortSide::SOUTH);
+    for (const PortSide side : {PortSide::NORTH, PortSide::SOUTH}) {
+        const LPortId p = b.port(n, side);
+        b.port_dummy(p, dummy);
+        b.edge(p, inner);
     }
+    EXPECT_EQ(count_ns(b, b.store.layer(l).nodes), 0);
+}
+
+TEST(NorthSouthPortCrossings, BrokenLinksAbort) {
     for (const bool other_kind : {false, true}) {
         LGraphBuilder b;
         const LayerId l = b.layer();

@@ -133,7 +133,7 @@ TEST(SplineSegment, AddingAnEdgeTwiceRecordsItOnceAndItsInformationTwice) {
     EXPECT_EQ(seg.information_of(LEdgeId{7}), nullptr);
 }
 
-TEST(SplineSegment, AnchorHeightOfNorthAndSouthPortsComesFromTheirProperty) {
+TEST(SplineSegment, AnchorHeightOfNorthAndSouthPortsComesFromTheirPropertyElseTheAnchor) {
     LGraphBuilder b;
     const LNodeId n = b.node({30, 30});
     b.store.node(n).position = {0, 100};
@@ -142,7 +142,9 @@ TEST(SplineSegment, AnchorHeightOfNorthAndSouthPortsComesFromTheirProperty) {
     EXPECT_EQ(anchor_y(b.store, east), 115.0);
     for (const PortSide side : {PortSide::NORTH, PortSide::SOUTH}) {
         const LPortId p = b.port(n, side, {}, {10, 0});
-        EXPECT_EQ(abort_text([&] { anchor_y(b.store, p); }), "SPLINE_NS_PORT_Y_COORD not set on north/south port");
+        // Without a routing height (a compound node's port turned north or south by its nested
+        // graph after the north/south ports were handled) the plain anchor.
+        EXPECT_EQ(anchor_y(b.store, p), 100.0 + b.store.port(p).anchor.y);
         b.store.port(p).properties.set(ip::SPLINE_NS_PORT_Y_COORD, 77.5);
         EXPECT_EQ(anchor_y(b.store, p), 77.5);
     }
