@@ -247,18 +247,37 @@ Path without_collinear(const Path& ring) {
     return out;
 }
 
+// True when the ring has at least 3 points and no repeated, collinear or spike point (the
+// closing joint included): without_collinear would give it back unchanged.
+bool is_clean(const Path& ring) {
+    const std::size_t n = ring.size();
+    if (n < 3) return false;
+    for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
+        if (cross(ring[prev], ring[i], ring[i + 1 < n ? i + 1 : 0]) == 0) return false;
+    }
+    return true;
+}
+
 // The ring in output form: cleaned, oriented counter-clockwise (exterior) or clockwise (hole).
 // Empty when nothing with an area remains.
 Ring output_ring(const Path& contour, bool exterior, const Grid& grid) {
-    Path path = without_collinear(contour);
-    if (path.empty()) return {};
-    const __int128 area = twice_area(path);
+    Path cleaned;
+    const Path* path = &contour;
+    if (!is_clean(contour)) {
+        cleaned = without_collinear(contour);
+        path = &cleaned;
+    }
+    if (path->empty()) return {};
+    const __int128 area = twice_area(*path);
     if (area == 0) return {};
     // Swapped axes mirror the ring: its orientation on the grid is the reverse.
-    if ((area > 0) != (exterior != grid.transposed())) std::reverse(path.begin(), path.end());
     Ring ring;
-    ring.reserve(path.size());
-    for (const IntPoint& q : path) ring.push_back(grid.from_grid(q));
+    ring.reserve(path->size());
+    if ((area > 0) != (exterior != grid.transposed())) {
+        for (auto q = path->rbegin(); q != path->rend(); ++q) ring.push_back(grid.from_grid(*q));
+    } else {
+        for (const IntPoint& q : *path) ring.push_back(grid.from_grid(q));
+    }
     return ring;
 }
 
@@ -448,7 +467,8 @@ struct GridPieces {
             const std::size_t start = rings.size();
             for (const Ring& ring : polygon) {
                 if (ring.size() < 3) continue;
-                Path path = without_collinear(grid.to_path(ring));
+                Path path = grid.to_path(ring);
+                if (!is_clean(path)) path = without_collinear(path);
                 const bool exterior = rings.size() == start;
                 if (path.empty()) {
                     if (exterior) break;
