@@ -100,21 +100,30 @@ def test_no_wrapping_dummy_reaches_the_output(strategy, routing):
         assert section["endPoint"]["x"] == target["x"]
 
 
-def test_multi_edge_wrapping_of_a_graph_with_many_edges_over_each_cut():
-    # Two parallel chains joined at every step: several edges cross every cut.
+def ladder(**options):
+    """Two chains a and b with a rung a_i -> b_(i+1) at every step: three edges cross every cut, so no
+    cut passes the single-connection test."""
     count = 12
     children = [{"id": f"{side}{i}", "width": 30, "height": 30} for i in range(count) for side in "ab"]
-    edges = []
-    for i in range(count - 1):
-        for j, (s, t) in enumerate([("a", "a"), ("b", "b"), ("a", "b")]):
-            edges.append({"id": f"e{i}_{j}", "sources": [f"{s}{i}"], "targets": [f"{t}{i + 1}"]})
-    edges.append({"id": "long", "sources": ["a0"], "targets": [f"b{count - 1}"]})
-    document = {"id": "r", "layoutOptions": {L + "wrapping.strategy": "MULTI_EDGE", CORE + "aspectRatio": "0.8"},
-                "children": children, "edges": edges}
-    result = json.loads(native.ruv_layout_json(json.dumps(document)))
-    assert len(result["children"]) == len(children)
-    ys = {child["id"]: child["y"] for child in result["children"]}
-    assert ys["a6"] > ys["a0"] or ys["a11"] > ys["a0"]
+    edges = [{"id": f"{s}{t}{i}", "sources": [f"{s}{i}"], "targets": [f"{t}{i + 1}"]}
+             for i in range(count - 1) for s, t in [("a", "a"), ("b", "b"), ("a", "b")]]
+    layout_options = {L + "generatePositionAndLayerIds": "true", CORE + "aspectRatio": "0.8"}
+    layout_options.update(options)
+    document = {"id": "r", "layoutOptions": layout_options, "children": children, "edges": edges}
+    return json.loads(native.ruv_layout_json(json.dumps(document)))
+
+
+@pytest.mark.parametrize("options, folded", [
+    ({L + "wrapping.strategy": "MULTI_EDGE"}, True),
+    # Multi-edge cuts are validated only when a strategy is stored; GREEDY finds no allowed cut.
+    ({L + "wrapping.strategy": "MULTI_EDGE", L + "wrapping.validify.strategy": "GREEDY"}, False),
+    ({L + "wrapping.strategy": "SINGLE_EDGE"}, False),
+])
+def test_multi_edge_wrapping_cuts_where_several_edges_cross(options, folded):
+    result = ladder(**options)
+    layers = [layer_id(child) for child in result["children"]]
+    assert max(layers) == (5 if folded else 11)
+    assert len(result["children"]) == 24 and len(result["edges"]) == 33
     for edge in result["edges"]:
         [section] = edge["sections"]
         assert (section["incomingShape"], section["outgoingShape"]) == (edge["sources"][0], edge["targets"][0])

@@ -347,6 +347,22 @@ TEST(BreakingPointProcessor, WithoutImprovingNothingIsMergedOrNumbered) {
     for (LNodeId n : f.numbered) EXPECT_EQ(f.g.store().node(n).id, -7);
 }
 
+TEST(BreakingPointProcessor, AWrappedNodeWithoutARecordAborts) {
+    // A layer led by a breaking point, then a node with an incoming edge but no record.
+    LGraphBuilder b;
+    const LNodeId bp = b.node_in(b.layer(), {}, NodeType::BREAKING_POINT);
+    const LNodeId n = b.node_in(b.layer());
+    b.connect(bp, n);
+    EXPECT_THROW((void)processor::process(b.store, b.graph), morvik::Abort);
+    // A record id beyond the store aborts as well.
+    LGraphBuilder c;
+    const LNodeId start = c.node_in(c.layer(), {}, NodeType::BREAKING_POINT);
+    const LNodeId end = c.node_in(c.layer(), {}, NodeType::BREAKING_POINT);
+    c.connect(start, end);
+    c.store.node(end).properties.set(ip::BREAKING_POINT_INFO, ip::BPInfoId{3});
+    EXPECT_THROW((void)processor::process(c.store, c.graph), morvik::Abort);
+}
+
 // B and D in layer 3 reached backwards over long-edge dummies l2, l1 and m2, m1; X and Y sit
 // between the two chains in layers 2 and 1.
 struct DropFixture {
