@@ -90,6 +90,7 @@ public:
         std::int32_t xmin, ymin, xmax, ymax;
         std::uint32_t id;
         std::uint32_t group;
+        bool one_cell;  // the box lies in this one cell
 
         bool meets(const Entry& o) const {
             return xmin <= o.xmax && o.xmin <= xmax && ymin <= o.ymax && o.ymin <= ymax;
@@ -147,7 +148,8 @@ public:
                               static_cast<std::int32_t>(b.ymin - origin_y_),
                               static_cast<std::int32_t>(b.xmax - origin_x_),
                               static_cast<std::int32_t>(b.ymax - origin_y_),
-                              static_cast<std::uint32_t>(i), groups.empty() ? 0 : groups[i]};
+                              static_cast<std::uint32_t>(i), groups.empty() ? 0 : groups[i],
+                              spans_[i].c0 == spans_[i].c1 && spans_[i].r0 == spans_[i].r1};
             const Span& span = spans_[i];
             for (std::size_t r = span.r0; r <= span.r1; ++r) {
                 for (std::size_t c = span.c0; c <= span.c1; ++c) entries_[next[r * nx_ + c]++] = entry;
@@ -336,8 +338,12 @@ private:
                         for (std::size_t j = runs[b].begin; j < runs[b].end; ++j) {
                             const Cells::Entry& f = here[j];
                             if (!e.meets(f)) continue;
-                            // Each pair once: in the cell of the low corner of the boxes' overlap.
-                            if (cells.cell_of_relative(std::max(e.xmin, f.xmin), std::max(e.ymin, f.ymin)) != c) continue;
+                            // Each pair once: in the cell of the low corner of the boxes' overlap
+                            // (the only cell they share when either lies in one cell).
+                            if (!e.one_cell && !f.one_cell &&
+                                cells.cell_of_relative(std::max(e.xmin, f.xmin), std::max(e.ymin, f.ymin)) != c) {
+                                continue;
+                            }
                             if (!test_pair(e.id, f.id)) return false;
                         }
                     }
