@@ -104,3 +104,17 @@ def test_no_tries_keep_the_layering_order(thoroughness):
 def test_equal_inputs_give_equal_outputs():
     children, edges = tree(random.Random(5), depth=5)
     assert lay_out(children, edges, {SEED: "9"}) == lay_out(children, edges, {SEED: "9"})
+
+
+def test_a_free_port_with_edges_both_ways_beside_the_greedy_switch_gives_a_layout():
+    # The port takes one side for both of its edges, so one edge leaves the far side of its node;
+    # the greedy switch's counter once aborted on it ("adjacent port must be in a neighbouring layer").
+    port = {"width": 4, "height": 4}
+    document = {"id": "root", "layoutOptions": {"separateConnectedComponents": "false"}, "children": [
+        {"id": "n1", "width": 30, "height": 30, "ports": [{"id": "p1", **port}]},
+        {"id": "n5", "width": 30, "height": 30, "ports": [{"id": "p4", **port}]},
+        {"id": "n7", "width": 30, "height": 30, "layoutOptions": {"layering.layerConstraint": "LAST"}},
+        {"id": "n9", "width": 30, "height": 30, "ports": [{"id": "p9", **port}]}],
+        "edges": [{"id": "e0", "sources": ["p1"], "targets": ["p4"]}, {"id": "e2", "sources": ["p4"], "targets": ["p9"]}]}
+    result = json.loads(native.ruv_layout_json(json.dumps(document)))
+    assert [len(e["sections"]) for e in result["edges"]] == [1, 1]

@@ -45,6 +45,7 @@ void BetweenLayerEdgeTwoNodeCrossingsCounter::set_port_positions_for_layer(const
     const bool reversed = side == PortSide::WEST || side == PortSide::SOUTH;
     std::int32_t counter = 0;
     for (const LNodeId node : layer) {
+        neighbours_.insert(node);
         const std::span<const LPortId> ports = side_ports(store, node, side);
         const std::size_t m = ports.size();
         for (std::size_t j = 0; j < m; ++j) port_positions_[reversed ? ports[m - 1 - j] : ports[j]] = counter++;
@@ -72,7 +73,12 @@ void BetweenLayerEdgeTwoNodeCrossingsCounter::ensure_adjacencies(const LGraphAre
                 if (source_node == target_node || same_layer(store, source_node, target_node)) continue;
                 const LPortId adjacent = east ? store.edge_target_port(edge) : store.edge_source_port(edge);
                 const auto found = port_positions_.find(adjacent);
-                if (found == port_positions_.end()) fail("adjacent port must be in a neighbouring layer");
+                if (found == port_positions_.end()) {
+                    // A port on the far side of a node of the neighbouring layer (a free port that
+                    // took the side of its other edges) is not counted: its edge crosses nothing here.
+                    if (neighbours_.contains(node_of_port(store, adjacent))) continue;
+                    fail("adjacent port must be in a neighbouring layer");
+                }
                 const std::int32_t position = found->second;
                 if (!list.entries.empty() && list.entries.back().position == position) {
                     ++list.entries.back().cardinality;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
@@ -58,6 +59,8 @@ private:
     std::vector<LNodeId> free_layer_;
     std::unordered_map<LNodeId, std::size_t> index_in_free_layer_;
     std::unordered_map<LPortId, std::int32_t> port_positions_;
+    // The nodes of the neighbouring layers.
+    std::unordered_set<LNodeId> neighbours_;
     // Index 0 the western lists, 1 the eastern ones, one per free-layer node once built.
     std::array<std::vector<AdjacencyList>, 2> adjacencies_;
     std::array<bool, 2> built_{};
