@@ -136,16 +136,20 @@ LEdgeId new_edge(LGraphArena& store, LPortId source, LPortId target, std::option
 }
 
 // Splits the open edge at a start dummy in `a` and an end dummy in `b`; the edge keeps its target
-// and leaves the end dummy.
+// and leaves the end dummy. The edge stays listed at its old source port until the caller drops
+// the departed edges of `left_ports` in one pass, so that a port with many cut edges is not
+// searched once per edge.
 void insert_breaking_point(LGraphArena& store, LGraphId graph, LEdgeId edge, LayerId a, LayerId b,
-                           BPInfoStore& records) {
+                           BPInfoStore& records, std::vector<LPortId>& left_ports) {
     const BreakingPointDummy start = new_breaking_point(store, graph, a);
     const BreakingPointDummy end = new_breaking_point(store, graph, b);
     const std::optional<std::int32_t> model_order = store.edge(edge).properties.try_get(ip::MODEL_ORDER);
     const LPortId old_source = store.edge_source_port(edge);
     const LEdgeId node_start = new_edge(store, old_source, start.input, model_order);
     const LEdgeId start_end = new_edge(store, start.output, end.input, model_order);
-    store.edge_set_source(edge, end.output);
+    store.edge(edge).source = end.output;
+    store.port(end.output).outgoing_edges.push_back(edge);
+    left_ports.push_back(old_source);
 
     const BPInfoId id{records.infos.size()};
     records.infos.push_back({.start = start.node,
@@ -301,7 +305,13 @@ BPInfoStore apply_cuts(LGraphArena& store, LGraphId graph, const std::vector<std
         result.push_back(a);
         result.push_back(b);
         cut_any = true;
-        for (LEdgeId edge : open.snapshot()) insert_breaking_point(store, graph, edge, a, b, records);
+        std::vector<LPortId> left_ports;
+        for (LEdgeId edge : open.snapshot()) insert_breaking_point(store, graph, edge, a, b, records, left_ports);
+        std::sort(left_ports.begin(), left_ports.end());
+        left_ports.erase(std::unique(left_ports.begin(), left_ports.end()), left_ports.end());
+        for (LPortId port : left_ports) {
+            std::erase_if(store.port(port).outgoing_edges, [&](LEdgeId e) { return store.edge(e).source != port; });
+        }
         if (++next == cuts.size()) {
             ++r;
             break;

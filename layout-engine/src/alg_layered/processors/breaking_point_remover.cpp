@@ -76,14 +76,19 @@ void join_splines(LGraphArena& store, LEdgeId a, LEdgeId b, LEdgeId o) {
     }
 }
 
-void disconnect(LGraphArena& store, LEdgeId edge) {
-    if (store.edge(edge).source) store.edge_set_source(edge, std::nullopt);
+// Leaves the edge without ends. Its target's list loses it now; its source's list (the port of an
+// uncut edge's source, which may have many cut edges) is cleaned by the caller in one pass.
+void disconnect(LGraphArena& store, LEdgeId edge, std::vector<graph::LPortId>& left_ports) {
+    if (const std::optional<graph::LPortId> source = store.edge(edge).source) {
+        store.edge(edge).source = std::nullopt;
+        left_ports.push_back(*source);
+    }
     if (store.edge(edge).target) store.edge_set_target(edge, std::nullopt);
 }
 
 // Joins one record's pieces into its original edge. The dummies lose their layer here; the layers'
 // lists are cleaned by the caller in one pass.
-void remove_one(LGraphArena& store, const BPInfo& r, EdgeRouting routing) {
+void remove_one(LGraphArena& store, const BPInfo& r, EdgeRouting routing, std::vector<graph::LPortId>& left_ports) {
     const LEdgeId a = r.node_start_edge;
     const LEdgeId b = r.start_end_edge;
     const LEdgeId o = r.original_edge;
@@ -107,7 +112,11 @@ void remove_one(LGraphArena& store, const BPInfo& r, EdgeRouting routing) {
     store.edge(o).bend_points = std::move(points);
     const std::optional<graph::LPortId> source = store.edge(a).source;
     if (!source) fail("piece " + debug_text(a) + " of a cut edge has no source port");
-    store.edge_set_source(o, *source);
+    // O leaves E's port and joins the end of the list at A's source.
+    std::vector<LEdgeId>& at_end = store.port(store.edge_source_port(o)).outgoing_edges;
+    std::erase(at_end, o);
+    store.edge(o).source = *source;
+    store.port(*source).outgoing_edges.push_back(o);
 
     const KVectorChain* junctions_a = store.edge(a).properties.find(core::options_gen::JUNCTION_POINTS);
     const KVectorChain* junctions_b = store.edge(b).properties.find(core::options_gen::JUNCTION_POINTS);
@@ -119,8 +128,8 @@ void remove_one(LGraphArena& store, const BPInfo& r, EdgeRouting routing) {
         }
         store.edge(o).properties.set(core::options_gen::JUNCTION_POINTS, std::move(all));
     }
-    disconnect(store, b);
-    disconnect(store, a);
+    disconnect(store, b, left_ports);
+    disconnect(store, a, left_ports);
     store.node(r.end).layer = std::nullopt;
     store.node(r.start).layer = std::nullopt;
 }
@@ -132,8 +141,18 @@ void clean_layers(LGraphArena& store, const std::vector<LayerId>& layers) {
     }
 }
 
+// Drops from the ports' outgoing lists the edges that no longer leave them, keeping the others' order.
+void clean_ports(LGraphArena& store, std::vector<graph::LPortId>& ports) {
+    std::sort(ports.begin(), ports.end());
+    ports.erase(std::unique(ports.begin(), ports.end()), ports.end());
+    for (graph::LPortId port : ports) {
+        std::erase_if(store.port(port).outgoing_edges, [&](LEdgeId e) { return store.edge(e).source != port; });
+    }
+    ports.clear();
+}
+
 void remove_chain(LGraphArena& store, const std::vector<BPInfo>& infos, BPInfoId record, EdgeRouting routing,
-                  std::vector<LayerId>& touched) {
+                  std::vector<LayerId>& touched, std::vector<graph::LPortId>& left_ports) {
     std::optional<BPInfoId> next = record;
     for (std::size_t steps = 0; next; ++steps) {
         if (next->value >= infos.size()) fail("breaking-point record " + ip::debug_text(*next) + " is not in the store");
@@ -142,7 +161,7 @@ void remove_chain(LGraphArena& store, const std::vector<BPInfo>& infos, BPInfoId
         for (LNodeId node : {r.end, r.start}) {
             if (const std::optional<LayerId> layer = store.node(node).layer) touched.push_back(*layer);
         }
-        remove_one(store, r, routing);
+        remove_one(store, r, routing, left_ports);
         next = r.prev;
     }
 }
@@ -151,8 +170,10 @@ void remove_chain(LGraphArena& store, const std::vector<BPInfo>& infos, BPInfoId
 
 void remove(LGraphArena& store, const std::vector<BPInfo>& infos, BPInfoId record, EdgeRouting routing) {
     std::vector<LayerId> touched;
-    remove_chain(store, infos, record, routing, touched);
+    std::vector<graph::LPortId> left_ports;
+    remove_chain(store, infos, record, routing, touched, left_ports);
     clean_layers(store, touched);
+    clean_ports(store, left_ports);
 }
 
 StepResult process(LGraphArena& store, LGraphId graph) {
@@ -161,6 +182,7 @@ StepResult process(LGraphArena& store, LGraphId graph) {
     const EdgeRouting routing = store.graph(graph).properties.get(options_gen::EDGE_ROUTING);
     const std::vector<LayerId> layers = store.graph(graph).layers;
     std::vector<LayerId> touched;
+    std::vector<graph::LPortId> left_ports;
     for (LayerId layer : layers) {
         // A layer is read as it stands when the walk reaches it.
         clean_layers(store, {layer});
@@ -172,10 +194,11 @@ StepResult process(LGraphArena& store, LGraphId graph) {
             if (id->value >= infos.size()) continue;
             const BPInfo& r = infos[id->value];
             if (r.end != node || r.next) continue;
-            remove_chain(store, infos, *id, routing, touched);
+            remove_chain(store, infos, *id, routing, touched, left_ports);
         }
     }
     clean_layers(store, layers);
+    clean_ports(store, left_ports);
     return {};
 }
 

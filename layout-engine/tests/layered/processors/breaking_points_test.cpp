@@ -171,6 +171,29 @@ TEST(BreakingPointInserter, OnlyTheModelOrderIsCopiedToTheNewPieces) {
     EXPECT_FALSE(plain.store().edge(plain.infos()[0].node_start_edge).properties.has(ip::MODEL_ORDER));
 }
 
+TEST(BreakingPoints, APortWithSeveralCutEdgesKeepsItsOrder) {
+    // One port of a0 feeds a1 twice and a3 once, next to another edge of its own; cut after a0.
+    Layers g(4, false);
+    const LPortId hub = g.b.port(g.a[0], PortSide::EAST);
+    const LEdgeId e0 = g.b.edge(hub, g.b.port(g.a[1], PortSide::WEST));
+    const LEdgeId e1 = g.b.edge(hub, g.b.port(g.a[3], PortSide::WEST));
+    const LEdgeId e2 = g.b.edge(hub, g.b.port(g.a[1], PortSide::WEST));
+    g.manual({1});
+    ASSERT_TRUE(inserter::process(g.store(), g.b.graph));
+    const auto infos = g.infos();
+    ASSERT_EQ(infos.size(), 3U);
+    EXPECT_EQ(g.store().port(hub).outgoing_edges,
+              (std::vector<LEdgeId>{infos[0].node_start_edge, infos[1].node_start_edge, infos[2].node_start_edge}));
+    EXPECT_EQ((std::vector<LEdgeId>{infos[0].original_edge, infos[1].original_edge, infos[2].original_edge}),
+              (std::vector<LEdgeId>{e0, e1, e2}));
+    ASSERT_TRUE(remover::process(g.store(), g.b.graph));
+    EXPECT_EQ(g.store().port(hub).outgoing_edges, (std::vector<LEdgeId>{e0, e1, e2}));
+    for (const BPInfo& r : infos) {
+        EXPECT_EQ(g.store().edge(r.original_edge).source, hub);
+        EXPECT_TRUE(g.store().node_connected_edges(r.end).empty());
+    }
+}
+
 TEST(BreakingPointInserter, CutsThatAreNeverReached) {
     const struct {
         Cuts cuts;
