@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "depict/halo_outline.hpp"
+#include "fail.hpp"
 #include "geom/geom.hpp"
 #include "geom/ops/polygon_library.hpp"
 #include "geom/ops/shape.hpp"
@@ -158,6 +159,37 @@ TEST(PieceUnion, SameRegionAsTheOverlayOnRandomCapsulesAndDisks) {
         EXPECT_NEAR(traced.area(), overlaid.area(), 1e-6) << round;
         EXPECT_LT(overlay_area_apart(traced, overlaid), 1e-6) << round;
     }
+}
+
+// Far from the origin, very large or very small, the traced union is the overlay's; coordinates
+// the library refuses abort as the overlay does.
+TEST(PieceUnion, CoordinatesNearTheBounds) {
+    // (Sizes and places where a double still holds the pieces' detail.)
+    const std::pair<double, double> cases[] = {{1e-3, 0.0}, {1e3, 0.0}, {1e50, 0.0}, {1e147, 0.0},
+                                               {1.0, 1e9}, {1e3, -1e12}};
+    for (const auto& [scale, offset] : cases) {
+        std::vector<Polygon> pieces;
+        for (int k = 0; k < 6; ++k) {
+            Ring ring = depict::grown_capsule({offset + k * 3.0 * scale, offset},
+                                              {offset + (k * 3.0 + 5.0) * scale, offset + 2.0 * scale},
+                                              0.6 * scale, 0.6 * scale, 0.25);
+            ASSERT_GE(ring.size(), 3u);
+            pieces.push_back({std::move(ring)});
+        }
+        // Measured where the doubles keep the detail: moved back to the origin and scaled to 1.
+        const auto near = [&](const Shape& s) {
+            return s.translate(-offset, -offset).scale(1.0 / scale, 1.0 / scale, 0.0, 0.0);
+        };
+        const Shape traced = near(Shape::union_of(pieces));
+        const Shape overlaid = near(Shape(pieces).simplify());
+        expect_output_form(traced);
+        EXPECT_NEAR(traced.area(), overlaid.area(), 1e-6 * overlaid.area()) << scale << " " << offset;
+        EXPECT_LT(overlay_area_apart(traced, overlaid), 1e-6 * overlaid.area()) << scale << " " << offset;
+    }
+    const std::vector<Polygon> bad = {{{{0, 0}, {1, 0}, {0, 1}}}, {{{0, 0}, {std::nan(""), 0}, {0, 1}}}};
+    EXPECT_THROW(Shape::union_of(bad), Abort);
+    const std::vector<Polygon> huge = {{{{0, 0}, {1e160, 0}, {0, 1e160}}}, {{{0, 0}, {1, 0}, {0, 1}}}};
+    EXPECT_THROW(Shape::union_of(huge), Abort);
 }
 
 // A random shape in output form: a few disks, polygons and rings with holes merged by the

@@ -16,8 +16,8 @@ using geom::ops::Shape;
 constexpr std::uint32_t HALO_CAPSULE_SEGMENTS = 8;
 // Stroke segments shorter than this get no capsule.
 constexpr double MIN_SEGMENT = 1e-6;
-// Capsule points closer than this to the previous one repeat it (the capsule ring repeats the
-// ends of its arcs up to rounding).
+// Capsule points closer than this (times the coordinates' magnitude when above 1) to the
+// previous one repeat it (the capsule ring repeats the ends of its arcs up to rounding).
 constexpr double SAME_POINT = 1e-9;
 
 bool is_number_char(char c) {
@@ -85,16 +85,19 @@ geom::Ring grown_capsule(Point a, Point b, double radius, double grow, double th
     const geom::Ring capsule =
         geom::capsule_polygon(HALO_CAPSULE_SEGMENTS, a.x, a.y, b.x, b.y, radius);
     // The distinct corners, counter-clockwise.
+    const double magnitude = std::fmax(std::fmax(std::fabs(a.x), std::fabs(a.y)),
+                                       std::fmax(std::fabs(b.x), std::fabs(b.y)));
+    const double same = SAME_POINT * std::fmax(1.0, magnitude + radius);
     geom::Ring corners;
     corners.reserve(capsule.size());
     for (const Point& p : capsule) {
         if (corners.empty() ||
-            std::hypot(p.x - corners.back().x, p.y - corners.back().y) >= SAME_POINT) {
+            std::hypot(p.x - corners.back().x, p.y - corners.back().y) >= same) {
             corners.push_back(p);
         }
     }
     while (corners.size() > 1 && std::hypot(corners.back().x - corners.front().x,
-                                            corners.back().y - corners.front().y) < SAME_POINT) {
+                                            corners.back().y - corners.front().y) < same) {
         corners.pop_back();
     }
     if (corners.size() < 3) {
