@@ -491,13 +491,20 @@ TEST(HierarchicalPortOrthogonalEdgeRouter, FixedPositionsWidenTheGraph) {
     EXPECT_EQ(g.store.graph(g.graph).size.x, 300.0);
 }
 
-TEST(HierarchicalPortOrthogonalEdgeRouter, ADummyWithoutEdgesGetsXZero) {
+TEST(HierarchicalPortOrthogonalEdgeRouter, ADummyWithoutEdgesGetsXZeroInTheLastLayer) {
     for (const PortConstraints c : {PortConstraints::FREE, PortConstraints::FIXED_SIDE, PortConstraints::FIXED_ORDER}) {
-        Routed g(c);
+        Routed g(c, 2);
         const LNodeId a = g.replaced(PortSide::SOUTH);
         g.store.node(a).position.x = 77.0;
+        const LPortId p = g.store.node(a).ports[0];
+        g.store.port(p).size = {4.0, 2.0};
+        g.store.port_set_side(p, PortSide::WEST);
         ASSERT_TRUE(g.run());
         EXPECT_EQ(g.store.node(a).position.x, 0.0);
+        EXPECT_EQ(g.store.node(a).layer, g.store.graph(g.graph).layers[1]);
+        // A south dummy's port faces up, its anchor in the middle of its top.
+        EXPECT_EQ(g.store.port(p).side, PortSide::NORTH);
+        EXPECT_EQ(g.store.port(p).anchor, (KVector{2.0, 0.0}));
     }
 }
 
