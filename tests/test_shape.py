@@ -358,6 +358,26 @@ def test_overlay_areas_add_up(a, b):
     assert close(xor.area, a_minus_b.area + b_minus_a.area, scale)
 
 
+# Two outlines that share vertices, one of them pinched at a point: the overlay's plain run folds
+# the part of the xor that only touches the rest into it turned the wrong way round.
+SHARED_VERTEX_PAIR = (
+    [(0.9238795340061188, 0.3826834335923195), (1.4142135605216026, 1.4142135605216026), (0.0, 1.0),
+     (-0.7653668634593487, 1.8477590642869473), (-0.9427934736013412, 1.7638425305485725), (-1.0, 0.0),
+     (1.0, 0.0)],
+    [(0.9432510361075401, 0.28529631718993187), (0.9238795340061188, 0.3826834335923195),
+     (0.7071067802608013, 0.7071067802608013), (0.06693802401423454, 0.9722733609378338),
+     (-0.07645345479249954, 1.0846837162971497), (-0.7653668634593487, 1.8477590642869473),
+     (-0.9427934736013412, 1.7638425305485725), (-0.07645345479249954, 1.0846837162971497), (0.0, 1.0),
+     (0.06693802401423454, 0.9722733609378338), (0.9432510361075401, 0.28529631718993187), (1.0, 0.0),
+     (2.771638598293066, -1.1480502970516682)],
+)
+
+
+@pytest.mark.parametrize("a, b", [SHARED_VERTEX_PAIR, SHARED_VERTEX_PAIR[::-1]])
+def test_overlay_areas_add_up_on_shared_vertices(a, b):
+    test_overlay_areas_add_up.hypothesis.inner_test(Shape.from_ring(a), Shape.from_ring(b))
+
+
 def distance_to_boundary(shape, x, y):
     best = math.inf
     for exterior, holes in shape.polygons():

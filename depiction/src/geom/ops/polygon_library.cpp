@@ -308,6 +308,22 @@ std::vector<Polygon> polygons_of(const PolyTree& tree, const Grid& grid) {
     return polygons;
 }
 
+// True when some output ring passes twice through one point. The overlay may then have folded a
+// ring that only touches another into it, turned the wrong way round (its area counted against
+// the region instead of for it); the strictly simple run splits such rings where they touch and
+// is asked for only then, as it costs more.
+bool has_pinched_ring(const PolyTree& tree) {
+    std::vector<IntPoint> points;
+    for (const PolyNode* node = tree.GetFirst(); node != nullptr; node = node->GetNext()) {
+        points.assign(node->Contour.begin(), node->Contour.end());
+        std::sort(points.begin(), points.end(), [](const IntPoint& a, const IntPoint& b) {
+            return a.X != b.X ? a.X < b.X : a.Y < b.Y;
+        });
+        if (std::adjacent_find(points.begin(), points.end()) != points.end()) return true;
+    }
+    return false;
+}
+
 ClipperLib::PolyFillType fill_type(FillRule rule) {
     return rule == FillRule::EVEN_ODD ? ClipperLib::pftEvenOdd : ClipperLib::pftNonZero;
 }
@@ -316,13 +332,17 @@ std::vector<Polygon> execute(ClipperLib::ClipType type, const Paths& subject, co
                              ClipperLib::PolyFillType fill, const Grid& grid) {
     PolyTree tree;
     try {
-        ClipperLib::Clipper clipper;
-        // Clipper refuses paths without area (fewer than 3 distinct, non-collinear points) and
-        // then reports failure for an overlay of nothing: that is the empty result.
-        const bool has_subject = clipper.AddPaths(subject, ClipperLib::ptSubject, true);
-        const bool has_clip = clipper.AddPaths(clip, ClipperLib::ptClip, true);
-        if (!has_subject && !has_clip) return {};
-        if (!clipper.Execute(type, tree, fill, fill)) fail("polygon overlay failed");
+        for (const bool strictly_simple : {false, true}) {
+            ClipperLib::Clipper clipper;
+            clipper.StrictlySimple(strictly_simple);
+            // Clipper refuses paths without area (fewer than 3 distinct, non-collinear points)
+            // and then reports failure for an overlay of nothing: that is the empty result.
+            const bool has_subject = clipper.AddPaths(subject, ClipperLib::ptSubject, true);
+            const bool has_clip = clipper.AddPaths(clip, ClipperLib::ptClip, true);
+            if (!has_subject && !has_clip) return {};
+            if (!clipper.Execute(type, tree, fill, fill)) fail("polygon overlay failed");
+            if (!has_pinched_ring(tree)) break;
+        }
     } catch (const ClipperLib::clipperException& e) {
         refuse(ADAPTER_BOUNDS, e.what());
     }
@@ -337,9 +357,13 @@ std::vector<Polygon> resolve_offset(Paths outline, Grid& grid) {
         grid.transposed() ? ClipperLib::pftNegative : ClipperLib::pftPositive;
     PolyTree tree;
     try {
-        ClipperLib::Clipper clipper;
-        if (!clipper.AddPaths(outline, ClipperLib::ptSubject, true)) return {};
-        if (!clipper.Execute(ClipperLib::ctUnion, tree, fill, fill)) fail("polygon offset failed");
+        for (const bool strictly_simple : {false, true}) {
+            ClipperLib::Clipper clipper;
+            clipper.StrictlySimple(strictly_simple);
+            if (!clipper.AddPaths(outline, ClipperLib::ptSubject, true)) return {};
+            if (!clipper.Execute(ClipperLib::ctUnion, tree, fill, fill)) fail("polygon offset failed");
+            if (!has_pinched_ring(tree)) break;
+        }
     } catch (const ClipperLib::clipperException& e) {
         refuse(OFFSET_BOUNDS, e.what());
     }
