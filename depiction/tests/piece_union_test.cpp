@@ -12,6 +12,7 @@
 #include "geom/geom.hpp"
 #include "geom/ops/polygon_library.hpp"
 #include "geom/ops/shape.hpp"
+#include "library_output.hpp"
 #include "split_mix.hpp"
 
 namespace morvik::geom::ops {
@@ -100,33 +101,6 @@ double overlay_area_apart(const Shape& a, const Shape& b) {
     return Shape(polygon_library::overlay(polygon_library::Overlay::XOR, a, b)).area();
 }
 
-double signed_area(const Ring& ring) {
-    double sum = 0.0;
-    for (std::size_t i = 0, prev = ring.size() - 1; i < ring.size(); prev = i++) {
-        sum += ring[prev].x * ring[i].y - ring[i].x * ring[prev].y;
-    }
-    return 0.5 * sum;
-}
-
-void expect_output_form(const Shape& shape) {
-    for (const Polygon& polygon : shape.polygons()) {
-        ASSERT_FALSE(polygon.empty());
-        for (std::size_t r = 0; r < polygon.size(); ++r) {
-            const Ring& ring = polygon[r];
-            ASSERT_GE(ring.size(), 3u);
-            EXPECT_EQ(signed_area(ring) > 0.0, r == 0) << "exteriors counter-clockwise, holes clockwise";
-            const std::size_t n = ring.size();
-            for (std::size_t i = 0; i < n; ++i) {
-                const Point& a = ring[(i + n - 1) % n];
-                const Point& b = ring[i];
-                const Point& c = ring[(i + 1) % n];
-                EXPECT_NE(a, b) << "repeated point";
-                EXPECT_NE((b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x), 0.0) << "collinear point";
-            }
-        }
-    }
-}
-
 // Random halos of capsules and disks: the traced union is the overlay's region, in output form.
 TEST(PieceUnion, SameRegionAsTheOverlayOnRandomCapsulesAndDisks) {
     SplitMix random{17};
@@ -155,7 +129,7 @@ TEST(PieceUnion, SameRegionAsTheOverlayOnRandomCapsulesAndDisks) {
         }
         const Shape traced = Shape::union_of(pieces);
         const Shape overlaid = Shape(pieces).simplify();
-        expect_output_form(traced);
+        expect_library_output(traced);
         EXPECT_NEAR(traced.area(), overlaid.area(), 1e-6) << round;
         EXPECT_LT(overlay_area_apart(traced, overlaid), 1e-6) << round;
     }
@@ -182,7 +156,7 @@ TEST(PieceUnion, CoordinatesNearTheBounds) {
         };
         const Shape traced = near(Shape::union_of(pieces));
         const Shape overlaid = near(Shape(pieces).simplify());
-        expect_output_form(traced);
+        expect_library_output(traced);
         EXPECT_NEAR(traced.area(), overlaid.area(), 1e-6 * overlaid.area()) << scale << " " << offset;
         EXPECT_LT(overlay_area_apart(traced, overlaid), 1e-6 * overlaid.area()) << scale << " " << offset;
     }
@@ -222,7 +196,7 @@ TEST(PieceUnion, OverlaysOfTwoShapesAreTheOverlays) {
         for (const polygon_library::Overlay op : ops) {
             const Shape traced(polygon_library::overlay_outputs(op, a, b));
             const Shape overlaid(polygon_library::overlay(op, a, b));
-            expect_output_form(traced);
+            expect_library_output(traced);
             EXPECT_NEAR(traced.area(), overlaid.area(), 1e-6) << round << " " << static_cast<int>(op);
             EXPECT_LT(overlay_area_apart(traced, overlaid), 1e-6) << round << " " << static_cast<int>(op);
         }
@@ -250,7 +224,7 @@ TEST(PieceUnion, TwoShapeOverlaysOfTheTableAreTheOverlays) {
         for (const polygon_library::Overlay op : ops) {
             const Shape traced(polygon_library::overlay_outputs(op, a, b));
             const Shape overlaid(polygon_library::overlay(op, a, b));
-            expect_output_form(traced);
+            expect_library_output(traced);
             EXPECT_NEAR(traced.area(), overlaid.area(), 1e-9) << k << " " << static_cast<int>(op);
             EXPECT_LT(overlay_area_apart(traced, overlaid), 1e-9) << k << " " << static_cast<int>(op);
         }

@@ -150,7 +150,7 @@ void unlayer(LGraphArena& store, LGraphId graph) {
     }
 }
 
-void resize_graph(LGraphArena& store, LGraphId graph) {
+void resize_graph(LGraphArena& store, LGraphId graph, FixedGraphSize fixed) {
     graph::LGraph& g = store.graph(graph);
     morvik::graph::PropertyMap& options = g.properties;
     const KVector calculated{g.size.x + g.padding.left + g.padding.right, g.size.y + g.padding.top + g.padding.bottom};
@@ -165,7 +165,7 @@ void resize_graph(LGraphArena& store, LGraphId graph) {
         adjusted = {core::duvaved::max_ignoring_nan(calculated.x, minimum.x),
                     core::duvaved::max_ignoring_nan(calculated.y, minimum.y)};
     }
-    if (options.get(copt::NODE_SIZE_FIXED_GRAPH_SIZE)) return;
+    if (fixed == FixedGraphSize::HONOURED && options.get(copt::NODE_SIZE_FIXED_GRAPH_SIZE)) return;
 
     const auto alignment = options.get(copt::CONTENT_ALIGNMENT);
     if (adjusted.x > calculated.x) {

@@ -51,9 +51,13 @@ std::vector<graph::LGraphId> hierarchy_graphs(const graph::LGraphArena& store, g
 // layerless nodes and drops the layers from the graph (their records stay in the store).
 void unlayer(graph::LGraphArena& store, graph::LGraphId graph);
 
-// The graph's size after combination: content plus padding raised to its minimum size, the extra
+// Whether a graph marked with a fixed graph size keeps its size in resize_graph.
+enum class FixedGraphSize { HONOURED, IGNORED };
+
+// The graph's size after its layout: content plus padding raised to its minimum size, the extra
 // room distributed by the content alignment and followed by EAST and SOUTH external-port dummies;
-// nothing changes with a fixed graph size.
-void resize_graph(graph::LGraphArena& store, graph::LGraphId graph);
+// with a fixed graph size honoured, nothing changes when the graph has one.
+void resize_graph(graph::LGraphArena& store, graph::LGraphId graph,
+                  FixedGraphSize fixed = FixedGraphSize::HONOURED);
 
 }  // namespace morvik::alg_layered::ruv_layered
