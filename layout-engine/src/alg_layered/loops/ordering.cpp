@@ -89,18 +89,6 @@ PortSide clockwise_successor(PortSide side) {
     }
 }
 
-// The two sides of a CORNER or OPPOSING loop in placing order: WEST before NORTH, otherwise the side
-// of lower ordinal first.
-std::pair<PortSide, PortSide> two_sides(const SelfHyperLoop& loop) {
-    if (loop.occupied_sides.size() != 2) fail("two-sided self hyper loop without two sides");
-    const PortSide a = loop.occupied_sides[0];
-    const PortSide b = loop.occupied_sides[1];
-    if ((a == PortSide::NORTH && b == PortSide::WEST) || (a == PortSide::WEST && b == PortSide::NORTH)) {
-        return {PortSide::WEST, PortSide::NORTH};
-    }
-    return side_index(a) < side_index(b) ? std::pair{a, b} : std::pair{b, a};
-}
-
 void place_one_sided(const LGraphArena& store, const SelfLoopHolder& holder, std::size_t h,
                      SelfLoopOrderingStrategy ordering, TargetAreas& areas) {
     const SelfHyperLoop& loop = holder.hyper_loop(h);

@@ -38,17 +38,6 @@ std::int32_t port_id(const LGraphArena& store, const SelfLoopHolder& holder, std
     return store.port(holder.port(p).port).id;
 }
 
-// The first and second side of a CORNER loop: WEST before NORTH, otherwise lower ordinal first.
-std::pair<PortSide, PortSide> corner_sides(const SelfHyperLoop& loop) {
-    if (loop.occupied_sides.size() != 2) fail("two-sided self hyper loop without two sides");
-    const PortSide a = loop.occupied_sides[0];
-    const PortSide b = loop.occupied_sides[1];
-    if ((a == PortSide::NORTH && b == PortSide::WEST) || (a == PortSide::WEST && b == PortSide::NORTH)) {
-        return {PortSide::WEST, PortSide::NORTH};
-    }
-    return side_index(a) < side_index(b) ? std::pair{a, b} : std::pair{b, a};
-}
-
 bool occupies(const SelfHyperLoop& loop, PortSide side) {
     return std::find(loop.occupied_sides.begin(), loop.occupied_sides.end(), side) != loop.occupied_sides.end();
 }
@@ -304,7 +293,7 @@ void determine_loop_routes(LGraphArena& store, SelfLoopHolder& holder) {
                 break;
             }
             case LoopKind::CORNER: {
-                const auto [first, second] = corner_sides(loop);
+                const auto [first, second] = two_sides(loop);
                 left = lowest(h, first);
                 right = highest(h, second);
                 break;

@@ -248,4 +248,14 @@ void apply_placement(const SelfHyperLoopLabels& block, LGraphArena& store, doubl
 
 }  // namespace self_hyper_loop_labels
 
+std::pair<PortSide, PortSide> two_sides(const SelfHyperLoop& loop) {
+    if (loop.occupied_sides.size() != 2) fail("two-sided self hyper loop without two sides");
+    const PortSide a = loop.occupied_sides[0];
+    const PortSide b = loop.occupied_sides[1];
+    if ((a == PortSide::NORTH && b == PortSide::WEST) || (a == PortSide::WEST && b == PortSide::NORTH)) {
+        return {PortSide::WEST, PortSide::NORTH};
+    }
+    return side_index(a) < side_index(b) ? std::pair{a, b} : std::pair{b, a};
+}
+
 }  // namespace morvik::alg_layered::loops

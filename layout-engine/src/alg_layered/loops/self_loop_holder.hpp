@@ -13,6 +13,7 @@
 #include <limits>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "alg_layered/graph/ids.hpp"
@@ -158,5 +159,9 @@ namespace self_hyper_loop_labels {
 // Writes the absolute positions of the block's labels; (node_x, node_y) is the node's upper-left corner.
 void apply_placement(const SelfHyperLoopLabels& block, graph::LGraphArena& store, double node_x, double node_y);
 }
+
+// The two sides of a two-sided (CORNER or OPPOSING) loop in placing order: WEST before NORTH,
+// otherwise the side of lower ordinal first.
+std::pair<PortSide, PortSide> two_sides(const SelfHyperLoop& loop);
 
 }  // namespace morvik::alg_layered::loops

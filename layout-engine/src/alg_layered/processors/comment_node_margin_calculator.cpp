@@ -17,15 +17,8 @@ namespace copt = core::options_gen;
 using graph::LGraphArena;
 using graph::LNodeId;
 
-namespace {
-
-struct Row {
-    double width = 0.0;
-    double height = 0.0;
-};
-
-Row row_of(const LGraphArena& store, const ip::LNodeIds& boxes, double comment_comment) {
-    Row row;
+CommentRow row_of(const LGraphArena& store, const ip::LNodeIds& boxes, double comment_comment) {
+    CommentRow row;
     if (boxes.empty()) return row;
     for (LNodeId box : boxes) {
         row.width += store.node(box).size.x;
@@ -34,8 +27,6 @@ Row row_of(const LGraphArena& store, const ip::LNodeIds& boxes, double comment_c
     row.width += static_cast<double>(boxes.size() - 1) * comment_comment;
     return row;
 }
-
-}  // namespace
 
 StepResult process(LGraphArena& store, graph::LGraphId graph_id) {
     for (graph::LayerId layer : store.graph(graph_id).layers) {
@@ -46,8 +37,8 @@ StepResult process(LGraphArena& store, graph::LGraphId graph_id) {
             const double cc = spacings::get_individual_or_default(store, node, copt::SPACING_COMMENT_COMMENT).value_or(0.0);
             const double cn = spacings::get_individual_or_default(store, node, copt::SPACING_COMMENT_NODE).value_or(0.0);
             graph::LNode& n = store.node(node);
-            Row top_row;
-            Row bottom_row;
+            CommentRow top_row;
+            CommentRow bottom_row;
             if (top != nullptr) {
                 top_row = row_of(store, *top, cc);
                 n.margin.top += top_row.height + cn;

@@ -28,21 +28,6 @@ using graph::LPortId;
 
 namespace {
 
-struct Row {
-    double width = 0.0;
-    double height = 0.0;
-};
-
-Row row_of(const LGraphArena& store, const ip::LNodeIds& boxes, double comment_comment) {
-    Row row;
-    for (LNodeId box : boxes) {
-        row.width += store.node(box).size.x;
-        row.height = std::max(row.height, store.node(box).size.y);
-    }
-    row.width += static_cast<double>(boxes.size() - 1) * comment_comment;
-    return row;
-}
-
 // Places one row of boxes; `top` rows sit on the line y = edge, bottom rows hang from it.
 void place_row(LGraphArena& store, LNodeId node, const ip::LNodeIds& boxes, bool top, double comment_comment,
                std::vector<LNodeId>& placed) {
@@ -50,7 +35,8 @@ void place_row(LGraphArena& store, LNodeId node, const ip::LNodeIds& boxes, bool
     const graph::LNode& n = store.node(node);
     const KVector position = n.position;
     const KVector size = n.size;
-    const Row row = row_of(store, boxes, comment_comment);
+    const comment_node_margin_calculator::CommentRow row =
+        comment_node_margin_calculator::row_of(store, boxes, comment_comment);
     const double line = top ? position.y - n.margin.top + row.height
                             : position.y + size.y + n.margin.bottom - row.height;
     const double step = size.x / static_cast<double>(boxes.size() + 1);

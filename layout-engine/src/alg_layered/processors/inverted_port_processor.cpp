@@ -52,15 +52,6 @@ TurningDummy make_dummy(LGraphArena& store, graph::LGraphId graph_id, LEdgeId ed
     return {dummy, input, output};
 }
 
-// A new edge with the properties of `edge`, less its junction points.
-LEdgeId copy_edge(LGraphArena& store, LEdgeId edge) {
-    const LEdgeId copy = store.create_edge();
-    const graph::PropertyMap properties = store.edge(edge).properties;
-    store.edge(copy).properties.copy_from(properties);
-    store.edge(copy).properties.unset(core::options_gen::JUNCTION_POINTS);
-    return copy;
-}
-
 // West turns always take the head labels, even ones that already name their edge.
 void move_head_labels_overwriting(LGraphArena& store, LEdgeId old_edge, LEdgeId new_edge) {
     const std::vector<graph::LLabelId> labels = store.edge(old_edge).labels;
@@ -111,7 +102,7 @@ void create_east_port_side_dummies(LGraphArena& store, graph::LGraphId graph_id,
     if (store.edge_source_node(edge) == node) return;
     const TurningDummy dummy = make_dummy(store, graph_id, edge, pending);
     store.edge_set_target(edge, dummy.input);
-    const LEdgeId new_edge = copy_edge(store, edge);
+    const LEdgeId new_edge = long_edge_splitter::copy_edge(store, edge);
     store.edge_set_source(new_edge, dummy.output);
     store.edge_set_target(new_edge, port);
     set_long_edge_source_and_target(store, dummy.node, dummy.input, dummy.output);
@@ -125,7 +116,7 @@ void create_west_port_side_dummies(LGraphArena& store, graph::LGraphId graph_id,
     if (store.edge_target_node(edge) == node) return;
     const TurningDummy dummy = make_dummy(store, graph_id, edge, pending);
     store.edge_set_target(edge, dummy.input);
-    const LEdgeId new_edge = copy_edge(store, edge);
+    const LEdgeId new_edge = long_edge_splitter::copy_edge(store, edge);
     store.edge_set_source(new_edge, dummy.output);
     store.edge_set_target(new_edge, target);
     move_head_labels_overwriting(store, edge, new_edge);

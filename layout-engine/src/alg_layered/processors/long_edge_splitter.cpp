@@ -51,6 +51,28 @@ LPortId dummy_port(LGraphArena& store, LNodeId dummy, PortSide side, double y) {
 
 }  // namespace
 
+DummyPorts add_dummy_ports(LGraphArena& store, LEdgeId edge, LNodeId dummy) {
+    double thickness = store.edge(edge).properties.get(core::options_gen::EDGE_THICKNESS);
+    if (thickness < 0.0) {
+        store.edge(edge).properties.set(core::options_gen::EDGE_THICKNESS, 0.0);
+        thickness = 0.0;
+    }
+    store.node(dummy).size.y = thickness;
+    const double port_y = std::floor(thickness * 0.5);
+    const LPortId in = dummy_port(store, dummy, PortSide::WEST, port_y);
+    const LPortId out = dummy_port(store, dummy, PortSide::EAST, port_y);
+    return {in, out};
+}
+
+LEdgeId copy_edge(LGraphArena& store, LEdgeId edge) {
+    const LEdgeId copy = store.create_edge();
+    const graph::PropertyMap properties = store.edge(edge).properties;
+    graph::PropertyMap& options = store.edge(copy).properties;
+    options.copy_from(properties);
+    options.unset(core::options_gen::JUNCTION_POINTS);
+    return copy;
+}
+
 void move_head_labels(LGraphArena& store, LEdgeId old_edge, LEdgeId new_edge) {
     const std::vector<graph::LLabelId> labels = store.edge(old_edge).labels;
     for (graph::LLabelId label : labels) {
@@ -73,15 +95,7 @@ struct PendingUnlinks {
 };
 
 LEdgeId split(LGraphArena& store, LEdgeId edge, LNodeId dummy, PendingUnlinks* pending) {
-    double thickness = store.edge(edge).properties.get(core::options_gen::EDGE_THICKNESS);
-    if (thickness < 0.0) {
-        store.edge(edge).properties.set(core::options_gen::EDGE_THICKNESS, 0.0);
-        thickness = 0.0;
-    }
-    store.node(dummy).size.y = thickness;
-    const double port_y = std::floor(thickness * 0.5);
-    const LPortId in = dummy_port(store, dummy, PortSide::WEST, port_y);
-    const LPortId out = dummy_port(store, dummy, PortSide::EAST, port_y);
+    const auto [in, out] = add_dummy_ports(store, edge, dummy);
 
     const std::optional<LPortId> old_target = store.edge(edge).target;
     if (!old_target) fail(debug_text(edge) + " has no target port");
@@ -97,13 +111,7 @@ LEdgeId split(LGraphArena& store, LEdgeId edge, LNodeId dummy, PendingUnlinks* p
     }
     store.edge_set_target(edge, in);
 
-    const LEdgeId new_edge = store.create_edge();
-    {
-        const graph::PropertyMap copy = store.edge(edge).properties;
-        graph::PropertyMap& options = store.edge(new_edge).properties;
-        options.copy_from(copy);
-        options.unset(core::options_gen::JUNCTION_POINTS);
-    }
+    const LEdgeId new_edge = copy_edge(store, edge);
     store.edge_set_source(new_edge, out);
     store.edge_set_target(new_edge, *old_target);
 

@@ -133,6 +133,16 @@ namespace long_edge_splitter {
 // Splits the edge at the dummy (which the caller created, typed and placed) and returns the new edge
 // that leaves the dummy; the dummy gets its WEST input and EAST output port here.
 graph::LEdgeId split_edge(graph::LGraphArena& store, graph::LEdgeId edge, graph::LNodeId dummy);
+// The ports of a dummy that an edge passes through: the dummy takes the edge's thickness as its
+// height (a negative thickness is stored on the edge as 0) and gets a WEST input and an EAST output
+// port at half that height, rounded down.
+struct DummyPorts {
+    graph::LPortId input;
+    graph::LPortId output;
+};
+DummyPorts add_dummy_ports(graph::LGraphArena& store, graph::LEdgeId edge, graph::LNodeId dummy);
+// A new edge with the properties of `edge`, less its junction points.
+graph::LEdgeId copy_edge(graph::LGraphArena& store, graph::LEdgeId edge);
 // Moves the HEAD labels of `old_edge` onto `new_edge`, remembering the edge they came from.
 void move_head_labels(graph::LGraphArena& store, graph::LEdgeId old_edge, graph::LEdgeId new_edge);
 StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
@@ -332,6 +342,13 @@ StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
 }
 
 namespace comment_node_margin_calculator {
+// A row of comment boxes side by side: their widths plus the comment-comment spacing between them,
+// and the tallest box's height; zero for no boxes.
+struct CommentRow {
+    double width = 0.0;
+    double height = 0.0;
+};
+CommentRow row_of(const graph::LGraphArena& store, const std::vector<graph::LNodeId>& boxes, double comment_comment);
 // Widens the margins of nodes with attached comment boxes by the rows of boxes. Always succeeds.
 StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
 }

@@ -1,4 +1,5 @@
 // Statistics, cut strategies, validations and wrap dummies of graph wrapping.
+#include "alg_layered/processors/processors.hpp"
 #include "alg_layered/processors/wrapping_support.hpp"
 
 #include <algorithm>
@@ -305,14 +306,6 @@ std::size_t layer_position(const LGraphArena& store, LGraphId graph, LNodeId nod
     return static_cast<std::size_t>(it - layers.begin());
 }
 
-LPortId dummy_port(LGraphArena& store, LNodeId dummy, PortSide side, double y) {
-    const LPortId port = store.create_port();
-    store.port_set_side(port, side);
-    store.port_set_node(port, dummy);
-    store.port(port).position.y = y;
-    return port;
-}
-
 }  // namespace
 
 std::vector<LEdgeId> insert_dummies(LGraphArena& store, LGraphId graph, LEdgeId edge, std::size_t offset) {
@@ -347,24 +340,10 @@ std::vector<LEdgeId> insert_dummies(LGraphArena& store, LGraphId graph, LEdgeId 
         } else {
             store.node_set_layer(dummy, layer);
         }
-        double thickness = store.edge(e).properties.get(core::options_gen::EDGE_THICKNESS);
-        if (thickness < 0.0) {
-            store.edge(e).properties.set(core::options_gen::EDGE_THICKNESS, 0.0);
-            thickness = 0.0;
-        }
-        store.node(dummy).size.y = thickness;
-        const double p = std::floor(thickness / 2.0);
-        const LPortId in = dummy_port(store, dummy, PortSide::WEST, p);
-        const LPortId out = dummy_port(store, dummy, PortSide::EAST, p);
+        const auto [in, out] = long_edge_splitter::add_dummy_ports(store, e, dummy);
 
         store.edge_set_target(e, in);
-        const LEdgeId e2 = store.create_edge();
-        {
-            const graph::PropertyMap copy = store.edge(e).properties;
-            graph::PropertyMap& pieces = store.edge(e2).properties;
-            pieces.copy_from(copy);
-            pieces.unset(core::options_gen::JUNCTION_POINTS);
-        }
+        const LEdgeId e2 = long_edge_splitter::copy_edge(store, e);
         store.edge_set_source(e2, out);
         store.edge_set_target(e2, *target);
 
