@@ -38,21 +38,17 @@ import math
 import os
 import random
 import shutil
-import subprocess
 import sys
-import tempfile
 import time
 
 import morvik._native as native
-from layered_timing import time_dot, time_ours
+from layered_timing import STEPS_BENCH, run_steps_bench, time_dot, time_ours
 
 CORE = "org.vedidiz.ruv."
 LAYERED = CORE + "layered."
 NODE = 30.0
 SEED = 1
 DOT_TIMEOUT = 300.0
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-STEPS_BENCH = os.path.join(ROOT, "build", "bench", "layered_steps_bench")
 
 PROCESSORS = {
     "hyperedges": ("HYPEREDGE_DUMMY_MERGER",),
@@ -163,18 +159,10 @@ FAMILIES = [
 
 def share(text, names):
     """The named processors' share of all pipeline steps, from the steps bench, or None."""
-    if not os.path.exists(STEPS_BENCH):
+    out = run_steps_bench(text, timeout=None)
+    if out is None:
         return None
-    with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as f:
-        f.write(text)
-        path = f.name
-    try:
-        run = subprocess.run([STEPS_BENCH, path], capture_output=True, text=True, check=False)
-    finally:
-        os.unlink(path)
-    if run.returncode != 0:
-        return None
-    *steps, last = run.stdout.strip().splitlines()
+    *steps, last = out.strip().splitlines()
     total = float(last.split(" of ")[1].split(" ms")[0])
     ours = 0.0
     for line in steps:

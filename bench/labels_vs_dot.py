@@ -37,13 +37,11 @@ import math
 import os
 import random
 import shutil
-import subprocess
 import sys
-import tempfile
 import time
 
 import morvik._native as native
-from layered_timing import time_dot, time_ours
+from layered_timing import STEPS_BENCH, run_steps_bench, time_dot, time_ours
 
 SIZES = (500, 2_000)
 SEED = 1
@@ -53,7 +51,6 @@ CORE = "org.vedidiz.ruv."
 LAYERED = CORE + "layered."
 STRATEGIES = ["MEDIAN_LAYER", "TAIL_LAYER", "HEAD_LAYER", "SPACE_EFFICIENT_LAYER", "WIDEST_LAYER", "CENTER_LAYER"]
 SIDE_SELECTIONS = ["SMART_DOWN", "SMART_UP", "ALWAYS_UP", "ALWAYS_DOWN", "DIRECTION_UP", "DIRECTION_DOWN"]
-STEPS_BENCH = os.path.join(os.path.dirname(__file__), "..", "build", "bench", "layered_steps_bench")
 
 
 def random_dag(edge_count, seed=SEED):
@@ -100,15 +97,7 @@ def dot_text(n, edges):
 
 def label_share(text):
     """The label processors' share of all pipeline steps, from the steps bench, or None."""
-    if not os.path.exists(STEPS_BENCH):
-        return None
-    with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as f:
-        f.write(text)
-        path = f.name
-    try:
-        out = subprocess.run([STEPS_BENCH, path], capture_output=True, text=True, timeout=600).stdout
-    finally:
-        os.unlink(path)
+    out = run_steps_bench(text) or ""
     last = out.strip().splitlines()[-1] if out.strip() else ""
     if not last.startswith("label processors"):
         return None

@@ -43,14 +43,10 @@ edges between levels, the other steps and the configuration of the levels stay s
 
 import json
 import math
-import os
 import random
-import subprocess
 import sys
-import tempfile
-from pathlib import Path
 
-from layered_timing import time_dot, time_ours
+from layered_timing import run_steps_bench, time_dot, time_ours
 
 LEAVES = (1_000, 3_000, 10_000)
 DEPTHS = (3, 4, 5)
@@ -58,7 +54,6 @@ FAN = 3
 SEED = 1
 NODE = 30.0
 DOT_TIMEOUT = 120.0
-STEPS_BENCH = Path(__file__).resolve().parent.parent / "build" / "bench" / "layered_steps_bench"
 
 
 def hierarchy(leaves, depth, seed=SEED):
@@ -138,15 +133,9 @@ def dot_text(members, edges, crossing):
 
 def dominating_step(text):
     """The step with the largest time in the step bench's joint layout, with its share of all steps."""
-    if not STEPS_BENCH.exists():
+    out = run_steps_bench(text, timeout=3600)
+    if out is None:
         return "-"
-    with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as f:
-        f.write(text)
-        name = f.name
-    try:
-        out = subprocess.run([str(STEPS_BENCH), name], capture_output=True, text=True, timeout=3600).stdout
-    finally:
-        os.unlink(name)
     steps = []
     for line in out.splitlines():
         if line.endswith(" ms") and not line.startswith("label processors"):

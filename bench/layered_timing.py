@@ -1,8 +1,10 @@
-"""What the layered benchmarks share: their random DAG, and the timing of one layout call and of dot
-on the same graph."""
+"""What the layered benchmarks share: their random DAG, the timing of one layout call and of dot
+on the same graph, and the per-step times of the step bench."""
 
+import os
 import random
 import subprocess
+import tempfile
 import time
 
 import morvik._native as native
@@ -26,6 +28,25 @@ def time_dot(text, timeout):
     except subprocess.TimeoutExpired:
         return timeout, True
     return time.perf_counter() - start, False
+
+
+STEPS_BENCH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "bench",
+                           "layered_steps_bench")
+
+
+def run_steps_bench(text, timeout=600):
+    """The step bench's report on the graph (one line a step, "<step> <ms> ms"), or None when the
+    bench is not built or fails."""
+    if not os.path.exists(STEPS_BENCH):
+        return None
+    with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as f:
+        f.write(text)
+        path = f.name
+    try:
+        run = subprocess.run([STEPS_BENCH, path], capture_output=True, text=True, timeout=timeout, check=False)
+    finally:
+        os.unlink(path)
+    return run.stdout if run.returncode == 0 else None
 
 
 def random_dag(n, seed=1):
