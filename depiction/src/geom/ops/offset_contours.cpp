@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <vector>
+
+#include "geom/ops/grid_exact.hpp"
 
 namespace morvik::geom::ops::offset_contours {
 namespace {
@@ -72,12 +77,16 @@ public:
     std::vector<Vector>& normals() { return normals_; }
     // Whether some join went back through its vertex.
     bool detoured() const { return detoured_; }
+    // Where the detours pass through their vertex, in the path take() gives.
+    const std::vector<std::size_t>& spikes() const { return spikes_; }
 
     // The outline without repeated consecutive points (nearby arc points can round together).
     Path take() {
         std::size_t kept = 0;
+        std::size_t spike = 0;
         for (std::size_t i = 0; i < out_.size(); ++i) {
             if (kept == 0 || out_[i] != out_[kept - 1]) out_[kept++] = out_[i];
+            if (spike < spikes_.size() && spikes_[spike] == i) spikes_[spike++] = kept - 1;
         }
         while (kept > 1 && out_[kept - 1] == out_[0]) --kept;
         out_.resize(kept);
@@ -86,8 +95,10 @@ public:
 
     // The join at vertex j between the edge whose normal is normals[k] (arriving at j, of length
     // len_in when `adjacent`) and the edge leaving j with normals[j] (of length len_out).
-    // k becomes j unless the edges run straight on.
-    void join(std::size_t j, std::size_t& k, bool adjacent, double len_in, double len_out) {
+    // cut_before and cut_after bound what the joins at the far ends of those two edges cut off
+    // them (infinite when unknown). k becomes j unless the edges run straight on.
+    void join(std::size_t j, std::size_t& k, bool adjacent, double len_in, double len_out,
+              double cut_before = INFINITY, double cut_after = INFINITY) {
         const Vector nk = normals_[k];
         const Vector nj = normals_[j];
         const double d = steps_.delta;
@@ -102,15 +113,21 @@ public:
         sin_a = std::clamp(sin_a, -1.0, 1.0);
         if (sin_a * d < 0.0) {
             // The moved edges cross. Their crossing lies within both when each edge is at least
-            // twice as long as the stretch the crossing cuts off it; otherwise detour through p.
+            // twice as long as the stretch the crossing cuts off it, or when that stretch and the
+            // one the join at the edge's far end may cut fit on it together; otherwise detour
+            // through p.
             const double one_plus_cos = 1.0 + cos_a;
-            if (adjacent && one_plus_cos > 1e-9 &&
-                std::fabs(d) * std::fabs(sin_a) <= 0.5 * std::min(len_in, len_out) * one_plus_cos) {
+            const bool within_half =
+                std::fabs(d) * std::fabs(sin_a) <= 0.5 * std::min(len_in, len_out) * one_plus_cos;
+            const double cut = std::fabs(d) * std::fabs(sin_a) / one_plus_cos;
+            const bool within_room = cut + cut_before <= len_in && cut + cut_after <= len_out;
+            if (adjacent && one_plus_cos > 1e-9 && (within_half || within_room)) {
                 const double f = d / one_plus_cos;
                 out_.push_back({round_away(static_cast<double>(p.X) + (nk.x + nj.x) * f),
                                 round_away(static_cast<double>(p.Y) + (nk.y + nj.y) * f)});
             } else {
                 out_.push_back(moved(p, nk, d));
+                spikes_.push_back(out_.size());
                 out_.push_back(p);
                 out_.push_back(moved(p, nj, d));
                 detoured_ = true;
@@ -164,7 +181,165 @@ private:
     std::vector<Vector> normals_;
     Path out_;
     bool detoured_ = false;
+    std::vector<std::size_t> spikes_;
 };
+
+// Detours cut off by cut_spikes: at most this many per ring, each searched for over this many
+// outline segments on either side.
+constexpr std::size_t MAX_CUT_SPIKES = 8;
+constexpr std::size_t SPIKE_REACH = 16;
+
+// The point where segments a-b and c-d cross inside both, on the grid; absent unless they cross
+// there.
+std::optional<IntPoint> proper_crossing(const IntPoint& a, const IntPoint& b, const IntPoint& c,
+                                        const IntPoint& d) {
+    const __int128 c1 = grid_exact::cross(c, d, a);
+    const __int128 c2 = grid_exact::cross(c, d, b);
+    if (!((c1 > 0 && c2 < 0) || (c1 < 0 && c2 > 0))) return std::nullopt;
+    const int d3 = grid_exact::orientation(a, b, c);
+    const int d4 = grid_exact::orientation(a, b, d);
+    if (d3 * d4 >= 0) return std::nullopt;
+    const double t = static_cast<double>(c1) / (static_cast<double>(c1) - static_cast<double>(c2));
+    return IntPoint{round_away(static_cast<double>(a.X) + t * static_cast<double>(b.X - a.X)),
+                    round_away(static_cast<double>(a.Y) + t * static_cast<double>(b.Y - a.Y))};
+}
+
+// A ring's outline in which a detour (..., s - 1, s, s + 1, ...) through vertex s closes a small
+// loop with the moved edges next to it: the moved edge before the detour crosses one of the next
+// few segments, or the moved edge after it one of the few before. The outline then winds twice
+// round the loop. Cutting the loop off at the crossing leaves the region the outline winds round
+// unchanged when the loop is a simple ring turned the same way as the rest, whose boundary stays
+// off the rest's but at the crossing, and whose detour vertex lies inside the rest. Cuts every
+// detour's loop when each passes that test; otherwise leaves the ring as it is and gives false.
+bool cut_spikes(Path& ring, const std::vector<std::size_t>& spikes) {
+    const std::size_t n = ring.size();
+    if (spikes.empty() || spikes.size() > MAX_CUT_SPIKES || n < 6) return false;
+    std::vector<IntPoint> points(ring.begin(), ring.end());
+    std::vector<std::size_t> next(n);
+    std::vector<std::size_t> prev(n);
+    std::vector<std::uint8_t> alive(n, 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        next[i] = i + 1 < n ? i + 1 : 0;
+        prev[i] = i == 0 ? n - 1 : i - 1;
+    }
+    struct Loop {
+        Path ring;
+        IntPoint vertex;
+    };
+    std::vector<Loop> loops;
+    // Splices the crossing y in between `before` and `after`; the points from `first` to `last`
+    // (along the ring) leave it and, after y, form the loop.
+    const auto cut = [&](std::size_t before, std::size_t first, std::size_t last, std::size_t after,
+                         const IntPoint& y, std::size_t spike) {
+        Loop loop{{y}, points[spike]};
+        for (std::size_t i = first;; i = next[i]) {
+            loop.ring.push_back(points[i]);
+            alive[i] = 0;
+            if (i == last) break;
+        }
+        const std::size_t k = points.size();
+        points.push_back(y);
+        alive.push_back(1);
+        next.push_back(after);
+        prev.push_back(before);
+        next[before] = k;
+        prev[after] = k;
+        loops.push_back(std::move(loop));
+    };
+    for (const std::size_t s : spikes) {
+        if (s >= n || !alive[s]) return false;
+        const std::size_t a = prev[s];
+        const std::size_t b = next[s];
+        const std::size_t a0 = prev[a];
+        bool found = false;
+        // Forwards: the moved edge a0-a against the segments after the detour.
+        for (std::size_t u = b, k = 0; k < SPIKE_REACH && !found; ++k, u = next[u]) {
+            const std::size_t v = next[u];
+            if (v == a0 || u == a0) break;
+            if (const std::optional<IntPoint> y = proper_crossing(points[a0], points[a], points[u], points[v])) {
+                cut(a0, a, u, v, *y, s);
+                found = true;
+            }
+        }
+        // Backwards: the moved edge b-b1 against the segments before the detour.
+        const std::size_t b1 = next[b];
+        for (std::size_t v = a, k = 0; k < SPIKE_REACH && !found; ++k, v = prev[v]) {
+            const std::size_t u = prev[v];
+            if (u == b1 || v == b1) break;
+            if (const std::optional<IntPoint> y = proper_crossing(points[b], points[b1], points[u], points[v])) {
+                cut(u, v, b, b1, *y, s);
+                found = true;
+            }
+        }
+        if (!found) return false;
+    }
+    Path rest;
+    std::size_t start = 0;
+    while (!alive[start]) ++start;
+    for (std::size_t i = start;; i = next[i]) {
+        rest.push_back(points[i]);
+        if (next[i] == start || rest.size() > points.size()) break;
+    }
+    const __int128 rest_area = grid_exact::twice_area(rest);
+    if (rest.size() < 3 || rest_area == 0) return false;
+    const std::span<const Path> rest_rings(&rest, 1);
+    for (const Loop& loop : loops) {
+        const Path& l = loop.ring;
+        const std::size_t m = l.size();
+        if (m < 3) return false;
+        const __int128 area = grid_exact::twice_area(l);
+        if (area == 0 || (area > 0) != (rest_area > 0)) return false;
+        // Simple: segments that are not neighbours do not meet, neighbours do not fold back.
+        for (std::size_t i = 0; i < m; ++i) {
+            const IntPoint& p = l[i];
+            const IntPoint& q = l[(i + 1) % m];
+            const IntPoint& r = l[(i + 2) % m];
+            if (p == q || (grid_exact::orientation(p, q, r) == 0 && !grid_exact::within(p, r, q))) {
+                return false;
+            }
+            for (std::size_t j = i + 2; j < m; ++j) {
+                if (i == 0 && j == m - 1) continue;
+                if (grid_exact::segments_meet(p, q, l[j], l[(j + 1) % m])) return false;
+            }
+        }
+        // Apart from the rest but at the crossing, which is the loop's first point.
+        const IntPoint& y = l[0];
+        cInt xmin = y.X, xmax = y.X, ymin = y.Y, ymax = y.Y;
+        for (const IntPoint& p : l) {
+            xmin = std::min(xmin, p.X);
+            xmax = std::max(xmax, p.X);
+            ymin = std::min(ymin, p.Y);
+            ymax = std::max(ymax, p.Y);
+        }
+        for (std::size_t j = 0; j < rest.size(); ++j) {
+            const IntPoint& c = rest[j];
+            const IntPoint& d = rest[(j + 1) % rest.size()];
+            if (std::max(c.X, d.X) < xmin || std::min(c.X, d.X) > xmax || std::max(c.Y, d.Y) < ymin ||
+                std::min(c.Y, d.Y) > ymax) {
+                continue;
+            }
+            for (std::size_t i = 0; i < m; ++i) {
+                const IntPoint& p = l[i];
+                const IntPoint& q = l[(i + 1) % m];
+                if (!grid_exact::segments_meet(p, q, c, d)) continue;
+                // Segments from the crossing may meet there only, without lying along each other.
+                const bool from_y = (p == y || q == y) && (c == y || d == y);
+                if (!from_y) return false;
+                const IntPoint& far_l = p == y ? q : p;
+                const IntPoint& far_r = c == y ? d : c;
+                if (grid_exact::orientation(y, far_l, far_r) == 0 &&
+                    (static_cast<__int128>(far_l.X - y.X) * (far_r.X - y.X) +
+                     static_cast<__int128>(far_l.Y - y.Y) * (far_r.Y - y.Y)) > 0) {
+                    return false;
+                }
+            }
+        }
+        const std::optional<bool> in = grid_exact::inside(loop.vertex, rest_rings);
+        if (!in || !*in) return false;
+    }
+    ring = std::move(rest);
+    return true;
+}
 
 // A step angle no finer than the grid can show (about two grid steps between arc points).
 ArcSteps usable(ArcSteps steps) {
@@ -173,7 +348,8 @@ ArcSteps usable(ArcSteps steps) {
 }
 
 // The outline of a ring of at least 3 distinct points, without repeated consecutive points.
-Path ring_outline(const Path& src, const ArcSteps& steps, bool* detoured = nullptr) {
+Path ring_outline(const Path& src, const ArcSteps& steps, bool* detoured = nullptr,
+                  bool cut_detours = false) {
     const std::size_t len = src.size();
     Outline outline(src, steps);
     std::vector<Vector>& normals = outline.normals();
@@ -184,26 +360,33 @@ Path ring_outline(const Path& src, const ArcSteps& steps, bool* detoured = nullp
         normals.push_back(unit_normal(src[j], next));
         lengths[j] = distance(src[j], next);
     }
+    // What the join at each vertex may cut off its two edges: the stretch up to the crossing of
+    // the moved edges where they cross, nothing elsewhere.
+    std::vector<double> cuts(len, 0.0);
+    const double d = std::fabs(steps.delta);
+    for (std::size_t j = 0; j < len; ++j) {
+        const Vector nk = normals[j == 0 ? len - 1 : j - 1];
+        const Vector nj = normals[j];
+        const double sin_a = std::clamp(nk.x * nj.y - nj.x * nk.y, -1.0, 1.0);
+        const double one_plus_cos = 1.0 + nk.x * nj.x + nk.y * nj.y;
+        if (sin_a * steps.delta < 0.0) {
+            cuts[j] = one_plus_cos > 1e-9 ? d * std::fabs(sin_a) / one_plus_cos : INFINITY;
+        }
+    }
     std::size_t k = len - 1;
     for (std::size_t j = 0; j < len; ++j) {
-        const bool adjacent = k == (j == 0 ? len - 1 : j - 1);
-        outline.join(j, k, adjacent, lengths[k], lengths[j]);
+        const std::size_t before = j == 0 ? len - 1 : j - 1;
+        const bool adjacent = k == before;
+        outline.join(j, k, adjacent, lengths[k], lengths[j], cuts[before], cuts[j + 1 < len ? j + 1 : 0]);
     }
-    if (detoured) *detoured = outline.detoured();
-    return outline.take();
+    Path out = outline.take();
+    bool still_detoured = outline.detoured();
+    if (still_detoured && cut_detours && cut_spikes(out, outline.spikes())) still_detoured = false;
+    if (detoured) *detoured = still_detoured;
+    return out;
 }
 
 }  // namespace
-
-__int128 twice_area(const ClipperLib::Path& ring) {
-    __int128 sum = 0;
-    const std::size_t n = ring.size();
-    for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
-        sum += static_cast<__int128>(ring[prev].X) * ring[i].Y -
-               static_cast<__int128>(ring[i].X) * ring[prev].Y;
-    }
-    return sum;
-}
 
 Paths closed(const Paths& rings, const ArcSteps& requested) {
     std::vector<Path> kept;
@@ -225,7 +408,7 @@ Paths closed(const Paths& rings, const ArcSteps& requested) {
         kept.push_back(std::move(path));
     }
     if (kept.empty()) return {};
-    if (twice_area(kept[lowest_ring]) < 0) {
+    if (grid_exact::twice_area(kept[lowest_ring]) < 0) {
         for (Path& path : kept) std::reverse(path.begin(), path.end());
     }
     if (std::fabs(requested.delta) < NEAR_ZERO) return kept;
@@ -237,12 +420,12 @@ Paths closed(const Paths& rings, const ArcSteps& requested) {
     return out;
 }
 
-Path closed_ring(const Path& ring, const ArcSteps& requested, bool* detoured) {
+Path closed_ring(const Path& ring, const ArcSteps& requested, bool* detoured, bool cut_detours) {
     if (detoured) *detoured = false;
     const Path src = without_repeats(ring, true);
     if (src.size() < 3) return {};
     if (std::fabs(requested.delta) < NEAR_ZERO) return src;
-    return ring_outline(src, usable(requested), detoured);
+    return ring_outline(src, usable(requested), detoured, cut_detours);
 }
 
 Paths open_round(const Path& polyline, const ArcSteps& requested) {

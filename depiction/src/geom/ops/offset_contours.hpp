@@ -18,9 +18,6 @@ struct ArcSteps {
     double theta = 0.0;  // greatest angle between consecutive arc points
 };
 
-// Twice the signed area of the ring, exactly (positive: counter-clockwise in a y-up frame).
-__int128 twice_area(const ClipperLib::Path& ring);
-
 // Outlines of the closed rings offset by steps.delta. Rings are first turned, all together, so
 // that the ring holding the lowest point (greatest y, then least x) runs counter-clockwise.
 // Rings with fewer than 3 distinct points are skipped. Nothing for a shrinking offset of
@@ -29,9 +26,11 @@ ClipperLib::Paths closed(const ClipperLib::Paths& rings, const ArcSteps& steps);
 
 // The outline of one ring taken as it is turned (for rings of a shape in normal form). Empty
 // when the ring has fewer than 3 distinct points. `detoured`, when given, tells whether some
-// join went back through its vertex.
+// join went back through its vertex. With `cut_detours` (for a ring that is the only ring of its
+// polygon), the small loops that such joins close are cut off where that provably leaves the
+// region the outline winds round unchanged; `detoured` then tells whether some remain.
 ClipperLib::Path closed_ring(const ClipperLib::Path& ring, const ArcSteps& steps,
-                             bool* detoured = nullptr);
+                             bool* detoured = nullptr, bool cut_detours = false);
 
 // Outline of the area swept by the open polyline, half-width steps.delta (> 0), round caps and
 // joins. A polyline on one point gives a disk.

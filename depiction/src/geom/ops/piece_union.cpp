@@ -6,6 +6,8 @@
 #include <limits>
 #include <utility>
 
+#include "geom/ops/grid_exact.hpp"
+
 namespace morvik::geom::ops::piece_union {
 namespace {
 
@@ -23,19 +25,15 @@ constexpr double MAX_CELLS_PER_SIDE = 2048.0;
 // Crossings closer than this along one edge (as a fraction of its length) are too close to
 // order with confidence.
 constexpr double SAME_PLACE = 1e-9;
+// Overlapping pieces with at most this many pairs of edges near their overlap are tested pair by
+// pair; more are swept.
+constexpr std::size_t SMALL_PAIR = 256;
 
-__int128 cross(const IntPoint& o, const IntPoint& a, const IntPoint& b) {
-    return static_cast<__int128>(a.X - o.X) * (b.Y - o.Y) -
-           static_cast<__int128>(a.Y - o.Y) * (b.X - o.X);
-}
+using grid_exact::cross;
+using grid_exact::sign;
+using grid_exact::twice_area;
 
-int sign(__int128 v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
-
-// r lies within the box of p-q.
-bool within(const IntPoint& p, const IntPoint& q, const IntPoint& r) {
-    return std::min(p.X, q.X) <= r.X && r.X <= std::max(p.X, q.X) && std::min(p.Y, q.Y) <= r.Y &&
-           r.Y <= std::max(p.Y, q.Y);
-}
+using grid_exact::within;
 
 struct Box {
     cInt xmin = std::numeric_limits<cInt>::max();
@@ -180,34 +178,7 @@ private:
     std::vector<Entry> entries_;
 };
 
-// Whether p lies inside the region bounded by the rings (crossing parity); absent when p lies
-// on one of them.
-std::optional<bool> inside(const IntPoint& p, std::span<const Path> rings) {
-    bool odd = false;
-    for (const Path& ring : rings) {
-        for (std::size_t i = 0, prev = ring.size() - 1; i < ring.size(); prev = i++) {
-            const IntPoint& a = ring[prev];
-            const IntPoint& b = ring[i];
-            if ((a.Y > p.Y) == (b.Y > p.Y)) {
-                if (a.Y == p.Y && b.Y == p.Y && within(a, b, p)) return std::nullopt;
-                continue;
-            }
-            const int side = sign(cross(a, b, p));
-            if (side == 0) return std::nullopt;
-            if ((side > 0) == (b.Y > a.Y)) odd = !odd;
-        }
-    }
-    return odd;
-}
-
-__int128 twice_area(const Path& ring) {
-    __int128 sum = 0;
-    for (std::size_t i = 0, prev = ring.size() - 1; i < ring.size(); prev = i++) {
-        sum += static_cast<__int128>(ring[prev].X) * ring[i].Y -
-               static_cast<__int128>(ring[i].X) * ring[prev].Y;
-    }
-    return sum;
-}
+using grid_exact::inside;
 
 class Tracer {
 public:
@@ -216,11 +187,24 @@ public:
         : keep_(keep), rings_(rings), piece_first_(piece_first), piece_group_(piece_group) {}
 
     std::optional<std::vector<Paths>> run() {
-        if (!collect_edges() || !find_crossings() || !mark_stretches()) return std::nullopt;
+        if (!collect_edges() || !find_overlaps()) return std::nullopt;
+        switch (crossings_by_pairs()) {
+            case Search::DONE: break;
+            case Search::REFUSED: return std::nullopt;
+            case Search::TOO_MUCH:
+                // Large pieces overlapping widely: the grid of edges finds their crossings.
+                hits_.clear();
+                crossings_.clear();
+                if (!crossings_by_cells()) return std::nullopt;
+                break;
+        }
+        if (!order_hits() || !mark_stretches()) return std::nullopt;
         return chain();
     }
 
 private:
+    enum class Search { DONE, REFUSED, TOO_MUCH };
+
     // How a stretch of boundary takes part in the result.
     enum Use : std::uint8_t { DROPPED, FORWARD, BACKWARD };
 
@@ -291,7 +275,124 @@ private:
         return !touch;
     }
 
-    bool find_crossings() {
+    std::uint32_t piece_edge_begin(std::size_t p) const { return ring_first_edge_[piece_first_[p]]; }
+    std::uint32_t piece_edge_end(std::size_t p) const { return ring_first_edge_[piece_first_[p + 1]]; }
+
+    // The pairs of pieces of different groups whose boxes meet (lower piece first), and each
+    // piece's partners, by a sweep along x.
+    bool find_overlaps() {
+        std::vector<std::uint32_t> order(pieces());
+        for (std::uint32_t p = 0; p < order.size(); ++p) order[p] = p;
+        std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
+            const cInt xa = piece_boxes_[a].xmin;
+            const cInt xb = piece_boxes_[b].xmin;
+            return xa != xb ? xa < xb : a < b;
+        });
+        std::vector<std::uint32_t> open;
+        std::size_t work = 0;
+        for (const std::uint32_t q : order) {
+            const Box& bq = piece_boxes_[q];
+            std::size_t kept = 0;
+            for (const std::uint32_t p : open) {
+                const Box& bp = piece_boxes_[p];
+                if (bp.xmax < bq.xmin) continue;
+                open[kept++] = p;
+                if (++work > budget_) return false;
+                if (piece_group_[p] == piece_group_[q] || !bp.meets(bq)) continue;
+                overlaps_.push_back({std::min(p, q), std::max(p, q)});
+            }
+            open.resize(kept);
+            open.push_back(q);
+        }
+        partner_first_.assign(pieces() + 1, 0);
+        for (const auto& [p, q] : overlaps_) {
+            ++partner_first_[p + 1];
+            ++partner_first_[q + 1];
+        }
+        for (std::size_t k = 1; k < partner_first_.size(); ++k) partner_first_[k] += partner_first_[k - 1];
+        partners_.resize(partner_first_.back());
+        std::vector<std::size_t> next(partner_first_.begin(), partner_first_.end() - 1);
+        for (const auto& [p, q] : overlaps_) {
+            partners_[next[p]++] = q;
+            partners_[next[q]++] = p;
+        }
+        return true;
+    }
+
+    // Crossings of the edges of each overlapping pair of pieces, found among the edges that reach
+    // into the overlap of their boxes.
+    Search crossings_by_pairs() {
+        std::size_t work = 0;
+        std::vector<std::uint32_t> near_p;
+        std::vector<std::uint32_t> near_q;
+        std::vector<std::uint32_t> open_p;
+        std::vector<std::uint32_t> open_q;
+        const auto by_x = [this](std::uint32_t a, std::uint32_t b) {
+            const cInt xa = edges_[a].box.xmin;
+            const cInt xb = edges_[b].box.xmin;
+            return xa != xb ? xa < xb : a < b;
+        };
+        for (const auto& [p, q] : overlaps_) {
+            const Box& bp = piece_boxes_[p];
+            const Box& bq = piece_boxes_[q];
+            Box overlap;
+            overlap.xmin = std::max(bp.xmin, bq.xmin);
+            overlap.ymin = std::max(bp.ymin, bq.ymin);
+            overlap.xmax = std::min(bp.xmax, bq.xmax);
+            overlap.ymax = std::min(bp.ymax, bq.ymax);
+            work += (piece_edge_end(p) - piece_edge_begin(p)) + (piece_edge_end(q) - piece_edge_begin(q));
+            if (work > budget_) return Search::TOO_MUCH;
+            near_p.clear();
+            near_q.clear();
+            for (std::uint32_t e = piece_edge_begin(p); e < piece_edge_end(p); ++e) {
+                if (edges_[e].box.meets(overlap)) near_p.push_back(e);
+            }
+            for (std::uint32_t f = piece_edge_begin(q); f < piece_edge_end(q); ++f) {
+                if (edges_[f].box.meets(overlap)) near_q.push_back(f);
+            }
+            if (near_p.empty() || near_q.empty()) continue;
+            if (near_p.size() * near_q.size() <= SMALL_PAIR) {
+                work += near_p.size() * near_q.size();
+                if (work > budget_) return Search::TOO_MUCH;
+                for (const std::uint32_t e : near_p) {
+                    for (const std::uint32_t f : near_q) {
+                        if (edges_[e].box.meets(edges_[f].box) && !test_pair(e, f)) return Search::REFUSED;
+                    }
+                }
+                continue;
+            }
+            // Many edges on both sides: sweep them along x, each against the other piece's edges
+            // whose x range reaches it.
+            std::sort(near_p.begin(), near_p.end(), by_x);
+            std::sort(near_q.begin(), near_q.end(), by_x);
+            open_p.clear();
+            open_q.clear();
+            std::size_t i = 0;
+            std::size_t j = 0;
+            while (i < near_p.size() || j < near_q.size()) {
+                const bool take_p = j == near_q.size() || (i < near_p.size() && by_x(near_p[i], near_q[j]));
+                const std::uint32_t e = take_p ? near_p[i++] : near_q[j++];
+                const Box& box = edges_[e].box;
+                std::vector<std::uint32_t>& others = take_p ? open_q : open_p;
+                std::size_t kept = 0;
+                for (std::size_t k = 0; k < others.size(); ++k) {
+                    const std::uint32_t f = others[k];
+                    const Box& fb = edges_[f].box;
+                    if (fb.xmax < box.xmin) continue;
+                    others[kept++] = f;
+                    if (++work > budget_) return Search::TOO_MUCH;
+                    if (!box.meets(fb)) continue;
+                    if (!(take_p ? test_pair(e, f) : test_pair(f, e))) return Search::REFUSED;
+                }
+                others.resize(kept);
+                (take_p ? open_p : open_q).push_back(e);
+            }
+        }
+        return Search::DONE;
+    }
+
+    // Crossings through a uniform grid of cells over the boxes of the edges.
+    bool crossings_by_cells() {
         Cells cells(all_, edges_.size());
         std::vector<Box> boxes;
         std::vector<std::uint32_t> groups;
@@ -350,7 +451,11 @@ private:
                 }
             }
         }
-        // Hits along each edge in order.
+        return true;
+    }
+
+    // Sorts the hits along each edge; false when two lie too close to order.
+    bool order_hits() {
         std::sort(hits_.begin(), hits_.end(), [](const Hit& a, const Hit& b) {
             return a.edge != b.edge ? a.edge < b.edge : a.t < b.t;
         });
@@ -383,8 +488,6 @@ private:
     // Decides each stretch's use from whether it lies inside a piece of another group, walking
     // each ring from its first vertex with the count of such pieces round it.
     bool mark_stretches() {
-        Cells cells(all_, pieces());
-        if (!cells.fill(piece_boxes_, {}, budget_)) return false;
         use_.assign(stretch_count(), DROPPED);
         std::size_t work = 0;
         for (std::size_t p = 0; p < pieces(); ++p) {
@@ -392,8 +495,9 @@ private:
             for (std::size_t r = piece_first_[p]; r < piece_first_[p + 1]; ++r) {
                 const IntPoint& start = rings_[r][0];
                 int count = 0;
-                for (const Cells::Entry& entry : cells.in(cells.cell_of(start))) {
-                    const std::uint32_t q = entry.id;
+                // A piece round the start has a box that meets this piece's box.
+                for (std::size_t k = partner_first_[p]; k < partner_first_[p + 1]; ++k) {
+                    const std::uint32_t q = partners_[k];
                     if (piece_group_[q] == group || !piece_boxes_[q].holds(start)) continue;
                     const std::span<const Path> other(rings_.data() + piece_first_[q],
                                                       piece_first_[q + 1] - piece_first_[q]);
@@ -538,6 +642,9 @@ private:
     std::vector<Box> piece_boxes_;
     Box all_;
     std::size_t budget_ = 0;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> overlaps_;
+    std::vector<std::size_t> partner_first_;
+    std::vector<std::uint32_t> partners_;
     std::vector<Hit> hits_;
     std::vector<Crossing> crossings_;
     std::vector<std::size_t> hit_first_;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fail.hpp"
+#include "geom/ops/grid_exact.hpp"
 #include "geom/ops/offset_contours.hpp"
 #include "geom/ops/piece_union.hpp"
 #include "geom/ops/ring_contacts.hpp"
@@ -24,7 +25,8 @@ using ClipperLib::Path;
 using ClipperLib::Paths;
 using ClipperLib::PolyNode;
 using ClipperLib::PolyTree;
-using offset_contours::twice_area;
+using grid_exact::cross;
+using grid_exact::twice_area;
 
 // Coordinates beyond this magnitude are refused.
 constexpr double MAX_COORDINATE = 0x1p500;
@@ -211,14 +213,6 @@ private:
     bool transposed_ = false;
 };
 
-__int128 cross(const IntPoint& a, const IntPoint& b, const IntPoint& c) {
-    const __int128 abx = static_cast<__int128>(b.X) - a.X;
-    const __int128 aby = static_cast<__int128>(b.Y) - a.Y;
-    const __int128 bcx = static_cast<__int128>(c.X) - b.X;
-    const __int128 bcy = static_cast<__int128>(c.Y) - b.Y;
-    return abx * bcy - aby * bcx;
-}
-
 // Drops repeated points, collinear middle points and spikes, the closing joint included.
 Path without_collinear(const Path& ring) {
     Path out;
@@ -370,81 +364,6 @@ std::vector<Polygon> resolve_offset(Paths outline, Grid& grid) {
     return polygons_of(tree, grid);
 }
 
-// The offset of a shape in output form when its moved rings stay apart: each ring's outline is
-// then simple, keeps its turn and its place (holes inside their exterior, exteriors not inside
-// one another), so the outlines are the offset's rings as they are, polygon by polygon. Absent
-// when that cannot be shown; `outlines` then holds every ring's outline (for the overlay) or,
-// when some ring's outline was refused early, is empty.
-std::optional<std::vector<Polygon>> offset_apart(const Shape& shape,
-                                                 const offset_contours::ArcSteps& steps,
-                                                 const Grid& grid, Paths& outlines) {
-    outlines.clear();
-    std::vector<std::size_t> rings_per_polygon;
-    rings_per_polygon.reserve(shape.polygons().size());
-    bool any_detour = false;
-    for (const Polygon& polygon : shape.polygons()) {
-        for (const Ring& ring : polygon) {
-            bool detoured = false;
-            Path outline = offset_contours::closed_ring(grid.to_path(ring), steps, &detoured);
-            any_detour = any_detour || detoured;
-            const bool exterior = &ring == &polygon.front();
-            if (outline.size() < 3 || (twice_area(outline) > 0) != exterior) {
-                outlines.clear();
-                return std::nullopt;
-            }
-            outlines.push_back(std::move(outline));
-        }
-        rings_per_polygon.push_back(polygon.size());
-    }
-    // An outline that goes back through a vertex nearly always meets itself: the overlay
-    // resolves it without the test.
-    if (any_detour || rings_meet(outlines)) return std::nullopt;
-    // Exteriors that do not meet are nested only if their boxes are.
-    struct Span {
-        cInt xmin, xmax, ymin, ymax;
-    };
-    std::vector<Span> exteriors;
-    exteriors.reserve(rings_per_polygon.size());
-    for (std::size_t p = 0, r = 0; p < rings_per_polygon.size(); r += rings_per_polygon[p++]) {
-        Span span{outlines[r][0].X, outlines[r][0].X, outlines[r][0].Y, outlines[r][0].Y};
-        for (const IntPoint& q : outlines[r]) {
-            span = {std::min(span.xmin, q.X), std::max(span.xmax, q.X), std::min(span.ymin, q.Y),
-                    std::max(span.ymax, q.Y)};
-        }
-        exteriors.push_back(span);
-    }
-    std::sort(exteriors.begin(), exteriors.end(),
-              [](const Span& a, const Span& b) { return a.xmin < b.xmin; });
-    std::vector<const Span*> open;
-    for (const Span& span : exteriors) {
-        std::size_t kept = 0;
-        for (const Span* other : open) {
-            if (other->xmax < span.xmin) continue;
-            open[kept++] = other;
-            const bool inside = other->xmax >= span.xmax && other->ymin <= span.ymin &&
-                                other->ymax >= span.ymax;
-            const bool around = other->xmin == span.xmin && other->xmax <= span.xmax &&
-                                other->ymin >= span.ymin && other->ymax <= span.ymax;
-            if (inside || around) return std::nullopt;
-        }
-        open.resize(kept);
-        open.push_back(&span);
-    }
-    std::vector<Polygon> polygons;
-    polygons.reserve(rings_per_polygon.size());
-    for (std::size_t p = 0, r = 0; p < rings_per_polygon.size(); ++p) {
-        Polygon polygon;
-        polygon.reserve(rings_per_polygon[p]);
-        for (std::size_t k = 0; k < rings_per_polygon[p]; ++k, ++r) {
-            Ring ring = output_ring(outlines[r], k == 0, grid);
-            if (ring.empty()) return std::nullopt;
-            polygon.push_back(std::move(ring));
-        }
-        polygons.push_back(std::move(polygon));
-    }
-    return polygons;
-}
-
 offset_contours::ArcSteps arc_steps(double grid_delta, double theta) {
     return {grid_delta, std::clamp(theta, PI / 100.0, PI / 4.0)};
 }
@@ -592,33 +511,13 @@ std::vector<Polygon> overlay(Overlay op, const Shape& subject, const Shape& clip
     return execute(type, subject_paths, clip_paths, ClipperLib::pftNonZero, grid);
 }
 
-std::vector<Polygon> offset(const Shape& shape, double dist, double theta, bool normal) {
-    Box box;
-    include_shape(box, shape, OFFSET_BOUNDS);
-    if (!box.has_points()) return {};
-    grow_box(box, std::fabs(dist), OFFSET_BOUNDS);
-    Grid grid(box);
-    const offset_contours::ArcSteps steps = arc_steps(grid.grid_length(dist), theta);
-    if (normal && dist > 0.0) {
-        // For a shape in output form these outlines are those the overlay would be given.
-        Paths outlines;
-        if (std::optional<std::vector<Polygon>> apart = offset_apart(shape, steps, grid, outlines)) {
-            return std::move(*apart);
-        }
-        if (!outlines.empty()) return resolve_offset(std::move(outlines), grid);
-    }
-    Paths paths;
-    grid.add_shape(paths, shape);
-    return resolve_offset(offset_contours::closed(paths, steps), grid);
-}
+namespace {
 
-std::vector<Polygon> offset_pieces(const Shape& shape, double dist, double theta) {
-    Box box;
-    include_shape(box, shape, OFFSET_BOUNDS);
-    if (!box.has_points()) return {};
-    grow_box(box, std::fabs(dist), OFFSET_BOUNDS);
-    const Grid grid(box);
-    const offset_contours::ArcSteps steps = arc_steps(grid.grid_length(dist), theta);
+// The offset of each polygon of a shape in output form, grown by steps.delta > 0, polygon by
+// polygon: polygons whose moved rings stay apart keep them as they are, the others are resolved by
+// the overlay one at a time. Different results may overlap one another.
+std::vector<Polygon> grown_pieces(const Shape& shape, const offset_contours::ArcSteps& steps,
+                                  const Grid& grid) {
     std::vector<Polygon> pieces;
     pieces.reserve(shape.polygons().size());
     Paths outlines;
@@ -628,7 +527,8 @@ std::vector<Polygon> offset_pieces(const Shape& shape, double dist, double theta
         bool any_detour = false;
         for (const Ring& ring : polygon) {
             bool detoured = false;
-            Path outline = offset_contours::closed_ring(grid.to_path(ring), steps, &detoured);
+            Path outline = offset_contours::closed_ring(grid.to_path(ring), steps, &detoured,
+                                                        polygon.size() == 1);
             any_detour = any_detour || detoured;
             const bool exterior = &ring == &polygon.front();
             if (outline.size() < 3 || (twice_area(outline) > 0) != exterior) {
@@ -666,6 +566,64 @@ std::vector<Polygon> offset_pieces(const Shape& shape, double dist, double theta
         outlines = Paths();
     }
     return pieces;
+}
+
+// True when no two of the polygons have meeting boxes (so none overlaps or holds another).
+bool boxes_apart(std::span<const Polygon> polygons) {
+    if (polygons.size() < 2) return true;
+    std::vector<Box> boxes(polygons.size());
+    for (std::size_t k = 0; k < polygons.size(); ++k) {
+        for (const Point& p : polygons[k].front()) {
+            boxes[k].xmin = std::min(boxes[k].xmin, p.x);
+            boxes[k].xmax = std::max(boxes[k].xmax, p.x);
+            boxes[k].ymin = std::min(boxes[k].ymin, p.y);
+            boxes[k].ymax = std::max(boxes[k].ymax, p.y);
+        }
+    }
+    std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.xmin < b.xmin; });
+    // Sweep along x: each box against the earlier ones whose x range reaches it.
+    std::vector<const Box*> open;
+    for (const Box& box : boxes) {
+        std::size_t kept = 0;
+        for (const Box* other : open) {
+            if (other->xmax < box.xmin) continue;
+            open[kept++] = other;
+            if (other->ymin <= box.ymax && box.ymin <= other->ymax) return false;
+        }
+        open.resize(kept);
+        open.push_back(&box);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<Polygon> offset(const Shape& shape, double dist, double theta, bool normal) {
+    Box box;
+    include_shape(box, shape, OFFSET_BOUNDS);
+    if (!box.has_points()) return {};
+    grow_box(box, std::fabs(dist), OFFSET_BOUNDS);
+    Grid grid(box);
+    const offset_contours::ArcSteps steps = arc_steps(grid.grid_length(dist), theta);
+    if (normal && dist > 0.0) {
+        // Polygons that grow apart from one another are the offset as they are; otherwise their
+        // grown pieces are united.
+        std::vector<Polygon> pieces = grown_pieces(shape, steps, grid);
+        if (boxes_apart(pieces)) return pieces;
+        return unite(pieces);
+    }
+    Paths paths;
+    grid.add_shape(paths, shape);
+    return resolve_offset(offset_contours::closed(paths, steps), grid);
+}
+
+std::vector<Polygon> offset_pieces(const Shape& shape, double dist, double theta) {
+    Box box;
+    include_shape(box, shape, OFFSET_BOUNDS);
+    if (!box.has_points()) return {};
+    grow_box(box, std::fabs(dist), OFFSET_BOUNDS);
+    const Grid grid(box);
+    return grown_pieces(shape, arc_steps(grid.grid_length(dist), theta), grid);
 }
 
 std::vector<Polygon> stroke(std::span<const Point> polyline, double width, double theta) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "geom/ops/grid_exact.hpp"
+
 namespace morvik::geom::ops {
 namespace {
 
@@ -22,27 +24,9 @@ struct Edge {
     std::uint32_t index;
 };
 
-int orientation(const IntPoint& p, const IntPoint& q, const IntPoint& r) {
-    const __int128 value = static_cast<__int128>(q.X - p.X) * (r.Y - p.Y) -
-                           static_cast<__int128>(q.Y - p.Y) * (r.X - p.X);
-    return value > 0 ? 1 : (value < 0 ? -1 : 0);
-}
+using grid_exact::orientation;
 
-// r lies within the box of p-q (used for points collinear with p-q).
-bool within(const IntPoint& p, const IntPoint& q, const IntPoint& r) {
-    return std::min(p.X, q.X) <= r.X && r.X <= std::max(p.X, q.X) && std::min(p.Y, q.Y) <= r.Y &&
-           r.Y <= std::max(p.Y, q.Y);
-}
-
-bool segments_meet(const Edge& e, const Edge& f) {
-    const int d1 = orientation(f.a, f.b, e.a);
-    const int d2 = orientation(f.a, f.b, e.b);
-    const int d3 = orientation(e.a, e.b, f.a);
-    const int d4 = orientation(e.a, e.b, f.b);
-    if (d1 * d2 < 0 && d3 * d4 < 0) return true;
-    return (d1 == 0 && within(f.a, f.b, e.a)) || (d2 == 0 && within(f.a, f.b, e.b)) ||
-           (d3 == 0 && within(e.a, e.b, f.a)) || (d4 == 0 && within(e.a, e.b, f.b));
-}
+bool segments_meet(const Edge& e, const Edge& f) { return grid_exact::segments_meet(e.a, e.b, f.a, f.b); }
 
 // Consecutive edges p-q and q-r fold back when r lies on the line through p and q, behind q.
 bool folds_back(const IntPoint& p, const IntPoint& q, const IntPoint& r) {

@@ -1,0 +1,94 @@
+// Exact orientation and area on Clipper's integer grid.
+//
+// Grid coordinates of our shapes stay far below 2^31, so the products fit in 64 bits; the 128-bit
+// arithmetic is kept for the rare operands where a 64-bit step would overflow.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <span>
+
+#include <polyclipping/clipper.hpp>
+
+namespace morvik::geom::ops::grid_exact {
+
+// (a - o) x (b - o): positive when o, a, b turn counter-clockwise (y up).
+inline __int128 cross(const ClipperLib::IntPoint& o, const ClipperLib::IntPoint& a,
+                      const ClipperLib::IntPoint& b) {
+    long long ax = 0, ay = 0, bx = 0, by = 0, p = 0, q = 0, r = 0;
+    if (!__builtin_sub_overflow(a.X, o.X, &ax) && !__builtin_sub_overflow(a.Y, o.Y, &ay) &&
+        !__builtin_sub_overflow(b.X, o.X, &bx) && !__builtin_sub_overflow(b.Y, o.Y, &by) &&
+        !__builtin_mul_overflow(ax, by, &p) && !__builtin_mul_overflow(ay, bx, &q) &&
+        !__builtin_sub_overflow(p, q, &r)) {
+        return r;
+    }
+    return (static_cast<__int128>(a.X) - o.X) * (static_cast<__int128>(b.Y) - o.Y) -
+           (static_cast<__int128>(a.Y) - o.Y) * (static_cast<__int128>(b.X) - o.X);
+}
+
+inline int sign(__int128 v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+
+inline int orientation(const ClipperLib::IntPoint& o, const ClipperLib::IntPoint& a,
+                       const ClipperLib::IntPoint& b) {
+    return sign(cross(o, a, b));
+}
+
+// Twice the signed area of the ring (positive: counter-clockwise, y up).
+inline __int128 twice_area(const ClipperLib::Path& ring) {
+    __int128 sum = 0;
+    const std::size_t n = ring.size();
+    for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
+        long long p = 0, q = 0;
+        if (!__builtin_mul_overflow(ring[prev].X, ring[i].Y, &p) &&
+            !__builtin_mul_overflow(ring[i].X, ring[prev].Y, &q)) {
+            sum += static_cast<__int128>(p) - q;
+        } else {
+            sum += static_cast<__int128>(ring[prev].X) * ring[i].Y -
+                   static_cast<__int128>(ring[i].X) * ring[prev].Y;
+        }
+    }
+    return sum;
+}
+
+// r lies within the box of p-q (for points collinear with p-q: r lies on the segment).
+inline bool within(const ClipperLib::IntPoint& p, const ClipperLib::IntPoint& q,
+                   const ClipperLib::IntPoint& r) {
+    return std::min(p.X, q.X) <= r.X && r.X <= std::max(p.X, q.X) && std::min(p.Y, q.Y) <= r.Y &&
+           r.Y <= std::max(p.Y, q.Y);
+}
+
+// Segments a-b and c-d have a point in common (they cross, touch or overlap).
+inline bool segments_meet(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b,
+                          const ClipperLib::IntPoint& c, const ClipperLib::IntPoint& d) {
+    const int d1 = orientation(c, d, a);
+    const int d2 = orientation(c, d, b);
+    const int d3 = orientation(a, b, c);
+    const int d4 = orientation(a, b, d);
+    if (d1 * d2 < 0 && d3 * d4 < 0) return true;
+    return (d1 == 0 && within(c, d, a)) || (d2 == 0 && within(c, d, b)) ||
+           (d3 == 0 && within(a, b, c)) || (d4 == 0 && within(a, b, d));
+}
+
+// Whether p lies inside the region bounded by the rings (crossing parity); absent when p lies
+// on one of them.
+inline std::optional<bool> inside(const ClipperLib::IntPoint& p,
+                                  std::span<const ClipperLib::Path> rings) {
+    bool odd = false;
+    for (const ClipperLib::Path& ring : rings) {
+        for (std::size_t i = 0, prev = ring.size() - 1; i < ring.size(); prev = i++) {
+            const ClipperLib::IntPoint& a = ring[prev];
+            const ClipperLib::IntPoint& b = ring[i];
+            if ((a.Y > p.Y) == (b.Y > p.Y)) {
+                if (a.Y == p.Y && b.Y == p.Y && within(a, b, p)) return std::nullopt;
+                continue;
+            }
+            const int side = orientation(a, b, p);
+            if (side == 0) return std::nullopt;
+            if ((side > 0) == (b.Y > a.Y)) odd = !odd;
+        }
+    }
+    return odd;
+}
+
+}  // namespace morvik::geom::ops::grid_exact

@@ -1,0 +1,76 @@
+// Offsets of rings whose sharp inner corners sit next to short edges: the outline's detours close
+// small loops, which are cut off instead of being left to the overlay.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "geom/ops/offset_contours.hpp"
+#include "geom/ops/shape.hpp"
+#include "split_mix.hpp"
+
+namespace morvik::geom::ops {
+namespace {
+
+// The outline of a capital N at 9 px: two sharp inner corners, each next to short edges.
+const Ring LETTER_N = {{1.485, 0.000},  {0.738, 0.000},  {0.738, -6.192}, {1.714, -6.192},
+                       {5.062, -0.883}, {5.050, -1.091}, {5.039, -1.284}, {5.030, -1.463},
+                       {5.023, -1.626}, {5.017, -1.775}, {5.013, -1.908}, {5.011, -2.027},
+                       {5.010, -2.131}, {5.010, -6.192}, {5.766, -6.192}, {5.766, 0.000},
+                       {4.755, 0.000},  {1.441, -5.273}, {1.463, -4.847}, {1.485, -4.113}};
+
+// The offset through the overlay that resolves the whole outline: a shape not known to be in
+// normal form takes that road.
+Shape overlay_offset(const Ring& ring, double dist) {
+    return Shape(std::vector<Polygon>{Polygon{ring}}).buffer(dist);
+}
+
+void expect_same_region(const Shape& got, const Shape& expected) {
+    // Crossings are rounded to the grid either way: the two differ by far less than a thin
+    // sliver of a wrongly cut loop would.
+    ASSERT_FALSE(got.is_empty());
+    EXPECT_NEAR(got.area(), expected.area(), 1e-6);
+    EXPECT_LT(got.xor_(expected).area(), 1e-6);
+}
+
+TEST(OffsetDetours, LoopsAtSharpInnerCornersAreCutOff) {
+    ClipperLib::Path ring;
+    for (const Point& p : LETTER_N) {
+        ring.push_back({std::llround(p.x * 1e8), std::llround(p.y * 1e8)});
+    }
+    for (const double dist : {0.21, 0.822}) {
+        const offset_contours::ArcSteps steps{dist * 1e8, 0.25};
+        bool detoured = false;
+        offset_contours::closed_ring(ring, steps, &detoured);
+        EXPECT_TRUE(detoured) << dist;
+        const ClipperLib::Path cut = offset_contours::closed_ring(ring, steps, &detoured, true);
+        EXPECT_FALSE(detoured) << dist;
+        EXPECT_GE(cut.size(), 3u);
+    }
+}
+
+TEST(OffsetDetours, CutOutlinesKeepTheOverlaysRegion) {
+    for (const double dist : {0.05, 0.21, 0.822, 2.0}) {
+        SCOPED_TRACE(dist);
+        expect_same_region(Shape::from_ring(LETTER_N).buffer(dist), overlay_offset(LETTER_N, dist));
+    }
+    // Random stars with deep, sharp notches and short edges round them.
+    SplitMix random{7};
+    for (int k = 0; k < 300; ++k) {
+        const std::uint32_t points = 5 + random.below(20);
+        Ring star;
+        for (std::uint32_t i = 0; i < points; ++i) {
+            const double angle = 2.0 * 3.141592653589793 * (i + 0.3 * random.below(100) / 100.0) / points;
+            const double radius = (i % 2 == 0 ? 1.0 : 0.1) + 3.0 * random.below(1000) / 1000.0;
+            star.push_back({radius * std::cos(angle), radius * std::sin(angle)});
+        }
+        const Shape shape = Shape::from_ring(star);
+        if (shape.is_empty() || shape.polygons().size() != 1) continue;
+        const double dist = 0.05 + random.below(1000) / 1000.0;
+        SCOPED_TRACE(k);
+        expect_same_region(shape.buffer(dist), overlay_offset(shape.polygons()[0][0], dist));
+    }
+}
+
+}  // namespace
+}  // namespace morvik::geom::ops
