@@ -247,7 +247,7 @@ scene::Scene Painter::paint() {
         scene.halo.push_back(std::move(*halo));
     }
     const double factor = std::isfinite(m_.scale) && m_.scale > 0.0 ? m_.scale : 1.0;
-    return scene.scale_uniform(factor);
+    return std::move(scene).scale_uniform(factor);
 }
 
 // Labels at the shifted atom positions. A bond that names a missing atom takes no part: it is

@@ -1,5 +1,6 @@
 #include "geom/svg_number.hpp"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -11,6 +12,15 @@ namespace {
 
 // Magnitudes from this one up go through the general formatter.
 constexpr double FAST_LIMIT = 0x1p40;
+// "00" "01" ... "99".
+constexpr auto DIGIT_PAIRS = [] {
+    std::array<char, 200> pairs{};
+    for (int k = 0; k < 100; ++k) {
+        pairs[static_cast<std::size_t>(2 * k)] = static_cast<char>('0' + k / 10);
+        pairs[static_cast<std::size_t>(2 * k + 1)] = static_cast<char>('0' + k % 10);
+    }
+    return pairs;
+}();
 // Magnitudes below this one are 0.00 (times 100 they are far below one half).
 constexpr double ZERO_LIMIT = 0x1p-20;
 
@@ -38,11 +48,27 @@ char* write_short_svg_number(char* at, double value) {
     const double magnitude = std::fabs(value);
     if (std::signbit(value)) *at++ = '-';
     const std::uint64_t h = magnitude < ZERO_LIMIT ? 0 : hundredths(magnitude);
-    at = std::to_chars(at, at + 14, h / 100U).ptr;
+    const std::uint64_t whole = h / 100U;
+    if (whole < 10000U) {
+        // Drawing coordinates: up to four digits, written from a table of digit pairs.
+        const auto w = static_cast<unsigned>(whole);
+        if (w >= 100U) {
+            if (w >= 1000U) *at++ = DIGIT_PAIRS[2 * (w / 100U)];
+            *at++ = DIGIT_PAIRS[2 * (w / 100U) + 1];
+            at[0] = DIGIT_PAIRS[2 * (w % 100U)];
+            at[1] = DIGIT_PAIRS[2 * (w % 100U) + 1];
+            at += 2;
+        } else {
+            if (w >= 10U) *at++ = DIGIT_PAIRS[2 * w];
+            *at++ = DIGIT_PAIRS[2 * w + 1];
+        }
+    } else {
+        at = std::to_chars(at, at + 14, whole).ptr;
+    }
     const auto cents = static_cast<unsigned>(h % 100U);
     at[0] = '.';
-    at[1] = static_cast<char>('0' + cents / 10U);
-    at[2] = static_cast<char>('0' + cents % 10U);
+    at[1] = DIGIT_PAIRS[2 * cents];
+    at[2] = DIGIT_PAIRS[2 * cents + 1];
     return at + 3;
 }
 

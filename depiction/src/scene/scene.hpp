@@ -103,7 +103,9 @@ struct Scene {
     std::vector<Primitive> overlays;
     std::vector<Primitive> halo;
 
-    Scene scale_uniform(double s) const;
+    Scene scale_uniform(double s) const&;
+    // The same for a scene that is not needed afterwards: scaling by 1 then moves it.
+    Scene scale_uniform(double s) &&;
 
     // Compact JSON: keys in declaration order, absent optional fields left out, each primitive
     // led by "kind"; non-finite numbers are written as null. Never fails.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 #include "geom/svg_number.hpp"
 #include "json/number_text.hpp"
@@ -182,7 +183,12 @@ Viewport Viewport::scale_uniform(double s) const {
     return result;
 }
 
-Scene Scene::scale_uniform(double s) const {
+Scene Scene::scale_uniform(double s) && {
+    if (is_identity(s)) return std::move(*this);
+    return std::as_const(*this).scale_uniform(s);
+}
+
+Scene Scene::scale_uniform(double s) const& {
     if (is_identity(s)) return *this;
     Scene result;
     result.width = width * s;

@@ -60,13 +60,21 @@ bool rings_meet(const ClipperLib::Paths& rings) {
                              static_cast<std::uint32_t>(i)});
         }
     }
-    // Sweep along x: each edge is tested against the earlier edges whose x range reaches it.
-    std::sort(edges.begin(), edges.end(), [](const Edge& e, const Edge& f) {
-        return e.xmin < f.xmin || (e.xmin == f.xmin && (e.ring < f.ring ||
-                                                         (e.ring == f.ring && e.index < f.index)));
+    // Sweep along x: each edge is tested against the earlier edges whose x range reaches it. The
+    // edges are ordered by where they start, then as listed (ring by ring).
+    struct Start {
+        cInt xmin;
+        std::uint32_t edge;
+    };
+    std::vector<Start> order;
+    order.reserve(edges.size());
+    for (std::size_t k = 0; k < edges.size(); ++k) order.push_back({edges[k].xmin, static_cast<std::uint32_t>(k)});
+    std::sort(order.begin(), order.end(), [](const Start& a, const Start& b) {
+        return a.xmin != b.xmin ? a.xmin < b.xmin : a.edge < b.edge;
     });
     std::vector<const Edge*> active;
-    for (const Edge& e : edges) {
+    for (const Start& start : order) {
+        const Edge& e = edges[start.edge];
         std::size_t kept = 0;
         for (const Edge* f : active) {
             if (f->xmax < e.xmin) continue;  // ends before e starts: done with it
