@@ -82,8 +82,56 @@ double halo_distance(double stroke_weight, double bond_width) {
 }
 
 geom::Ring grown_capsule(Point a, Point b, double radius, double grow, double theta) {
+    return CapsuleGrower(theta).grow(a, b, radius, grow);
+}
+
+CapsuleGrower::CapsuleGrower(double theta) : theta_(theta) {
+    // As the capsule's own half-circles compute them.
+    for (std::size_t j = 0; j < cap_.size(); ++j) {
+        const double angle = (static_cast<double>(j) * 3.141592653589793) / 4.0;
+        cap_[j] = {std::cos(angle), std::sin(angle)};
+    }
+    for (double c = 1.0; c <= 64.0 && c * theta < 3.141592653589793; c += 1.0) {
+        cos_steps_.push_back(std::cos(c * theta));
+    }
+}
+
+namespace {
+
+// The capsule ring of 8 segments round a-b as geom::capsule_polygon gives it, from the
+// half-circle directions worked out once; absent where that ring is a circle or empty.
+std::optional<geom::Ring> capsule_ring(Point a, Point b, double radius,
+                                       const std::array<Point, 5>& cap) {
+    if (radius <= 0.0) return geom::Ring{};
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (!(length >= 1e-12)) return std::nullopt;
+    const Point u{dx / length, dy / length};
+    const Point o{-u.y * radius, u.x * radius};
+    geom::Ring ring;
+    ring.reserve(14);
+    const auto arc = [&](Point c, Point u0, Point u1) {
+        for (const Point& cs : cap) {
+            ring.push_back({(cs.x * u0.x + cs.y * u1.x) * radius + c.x,
+                            (cs.x * u0.y + cs.y * u1.y) * radius + c.y});
+        }
+    };
+    ring.push_back({a.x + o.x, a.y + o.y});
+    ring.push_back({b.x + o.x, b.y + o.y});
+    arc(b, {-u.y, u.x}, {u.x, u.y});
+    ring.push_back({b.x - o.x, b.y - o.y});
+    ring.push_back({a.x - o.x, a.y - o.y});
+    arc(a, {u.y, -u.x}, {-u.x, -u.y});
+    return ring;
+}
+
+}  // namespace
+
+geom::Ring CapsuleGrower::grow(Point a, Point b, double radius, double grow) const {
+    std::optional<geom::Ring> fast = capsule_ring(a, b, radius, cap_);
     const geom::Ring capsule =
-        geom::capsule_polygon(HALO_CAPSULE_SEGMENTS, a.x, a.y, b.x, b.y, radius);
+        fast ? std::move(*fast) : geom::capsule_polygon(HALO_CAPSULE_SEGMENTS, a.x, a.y, b.x, b.y, radius);
     // The distinct corners, counter-clockwise.
     const double magnitude = std::fmax(std::fmax(std::fabs(a.x), std::fabs(a.y)),
                                        std::fmax(std::fabs(b.x), std::fabs(b.y)));
@@ -121,13 +169,42 @@ geom::Ring grown_capsule(Point a, Point b, double radius, double grow, double th
     for (std::size_t i = 0; i < n; ++i) {
         const Point from = normals[(i + n - 1) % n];
         const Point to = normals[i];
-        const double turn = std::atan2(from.x * to.y - from.y * to.x, from.x * to.x + from.y * to.y);
-        const double steps = turn > 0.0 ? std::ceil(turn / theta) : 0.0;
-        const std::size_t count = static_cast<std::size_t>(std::min(steps, 64.0));
+        const double sine = from.x * to.y - from.y * to.x;
+        const double cosine = from.x * to.x + from.y * to.y;
         // Equal steps from `from`, turned one step at a time; the last point is `to` itself.
-        const double step = count == 0 ? 0.0 : turn / static_cast<double>(count);
-        const double c = std::cos(step);
-        const double sn = std::sin(step);
+        std::size_t count = 0;
+        double c = 1.0;
+        double sn = 0.0;
+        if (sine > 0.0) {
+            // The fewest steps of at most theta that cover the turn; for 1, 2, 4 or 8 of them the
+            // step follows from the turn's own cosine and sine by halving.
+            while (count < cos_steps_.size() && cosine < cos_steps_[count]) ++count;
+            count = std::min<std::size_t>(count + 1, 64);
+            const bool halves = (count == 1 || count == 2 || count == 4 || count == 8) && cosine > -0.5;
+            if (halves) {
+                c = cosine;
+                sn = sine;
+                for (std::size_t k = count; k > 1; k /= 2) {
+                    const double half_c = std::sqrt((1.0 + c) * 0.5);
+                    sn = sn / (2.0 * half_c);
+                    c = half_c;
+                }
+            } else {
+                const double turn = std::atan2(sine, cosine);
+                count = static_cast<std::size_t>(std::min(std::ceil(turn / theta_), 64.0));
+                const double step = turn / static_cast<double>(count);
+                c = std::cos(step);
+                sn = std::sin(step);
+            }
+        } else if (sine == 0.0 && cosine < 0.0) {
+            // Turned right round: as the angle of the two normals gives it.
+            const double turn = std::atan2(sine, cosine);
+            const double steps = turn > 0.0 ? std::ceil(turn / theta_) : 0.0;
+            count = static_cast<std::size_t>(std::min(steps, 64.0));
+            const double step = count == 0 ? 0.0 : turn / static_cast<double>(count);
+            c = std::cos(step);
+            sn = std::sin(step);
+        }
         Point dir = from;
         for (std::size_t s = 0; s < count; ++s) {
             ring.push_back({corners[i].x + dir.x * grow, corners[i].y + dir.y * grow});
@@ -140,7 +217,9 @@ geom::Ring grown_capsule(Point a, Point b, double radius, double grow, double th
 }
 
 HaloOutline::HaloOutline(double stroke_weight, double bond_width)
-    : bond_width_(bond_width), distance_(halo_distance(stroke_weight, bond_width)) {}
+    : bond_width_(bond_width),
+      distance_(halo_distance(stroke_weight, bond_width)),
+      capsules_(join_step(distance_)) {}
 
 void HaloOutline::add_stroke(const bonds::StrokePath& stroke) {
     if (!(distance_ > 0.0)) {
@@ -153,7 +232,6 @@ void HaloOutline::add_stroke(const bonds::StrokePath& stroke) {
     const double radius = std::max(stroke.stroke_width, bond_width_) * 0.5;
     const bool outline = stroke.fill && *stroke.fill != "none" && points.size() != 2;
     if (!outline) {
-        const double theta = join_step(distance_);
         for (std::size_t k = 0; k + 1 < points.size(); ++k) {
             const Point a = points[k];
             const Point b = points[k + 1];
@@ -162,7 +240,7 @@ void HaloOutline::add_stroke(const bonds::StrokePath& stroke) {
             if (!(std::sqrt(dx * dx + dy * dy) >= MIN_SEGMENT)) {
                 continue;
             }
-            geom::Ring ring = grown_capsule(a, b, radius, distance_, theta);
+            geom::Ring ring = capsules_.grow(a, b, radius, distance_);
             if (ring.size() >= 3) {
                 polygons_.push_back({std::move(ring)});
             }

@@ -1,6 +1,7 @@
 // The white halo behind a molecule's ink: one outline round all bond strokes and label glyphs.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,21 @@ double halo_distance(double stroke_weight, double bond_width);
 // joins whose steps are at most `theta` apart: the Minkowski sum of the convex capsule ring and
 // a disk, counter-clockwise in a y-up frame. Empty when the capsule ring is.
 geom::Ring grown_capsule(geom::Point a, geom::Point b, double radius, double grow, double theta);
+
+// grown_capsule for many segments with one step angle: the directions that every capsule shares
+// are worked out once.
+class CapsuleGrower {
+public:
+    explicit CapsuleGrower(double theta);
+    geom::Ring grow(geom::Point a, geom::Point b, double radius, double grow) const;
+
+private:
+    double theta_;
+    // cos and sin of j pi / 4 for j = 0..4: the points of a capsule's half-circle ends.
+    std::array<geom::Point, 5> cap_{};
+    // cos(c theta) for c = 1, 2, ... while c theta < pi: the largest turn that c steps cover.
+    std::vector<double> cos_steps_;
+};
 
 // The halo is the union of all ink grown by the halo distance. Growing distributes over the
 // union, so each piece is grown on its own (bond capsules directly, without the polygon library)
@@ -56,6 +72,7 @@ private:
 
     double bond_width_;
     double distance_;
+    CapsuleGrower capsules_;
     std::vector<geom::ops::Polygon> polygons_;
 };
 
