@@ -2,6 +2,7 @@
 // small loops, which are cut off instead of being left to the overlay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -70,6 +71,46 @@ TEST(OffsetDetours, CutOutlinesKeepTheOverlaysRegion) {
         SCOPED_TRACE(k);
         expect_same_region(shape.buffer(dist), overlay_offset(shape.polygons()[0][0], dist));
     }
+}
+
+double perimeter(const Shape& shape) {
+    double total = 0.0;
+    for (const Polygon& polygon : shape.polygons()) {
+        for (const Ring& ring : polygon) {
+            for (std::size_t i = 0, prev = ring.size() - 1; i < ring.size(); prev = i++) {
+                total += std::hypot(ring[i].x - ring[prev].x, ring[i].y - ring[prev].y);
+            }
+        }
+    }
+    return total;
+}
+
+// Pieces that need the overlay are grown from their rings simplified within one arc step's chord
+// error: their union stays within that distance of the exact halo, here on shapes whose tight
+// inner curves fold the grown outline over itself.
+TEST(OffsetDetours, HaloPiecesStayWithinTheChordErrorOfTheHalo) {
+    SplitMix random{11};
+    int folded = 0;
+    for (int k = 0; k < 60; ++k) {
+        const std::uint32_t points = 40 + random.below(80);
+        Ring star;
+        for (std::uint32_t i = 0; i < points; ++i) {
+            const double angle = 2.0 * 3.141592653589793 * i / points;
+            const double radius = 2.0 + 1.5 * std::sin(angle * (3 + random.below(3))) +
+                                  0.01 * random.below(100);
+            star.push_back({radius * std::cos(angle), radius * std::sin(angle)});
+        }
+        const Shape shape = Shape::from_ring(star);
+        const double dist = 0.3 + random.below(1000) / 1000.0;
+        const Shape expected = shape.halo(dist);
+        const Shape got = Shape(shape.halo_pieces(dist)).simplify();
+        const double theta = std::max(0.35 * dist, 0.25);
+        const double chord = dist * (1.0 - std::cos(theta * 0.5));
+        SCOPED_TRACE(k);
+        EXPECT_LT(got.xor_(expected).area(), 2.0 * chord * perimeter(expected) + 1e-6);
+        folded += shape.halo_pieces(dist).size() == 1 && got.point_count() != expected.point_count();
+    }
+    EXPECT_GT(folded, 0);  // some outlines went through the simplified overlay
 }
 
 }  // namespace

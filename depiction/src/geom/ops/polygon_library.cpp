@@ -513,11 +513,72 @@ std::vector<Polygon> overlay(Overlay op, const Shape& subject, const Shape& clip
 
 namespace {
 
+// The ring without the points that lie within `tolerance` of the chord between the points kept
+// round them (Douglas-Peucker, from the first point and the one farthest from it); the ring as
+// it is when fewer than 3 points would remain.
+Path simplified(const Path& ring, double tolerance) {
+    const std::size_t n = ring.size();
+    if (n < 4) return ring;
+    const auto distance_squared = [&](std::size_t i, std::size_t j) {
+        const double dx = static_cast<double>(ring[i].X - ring[j].X);
+        const double dy = static_cast<double>(ring[i].Y - ring[j].Y);
+        return dx * dx + dy * dy;
+    };
+    std::size_t far = 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        if (distance_squared(i, 0) > distance_squared(far, 0)) far = i;
+    }
+    std::vector<std::uint8_t> keep(n, 0);
+    keep[0] = 1;
+    keep[far] = 1;
+    // Stretches still to look at, from point a to point b (n stands for point 0 again).
+    std::vector<std::pair<std::size_t, std::size_t>> open{{far, n}, {0, far}};
+    while (!open.empty()) {
+        const auto [a, b] = open.back();
+        open.pop_back();
+        const IntPoint& p = ring[a];
+        const IntPoint& q = ring[b % n];
+        const double dx = static_cast<double>(q.X - p.X);
+        const double dy = static_cast<double>(q.Y - p.Y);
+        const double length = std::sqrt(dx * dx + dy * dy);
+        std::size_t worst = a;
+        double worst_distance = tolerance;
+        for (std::size_t i = a + 1; i < b; ++i) {
+            const double ex = static_cast<double>(ring[i].X - p.X);
+            const double ey = static_cast<double>(ring[i].Y - p.Y);
+            const double distance = length > 0.0 ? std::fabs(ex * dy - ey * dx) / length
+                                                  : std::sqrt(ex * ex + ey * ey);
+            if (distance > worst_distance) {
+                worst_distance = distance;
+                worst = i;
+            }
+        }
+        if (worst != a) {
+            keep[worst] = 1;
+            open.push_back({worst, b});
+            open.push_back({a, worst});
+        }
+    }
+    Path out;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (keep[i]) out.push_back(ring[i]);
+    }
+    return out.size() >= 3 ? out : ring;
+}
+
+// How far the chord of one arc step lies inside its arc.
+double chord_error(const offset_contours::ArcSteps& steps) {
+    return std::fabs(steps.delta) * (1.0 - std::cos(steps.theta * 0.5));
+}
+
 // The offset of each polygon of a shape in output form, grown by steps.delta > 0, polygon by
 // polygon: polygons whose moved rings stay apart keep them as they are, the others are resolved by
-// the overlay one at a time. Different results may overlap one another.
+// the overlay one at a time. Different results may overlap one another. With `loose`, polygons
+// that need the overlay are first simplified within the arcs' own chord error: where a glyph's
+// tight inner curves fold the grown outline over itself, that cuts the overlay's work from the
+// square of the points on such a curve.
 std::vector<Polygon> grown_pieces(const Shape& shape, const offset_contours::ArcSteps& steps,
-                                  const Grid& grid) {
+                                  const Grid& grid, bool loose = false) {
     std::vector<Polygon> pieces;
     pieces.reserve(shape.polygons().size());
     Paths outlines;
@@ -552,10 +613,12 @@ std::vector<Polygon> grown_pieces(const Shape& shape, const offset_contours::Arc
                 continue;
             }
         }
-        if (!apart) {
+        if (!apart || loose) {
             Paths paths;
             for (const Ring& ring : polygon) {
-                if (ring.size() >= 3) paths.push_back(grid.to_path(ring));
+                if (ring.size() < 3) continue;
+                paths.push_back(loose ? simplified(grid.to_path(ring), chord_error(steps))
+                                      : grid.to_path(ring));
             }
             outlines = offset_contours::closed(paths, steps);
         }
@@ -623,7 +686,7 @@ std::vector<Polygon> offset_pieces(const Shape& shape, double dist, double theta
     if (!box.has_points()) return {};
     grow_box(box, std::fabs(dist), OFFSET_BOUNDS);
     const Grid grid(box);
-    return grown_pieces(shape, arc_steps(grid.grid_length(dist), theta), grid);
+    return grown_pieces(shape, arc_steps(grid.grid_length(dist), theta), grid, true);
 }
 
 std::vector<Polygon> stroke(std::span<const Point> polyline, double width, double theta) {

@@ -44,8 +44,9 @@ std::vector<Polygon> offset(const Shape& shape, double dist, double theta, bool 
 
 // Polygons whose union is offset(shape, dist, theta, true) for a shape in output form and
 // dist > 0, for callers that only need that union: each polygon's grown rings as they are when
-// they stay apart, otherwise that polygon's own offset through the overlay. Different polygons'
-// pieces may overlap. Aborts like offset.
+// they stay apart, otherwise that polygon's own offset through the overlay, taken of the polygon
+// simplified within the chord error of one arc step (so within that distance of the exact
+// union). Different polygons' pieces may overlap. Aborts like offset.
 std::vector<Polygon> offset_pieces(const Shape& shape, double dist, double theta);
 
 // The area swept by the open polyline with the given width, round caps and joins, arc step theta.

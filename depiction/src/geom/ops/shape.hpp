@@ -84,8 +84,9 @@ public:
     // The normalised shape grown by dist > 0; dist <= 0 gives the empty shape.
     Shape halo(double dist) const;
     // Polygons whose union is halo(dist), for callers that merge them with other pieces anyway:
-    // polygons that grow apart from the rest of their own rings skip the overlay. Different
-    // polygons may overlap one another.
+    // polygons that grow apart from the rest of their own rings skip the overlay; the others are
+    // grown from their rings simplified within the chord error of one arc step, which keeps the
+    // union within that distance of halo(dist). Different polygons may overlap one another.
     std::vector<Polygon> halo_pieces(double dist) const;
 
     // --- Transforms ----------------------------------------------------------------------------
