@@ -58,7 +58,6 @@ struct Box {
 struct Edge {
     IntPoint a;
     IntPoint b;
-    Box box;
     std::uint32_t piece;
     std::uint32_t next;  // the edges after and before this one in its ring
     std::uint32_t prev;
@@ -218,6 +217,7 @@ private:
         }
         if (count >= std::numeric_limits<std::uint32_t>::max() / 4) return false;
         edges_.reserve(count);
+        edge_boxes_.reserve(count);
         ring_first_edge_.reserve(rings_.size() + 1);
         piece_boxes_.resize(pieces());
         for (std::size_t p = 0; p < pieces(); ++p) {
@@ -233,10 +233,12 @@ private:
                     const IntPoint& a = ring[i];
                     const IntPoint& b = ring[i + 1 < ring.size() ? i + 1 : 0];
                     const auto index = first + static_cast<std::uint32_t>(i);
-                    Edge e{a, b, {}, static_cast<std::uint32_t>(p), index == last ? first : index + 1,
+                    Edge e{a, b, static_cast<std::uint32_t>(p), index == last ? first : index + 1,
                            index == first ? last : index - 1};
-                    e.box.include(a);
-                    e.box.include(b);
+                    Box box;
+                    box.include(a);
+                    box.include(b);
+                    edge_boxes_.push_back(box);
                     piece_boxes_[p].include(a);
                     all_.include(a);
                     edges_.push_back(e);
@@ -255,9 +257,12 @@ private:
         const Edge& f = edges_[fi];
         const __int128 c1 = cross(f.a, f.b, e.a);
         const __int128 c2 = cross(f.a, f.b, e.b);
+        const int d1 = sign(c1), d2 = sign(c2);
+        if (d1 * d2 > 0) return true;  // e lies on one side of f's line
         const __int128 c3 = cross(e.a, e.b, f.a);
         const __int128 c4 = cross(e.a, e.b, f.b);
-        const int d1 = sign(c1), d2 = sign(c2), d3 = sign(c3), d4 = sign(c4);
+        const int d3 = sign(c3), d4 = sign(c4);
+        if (d3 * d4 > 0) return true;
         if (d1 * d2 < 0 && d3 * d4 < 0) {
             const double t = static_cast<double>(c1) / (static_cast<double>(c1) - static_cast<double>(c2));
             const double u = static_cast<double>(c3) / (static_cast<double>(c3) - static_cast<double>(c4));
@@ -328,8 +333,8 @@ private:
         std::vector<std::uint32_t> open_p;
         std::vector<std::uint32_t> open_q;
         const auto by_x = [this](std::uint32_t a, std::uint32_t b) {
-            const cInt xa = edges_[a].box.xmin;
-            const cInt xb = edges_[b].box.xmin;
+            const cInt xa = edge_boxes_[a].xmin;
+            const cInt xb = edge_boxes_[b].xmin;
             return xa != xb ? xa < xb : a < b;
         };
         for (const auto& [p, q] : overlaps_) {
@@ -345,10 +350,10 @@ private:
             near_p.clear();
             near_q.clear();
             for (std::uint32_t e = piece_edge_begin(p); e < piece_edge_end(p); ++e) {
-                if (edges_[e].box.meets(overlap)) near_p.push_back(e);
+                if (edge_boxes_[e].meets(overlap)) near_p.push_back(e);
             }
             for (std::uint32_t f = piece_edge_begin(q); f < piece_edge_end(q); ++f) {
-                if (edges_[f].box.meets(overlap)) near_q.push_back(f);
+                if (edge_boxes_[f].meets(overlap)) near_q.push_back(f);
             }
             if (near_p.empty() || near_q.empty()) continue;
             if (near_p.size() * near_q.size() <= SMALL_PAIR) {
@@ -356,7 +361,7 @@ private:
                 if (work > budget_) return Search::TOO_MUCH;
                 for (const std::uint32_t e : near_p) {
                     for (const std::uint32_t f : near_q) {
-                        if (edges_[e].box.meets(edges_[f].box) && !test_pair(e, f)) return Search::REFUSED;
+                        if (edge_boxes_[e].meets(edge_boxes_[f]) && !test_pair(e, f)) return Search::REFUSED;
                     }
                 }
                 continue;
@@ -372,12 +377,12 @@ private:
             while (i < near_p.size() || j < near_q.size()) {
                 const bool take_p = j == near_q.size() || (i < near_p.size() && by_x(near_p[i], near_q[j]));
                 const std::uint32_t e = take_p ? near_p[i++] : near_q[j++];
-                const Box& box = edges_[e].box;
+                const Box& box = edge_boxes_[e];
                 std::vector<std::uint32_t>& others = take_p ? open_q : open_p;
                 std::size_t kept = 0;
                 for (std::size_t k = 0; k < others.size(); ++k) {
                     const std::uint32_t f = others[k];
-                    const Box& fb = edges_[f].box;
+                    const Box& fb = edge_boxes_[f];
                     if (fb.xmax < box.xmin) continue;
                     others[kept++] = f;
                     if (++work > budget_) return Search::TOO_MUCH;
@@ -394,15 +399,10 @@ private:
     // Crossings through a uniform grid of cells over the boxes of the edges.
     bool crossings_by_cells() {
         Cells cells(all_, edges_.size());
-        std::vector<Box> boxes;
         std::vector<std::uint32_t> groups;
-        boxes.reserve(edges_.size());
         groups.reserve(edges_.size());
-        for (const Edge& e : edges_) {
-            boxes.push_back(e.box);
-            groups.push_back(piece_group_[e.piece]);
-        }
-        if (!cells.fill(boxes, groups, budget_)) return false;
+        for (const Edge& e : edges_) groups.push_back(piece_group_[e.piece]);
+        if (!cells.fill(edge_boxes_, groups, budget_)) return false;
         std::size_t work = 0;
         // The runs of one group's edges in a cell, with the box round each run.
         struct Run {
@@ -639,6 +639,7 @@ private:
     std::span<const std::uint32_t> piece_group_;
     std::vector<Edge> edges_;
     std::vector<std::uint32_t> ring_first_edge_;
+    std::vector<Box> edge_boxes_;  // the box round each edge
     std::vector<Box> piece_boxes_;
     Box all_;
     std::size_t budget_ = 0;
