@@ -3,7 +3,8 @@
 Paints one set of drug-like molecules with morvik._native.depict_molecule (MoleculeIn JSON text
 in, Scene JSON text out) and with RDKit's MolDraw2DSVG (the molecule with its 2-D coordinates in,
 SVG text out), both warm, in this one process, and prints molecules per second of each (the best
-of several runs over the whole set, the two painters taking turns) and their ratio. The 2-D coordinates come from RDKit's depiction and are converted to MoleculeIn: 20 px per
+of several runs over the whole set, the two painters taking turns) and their ratio, with the
+median over the rounds of the ratio of the two painters' times in each round. The 2-D coordinates come from RDKit's depiction and are converted to MoleculeIn: 20 px per
 bond length, y flipped, kekulized bonds, wedges from RDKit's wedging, formal charges, and labels
 with the hydrogens of heteroatoms ("OH", "NH2").
 
@@ -137,21 +138,25 @@ def per_second(count, call, min_time=1.0):
             return rounds * count / elapsed
 
 
-def interleaved_per_second(count, ours, theirs, rounds=7):
+def interleaved_per_second(count, ours, theirs, rounds=41):
     """Molecules/s of both painters from the best of `rounds` alternating runs of each over the
-    `count` molecules: on a shared machine, the load then weighs on both alike."""
+    `count` molecules, and the median over the rounds of the ratio of their two times: on a
+    shared machine, whose speed drifts from one moment to the next, the load then weighs on both
+    alike."""
     ours(), theirs()  # warm
     best_ours = best_theirs = float("inf")
+    ratios = []
     for _ in range(rounds):
-        for call, which in ((ours, 0), (theirs, 1)):
-            start = time.perf_counter()
-            call()
-            elapsed = time.perf_counter() - start
-            if which == 0:
-                best_ours = min(best_ours, elapsed)
-            else:
-                best_theirs = min(best_theirs, elapsed)
-    return count / best_ours, count / best_theirs
+        start = time.perf_counter()
+        ours()
+        middle = time.perf_counter()
+        theirs()
+        end = time.perf_counter()
+        best_ours = min(best_ours, middle - start)
+        best_theirs = min(best_theirs, end - middle)
+        ratios.append((end - middle) / (middle - start))
+    ratios.sort()
+    return count / best_ours, count / best_theirs, ratios[len(ratios) // 2]
 
 
 def main():
@@ -178,11 +183,12 @@ def main():
             drawer.FinishDrawing()
             drawer.GetDrawingText()
 
-    ours, theirs = interleaved_per_second(
+    ours, theirs, median_ratio = interleaved_per_second(
         len(texts), lambda: [n.depict_molecule(t) for t in texts], rdkit_all)
     print(f"depict_molecule:     {ours:10,.0f} molecules/s")
     print(f"RDKit MolDraw2DSVG:  {theirs:10,.0f} molecules/s")
-    print(f"ratio (depict / RDKit): {ours / theirs:.2f}")
+    print(f"ratio (depict / RDKit): {ours / theirs:.2f} of the best rates, "
+          f"{median_ratio:.2f} median of the rounds")
 
     slowest = sorted(((time_one(t), name) for (name, _), t in zip(molecules, texts)),
                      reverse=True)[:3]
