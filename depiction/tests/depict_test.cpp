@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -499,6 +501,26 @@ TEST(HaloOutline, PathPointsReadNumberRunsInPairs) {
     EXPECT_EQ(path_points("M 1 2 L 3"), (std::vector<geom::Point>{{1.0, 2.0}}));
     EXPECT_EQ(path_points("M 1-2 L 3 4 5 +6"), (std::vector<geom::Point>{{3.0, 4.0}, {5.0, 6.0}}));
     EXPECT_TRUE(path_points("M NaN 1 Z").empty());
+}
+
+// Plain decimals are read to the same double as the general reader gives, to the last bit.
+TEST(HaloOutline, PathPointsReadDecimalsExactly) {
+    std::uint64_t state = 99;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        std::string text = (state >> 63) != 0 ? "-" : "";
+        text += std::to_string((state >> 20) % 100000000000ULL);
+        const int decimals = static_cast<int>((state >> 8) % 7);
+        if (decimals > 0) text.insert(text.size() - std::min<std::size_t>(decimals, text.size() - (text[0] == '-')), ".");
+        double expected = 0.0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        const std::vector<geom::Point> p = path_points("M " + text + " " + text);
+        ASSERT_EQ(p.size(), 1u) << text;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(p[0].x), std::bit_cast<std::uint64_t>(expected)) << text;
+    }
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(path_points("M -0.00 .5")[0].x),
+              std::bit_cast<std::uint64_t>(-0.0));
+    EXPECT_EQ(path_points("M 1234567890123456789.5 1.")[0], (geom::Point{1234567890123456789.5, 1.0}));
 }
 
 TEST(HaloOutline, NoInkNoHalo) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace morvik::depict {
 
@@ -26,10 +27,43 @@ bool is_number_char(char c) {
 
 // The run read whole as a double, the way a plain decimal parser reads it (a leading '+' is
 // accepted).
+// Plain decimals "[-]digits[.digits]" of at most 15 digits, as path text writes them: the digits
+// as an integer over a power of ten, both exact doubles, so the one rounding of the division
+// gives the correctly rounded value, as the general reader does. Absent for any other form.
+std::optional<double> read_plain_decimal(std::string_view run) {
+    static constexpr double POWERS[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = 0;
+    const bool negative = !run.empty() && run[0] == '-';
+    if (negative) ++i;
+    std::uint64_t digits = 0;
+    std::size_t count = 0;
+    std::size_t decimals = 0;
+    bool point = false;
+    bool any = false;
+    for (; i < run.size(); ++i) {
+        const char c = run[i];
+        if (c >= '0' && c <= '9') {
+            if (++count > 15) return std::nullopt;
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            decimals += point ? 1 : 0;
+            any = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!any) return std::nullopt;
+    const double value = static_cast<double>(digits) / POWERS[decimals];
+    return negative ? -value : value;
+}
+
 std::optional<double> read_run(std::string_view run) {
     if (run.size() > 1 && run.front() == '+' && run[1] != '-' && run[1] != '+') {
         run.remove_prefix(1);
     }
+    if (const std::optional<double> plain = read_plain_decimal(run)) return plain;
     double value = 0.0;
     const auto [ptr, ec] = std::from_chars(run.data(), run.data() + run.size(), value);
     if (ec != std::errc{} || ptr != run.data() + run.size()) {
