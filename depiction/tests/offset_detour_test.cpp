@@ -6,7 +6,9 @@
 #include <cmath>
 #include <vector>
 
+#include "geom/ops/grid_exact.hpp"
 #include "geom/ops/offset_contours.hpp"
+#include "geom/ops/ring_contacts.hpp"
 #include "geom/ops/shape.hpp"
 #include "split_mix.hpp"
 
@@ -71,6 +73,42 @@ TEST(OffsetDetours, CutOutlinesKeepTheOverlaysRegion) {
         SCOPED_TRACE(k);
         expect_same_region(shape.buffer(dist), overlay_offset(shape.polygons()[0][0], dist));
     }
+}
+
+// Twice the area where the outlines wind positively, as the overlay resolves them.
+double positive_area(const ClipperLib::Paths& outlines) {
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(outlines, ClipperLib::ptSubject, true);
+    ClipperLib::Paths solution;
+    clipper.Execute(ClipperLib::ctUnion, solution, ClipperLib::pftPositive, ClipperLib::pftPositive);
+    double twice = 0.0;
+    for (const ClipperLib::Path& ring : solution) twice += 2.0 * ClipperLib::Area(ring);
+    return twice;
+}
+
+// A stroke's outline with its detour loops cut off winds once round the region that the full
+// outline winds positively round, whenever it does not meet itself.
+TEST(OffsetDetours, CutStrokeOutlinesKeepTheirRegion) {
+    SplitMix random{5};
+    int cut = 0;
+    for (int k = 0; k < 300; ++k) {
+        ClipperLib::Path zigzag;
+        const std::uint32_t points = 3 + random.below(20);
+        for (std::uint32_t i = 0; i < points; ++i) {
+            zigzag.push_back({static_cast<ClipperLib::cInt>(i) * 3000000 + random.below(2000000),
+                              static_cast<ClipperLib::cInt>(random.below(8000000))});
+        }
+        const offset_contours::ArcSteps steps{500000.0 + random.below(2000000), 0.2};
+        bool detoured = false;
+        const ClipperLib::Paths whole = offset_contours::open_round(zigzag, steps);
+        const ClipperLib::Paths outline = offset_contours::open_round(zigzag, steps, &detoured);
+        if (detoured || rings_meet(outline)) continue;
+        ++cut;
+        SCOPED_TRACE(k);
+        const double twice = static_cast<double>(grid_exact::twice_area(outline[0]));
+        EXPECT_NEAR(twice, positive_area(whole), 1e-9 * twice + 4.0 * outline[0].size());
+    }
+    EXPECT_GT(cut, 30);
 }
 
 double perimeter(const Shape& shape) {

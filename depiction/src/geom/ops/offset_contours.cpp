@@ -428,7 +428,8 @@ Path closed_ring(const Path& ring, const ArcSteps& requested, bool* detoured, bo
     return ring_outline(src, usable(requested), detoured, cut_detours);
 }
 
-Paths open_round(const Path& polyline, const ArcSteps& requested) {
+Paths open_round(const Path& polyline, const ArcSteps& requested, bool* detoured) {
+    if (detoured) *detoured = false;
     const Path src = without_repeats(polyline, false);
     if (src.empty() || !(requested.delta > 0.0)) return {};
     const ArcSteps steps = usable(requested);
@@ -464,7 +465,9 @@ Paths open_round(const Path& polyline, const ArcSteps& requested) {
         outline.join(j, k, k == j + 1, lengths[k - 1], lengths[j - 1]);
     }
     outline.arc(src[0], normals[1], {-normals[1].x, -normals[1].y}, PI);
-    return {outline.take()};
+    Path out = outline.take();
+    if (detoured) *detoured = outline.detoured() && !cut_spikes(out, outline.spikes());
+    return {std::move(out)};
 }
 
 }  // namespace morvik::geom::ops::offset_contours

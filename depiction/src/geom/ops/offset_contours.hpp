@@ -34,6 +34,9 @@ ClipperLib::Path closed_ring(const ClipperLib::Path& ring, const ArcSteps& steps
 
 // Outline of the area swept by the open polyline, half-width steps.delta (> 0), round caps and
 // joins. A polyline on one point gives a disk.
-ClipperLib::Paths open_round(const ClipperLib::Path& polyline, const ArcSteps& steps);
+// With `detoured` given, the loops that detours close are cut off as for closed_ring, and it
+// tells whether some remain.
+ClipperLib::Paths open_round(const ClipperLib::Path& polyline, const ArcSteps& steps,
+                             bool* detoured = nullptr);
 
 }  // namespace morvik::geom::ops::offset_contours

@@ -696,9 +696,16 @@ std::vector<Polygon> stroke(std::span<const Point> polyline, double width, doubl
     const double half_width = width * 0.5;
     grow_box(box, std::fabs(half_width), OFFSET_BOUNDS);
     Grid grid(box);
-    return resolve_offset(offset_contours::open_round(
-                              grid.to_path(polyline), arc_steps(grid.grid_length(half_width), theta)),
-                          grid);
+    bool detoured = false;
+    Paths outline = offset_contours::open_round(
+        grid.to_path(polyline), arc_steps(grid.grid_length(half_width), theta), &detoured);
+    // An outline that does not meet itself is the stroke as it is.
+    if (!detoured && outline.size() == 1 && outline[0].size() >= 3 && twice_area(outline[0]) > 0 &&
+        !rings_meet(outline)) {
+        Ring ring = output_ring(outline[0], true, grid);
+        if (!ring.empty()) return {Polygon{std::move(ring)}};
+    }
+    return resolve_offset(std::move(outline), grid);
 }
 
 }  // namespace morvik::geom::ops::polygon_library
