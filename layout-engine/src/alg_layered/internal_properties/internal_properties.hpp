@@ -19,7 +19,7 @@
 
 // Values owned by later steps; include their headers to read them.
 namespace morvik::alg_layered::compound {
-struct CrossHierarchyMap;
+class CrossHierarchyMap;
 }
 namespace morvik::alg_layered::p5edges {
 struct SplineSegmentStore;
