@@ -136,7 +136,7 @@ namespace {
 // half-circle directions worked out once; absent where that ring is a circle or empty.
 std::optional<geom::Ring> capsule_ring(Point a, Point b, double radius,
                                        const std::array<Point, 5>& cap) {
-    if (radius <= 0.0) return geom::Ring{};
+    if (radius <= 0.0) return std::nullopt;
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
     const double length = std::sqrt(dx * dx + dy * dy);
@@ -209,6 +209,15 @@ geom::Ring CapsuleGrower::grow(Point a, Point b, double radius, double grow) con
         std::size_t count = 0;
         double c = 1.0;
         double sn = 0.0;
+        // Steps from the angle itself, as many as cover it at most theta apart.
+        const auto steps_of_angle = [&] {
+            const double turn = std::atan2(sine, cosine);
+            const double steps = turn > 0.0 ? std::ceil(turn / theta_) : 0.0;
+            count = static_cast<std::size_t>(std::min(steps, 64.0));
+            const double step = count == 0 ? 0.0 : turn / static_cast<double>(count);
+            c = std::cos(step);
+            sn = std::sin(step);
+        };
         if (sine > 0.0) {
             // The fewest steps of at most theta that cover the turn; for 1, 2, 4 or 8 of them the
             // step follows from the turn's own cosine and sine by halving.
@@ -224,20 +233,10 @@ geom::Ring CapsuleGrower::grow(Point a, Point b, double radius, double grow) con
                     c = half_c;
                 }
             } else {
-                const double turn = std::atan2(sine, cosine);
-                count = static_cast<std::size_t>(std::min(std::ceil(turn / theta_), 64.0));
-                const double step = turn / static_cast<double>(count);
-                c = std::cos(step);
-                sn = std::sin(step);
+                steps_of_angle();
             }
         } else if (sine == 0.0 && cosine < 0.0) {
-            // Turned right round: as the angle of the two normals gives it.
-            const double turn = std::atan2(sine, cosine);
-            const double steps = turn > 0.0 ? std::ceil(turn / theta_) : 0.0;
-            count = static_cast<std::size_t>(std::min(steps, 64.0));
-            const double step = count == 0 ? 0.0 : turn / static_cast<double>(count);
-            c = std::cos(step);
-            sn = std::sin(step);
+            steps_of_angle();  // turned right round: +0 or -0 decides the direction
         }
         Point dir = from;
         for (std::size_t s = 0; s < count; ++s) {

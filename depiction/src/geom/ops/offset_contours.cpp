@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "geom/ops/grid_exact.hpp"
+#include "geom/ops/ring_contacts.hpp"
 
 namespace morvik::geom::ops::offset_contours {
 namespace {
@@ -66,6 +67,12 @@ Path without_repeats(const Path& path, bool closed) {
     return out;
 }
 
+// How far along each edge the crossing of two moved edges lies from their shared vertex, for a
+// turn with sine sin_a and cosine cos_a and an offset by d.
+double crossing_cut(double sin_a, double cos_a, double d) {
+    return std::fabs(d) * std::fabs(sin_a) / (1.0 + cos_a);
+}
+
 // Builds the outline of one path, vertex by vertex.
 class Outline {
 public:
@@ -119,7 +126,7 @@ public:
             const double one_plus_cos = 1.0 + cos_a;
             const bool within_half =
                 std::fabs(d) * std::fabs(sin_a) <= 0.5 * std::min(len_in, len_out) * one_plus_cos;
-            const double cut = std::fabs(d) * std::fabs(sin_a) / one_plus_cos;
+            const double cut = crossing_cut(sin_a, cos_a, d);
             const bool within_room = cut + cut_before <= len_in && cut + cut_after <= len_out;
             if (adjacent && one_plus_cos > 1e-9 && (within_half || within_room)) {
                 const double f = d / one_plus_cos;
@@ -251,27 +258,31 @@ bool cut_spikes(Path& ring, const std::vector<std::size_t>& spikes) {
         const std::size_t a = prev[s];
         const std::size_t b = next[s];
         const std::size_t a0 = prev[a];
-        bool found = false;
-        // Forwards: the moved edge a0-a against the segments after the detour.
-        for (std::size_t u = b, k = 0; k < SPIKE_REACH && !found; ++k, u = next[u]) {
-            const std::size_t v = next[u];
-            if (v == a0 || u == a0) break;
-            if (const std::optional<IntPoint> y = proper_crossing(points[a0], points[a], points[u], points[v])) {
-                cut(a0, a, u, v, *y, s);
-                found = true;
-            }
-        }
-        // Backwards: the moved edge b-b1 against the segments before the detour.
         const std::size_t b1 = next[b];
-        for (std::size_t v = a, k = 0; k < SPIKE_REACH && !found; ++k, v = prev[v]) {
-            const std::size_t u = prev[v];
-            if (u == b1 || v == b1) break;
-            if (const std::optional<IntPoint> y = proper_crossing(points[b], points[b1], points[u], points[v])) {
-                cut(u, v, b, b1, *y, s);
-                found = true;
+        // Forwards: the moved edge a0-a against the segments u-v after the detour; backwards: the
+        // moved edge b-b1 against the segments before it.
+        const auto search = [&](bool forwards) {
+            const std::size_t edge_from = forwards ? a0 : b;
+            const std::size_t edge_to = forwards ? a : b1;
+            const std::size_t stop = forwards ? a0 : b1;
+            for (std::size_t at = forwards ? b : a, k = 0; k < SPIKE_REACH; ++k) {
+                const std::size_t u = forwards ? at : prev[at];
+                const std::size_t v = forwards ? next[at] : at;
+                if (u == stop || v == stop) return false;
+                if (const std::optional<IntPoint> y =
+                        proper_crossing(points[edge_from], points[edge_to], points[u], points[v])) {
+                    if (forwards) {
+                        cut(a0, a, u, v, *y, s);
+                    } else {
+                        cut(u, v, b, b1, *y, s);
+                    }
+                    return true;
+                }
+                at = forwards ? next[at] : prev[at];
             }
-        }
-        if (!found) return false;
+            return false;
+        };
+        if (!search(true) && !search(false)) return false;
     }
     Path rest;
     std::size_t start = 0;
@@ -289,19 +300,7 @@ bool cut_spikes(Path& ring, const std::vector<std::size_t>& spikes) {
         if (m < 3) return false;
         const __int128 area = grid_exact::twice_area(l);
         if (area == 0 || (area > 0) != (rest_area > 0)) return false;
-        // Simple: segments that are not neighbours do not meet, neighbours do not fold back.
-        for (std::size_t i = 0; i < m; ++i) {
-            const IntPoint& p = l[i];
-            const IntPoint& q = l[(i + 1) % m];
-            const IntPoint& r = l[(i + 2) % m];
-            if (p == q || (grid_exact::orientation(p, q, r) == 0 && !grid_exact::within(p, r, q))) {
-                return false;
-            }
-            for (std::size_t j = i + 2; j < m; ++j) {
-                if (i == 0 && j == m - 1) continue;
-                if (grid_exact::segments_meet(p, q, l[j], l[(j + 1) % m])) return false;
-            }
-        }
+        if (rings_meet(Paths{l})) return false;  // the loop must be a simple ring
         // Apart from the rest but at the crossing, which is the loop's first point.
         const IntPoint& y = l[0];
         cInt xmin = y.X, xmax = y.X, ymin = y.Y, ymax = y.Y;
@@ -363,14 +362,13 @@ Path ring_outline(const Path& src, const ArcSteps& steps, bool* detoured = nullp
     // What the join at each vertex may cut off its two edges: the stretch up to the crossing of
     // the moved edges where they cross, nothing elsewhere.
     std::vector<double> cuts(len, 0.0);
-    const double d = std::fabs(steps.delta);
     for (std::size_t j = 0; j < len; ++j) {
         const Vector nk = normals[j == 0 ? len - 1 : j - 1];
         const Vector nj = normals[j];
         const double sin_a = std::clamp(nk.x * nj.y - nj.x * nk.y, -1.0, 1.0);
-        const double one_plus_cos = 1.0 + nk.x * nj.x + nk.y * nj.y;
+        const double cos_a = nk.x * nj.x + nk.y * nj.y;
         if (sin_a * steps.delta < 0.0) {
-            cuts[j] = one_plus_cos > 1e-9 ? d * std::fabs(sin_a) / one_plus_cos : INFINITY;
+            cuts[j] = 1.0 + cos_a > 1e-9 ? crossing_cut(sin_a, cos_a, steps.delta) : INFINITY;
         }
     }
     std::size_t k = len - 1;

@@ -322,24 +322,33 @@ ClipperLib::PolyFillType fill_type(FillRule rule) {
     return rule == FillRule::EVEN_ODD ? ClipperLib::pftEvenOdd : ClipperLib::pftNonZero;
 }
 
-std::vector<Polygon> execute(ClipperLib::ClipType type, const Paths& subject, const Paths& clip,
-                             ClipperLib::PolyFillType fill, const Grid& grid) {
-    PolyTree tree;
+// Runs the overlay of the subject and clip paths into `tree`, once more strictly simple when the
+// result has a pinched ring. False when there is nothing to overlay: Clipper refuses paths without
+// area (fewer than 3 distinct, non-collinear points) and then reports failure for an overlay of
+// nothing, which is the empty result. Clipper's own refusals abort with `bounds_prefix`.
+bool run_overlay(ClipperLib::ClipType type, const Paths& subject, const Paths& clip,
+                 ClipperLib::PolyFillType fill, PolyTree& tree, const char* failure,
+                 const char* bounds_prefix) {
     try {
         for (const bool strictly_simple : {false, true}) {
             ClipperLib::Clipper clipper;
             clipper.StrictlySimple(strictly_simple);
-            // Clipper refuses paths without area (fewer than 3 distinct, non-collinear points)
-            // and then reports failure for an overlay of nothing: that is the empty result.
             const bool has_subject = clipper.AddPaths(subject, ClipperLib::ptSubject, true);
             const bool has_clip = clipper.AddPaths(clip, ClipperLib::ptClip, true);
-            if (!has_subject && !has_clip) return {};
-            if (!clipper.Execute(type, tree, fill, fill)) fail("polygon overlay failed");
+            if (!has_subject && !has_clip) return false;
+            if (!clipper.Execute(type, tree, fill, fill)) fail(failure);
             if (!has_pinched_ring(tree)) break;
         }
     } catch (const ClipperLib::clipperException& e) {
-        refuse(ADAPTER_BOUNDS, e.what());
+        refuse(bounds_prefix, e.what());
     }
+    return true;
+}
+
+std::vector<Polygon> execute(ClipperLib::ClipType type, const Paths& subject, const Paths& clip,
+                             ClipperLib::PolyFillType fill, const Grid& grid) {
+    PolyTree tree;
+    if (!run_overlay(type, subject, clip, fill, tree, "polygon overlay failed", ADAPTER_BOUNDS)) return {};
     return polygons_of(tree, grid);
 }
 
@@ -350,16 +359,8 @@ std::vector<Polygon> resolve_offset(Paths outline, Grid& grid) {
     const ClipperLib::PolyFillType fill =
         grid.transposed() ? ClipperLib::pftNegative : ClipperLib::pftPositive;
     PolyTree tree;
-    try {
-        for (const bool strictly_simple : {false, true}) {
-            ClipperLib::Clipper clipper;
-            clipper.StrictlySimple(strictly_simple);
-            if (!clipper.AddPaths(outline, ClipperLib::ptSubject, true)) return {};
-            if (!clipper.Execute(ClipperLib::ctUnion, tree, fill, fill)) fail("polygon offset failed");
-            if (!has_pinched_ring(tree)) break;
-        }
-    } catch (const ClipperLib::clipperException& e) {
-        refuse(OFFSET_BOUNDS, e.what());
+    if (!run_overlay(ClipperLib::ctUnion, outline, {}, fill, tree, "polygon offset failed", OFFSET_BOUNDS)) {
+        return {};
     }
     return polygons_of(tree, grid);
 }
@@ -566,6 +567,20 @@ Path simplified(const Path& ring, double tolerance) {
     return out.size() >= 3 ? out : ring;
 }
 
+// The grown rings of one polygon (exterior first, each already turned as it must be) as that
+// polygon's offset when they neither meet themselves nor one another; absent otherwise.
+std::optional<Polygon> rings_as_they_are(const Paths& outlines, const Grid& grid) {
+    if (rings_meet(outlines)) return std::nullopt;
+    Polygon polygon;
+    polygon.reserve(outlines.size());
+    for (std::size_t k = 0; k < outlines.size(); ++k) {
+        Ring ring = output_ring(outlines[k], k == 0, grid);
+        if (ring.empty()) return std::nullopt;
+        polygon.push_back(std::move(ring));
+    }
+    return polygon;
+}
+
 // How far the chord of one arc step lies inside its arc.
 double chord_error(const offset_contours::ArcSteps& steps) {
     return std::fabs(steps.delta) * (1.0 - std::cos(steps.theta * 0.5));
@@ -600,16 +615,9 @@ std::vector<Polygon> grown_pieces(const Shape& shape, const offset_contours::Arc
         }
         // An outline that goes back through a vertex nearly always meets itself: the overlay
         // resolves it without the test.
-        if (apart && !any_detour && !rings_meet(outlines)) {
-            Polygon piece;
-            piece.reserve(outlines.size());
-            for (std::size_t k = 0; k < outlines.size() && apart; ++k) {
-                Ring ring = output_ring(outlines[k], k == 0, grid);
-                apart = !ring.empty();
-                piece.push_back(std::move(ring));
-            }
-            if (apart) {
-                pieces.push_back(std::move(piece));
+        if (apart && !any_detour) {
+            if (std::optional<Polygon> piece = rings_as_they_are(outlines, grid)) {
+                pieces.push_back(std::move(*piece));
                 continue;
             }
         }
@@ -700,10 +708,8 @@ std::vector<Polygon> stroke(std::span<const Point> polyline, double width, doubl
     Paths outline = offset_contours::open_round(
         grid.to_path(polyline), arc_steps(grid.grid_length(half_width), theta), &detoured);
     // An outline that does not meet itself is the stroke as it is.
-    if (!detoured && outline.size() == 1 && outline[0].size() >= 3 && twice_area(outline[0]) > 0 &&
-        !rings_meet(outline)) {
-        Ring ring = output_ring(outline[0], true, grid);
-        if (!ring.empty()) return {Polygon{std::move(ring)}};
+    if (!detoured && outline.size() == 1 && outline[0].size() >= 3 && twice_area(outline[0]) > 0) {
+        if (std::optional<Polygon> polygon = rings_as_they_are(outline, grid)) return {std::move(*polygon)};
     }
     return resolve_offset(std::move(outline), grid);
 }
