@@ -5,14 +5,17 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "depict/depict_molecule.hpp"
 #include "depict/display_label.hpp"
 #include "depict/halo_outline.hpp"
+#include "depict/label_ink_store.hpp"
 #include "depict/label_layout.hpp"
 #include "depict/shade_colors.hpp"
 #include "abort_text.hpp"
@@ -671,6 +674,71 @@ std::string large_molecule_json() {
     return R"({"id":"large","atoms":[)" + atoms + R"(],"bonds":[)" + bonds + R"(],"atom_shade":[)" +
            atom_shade + R"(],"bond_shade":[)" + bond_shade +
            R"(],"shade_vmin":-1,"shade_vmax":1,"mark_atoms":[3,500],"mark_bonds":[[0,1]]})";
+}
+
+// A row of labelled atoms, one per label, at the given weight.
+std::string labelled_row_json(const std::vector<std::string>& labels, double weight) {
+    std::string atoms;
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        atoms += (k ? "," : "") + std::string(R"({"index":)") + std::to_string(k) +
+                 R"(,"x":)" + std::to_string(40.0 * static_cast<double>(k)) +
+                 R"(,"y":0,"label":")" + labels[k] + "\"}";
+    }
+    return R"({"weight":)" + std::to_string(weight) + R"(,"atoms":[)" + atoms + R"(],"bonds":[]})";
+}
+
+// A thread keeps the label inks it has made for the paintings that follow. No scene may depend on
+// what its thread painted before, across weights too (the same labels grown by other amounts).
+TEST(DepictMolecule, SceneDoesNotDependOnEarlierPaintings) {
+    const std::vector<std::string> labels = {"OH", "NH", "Cl", "O", "HN", "Xy7Qg"};
+    const std::vector<std::string> jobs = {
+        labelled_row_json(labels, 1.0), labelled_row_json(labels, 2.0),
+        labelled_row_json({"O", "Xy7Qg"}, 1.5), labelled_row_json(labels, 1.0)};
+    // Each job alone, on a thread of its own that has painted nothing before.
+    std::vector<std::string> alone(jobs.size());
+    for (std::size_t k = 0; k < jobs.size(); ++k) {
+        std::thread([&, k] { alone[k] = paint(jobs[k]).to_json(); }).join();
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t k = 0; k < jobs.size(); ++k) {
+            EXPECT_EQ(paint(jobs[k]).to_json(), alone[k]) << "round " << round << ", job " << k;
+        }
+    }
+}
+
+// The store is bounded by the points it keeps: it empties itself rather than pass the bound, an
+// ink larger than the bound is not kept, and an ink a painting still holds outlives being dropped.
+TEST(LabelInkStore, StaysWithinItsPointsAndDropsNothingStillHeld) {
+    const auto square = [](double side) {
+        return geom::ops::Shape(std::vector<geom::ops::Polygon>{
+            {{{0, 0}, {side, 0}, {side, side}, {0, side}}}});
+    };
+    const auto ink_of = [&](double side) {
+        auto ink = std::make_shared<LabelInk>();
+        ink->drawn = square(side);
+        ink->halo = square(side + 1.0);
+        return std::shared_ptr<const LabelInk>(std::move(ink));  // 8 points
+    };
+    const auto key = [](std::string center, double growth) {
+        return LabelInkKey{std::move(center), "", 0, labels::AtomLabelSide::EAST,
+                           std::bit_cast<std::uint64_t>(growth), 0};
+    };
+    LabelInkStore store(20);
+    const std::shared_ptr<const LabelInk> first = ink_of(1.0);
+    store.keep(key("O", 0.0), first);
+    store.keep(key("N", 0.0), ink_of(2.0));
+    EXPECT_EQ(store.find(key("O", 0.0)), first);
+    EXPECT_EQ(store.find(key("O", 0.5)), nullptr);  // other growth, other ink
+    EXPECT_EQ(store.size(), 2u);
+    EXPECT_EQ(store.points(), 16u);
+    store.keep(key("S", 0.0), ink_of(3.0));  // 24 > 20: the store starts again
+    EXPECT_EQ(store.size(), 1u);
+    EXPECT_EQ(store.points(), 8u);
+    EXPECT_EQ(store.find(key("O", 0.0)), nullptr);
+    EXPECT_EQ(first->drawn->polygons().at(0).at(0).size(), 4u);  // still whole for its holder
+    LabelInkStore tiny(7);
+    tiny.keep(key("O", 0.0), first);
+    EXPECT_EQ(tiny.size(), 0u);
 }
 
 TEST(DepictMolecule, ThousandAtomMoleculeIsPaintedWhole) {

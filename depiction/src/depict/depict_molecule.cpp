@@ -1,13 +1,13 @@
 #include "depict/depict_molecule.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -17,6 +17,7 @@
 #include "depict/depict_constants.hpp"
 #include "depict/display_label.hpp"
 #include "depict/halo_outline.hpp"
+#include "depict/label_ink_store.hpp"
 #include "depict/label_layout.hpp"
 #include "depict/shade_colors.hpp"
 #include "geom/geom.hpp"
@@ -136,17 +137,9 @@ std::string bond_mark_class(std::string_view what, std::int32_t a, std::int32_t 
     return std::string(what) + " atom-" + std::to_string(a) + " atom-" + std::to_string(b);
 }
 
-// The ink of one label drawn with its anchor at (0, 0): east and west labels start their run
-// there, north and south labels centre their symbol on it; the baseline is y = 0.
-struct LabelInk {
-    std::optional<geom::ops::Shape> drawn;  // grown by the ink growth
-    // Pieces (possibly overlapping) whose union is the outline grown by the ink growth plus the
-    // halo distance: the halo merges them with everything else anyway.
-    std::optional<geom::ops::Shape> halo;
-};
-
-// Labels with the same pieces on the same side have the same ink up to a move.
-using LabelInkKey = std::tuple<std::string, std::string, std::int32_t, labels::AtomLabelSide>;
+// The label inks this thread has made, kept for the molecules it paints next (about 4 MB at most).
+constexpr std::size_t LABEL_INK_STORE_POINTS = std::size_t{1} << 18;
+thread_local LabelInkStore label_ink_store(LABEL_INK_STORE_POINTS);
 
 // One molecule being painted: the maps and lists that the steps share.
 class Painter {
@@ -169,8 +162,8 @@ private:
         return {m_.atoms[k].x + dx_, m_.atoms[k].y + dy_};
     }
 
-    const LabelInk& label_ink(const labels::LabelParts& parts, labels::AtomLabelSide side,
-                              double growth);
+    std::shared_ptr<const LabelInk> label_ink(const labels::LabelParts& parts,
+                                              labels::AtomLabelSide side, double growth);
     void place_labels();
     void paint_bonds();
     void paint_labels();
@@ -189,7 +182,6 @@ private:
     double bond_width_ = 0.0;
     labels::Backbone backbone_;
     std::optional<HaloOutline> halo_;
-    std::map<LabelInkKey, LabelInk> label_inks_;
     std::vector<Primitive> shading_;
     std::vector<Primitive> bonds_;
     std::vector<Primitive> labels_;
@@ -347,7 +339,8 @@ void Painter::paint_labels() {
             height_ = std::fmax(height_, label.atom_y + LABEL_STACK_HEIGHT + LABEL_CANVAS_MARGIN);
         }
         // The outline of the pieces the label was placed from (its text read back could differ).
-        const LabelInk& ink = label_ink(shown_[k]->parts, label.side, growth);
+        const std::shared_ptr<const LabelInk> held = label_ink(shown_[k]->parts, label.side, growth);
+        const LabelInk& ink = *held;
         if (!ink.drawn) {
             continue;
         }
@@ -366,24 +359,29 @@ void Painter::paint_labels() {
     }
 }
 
-const LabelInk& Painter::label_ink(const labels::LabelParts& parts, labels::AtomLabelSide side,
-                                   double growth) {
-    LabelInkKey key{parts.center, parts.traveling, parts.charge, side};
-    const auto found = label_inks_.find(key);
-    if (found != label_inks_.end()) {
-        return found->second;
+std::shared_ptr<const LabelInk> Painter::label_ink(const labels::LabelParts& parts,
+                                                  labels::AtomLabelSide side, double growth) {
+    const LabelInkKey key{parts.center,
+                          parts.traveling,
+                          parts.charge,
+                          side,
+                          std::bit_cast<std::uint64_t>(growth),
+                          std::bit_cast<std::uint64_t>(halo_->distance())};
+    if (std::shared_ptr<const LabelInk> found = label_ink_store.find(key)) {
+        return found;
     }
-    LabelInk ink;
+    auto ink = std::make_shared<LabelInk>();
     const std::optional<geom::ops::Shape> outline =
         labels::outline_placed(parts, side, LABEL_STYLE, 0.0, 0.0, 0.0, LABEL_FONT_SIZE);
     if (outline) {
         const double applied = growth > MIN_INK_GROWTH ? growth : 0.0;
-        ink.drawn = applied > 0.0 ? outline->buffer(applied) : *outline;
+        ink->drawn = applied > 0.0 ? outline->buffer(applied) : *outline;
         if (halo_->distance() > 0.0) {
-            ink.halo = geom::ops::Shape(outline->halo_pieces(applied + halo_->distance()));
+            ink->halo = geom::ops::Shape(outline->halo_pieces(applied + halo_->distance()));
         }
     }
-    return label_inks_.emplace(std::move(key), std::move(ink)).first->second;
+    label_ink_store.keep(key, ink);
+    return ink;
 }
 
 void Painter::paint_shading() {
