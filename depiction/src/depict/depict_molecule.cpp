@@ -110,6 +110,22 @@ Box atom_box(const scene::MoleculeIn& m, const std::vector<std::optional<ShownLa
     return box;
 }
 
+// The path of `shape` moved by (dx, dy), with the numbers `shape.translate(dx, dy).to_svg_d()`
+// writes, one ring at a time through `ring`.
+std::string moved_svg_d(const geom::ops::Shape& shape, double dx, double dy, geom::Ring& ring) {
+    std::string d;
+    for (const geom::ops::Polygon& polygon : shape.polygons()) {
+        for (const geom::Ring& points : polygon) {
+            if (points.size() < 3) continue;
+            ring.clear();
+            for (const geom::Point& p : points) ring.push_back({p.x + dx, p.y + dy});
+            if (!d.empty()) d += ' ';
+            geom::append_polygon_svg_d(d, ring);
+        }
+    }
+    return d;
+}
+
 std::size_t count_scalar_values(std::string_view utf8) {
     return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
         return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
@@ -182,6 +198,7 @@ private:
     double bond_width_ = 0.0;
     labels::Backbone backbone_;
     std::optional<HaloOutline> halo_;
+    geom::Ring moved_ring_;  // room for one ring of label ink being written
     std::vector<Primitive> shading_;
     std::vector<Primitive> bonds_;
     std::vector<Primitive> labels_;
@@ -348,9 +365,9 @@ void Painter::paint_labels() {
                                      label.side == labels::AtomLabelSide::WEST;
         const double anchor_x = run_from_origin ? label.origin_x : label.atom_x;
         if (ink.halo) {
-            halo_->add_grown_ink(ink.halo->translate(anchor_x, label.y));
+            halo_->add_grown_ink(*ink.halo, anchor_x, label.y);
         }
-        std::string d = ink.drawn->translate(anchor_x, label.y).to_svg_d();
+        std::string d = moved_svg_d(*ink.drawn, anchor_x, label.y, moved_ring_);
         if (!d.empty()) {
             labels_.push_back(Primitive::Path{std::move(d), "none", color_, 0.0, 1.0, std::nullopt,
                                               std::nullopt,

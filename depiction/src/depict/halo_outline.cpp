@@ -295,9 +295,20 @@ void HaloOutline::add_ink(const Shape& outline, double growth) {
     add_grown(outline.buffer(growth + distance_));
 }
 
-void HaloOutline::add_grown_ink(const Shape& grown) {
-    if (distance_ > 0.0) {
-        add_grown(grown);
+void HaloOutline::add_grown_ink(const Shape& grown, double dx, double dy) {
+    if (!(distance_ > 0.0)) {
+        return;
+    }
+    for (const geom::ops::Polygon& polygon : grown.polygons()) {
+        if (polygon.empty() || polygon.front().size() < 3) {
+            continue;
+        }
+        geom::ops::Polygon& moved = polygons_.emplace_back(polygon);
+        for (geom::Ring& ring : moved) {
+            for (geom::Point& p : ring) {
+                p = {p.x + dx, p.y + dy};
+            }
+        }
     }
 }
 

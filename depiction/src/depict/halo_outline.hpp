@@ -57,8 +57,9 @@ public:
     void add_ink(const geom::ops::Shape& outline, double growth);
 
     // Label ink already grown by its growth plus the halo distance, for callers that grow one
-    // outline once and place it several times; overlapping pieces of it are fine.
-    void add_grown_ink(const geom::ops::Shape& grown);
+    // outline once and place it several times: moved by (dx, dy) as `Shape::translate` moves it.
+    // Overlapping pieces of it are fine.
+    void add_grown_ink(const geom::ops::Shape& grown, double dx, double dy);
 
     // How far the halo reaches beyond the ink.
     double distance() const { return distance_; }
