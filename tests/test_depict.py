@@ -311,3 +311,33 @@ def test_thousand_atom_molecule():
     assert "Hg\u00b2\u207a" in {p["data_text"] for p in found["labels"]}
     assert len(scene["halo"]) == 1 and len(scene["halo"][0]["d"]) > 10000
     assert scene["viewports"][0]["id"] == "large"
+
+
+def test_scenes_do_not_depend_on_the_thread_or_what_it_painted_before():
+    """Label inks made on one thread are kept for its later paintings: painting the same
+    molecules from several threads at once, in shuffled orders and at two weights, gives the
+    scenes each gives alone."""
+    import random
+    import threading
+
+    labels = ["OH", "NH", "Cl", "O", "HN", "NH2", "SO3H"]
+    molecules = [json.dumps({"weight": weight,
+                             "atoms": [{"index": k, "x": 30.0 * k, "y": 0, "label": label}
+                                       for k, label in enumerate(labels[:size])],
+                             "bonds": [{"index": k, "begin": k, "end": k + 1, "order": 1}
+                                       for k in range(size - 1)]})
+                 for weight in (1.0, 1.7) for size in range(1, len(labels) + 1)]
+    alone = [n.depict_molecule(m) for m in molecules]
+    failures = []
+
+    def paint(seed):
+        order = list(range(len(molecules))) * 3
+        random.Random(seed).shuffle(order)
+        failures.extend(k for k in order if n.depict_molecule(molecules[k]) != alone[k])
+
+    threads = [threading.Thread(target=paint, args=(seed,)) for seed in range(4)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    assert failures == []
