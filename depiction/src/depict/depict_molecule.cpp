@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -198,6 +199,9 @@ private:
     double bond_width_ = 0.0;
     labels::Backbone backbone_;
     std::optional<HaloOutline> halo_;
+    // The inks of this molecule: each is grown at most once here, whatever the thread's store
+    // drops meanwhile.
+    std::map<LabelInkKey, std::shared_ptr<const LabelInk>> label_inks_;
     geom::Ring moved_ring_;  // room for one ring of label ink being written
     std::vector<Primitive> shading_;
     std::vector<Primitive> bonds_;
@@ -384,8 +388,12 @@ std::shared_ptr<const LabelInk> Painter::label_ink(const labels::LabelParts& par
                           side,
                           std::bit_cast<std::uint64_t>(growth),
                           std::bit_cast<std::uint64_t>(halo_->distance())};
-    if (std::shared_ptr<const LabelInk> found = label_ink_store.find(key)) {
-        return found;
+    if (const auto mine = label_inks_.find(key); mine != label_inks_.end()) {
+        return mine->second;
+    }
+    if (std::shared_ptr<const LabelInk> kept = label_ink_store.find(key)) {
+        label_inks_.emplace(key, kept);
+        return kept;
     }
     auto ink = std::make_shared<LabelInk>();
     const std::optional<geom::ops::Shape> outline =
@@ -398,6 +406,7 @@ std::shared_ptr<const LabelInk> Painter::label_ink(const labels::LabelParts& par
         }
     }
     label_ink_store.keep(key, ink);
+    label_inks_.emplace(key, ink);
     return ink;
 }
 
