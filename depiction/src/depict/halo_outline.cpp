@@ -25,8 +25,6 @@ bool is_number_char(char c) {
     return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
 }
 
-// The run read whole as a double, the way a plain decimal parser reads it (a leading '+' is
-// accepted).
 // Plain decimals "[-]digits[.digits]" of at most 15 digits, as path text writes them: the digits
 // as an integer over a power of ten, both exact doubles, so the one rounding of the division
 // gives the correctly rounded value, as the general reader does. Absent for any other form.
@@ -59,6 +57,8 @@ std::optional<double> read_plain_decimal(std::string_view run) {
     return negative ? -value : value;
 }
 
+// The run read whole as a double, the way a plain decimal parser reads it (a leading '+' is
+// accepted).
 std::optional<double> read_run(std::string_view run) {
     if (run.size() > 1 && run.front() == '+' && run[1] != '-' && run[1] != '+') {
         run.remove_prefix(1);

@@ -30,9 +30,9 @@ constexpr double SAME_PLACE = 1e-9;
 constexpr std::size_t SMALL_PAIR = 256;
 
 using grid_exact::cross;
+using grid_exact::inside;
 using grid_exact::sign;
 using grid_exact::twice_area;
-
 using grid_exact::within;
 
 struct Box {
@@ -176,8 +176,6 @@ private:
     std::vector<Span> spans_;
     std::vector<Entry> entries_;
 };
-
-using grid_exact::inside;
 
 class Tracer {
 public:
@@ -608,11 +606,13 @@ private:
         for (Path& hole : holes) {
             // A point of the hole off every exterior: rings of a symmetric difference may touch
             // at a crossing.
-            std::optional<std::size_t> best;
+            // The smallest exterior round the probe; `none` while there is none.
+            constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+            std::size_t best = none;
             bool placed = false;
             for (std::size_t v = 0; v < hole.size() && !placed; ++v) {
                 const IntPoint& probe = hole[v];
-                best.reset();
+                best = none;
                 placed = true;
                 for (const Cells::Entry& entry : cells.in(cells.cell_of(probe))) {
                     const std::uint32_t k = entry.id;
@@ -624,11 +624,11 @@ private:
                         placed = false;
                         break;
                     }
-                    if (*in && (!best || areas[k] < areas[*best])) best = k;
+                    if (*in && (best == none || areas[k] < areas[best])) best = k;
                 }
             }
-            if (!placed || !best) return std::nullopt;
-            polygons[*best].push_back(std::move(hole));
+            if (!placed || best == none) return std::nullopt;
+            polygons[best].push_back(std::move(hole));
         }
         return polygons;
     }

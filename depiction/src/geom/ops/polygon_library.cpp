@@ -49,6 +49,12 @@ struct Box {
     double ymax = -std::numeric_limits<double>::infinity();
 
     bool has_points() const { return xmin <= xmax; }
+    void include(const Point& p) {
+        xmin = std::min(xmin, p.x);
+        xmax = std::max(xmax, p.x);
+        ymin = std::min(ymin, p.y);
+        ymax = std::max(ymax, p.y);
+    }
 };
 
 std::string number_text(double value) {
@@ -68,10 +74,7 @@ void include_points(Box& box, std::span<const Point> points, const char* prefix)
             refuse(prefix, "coordinate (" + number_text(p.x) + ", " + number_text(p.y) +
                                ") is not finite or exceeds 2^500 in magnitude");
         }
-        box.xmin = std::min(box.xmin, p.x);
-        box.xmax = std::max(box.xmax, p.x);
-        box.ymin = std::min(box.ymin, p.y);
-        box.ymax = std::max(box.ymax, p.y);
+        box.include(p);
     }
 }
 
@@ -644,12 +647,7 @@ bool boxes_apart(std::span<const Polygon> polygons) {
     if (polygons.size() < 2) return true;
     std::vector<Box> boxes(polygons.size());
     for (std::size_t k = 0; k < polygons.size(); ++k) {
-        for (const Point& p : polygons[k].front()) {
-            boxes[k].xmin = std::min(boxes[k].xmin, p.x);
-            boxes[k].xmax = std::max(boxes[k].xmax, p.x);
-            boxes[k].ymin = std::min(boxes[k].ymin, p.y);
-            boxes[k].ymax = std::max(boxes[k].ymax, p.y);
-        }
+        for (const Point& p : polygons[k].front()) boxes[k].include(p);
     }
     std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.xmin < b.xmin; });
     // Sweep along x: each box against the earlier ones whose x range reaches it.
