@@ -10,7 +10,7 @@ export CCACHE_DIR ?= $(HOME)/.cache/morvik-ccache
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_MAXSIZE ?= 2G
 
-.PHONY: deps build test test-cpp test-py test-asan demo bench package-check fuzz clean
+.PHONY: deps build test test-cpp test-py test-asan demo bench wheel package-check fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -52,7 +52,11 @@ bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target $(CPP_BENCHES)
 	@for b in $(CPP_BENCHES); do echo "== $$b"; $(BUILD)/bench/$$b || exit 1; done
 
-# The wheel builds with pip in a fresh environment and imports under every CPython >= 3.11 here.
+# The manylinux wheel in dist/: built by pip, its shared libraries copied in by auditwheel.
+wheel: deps
+	scripts/build-wheel dist
+
+# Builds that wheel and installs it into a fresh environment of every CPython >= 3.11 here.
 package-check: deps
 	scripts/package-check
 
