@@ -48,6 +48,7 @@ CPP_BENCHES := network_simplex_bench node_spacing_bench property_map_bench tree_
 	layered_processors_bench layer_sweep_bench node_placement_bench model_order_bench node_promotion_bench
 
 bench: build
+	@scripts/install-bench-deps
 	@for f in bench/*.py; do [ -e "$$f" ] || continue; echo "== $$f"; PYTHONPATH=$(BUILD)/python $(PYTHON) $$f || exit 1; done
 	cmake --build $(BUILD) -j $(JOBS) --target $(CPP_BENCHES)
 	@for b in $(CPP_BENCHES); do echo "== $$b"; $(BUILD)/bench/$$b || exit 1; done
