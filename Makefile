@@ -49,7 +49,8 @@ CPP_BENCHES := network_simplex_bench node_spacing_bench property_map_bench tree_
 
 bench: build
 	@scripts/install-bench-deps
-	@for f in bench/*.py; do [ -e "$$f" ] || continue; echo "== $$f"; PYTHONPATH=$(BUILD)/python $(PYTHON) $$f || exit 1; done
+	@for f in bench/*.py; do case "$$f" in bench/corpus.py|bench/ruv_random.py) continue ;; esac; \
+	  echo "== $$f"; PYTHONPATH=$(BUILD)/python $(PYTHON) $$f || exit 1; done
 	cmake --build $(BUILD) -j $(JOBS) --target $(CPP_BENCHES)
 	@for b in $(CPP_BENCHES); do echo "== $$b"; $(BUILD)/bench/$$b || exit 1; done
 
