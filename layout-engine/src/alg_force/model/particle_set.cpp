@@ -109,6 +109,16 @@ void ParticleSet::clear_forcee(const FGraph& component, std::size_t forcee) {
     attracted.clear();
 }
 
+std::vector<ParticleSet::Attraction> ParticleSet::attractions(const FGraph& component) const {
+    std::vector<Attraction> result;
+    for (std::size_t v = 0; v < count(); ++v) {
+        for_each_attracted(*this, component, v, first_bendpoint_, particle_of_id_, [&](std::size_t p, std::int32_t w) {
+            if (w > 0 && p != v) result.push_back({static_cast<std::uint32_t>(v), static_cast<std::uint32_t>(p), w});
+        });
+    }
+    return result;
+}
+
 KVector ParticleSet::edge_vector(std::size_t bendpoint) const {
     const BendEdge& e = bend_edge[bendpoint];
     const KVector s = position(e.source);
