@@ -390,18 +390,14 @@ void sweep_fruchterman_reingold(const FruchtermanReingoldModel& m, Blocks& s) {
     sweep(FruchtermanReingoldTerms{m.k, m.temperature, m.k * m.k, m.k * m.k * 100.0}, s);
 }
 
-}  // namespace
-
-#pragma GCC pop_options
-#endif
-
-namespace {
-
 void store_sums(const BlockSweep::Blocks& s, std::vector<KVector>& displacement) {
     for (std::size_t p = 0; p < s.count; ++p) displacement[p] = {s.sum_x[p], s.sum_y[p]};
 }
 
 }  // namespace
+
+#pragma GCC pop_options
+#endif
 
 bool BlockSweep::run(const EadesModel& model, const ParticleSet& set, std::vector<KVector>& displacement) {
 #if MORVIK_BLOCK_VECTORS
