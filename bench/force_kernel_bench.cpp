@@ -1,4 +1,4 @@
-// The force models' pair loop: one iteration's displacements of every particle, by blocks of four
+// The force models' pair loop (Fruchterman-Reingold and Eades): one iteration's displacements of every particle, by blocks of four
 // particles (vector path) and particle by particle, in nanoseconds per ordered particle pair.
 //
 // Graphs: n nodes (20 x 20 boxes, or boxes of mixed sizes, which give each direction of a pair its
@@ -65,10 +65,11 @@ double best_seconds(int rounds, F&& f) {
     return best;
 }
 
-void run(std::uint32_t n, bool alike) {
+template <class Model>
+void run(const char* name, std::uint32_t n, bool alike) {
     Setup s;
     build(s, n, alike);
-    FruchtermanReingoldModel model;
+    Model model;
     model.initialize(s.arena, s.graph);
     ParticleSet set;
     set.gather(s.arena, s.graph);
@@ -91,7 +92,7 @@ void run(std::uint32_t n, bool alike) {
         }
     });
     const bool same = std::memcmp(blocks.data(), single.data(), count * sizeof(KVector)) == 0;
-    std::printf("%6u %7s %10.3f %10.3f %9.2f %s\n", n, alike ? "alike" : "mixed", vector_seconds / pairs * 1e9,
+    std::printf("%6s %6u %7s %10.3f %10.3f %9.2f %s\n", name, n, alike ? "alike" : "mixed", vector_seconds / pairs * 1e9,
                 scalar_seconds / pairs * 1e9, scalar_seconds / vector_seconds,
                 !vector_ran ? "vector path not taken" : same ? "same bits" : "BITS DIFFER");
 }
@@ -103,10 +104,11 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) sizes.push_back(static_cast<std::uint32_t>(std::strtoul(argv[i], nullptr, 10)));
     if (sizes.empty()) sizes = {1000, 3000};
     std::printf("vector path %s\n", block_sweep_enabled() ? "available" : "not available (scalar only)");
-    std::printf("%6s %7s %10s %10s %9s\n", "nodes", "boxes", "vector", "scalar", "speed-up");
-    std::printf("%6s %7s %10s %10s\n", "", "", "ns/pair", "ns/pair");
+    std::printf("%6s %6s %7s %10s %10s %9s\n", "model", "nodes", "boxes", "vector", "scalar", "speed-up");
+    std::printf("%6s %6s %7s %10s %10s\n", "", "", "", "ns/pair", "ns/pair");
     for (std::uint32_t n : sizes) {
-        for (bool alike : {true, false}) run(n, alike);
+        for (bool alike : {true, false}) run<FruchtermanReingoldModel>("fr", n, alike);
+        for (bool alike : {true, false}) run<EadesModel>("eades", n, alike);
     }
     return 0;
 }
