@@ -8,8 +8,9 @@
 // factor does too, so the terms of b's particles forced by a's come from the same divisions (else
 // they get their own). Taking the blocks a in order, and for each a the blocks b from a on, every
 // particle receives its terms in forcer order: those of lower blocks while those blocks were a,
-// then its own block's, then those of higher blocks. Pairs whose particles attract each other, a
-// block's pairs with itself and the last, partial block go through the models' scalar factor.
+// then its own block's, then those of higher blocks. The factor of a pair whose particles attract
+// each other is the model's scalar one, put in place of the vector's; a block's pairs with itself
+// and the pairs with the last, partial block are computed one by one.
 //
 // This is only valid while no position changes during the iteration, that is while no two
 // particles share a position (the collision guard moves particles then); such an iteration runs
