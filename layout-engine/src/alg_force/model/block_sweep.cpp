@@ -151,8 +151,9 @@ namespace {
 using Blocks = BlockSweep::Blocks;
 using Link = BlockSweep::Link;
 
-// The repulsion factor of a pair as a vector over lanes (d is the gap, already at least 0), and
-// the scalar factor of any pair.
+// The repulsion factor of a pair as a vector over lanes, and the scalar factor of any pair. The
+// vector's d is the centre distance less both half extents, not raised to 0: where it is not above
+// 0 the factor's constant is taken, as for the gap of 0, and the quotients by d are dropped.
 struct EadesTerms {
     double spring_length, repulsion, repulsion_100;
 
@@ -214,8 +215,6 @@ void scalar_block(const Terms& t, Blocks& s, std::size_t a, std::size_t b, const
     }
 }
 
-inline __m256d at_least_zero(__m256d d) { return _mm256_and_pd(d, _mm256_cmp_pd(d, _mm256_setzero_pd(), _CMP_GT_OQ)); }
-
 // The factor of forcee v and forcer u (attraction weight c), computed alone.
 template <class Terms>
 inline double pair_factor(const Terms& t, const Blocks& s, std::size_t v, std::size_t u, std::int32_t c) {
@@ -249,7 +248,7 @@ template <class Terms>
     }
 #pragma GCC unroll 4
     for (std::size_t j = 0; j < 4; ++j) {
-        const __m256d d = at_least_zero(_mm256_sub_pd(_mm256_sub_pd(len[j], _mm256_broadcast_sd(half + j)), half_a));
+        const __m256d d = _mm256_sub_pd(_mm256_sub_pd(len[j], _mm256_broadcast_sd(half + j)), half_a);
         forward[j] = t.scale(len[j], d, _mm256_broadcast_sd(priority + j));
     }
     if (s.group[a] >= 0 && s.group[a] == s.group[b]) {
@@ -260,7 +259,7 @@ template <class Terms>
         const __m256d priority_a = _mm256_loadu_pd(s.priority.data() + 4 * a);
 #pragma GCC unroll 4
         for (std::size_t j = 0; j < 4; ++j) {
-            const __m256d d = at_least_zero(_mm256_sub_pd(_mm256_sub_pd(len[j], half_a), _mm256_broadcast_sd(half + j)));
+            const __m256d d = _mm256_sub_pd(_mm256_sub_pd(len[j], half_a), _mm256_broadcast_sd(half + j));
             reverse[j] = t.scale(len[j], d, priority_a);
         }
     }
