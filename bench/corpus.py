@@ -64,15 +64,51 @@ def radial():
     yield from _with_options(R + "radial", 22, sets, shapes=("tree",), sizes=(5, 40, 300))
 
 
+def _particles(algorithm, seed, models=("FRUCHTERMAN_REINGOLD", "EADES"), sizes=(7, 9, 40, 130)):
+    """Graphs for the force models' pair loops: boxes all alike (one factor serves both directions
+    of a pair) or mixed, edge labels (some inline), repulsive bend points, node and edge priorities
+    (also 0 and negative), self-loops and parallel edges, and interactive starts where several nodes
+    share a spot (the collision guard's iterations)."""
+    rng = random.Random(seed)
+    for model in models:
+        for n in sizes:
+            for variant in range(8):
+                alike = variant % 2 == 0
+                doc = ruv_random.graph(rng, n, rng.choice(["tree", "general"]), labels=0.3 if variant >= 2 else 0.0,
+                                       self_loops=0.05, multi=0.2, sizes=(20, 20) if alike else (4, 60))
+                options = {R + "algorithm": algorithm, R + "force.model": model, R + "randomSeed": rng.randint(1, 999),
+                           R + "force.iterations": rng.choice([30, 60])}
+                if variant >= 2:
+                    for edge in doc["edges"]:
+                        if rng.random() < 0.3:
+                            edge["layoutOptions"] = {R + "force.repulsivePower": rng.randint(1, 3)}
+                        for label in edge.get("labels", []):
+                            if rng.random() < 0.5:
+                                label["layoutOptions"] = {R + "edgeLabels.inline": True}
+                if variant >= 4:
+                    for element in doc["children"] + doc["edges"]:
+                        if rng.random() < 0.3:
+                            element.setdefault("layoutOptions", {})[R + "priority"] = rng.choice([-1, 0, 2, 5])
+                if variant >= 6 or variant == 1:
+                    options[R + "interactive"] = True
+                    spots = [(rng.uniform(-50, 50), rng.uniform(-50, 50)) for _ in range(max(2, n // 3))]
+                    for node in doc["children"]:
+                        node["x"], node["y"] = rng.choice(spots)
+                doc["layoutOptions"] = options
+                yield f"particles-{model}-{n}-{variant}", json.dumps(doc)
+
+
 def force():
     yield from _mixed(R + "force", 3, count=COUNT // 2)
     sets = [{}, {R + "force.model": "EADES"}, {R + "force.repulsivePower": 2},
             {R + "force.model": "EADES", R + "force.iterations": 50}]
     yield from _with_options(R + "force", 33, sets, sizes=(5, 30, 90))
+    yield from _particles(R + "force", 34)
 
 
 def stress():
     yield from _mixed(R + "stress", 4, count=COUNT // 2)
+    yield from _particles(R + "stress", 44, sizes=(9, 40, 130))
 
 
 def rectpacking():

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "alg_force/force_options.hpp"
+#include "alg_force/model/block_sweep.hpp"
 #include "alg_force/model/force_model.hpp"
 #include "core/javacompat/java_random.hpp"
 #include "core/options_gen/core_options.hpp"
@@ -295,6 +296,65 @@ TEST(ForceModelLayout, RunsOfPairsSumLikeSinglePairs) {
         EXPECT_EQ(states[0], states[1]);
         EXPECT_NE(states[0], JavaRandom(5).state());  // the coinciding nodes were wiggled
     }
+}
+
+// n nodes spread over a plane (two on one spot), a ring of edges with labels and priorities, a
+// chord, parallel edges with repulsive bend points, a self-loop and a few node priorities; the
+// boxes all alike or all different.
+ForceBuilder spread(int n, bool alike) {
+    ForceBuilder b;
+    b.set(opt::INTERACTIVE, true);
+    b.set(fopt::ITERATIONS, 12);
+    for (int i = 0; i < n; ++i) {
+        const double x = i == 1 ? 0.0 : (i * 37) % 101 * 3.0;
+        const double y = i == 1 ? 0.0 : (i * 53) % 89 * 2.0;
+        b.node(x, y, alike ? 20 : 8 + i % 7 * 5, alike ? 20 : 6 + i % 3 * 9);
+        if (i % 5 == 2) b.arena.node(b.graph.nodes.back()).properties.set(fopt::PRIORITY, i % 3 - 1);
+    }
+    for (int i = 0; i < n; ++i) {
+        const FEdgeId e = b.edge(b.graph.nodes[static_cast<std::size_t>(i)], b.graph.nodes[static_cast<std::size_t>((i + 1) % n)]);
+        if (i % 4 == 0) b.label(e, 6 + i % 5, 4);
+        if (i % 3 == 0) b.arena.edge(e).properties.set(fopt::PRIORITY, i % 6 == 0 ? 3 : 0);
+    }
+    b.edge(b.graph.nodes[2], b.graph.nodes[static_cast<std::size_t>(n / 2)]);
+    b.edge(b.graph.nodes[4], b.graph.nodes[4]);
+    for (int k = 0; k < 2; ++k) {
+        const FEdgeId e = b.edge(b.graph.nodes[3], b.graph.nodes[static_cast<std::size_t>(n - 2)]);
+        b.arena.edge(e).properties.set(fopt::REPULSIVE_POWER, 1 + k);
+    }
+    return b;
+}
+
+TEST(ForceModelLayout, BlocksOfFourGiveTheParticleByParticleBits) {
+    const bool enabled = morvik::alg_force::model::block_sweep_enabled();
+    struct Case {
+        int nodes;
+        bool alike;
+    };
+    for (auto strategy : {fopt::ForceModelStrategy::EADES, fopt::ForceModelStrategy::FRUCHTERMAN_REINGOLD}) {
+        for (const Case c : {Case{5, true}, Case{22, true}, Case{23, false}, Case{41, true}, Case{40, false}}) {
+            std::vector<KVector> results[2];
+            std::uint64_t states[2];
+            for (int blocks = 0; blocks < 2; ++blocks) {
+                morvik::alg_force::model::enable_block_sweep(blocks == 1);
+                ForceBuilder b = spread(c.nodes, c.alike);
+                EadesModel eades;
+                FruchtermanReingoldModel fr;
+                b.set(fopt::TEMPERATURE, 0.5);
+                ForceModel& model = strategy == fopt::ForceModelStrategy::EADES ? static_cast<ForceModel&>(eades) : fr;
+                JavaRandom random(9);
+                morvik::alg_force::model::layout(model, b.arena, b.graph, random);
+                for (const auto& n : b.arena.nodes) results[blocks].push_back(n.position);
+                for (const auto& l : b.arena.labels) results[blocks].push_back(l.position);
+                for (const auto& p : b.arena.bendpoints) results[blocks].push_back(p.position);
+                states[blocks] = random.state();
+            }
+            EXPECT_EQ(results[0], results[1]) << c.nodes;
+            EXPECT_EQ(states[0], states[1]) << c.nodes;
+            EXPECT_NE(states[0], JavaRandom(9).state());  // the nodes on one spot were wiggled
+        }
+    }
+    morvik::alg_force::model::enable_block_sweep(enabled);
 }
 
 }  // namespace

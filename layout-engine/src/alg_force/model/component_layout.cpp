@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 #include "alg_force/force_options.hpp"
+#include "alg_force/model/block_sweep.hpp"
 #include "alg_force/model/force_model.hpp"
 #include "core/javacompat/java_random.hpp"
 #include "core/options_gen/core_options.hpp"
@@ -25,6 +27,11 @@ void iterate(Model& model, FArena& arena, FGraph& component, JavaRandom& random,
     set.gather(arena, component);
     const std::size_t count = set.count();
     std::vector<KVector> displacement(count);
+    // The two models' iterations run by blocks of four particles where they can.
+    constexpr bool blockwise = std::is_same_v<Model, EadesModel> || std::is_same_v<Model, FruchtermanReingoldModel>;
+    BlockSweep sweep;
+    const bool use_blocks = blockwise && block_sweep_enabled();
+    if (use_blocks) sweep.prepare(set, component);
     std::int32_t iteration = 0;
     do {
         for (FEdgeId e : component.edges) {
@@ -33,7 +40,9 @@ void iterate(Model& model, FArena& arena, FGraph& component, JavaRandom& random,
         }
         model.iteration_done();
         set.load_positions(arena);
-        for (std::size_t v = 0; v < count; ++v) {
+        bool done = false;
+        if constexpr (blockwise) done = use_blocks && sweep.run(model, set, displacement);
+        for (std::size_t v = 0; v < count && !done; ++v) {
             set.load_forcee(component, v);
             displacement[v] = model.displacement_of(set, random, v);
             set.clear_forcee(component, v);

@@ -9,18 +9,8 @@ using graph::KVector;
 
 namespace {
 
-// The factor by which the vector from forcer to forcee (length len, gap d between the boxes) is
-// scaled: a logarithmic spring for connected pairs, else repulsion by the inverse square of the
-// gap times the forcer's priority.
 inline double factor(double len, double d, double priority, std::int32_t c, const EadesModel& m) {
-    double f;
-    if (c > 0) {
-        f = d > 0.0 ? -std::log(d / m.spring_length) * c : 100.0 * c;
-    } else {
-        const double r = d > 0.0 ? m.repulsion_factor / (d * d) : m.repulsion_factor * 100.0;
-        f = r * priority;
-    }
-    return f / len;
+    return eades_factor(len, d, priority, c, m.spring_length, m.repulsion_factor);
 }
 
 }  // namespace

@@ -60,6 +60,14 @@ struct ParticleSet {
     // For a bend point: its edge's clipped target point minus its clipped source point.
     graph::KVector edge_vector(std::size_t bendpoint) const;
 
+    // Every attraction weight above 0: the forcee, the forcer and their weight, by forcee.
+    struct Attraction {
+        std::uint32_t forcee;
+        std::uint32_t forcer;
+        std::int32_t weight;
+    };
+    std::vector<Attraction> attractions(const FGraph& component) const;
+
 private:
     std::vector<std::uint32_t> particle_of_id_;  // node id -> particle index
     std::size_t first_bendpoint_ = 0;

@@ -11,13 +11,9 @@ using graph::KVector;
 
 namespace {
 
-// The factor by which the vector from forcer to forcee (length len, gap d between the boxes) is
-// scaled: repulsion k^2 / d times the forcer's priority, less attraction c d^2 / k for connected pairs.
 inline double factor(double len, double d, double priority, std::int32_t c, double k, double temperature,
                      double k_squared, double k_squared_100) {
-    double f = priority * (d > 0.0 ? k_squared / d : k_squared_100);
-    if (c > 0) f = f - c * (d * d / k);
-    return f * temperature / len;
+    return fruchterman_reingold_factor(len, d, priority, c, k, temperature, k_squared, k_squared_100);
 }
 
 struct Forcee {

@@ -4,6 +4,9 @@
 // the forcee), after which the terms of the remaining forcers are computed again.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+
 #include "alg_force/model/force_model.hpp"
 
 namespace morvik::alg_force::model {
@@ -13,6 +16,30 @@ namespace morvik::alg_force::model {
 inline double gap(double len, double forcer_half, double forcee_half) {
     const double d = len - forcer_half - forcee_half;
     return d > 0.0 ? d : 0.0;
+}
+
+// The factor by which the Eades model scales the vector from forcer to forcee (length len, gap d
+// between the boxes): a logarithmic spring for connected pairs, else repulsion by the inverse
+// square of the gap times the forcer's priority.
+inline double eades_factor(double len, double d, double priority, std::int32_t c, double spring_length,
+                           double repulsion_factor) {
+    double f;
+    if (c > 0) {
+        f = d > 0.0 ? -std::log(d / spring_length) * c : 100.0 * c;
+    } else {
+        const double r = d > 0.0 ? repulsion_factor / (d * d) : repulsion_factor * 100.0;
+        f = r * priority;
+    }
+    return f / len;
+}
+
+// The factor by which the Fruchterman-Reingold model scales the vector from forcer to forcee:
+// repulsion k^2 / d times the forcer's priority, less attraction c d^2 / k for connected pairs.
+inline double fruchterman_reingold_factor(double len, double d, double priority, std::int32_t c, double k,
+                                          double temperature, double k_squared, double k_squared_100) {
+    double f = priority * (d > 0.0 ? k_squared / d : k_squared_100);
+    if (c > 0) f = f - c * (d * d / k);
+    return f * temperature / len;
 }
 
 struct RunSum {

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <utility>
+
 #include "alg_force/force_options.hpp"
 #include "alg_force/model/force_model.hpp"
 #include "fail.hpp"
@@ -107,6 +110,35 @@ void ParticleSet::load_forcee(const FGraph& component, std::size_t forcee) {
 void ParticleSet::clear_forcee(const FGraph& component, std::size_t forcee) {
     for (std::uint32_t p : attracted) connection_to_forcee[p] = 0;
     attracted.clear();
+}
+
+std::vector<ParticleSet::Attraction> ParticleSet::attractions(const FGraph& component) const {
+    std::vector<Attraction> result;
+    auto add = [&](std::size_t v, std::size_t p, std::int32_t w) {
+        if (w > 0 && p != v) result.push_back({static_cast<std::uint32_t>(v), static_cast<std::uint32_t>(p), w});
+    };
+    // Nodes: their adjacency rows, as load_forcee reads them.
+    for (std::size_t v = 0; v < first_bendpoint_ && v < count(); ++v) {
+        if (node_id[v] < 0) continue;
+        for_each_attracted(*this, component, v, first_bendpoint_, particle_of_id_,
+                           [&](std::size_t p, std::int32_t w) { add(v, p, w); });
+    }
+    // Bend points: each attracts the other bend points of its edge, found by grouping them by edge.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> by_edge;  // (edge, particle)
+    for (std::size_t p = first_bendpoint_; p < count(); ++p) {
+        if (is_bendpoint(p)) by_edge.emplace_back(bend_edge[p].edge.value, static_cast<std::uint32_t>(p));
+    }
+    std::sort(by_edge.begin(), by_edge.end());
+    for (std::size_t first = 0; first < by_edge.size();) {
+        std::size_t last = first;
+        while (last < by_edge.size() && by_edge[last].first == by_edge[first].first) ++last;
+        for (std::size_t k = first; k < last; ++k) {
+            const std::size_t v = by_edge[k].second;
+            for (std::size_t q = first; q < last; ++q) add(v, by_edge[q].second, bend_edge[v].priority);
+        }
+        first = last;
+    }
+    return result;
 }
 
 KVector ParticleSet::edge_vector(std::size_t bendpoint) const {
