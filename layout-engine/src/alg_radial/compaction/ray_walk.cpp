@@ -1,0 +1,243 @@
+#include "alg_radial/compaction/ray_walk.hpp"
+
+#include <bit>
+#include <cmath>
+#include <algorithm>
+#include <cstdlib>
+
+#include "alg_radial/compaction/radius_extension.hpp"
+
+namespace morvik::alg_radial::compaction {
+
+namespace {
+
+constexpr double TWO_52 = 0x1p52;
+constexpr double TWO_53 = 0x1p53;
+// How far the computed v * k may lie from step * cos(angle), relative to it: four roundings (the
+// sum of squares, the root, the division, the product) give at most about 2^-51; this leaves room
+// for the error of the extended-precision value itself.
+constexpr long double CELL_MARGIN = 0x1p-49L;
+
+bool same_bits(double a, double b) noexcept {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// v / unit as an integer, when v is a multiple of the unit of magnitude at most 2^53 units.
+bool units(double v, double unit, std::int64_t& out) noexcept {
+    const double q = v / unit;  // a power-of-two scaling: exact
+    if (!(std::fabs(q) <= TWO_53) || std::trunc(q) != q) return false;
+    out = static_cast<std::int64_t>(q);
+    return true;
+}
+
+// The largest n >= 0 with lo <= a + n * d <= hi, for a in [lo, hi] (all in units, |values| <= 2^54).
+std::int64_t room(std::int64_t a, std::int64_t d, std::int64_t lo, std::int64_t hi) noexcept {
+    if (d > 0) return (hi - a) / d;
+    if (d < 0) return (a - lo) / -d;
+    return std::int64_t{1} << 40;
+}
+
+// One axis of a run along which the coordinate grows by the same increment on every move: the
+// top-left coordinate p, half the size, the origin's coordinate and the increment, all multiples of
+// a unit: the unit of the centre's binade, or that of p's binade when it is coarser.
+//
+// With the centre's unit the coarser, c + v * k rounds to c plus v * k rounded to a multiple of the
+// unit, and taking half the size off is exact. With p's unit the coarser, the sum rounds to c's
+// finer unit first, and taking half the size off rounds again, to p's unit: as long as v * k stays
+// half a centre unit inside the cell of p's unit, both roundings land on the same increment.
+struct LinearAxis {
+    double unit = 0.0;
+    long double half_cell = 0.0L;  // how far v * k may lie from the increment
+    std::int64_t centre = 0;       // the centre at the run start, in units
+    std::int64_t origin = 0;
+    std::int64_t delta = 0;
+    // The most moves for which the centre (and p, when its unit is the coarser) stays strictly
+    // inside its binade, p and the centre's offset from the origin stay representable and the
+    // offset keeps its sign: while they do, every addition and subtraction other than the two
+    // roundings above is exact.
+    std::int64_t moves = 0;
+
+    bool set(double p, double half_size, double o, double increment) noexcept {
+        const double c = p + half_size;
+        if (!std::isnormal(c)) return false;
+        const int ec = std::ilogb(c);
+        if (ec < -300 || ec > 300) return false;
+        const double centre_unit = std::ldexp(1.0, ec - 52);
+        const bool coarse_p = std::isnormal(p) && std::ilogb(p) > ec;
+        unit = coarse_p ? std::ldexp(1.0, std::ilogb(p) - 52) : centre_unit;
+        const std::int64_t ratio = static_cast<std::int64_t>(unit / centre_unit);
+        if (ratio > (std::int64_t{1} << 40)) return false;
+        std::int64_t pu = 0;
+        std::int64_t half = 0;
+        if (!units(p, unit, pu) || !units(half_size, unit, half) || !units(o, unit, origin) ||
+            !units(increment, unit, delta)) {
+            return false;
+        }
+        centre = pu + half;
+        if (static_cast<double>(centre) * unit != c) return false;  // p + half rounded
+        half_cell = static_cast<long double>(unit) / 2.0L - (coarse_p ? static_cast<long double>(centre_unit) / 2.0L : 0.0L);
+        constexpr std::int64_t bottom = std::int64_t{1} << 52;
+        constexpr std::int64_t top = std::int64_t{1} << 53;
+        // The centre's binade in units, one unit in from both ends.
+        const std::int64_t low = bottom / ratio + 1;
+        const std::int64_t high = top / ratio - 1;
+        if (low > high) return false;
+        const std::int64_t v = centre - origin;
+        if (std::llabs(v) > top || v == 0) return false;
+        moves = centre > 0 ? room(centre, delta, low, high) : room(centre, delta, -high, -low);
+        if (coarse_p) {
+            moves = std::min(moves, pu > 0 ? room(pu, delta, bottom + 1, top - 1) : room(pu, delta, 1 - top, -1 - bottom));
+        } else {
+            moves = std::min(moves, room(pu, delta, -top, top));
+        }
+        moves = std::min(moves, v > 0 ? room(v, delta, 1, top) : room(v, delta, -top, -1));
+        return moves >= 1;
+    }
+    // The centre's offset from the origin after `n` moves.
+    double offset(std::int64_t n) const noexcept { return static_cast<double>(centre + n * delta - origin) * unit; }
+};
+
+// step * v / |(v, w)| in extended precision.
+long double cosine_move(double step, double v, double w) noexcept {
+    const long double lv = v;
+    const long double lw = w;
+    return static_cast<long double>(step) * lv / std::sqrt(lv * lv + lw * lw);
+}
+
+// Whether every computed move along the linear axis, whose offsets from the origin run from v0 to
+// v1 while the other axis's run from w0 to w1 (the centre moving along a line inside one quadrant),
+// stays strictly inside the rounding cell around the increment.
+bool moves_stay_in_cell(const LinearAxis& axis, double step, bool inward, double v0, double w0, double v1,
+                        double w1) noexcept {
+    long double a = cosine_move(step, v0, w0);
+    long double b = cosine_move(step, v1, w1);
+    if (inward) {
+        a = -a;
+        b = -b;
+    }
+    const long double margin = CELL_MARGIN * std::fmax(std::fabs(a), std::fabs(b));
+    const long double low = std::fmin(a, b) - margin;
+    const long double high = std::fmax(a, b) + margin;
+    const long double increment = static_cast<long double>(axis.delta) * static_cast<long double>(axis.unit);
+    return low > increment - axis.half_cell && high < increment + axis.half_cell;
+}
+
+// The top-left coordinate after one move of a coordinate whose offset from the origin is v, the
+// other axis's offset being w (in the order of the sum of squares given by `v_first`).
+double moved_coordinate(double p, double half_size, double v, double w, bool v_first, double step,
+                        bool inward) noexcept {
+    const double length = v_first ? std::sqrt(v * v + w * w) : std::sqrt(w * w + v * v);
+    const double k = step / length;
+    const double c = p + half_size;
+    return (inward ? c - v * k : c + v * k) - half_size;
+}
+
+}  // namespace
+
+RayWalk::RayWalk(double x, double y, double w, double h, graph::KVector origin, double step, bool inward,
+                 std::uint32_t repeat) noexcept
+    : w_(w), h_(h), ox_(origin.x), oy_(origin.y), step_(step), inward_(inward), repeat_(repeat), x_(x), y_(y) {}
+
+bool RayWalk::suits(double x, double y, double w, double h, graph::KVector origin, double step, std::uint32_t repeat,
+                    std::int64_t max_moves) noexcept {
+    constexpr double LIMIT = 0x1p40;
+    for (double v : {x, y, w, h, origin.x, origin.y}) {
+        if (!(std::fabs(v) <= LIMIT)) return false;
+    }
+    return step >= 1.0 && step <= 0x1p10 && repeat >= 1 && repeat <= (1u << 10) &&
+           static_cast<double>(max_moves) * repeat * step <= LIMIT;
+}
+
+graph::KVector RayWalk::at(std::int64_t moves) noexcept {
+    const std::int64_t n = moves * repeat_;
+    if (!still_ && n > end_) extend(n);
+    if (still_ || n == start_) return {x_, y_};
+    const double m = static_cast<double>(n - start_);
+    return {dx_ == 0.0 ? x_ : x_ + m * dx_, dy_ == 0.0 ? y_ : y_ + m * dy_};
+}
+
+std::int64_t RayWalk::run_length(std::int64_t reach, double dx, double dy) const noexcept {
+    const double hw = w_ / 2.0;
+    const double hh = h_ / 2.0;
+    if (dx != 0.0 && dy != 0.0) {
+        LinearAxis ax;
+        LinearAxis ay;
+        if (!ax.set(x_, hw, ox_, dx) || !ay.set(y_, hh, oy_, dy)) return 0;
+        for (std::int64_t length = std::min({reach, ax.moves, ay.moves}); length >= 2; length /= 8) {
+            const double vx0 = ax.offset(0);
+            const double vy0 = ay.offset(0);
+            const double vx1 = ax.offset(length - 1);
+            const double vy1 = ay.offset(length - 1);
+            if (moves_stay_in_cell(ax, step_, inward_, vx0, vy0, vx1, vy1) &&
+                moves_stay_in_cell(ay, step_, inward_, vy0, vx0, vy1, vx1)) {
+                return length;
+            }
+        }
+        return 0;
+    }
+    // One coordinate stands still: its offset from the origin is fixed, the other one's grows or
+    // shrinks monotonically, and so does the computed v * k of the still one; it stays still when
+    // both extremes leave it unchanged.
+    const bool x_moves = dx != 0.0;
+    const double p = x_moves ? y_ : x_;
+    if (p == 0.0) return 0;  // the sign of a zero could change in between
+    const double half = x_moves ? hh : hw;
+    const double o = x_moves ? oy_ : ox_;
+    LinearAxis axis;
+    if (!(x_moves ? axis.set(x_, hw, ox_, dx) : axis.set(y_, hh, oy_, dy))) return 0;
+    const double still_offset = (p + half) - o;
+    for (std::int64_t length = std::min(reach, axis.moves); length >= 2; length /= 8) {
+        const double v0 = axis.offset(0);
+        const double v1 = axis.offset(length - 1);
+        bool still = true;
+        for (double v : {v0, v1}) {
+            still = still && same_bits(moved_coordinate(p, half, still_offset, v, !x_moves, step_, inward_), p);
+        }
+        if (still && moves_stay_in_cell(axis, step_, inward_, v0, still_offset, v1, still_offset)) return length;
+    }
+    return 0;
+}
+
+void RayWalk::extend(std::int64_t target) noexcept {
+    while (!still_ && end_ < target) {
+        // Start a new run where the last one ends.
+        if (end_ != start_) {
+            const double m = static_cast<double>(end_ - start_);
+            if (dx_ != 0.0) x_ = x_ + m * dx_;
+            if (dy_ != 0.0) y_ = y_ + m * dy_;
+            start_ = end_;
+        }
+        dx_ = 0.0;
+        dy_ = 0.0;
+        double x = x_;
+        double y = y_;
+        ++single_moves_;
+        if (!step_along_ray(x, y, w_, h_, ox_, oy_, step_, inward_) || (same_bits(x, x_) && same_bits(y, y_))) {
+            // On the origin, or a move that changes nothing: every further move is the same.
+            still_ = true;
+            return;
+        }
+        const double dx = x - x_;
+        const double dy = y - y_;
+        // Runs of about a quarter of the distance to the origin keep the drift of the angle small
+        // against a rounding cell.
+        const double vx = (x_ + w_ / 2.0) - ox_;
+        const double vy = (y_ + h_ / 2.0) - oy_;
+        const double reach = std::sqrt(vx * vx + vy * vy) / (4.0 * step_);
+        std::int64_t length = reach >= 0x1p30 ? (std::int64_t{1} << 30) : static_cast<std::int64_t>(reach);
+        // A run must reproduce the move just made.
+        if (!same_bits(x_ + dx, x) || !same_bits(y_ + dy, y)) length = 0;
+        length = run_length(length, dx, dy);
+        if (length > 0) {
+            dx_ = dx;
+            dy_ = dy;
+            end_ = start_ + length;
+        } else {
+            x_ = x;
+            y_ = y;
+            start_ = end_ = start_ + 1;
+        }
+    }
+}
+
+}  // namespace morvik::alg_radial::compaction
