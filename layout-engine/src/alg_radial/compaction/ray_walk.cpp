@@ -1,8 +1,8 @@
 #include "alg_radial/compaction/ray_walk.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
-#include <algorithm>
 #include <cstdlib>
 
 #include "alg_radial/compaction/radius_extension.hpp"
@@ -11,20 +11,31 @@ namespace morvik::alg_radial::compaction {
 
 namespace {
 
-constexpr double TWO_52 = 0x1p52;
 constexpr double TWO_53 = 0x1p53;
+// The bounds are worked out in extended precision (64-bit significands), whose errors are far
+// below a unit in the last place of a double.
+using Wide = long double;
 // How far the computed v * k may lie from step * cos(angle), relative to it: four roundings (the
-// sum of squares, the root, the division, the product) give at most about 2^-51; this leaves room
-// for the error of the extended-precision value itself.
-constexpr long double CELL_MARGIN = 0x1p-49L;
+// sum of squares, the root, the division, the product) give at most about 4.5 units in the last
+// place (2^-53 each); this leaves room for the extended-precision bound.
+constexpr Wide CELL_MARGIN = 0x1p-50L;
+
+// The binade exponent of a normal double, and 2^e for e in the normal range, without library calls.
+int exponent(double v) noexcept {
+    return static_cast<int>((std::bit_cast<std::uint64_t>(v) >> 52) & 0x7ff) - 1023;
+}
+double power_of_two(int e) noexcept {
+    return std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52);
+}
 
 bool same_bits(double a, double b) noexcept {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
-// v / unit as an integer, when v is a multiple of the unit of magnitude at most 2^53 units.
-bool units(double v, double unit, std::int64_t& out) noexcept {
-    const double q = v / unit;  // a power-of-two scaling: exact
+// v / unit as an integer, when v is a multiple of the unit of magnitude at most 2^53 units (the
+// inverse of the unit is given: a power of two, so the product is exact).
+bool units(double v, double inverse_unit, std::int64_t& out) noexcept {
+    const double q = v * inverse_unit;
     if (!(std::fabs(q) <= TWO_53) || std::trunc(q) != q) return false;
     out = static_cast<std::int64_t>(q);
     return true;
@@ -47,7 +58,7 @@ std::int64_t room(std::int64_t a, std::int64_t d, std::int64_t lo, std::int64_t 
 // half a centre unit inside the cell of p's unit, both roundings land on the same increment.
 struct LinearAxis {
     double unit = 0.0;
-    long double half_cell = 0.0L;  // how far v * k may lie from the increment
+    double half_cell = 0.0;  // how far v * k may lie from the increment (exact: a power of two or the difference of two)
     std::int64_t centre = 0;       // the centre at the run start, in units
     std::int64_t origin = 0;
     std::int64_t delta = 0;
@@ -60,22 +71,25 @@ struct LinearAxis {
     bool set(double p, double half_size, double o, double increment) noexcept {
         const double c = p + half_size;
         if (!std::isnormal(c)) return false;
-        const int ec = std::ilogb(c);
+        const int ec = exponent(c);
         if (ec < -300 || ec > 300) return false;
-        const double centre_unit = std::ldexp(1.0, ec - 52);
-        const bool coarse_p = std::isnormal(p) && std::ilogb(p) > ec;
-        unit = coarse_p ? std::ldexp(1.0, std::ilogb(p) - 52) : centre_unit;
-        const std::int64_t ratio = static_cast<std::int64_t>(unit / centre_unit);
-        if (ratio > (std::int64_t{1} << 40)) return false;
+        const int ep = std::isnormal(p) ? exponent(p) : ec;
+        if (ep > 300 || ep - ec > 40) return false;
+        const bool coarse_p = ep > ec;
+        const int e = coarse_p ? ep : ec;
+        unit = power_of_two(e - 52);
+        const double centre_unit = power_of_two(ec - 52);
+        const std::int64_t ratio = std::int64_t{1} << (e - ec);
+        const double inverse = power_of_two(52 - e);
         std::int64_t pu = 0;
         std::int64_t half = 0;
-        if (!units(p, unit, pu) || !units(half_size, unit, half) || !units(o, unit, origin) ||
-            !units(increment, unit, delta)) {
+        if (!units(p, inverse, pu) || !units(half_size, inverse, half) || !units(o, inverse, origin) ||
+            !units(increment, inverse, delta)) {
             return false;
         }
         centre = pu + half;
         if (static_cast<double>(centre) * unit != c) return false;  // p + half rounded
-        half_cell = static_cast<long double>(unit) / 2.0L - (coarse_p ? static_cast<long double>(centre_unit) / 2.0L : 0.0L);
+        half_cell = unit / 2.0 - (coarse_p ? centre_unit / 2.0 : 0.0);
         constexpr std::int64_t bottom = std::int64_t{1} << 52;
         constexpr std::int64_t top = std::int64_t{1} << 53;
         // The centre's binade in units, one unit in from both ends.
@@ -97,29 +111,48 @@ struct LinearAxis {
     double offset(std::int64_t n) const noexcept { return static_cast<double>(centre + n * delta - origin) * unit; }
 };
 
-// step * v / |(v, w)| in extended precision.
-long double cosine_move(double step, double v, double w) noexcept {
-    const long double lv = v;
-    const long double lw = w;
-    return static_cast<long double>(step) * lv / std::sqrt(lv * lv + lw * lw);
+// step * v / |(v, w)| (negated for inward moves).
+Wide cosine_move(double step, double v, double w, bool inward) noexcept {
+    const Wide lv = v;
+    const Wide lw = w;
+    const Wide m = static_cast<Wide>(step) * lv / std::sqrt(lv * lv + lw * lw);
+    return inward ? -m : m;
 }
 
-// Whether every computed move along the linear axis, whose offsets from the origin run from v0 to
-// v1 while the other axis's run from w0 to w1 (the centre moving along a line inside one quadrant),
-// stays strictly inside the rounding cell around the increment.
-bool moves_stay_in_cell(const LinearAxis& axis, double step, bool inward, double v0, double w0, double v1,
-                        double w1) noexcept {
-    long double a = cosine_move(step, v0, w0);
-    long double b = cosine_move(step, v1, w1);
-    if (inward) {
-        a = -a;
-        b = -b;
+// Where the computed moves v * k of a linear axis lie while the centre runs along a line inside one
+// quadrant from offsets (v0, w0) to (v1, w1): between the moves at the ends (the angle seen from
+// the origin is monotone along the line), widened by the margin.
+struct MoveRange {
+    Wide low, high;
+    MoveRange(double step, bool inward, double v0, double w0, double v1, double w1) noexcept {
+        const Wide a = cosine_move(step, v0, w0, inward);
+        const Wide b = cosine_move(step, v1, w1, inward);
+        const Wide margin = CELL_MARGIN * std::max(std::fabs(a), std::fabs(b));
+        low = std::min(a, b) - margin;
+        high = std::max(a, b) + margin;
     }
-    const long double margin = CELL_MARGIN * std::fmax(std::fabs(a), std::fabs(b));
-    const long double low = std::fmin(a, b) - margin;
-    const long double high = std::fmax(a, b) + margin;
-    const long double increment = static_cast<long double>(axis.delta) * static_cast<long double>(axis.unit);
-    return low > increment - axis.half_cell && high < increment + axis.half_cell;
+};
+
+// How much further the moves of the axis may spread from `at` (a move at the run start) before
+// leaving the rounding cell around the increment; not positive when they already leave it.
+Wide cell_slack(const LinearAxis& axis, Wide at) noexcept {
+    const Wide increment = static_cast<Wide>(axis.delta) * static_cast<Wide>(axis.unit);
+    const Wide half_cell = axis.half_cell;
+    return std::min(at - (increment - half_cell), (increment + half_cell) - at) - 2.0L * CELL_MARGIN * std::fabs(at);
+}
+
+bool inside_cell(const LinearAxis& axis, const MoveRange& range) noexcept {
+    const Wide increment = static_cast<Wide>(axis.delta) * static_cast<Wide>(axis.unit);
+    const Wide half_cell = axis.half_cell;
+    return range.low > increment - half_cell && range.high < increment + half_cell;
+}
+
+// The next length to try after a run of `length` moves spread the moves of an axis by `spread`
+// beyond a slack of `slack`: the spread grows about linearly with the length.
+std::int64_t shorter(std::int64_t length, Wide slack, Wide spread) noexcept {
+    if (!(spread > slack) || slack <= 0.0L) return 0;
+    const Wide scaled = static_cast<Wide>(length) * (slack / spread) * 0.75L;
+    return std::min(length - 1, static_cast<std::int64_t>(scaled));
 }
 
 // The top-left coordinate after one move of a coordinate whose offset from the origin is v, the
@@ -163,15 +196,22 @@ std::int64_t RayWalk::run_length(std::int64_t reach, double dx, double dy) const
         LinearAxis ax;
         LinearAxis ay;
         if (!ax.set(x_, hw, ox_, dx) || !ay.set(y_, hh, oy_, dy)) return 0;
-        for (std::int64_t length = std::min({reach, ax.moves, ay.moves}); length >= 2; length /= 8) {
-            const double vx0 = ax.offset(0);
-            const double vy0 = ay.offset(0);
+        const double vx0 = ax.offset(0);
+        const double vy0 = ay.offset(0);
+        const Wide slack_x = cell_slack(ax, cosine_move(step_, vx0, vy0, inward_));
+        const Wide slack_y = cell_slack(ay, cosine_move(step_, vy0, vx0, inward_));
+        if (slack_x <= 0.0 || slack_y <= 0.0) return 0;
+        std::int64_t length = std::min({reach, ax.moves, ay.moves});
+        for (int tries = 0; tries < 3 && length >= 2; ++tries) {
             const double vx1 = ax.offset(length - 1);
             const double vy1 = ay.offset(length - 1);
-            if (moves_stay_in_cell(ax, step_, inward_, vx0, vy0, vx1, vy1) &&
-                moves_stay_in_cell(ay, step_, inward_, vy0, vx0, vy1, vx1)) {
-                return length;
-            }
+            const MoveRange rx(step_, inward_, vx0, vy0, vx1, vy1);
+            const MoveRange ry(step_, inward_, vy0, vx0, vy1, vx1);
+            if (inside_cell(ax, rx) && inside_cell(ay, ry)) return length;
+            const Wide spread_x = rx.high - rx.low;
+            const Wide spread_y = ry.high - ry.low;
+            length = std::min(spread_x > slack_x ? shorter(length, slack_x, spread_x) : length,
+                              spread_y > slack_y ? shorter(length, slack_y, spread_y) : length);
         }
         return 0;
     }
@@ -186,14 +226,23 @@ std::int64_t RayWalk::run_length(std::int64_t reach, double dx, double dy) const
     LinearAxis axis;
     if (!(x_moves ? axis.set(x_, hw, ox_, dx) : axis.set(y_, hh, oy_, dy))) return 0;
     const double still_offset = (p + half) - o;
-    for (std::int64_t length = std::min(reach, axis.moves); length >= 2; length /= 8) {
-        const double v0 = axis.offset(0);
+    const double v0 = axis.offset(0);
+    const Wide slack = cell_slack(axis, cosine_move(step_, v0, still_offset, inward_));
+    if (slack <= 0.0) return 0;
+    std::int64_t length = std::min(reach, axis.moves);
+    for (int tries = 0; tries < 3 && length >= 2; ++tries) {
         const double v1 = axis.offset(length - 1);
         bool still = true;
         for (double v : {v0, v1}) {
             still = still && same_bits(moved_coordinate(p, half, still_offset, v, !x_moves, step_, inward_), p);
         }
-        if (still && moves_stay_in_cell(axis, step_, inward_, v0, still_offset, v1, still_offset)) return length;
+        if (!still) {
+            length /= 4;  // the end of the run would move the still coordinate
+            continue;
+        }
+        const MoveRange range(step_, inward_, v0, still_offset, v1, still_offset);
+        if (inside_cell(axis, range)) return length;
+        length = shorter(length, slack, range.high - range.low);
     }
     return 0;
 }
@@ -217,13 +266,21 @@ void RayWalk::extend(std::int64_t target) noexcept {
             still_ = true;
             return;
         }
+        if (skip_ > 0) {
+            // Shortly after a failed run: single moves, without looking for a run.
+            --skip_;
+            x_ = x;
+            y_ = y;
+            start_ = end_ = start_ + 1;
+            continue;
+        }
         const double dx = x - x_;
         const double dy = y - y_;
-        // Runs of about a quarter of the distance to the origin keep the drift of the angle small
-        // against a rounding cell.
+        // The angle drifts by about a rounding cell over as many moves as the box is far from the
+        // origin: runs start at that length and shorten as the cell's edges demand.
         const double vx = (x_ + w_ / 2.0) - ox_;
         const double vy = (y_ + h_ / 2.0) - oy_;
-        const double reach = std::sqrt(vx * vx + vy * vy) / (4.0 * step_);
+        const double reach = std::sqrt(vx * vx + vy * vy) / step_;
         std::int64_t length = reach >= 0x1p30 ? (std::int64_t{1} << 30) : static_cast<std::int64_t>(reach);
         // A run must reproduce the move just made.
         if (!same_bits(x_ + dx, x) || !same_bits(y_ + dy, y)) length = 0;
@@ -232,10 +289,15 @@ void RayWalk::extend(std::int64_t target) noexcept {
             dx_ = dx;
             dy_ = dy;
             end_ = start_ + length;
+            patience_ = 1;
         } else {
+            // Near a cell edge or a binade boundary a run is unlikely on the next few moves either:
+            // look again after more and more single moves.
             x_ = x;
             y_ = y;
             start_ = end_ = start_ + 1;
+            skip_ = patience_;
+            patience_ = std::min(patience_ * 2, 64u);
         }
     }
 }

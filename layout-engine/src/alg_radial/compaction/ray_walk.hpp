@@ -59,6 +59,8 @@ private:
     double dx_ = 0.0;
     double dy_ = 0.0;
     bool still_ = false;  // the box never moves again
+    std::uint32_t skip_ = 0;      // single moves to make before looking for a run again
+    std::uint32_t patience_ = 1;  // the next skip after a failed look
     std::int64_t single_moves_ = 0;
 };
 
