@@ -47,6 +47,21 @@ public:
 
     void write_back(graph::RuvGraph& graph) const;
 
+    // Skipping inward moves that provably change no test answer. `walkable`: whether the moving
+    // boxes' values suit walks along their rays (finite, not huge, a step of at least 1), so that
+    // a box off the origin changes on every move. `quiet_moves(a, b)`: a number of inward moves
+    // within which boxes a and b cannot come to overlap (the moving ones among them moving along
+    // their rays). `clear_of_origin`: a number of inward moves that keep every moving box at least
+    // two steps from the origin, so that none is refused. `walk_inward`: that many inward moves,
+    // with the positions that as many `try_move_inward` calls give.
+    bool walkable(double step) const noexcept;
+    std::int64_t quiet_moves(std::uint32_t a, std::uint32_t b, double spacing, double step) const noexcept;
+    std::int64_t clear_of_origin(double step) const noexcept;
+    void walk_inward(double step, std::int64_t moves);
+    // A number of inward moves within which the distance between the top-left corners of box a
+    // and of the (unmoving) box b stays above `limit`.
+    std::int64_t corner_distance_moves(std::uint32_t a, std::uint32_t b, double limit, double step) const noexcept;
+
 private:
     struct Box {
         double x, y, w, h;

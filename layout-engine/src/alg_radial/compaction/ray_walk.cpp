@@ -297,7 +297,7 @@ void RayWalk::extend(std::int64_t target) noexcept {
             y_ = y;
             start_ = end_ = start_ + 1;
             skip_ = patience_;
-            patience_ = std::min(patience_ * 2, 64u);
+            patience_ = std::min(patience_ * 2, 16u);
         }
     }
 }
