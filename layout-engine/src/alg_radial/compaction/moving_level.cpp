@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "alg_radial/compaction/pair_moves.hpp"
 #include "alg_radial/compaction/radius_extension.hpp"
 #include "alg_radial/compaction/ray_walk.hpp"
 #include "graph/ruv_graph.hpp"
@@ -156,25 +157,6 @@ bool MovingLevel::try_move_inward(double step) {
     return false;
 }
 
-namespace {
-
-// A move of a box along its ray changes each coordinate by at most the step times the ray's
-// direction component; the slack covers the rounding of the moves and the drift of the direction.
-constexpr double DIRECTION_SLACK = 0x1p-7;
-// Relative slack on distances computed from coordinates (each a few roundings off).
-constexpr double ROUNDING_SLACK = 0x1p-40;
-
-// The whole number of moves, less one, before a distance `gap` is used up at `rate` per move; 0
-// when nothing can be promised.
-std::int64_t moves_before(double gap, double rate) noexcept {
-    if (!(gap > 0.0) || !(rate > 0.0)) return 0;
-    const double moves = gap / rate;
-    if (!(moves >= 2.0)) return 0;
-    return moves >= 0x1p40 ? (std::int64_t{1} << 40) : static_cast<std::int64_t>(moves) - 1;
-}
-
-}  // namespace
-
 bool MovingLevel::walkable(double step) const noexcept {
     for (std::uint32_t i = 0; i < moving_; ++i) {
         const Box& b = boxes_[i];
@@ -183,64 +165,39 @@ bool MovingLevel::walkable(double step) const noexcept {
     return true;
 }
 
+RayBox MovingLevel::inward_box(std::uint32_t i) const noexcept {
+    const Box& b = boxes_[i];
+    if (i >= moving_) return RayBox{b.x, b.y, b.w, b.h};
+    return ray_box(b.x, b.y, b.w, b.h, origin_, times_[i], true);
+}
+
 std::int64_t MovingLevel::quiet_moves(std::uint32_t a, std::uint32_t b, double spacing, double step) const noexcept {
-    const Box& p = boxes_[a];
-    const Box& q = boxes_[b];
-    // Overlapping needs both the gap between the grown boxes across x and the one across y below 0.
-    const double gap_x = std::max(q.x - p.x - p.w - spacing, p.x - q.x - q.w - spacing);
-    const double gap_y = std::max(q.y - p.y - p.h - spacing, p.y - q.y - q.h - spacing);
-    const double scale = std::fabs(p.x) + std::fabs(p.y) + std::fabs(q.x) + std::fabs(q.y) + p.w + p.h + q.w + q.h +
-                         std::fabs(spacing) + 1.0;
-    // The direction of each moving box's moves (inward: towards the origin), times the repeats.
-    const auto direction = [&](std::uint32_t i, double& ux, double& uy) {
-        ux = 0.0;
-        uy = 0.0;
-        if (i >= moving_) return;
-        const Box& r = boxes_[i];
-        const double vx = (r.x + r.w / 2.0) - origin_.x;
-        const double vy = (r.y + r.h / 2.0) - origin_.y;
-        const double length = std::sqrt(vx * vx + vy * vy);
-        if (length == 0.0) return;
-        ux = -vx / length * times_[i];
-        uy = -vy / length * times_[i];
-    };
-    double pux = 0.0;
-    double puy = 0.0;
-    double qux = 0.0;
-    double quy = 0.0;
-    direction(a, pux, puy);
-    direction(b, qux, quy);
-    const double repeats = (a < moving_ ? times_[a] : 0) + (b < moving_ ? times_[b] : 0);
-    const double slack = ROUNDING_SLACK * scale;
-    const double rate_x = step * (std::fabs(pux - qux) + DIRECTION_SLACK * repeats);
-    const double rate_y = step * (std::fabs(puy - quy) + DIRECTION_SLACK * repeats);
-    return std::max(moves_before(gap_x - slack, rate_x), moves_before(gap_y - slack, rate_y));
+    return moves_apart(inward_box(a), inward_box(b), spacing, step);
 }
 
 std::int64_t MovingLevel::corner_distance_moves(std::uint32_t a, std::uint32_t b, double limit, double step) const noexcept {
-    const double distance = corner_distance(a, b);
     const Box& p = boxes_[a];
     const Box& q = boxes_[b];
     const double slack = ROUNDING_SLACK * (std::fabs(p.x) + std::fabs(p.y) + std::fabs(q.x) + std::fabs(q.y) +
                                            std::fabs(limit) + 1.0);
     const double repeats = (a < moving_ ? times_[a] : 0.0) + (b < moving_ ? times_[b] : 0.0);
-    return moves_before(distance - limit - slack, step * repeats * (1.0 + DIRECTION_SLACK));
+    return moves_before(corner_distance(a, b) - limit - slack, step * repeats * (1.0 + DIRECTION_SLACK));
 }
 
 std::int64_t MovingLevel::clear_of_origin(double step) const noexcept {
-    std::int64_t moves = std::int64_t{1} << 40;
+    std::int64_t moves = MANY_MOVES;
     for (std::uint32_t i = 0; i < moving_; ++i) {
         const Box& r = boxes_[i];
         const double vx = (r.x + r.w / 2.0) - origin_.x;
         const double vy = (r.y + r.h / 2.0) - origin_.y;
         const double length = std::sqrt(vx * vx + vy * vy);
-        const double reach = length * (1.0 - ROUNDING_SLACK) - 3.0 * step * times_[i];
+        // Stay at least half the distance and three steps away from the origin.
+        const double reach = std::min(length * (1.0 - ROUNDING_SLACK) - 3.0 * step * times_[i], length / 2.0);
         moves = std::min(moves, moves_before(reach, step * times_[i] * (1.0 + DIRECTION_SLACK)));
-        // Rounding turns the direction of the moves by up to about a unit in the last place of
-        // the coordinates over the distance from the origin per move; it must stay within the
-        // slack that the quiet move counts allow for.
-        const double unit = (std::fabs(r.x) + std::fabs(r.y) + std::fabs(origin_.x) + std::fabs(origin_.y) + r.w + r.h) * 0x1p-50;
-        if (unit > 0.0) moves = std::min(moves, moves_before(DIRECTION_SLACK / 4.0 * (length / 2.0), unit));
+        const double magnitude =
+            std::fabs(r.x) + std::fabs(r.y) + std::fabs(origin_.x) + std::fabs(origin_.y) + std::fabs(r.w) + std::fabs(r.h);
+        // The coordinates change by less than the distance on the way.
+        moves = std::min(moves, drift_moves(magnitude + 2.0 * length, length / 2.0));
     }
     return moves;
 }

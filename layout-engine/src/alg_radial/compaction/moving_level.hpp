@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "alg_radial/compaction/pair_moves.hpp"
 #include "graph/ids.hpp"
 #include "graph/kvector.hpp"
 
@@ -58,6 +59,8 @@ public:
     std::int64_t quiet_moves(std::uint32_t a, std::uint32_t b, double spacing, double step) const noexcept;
     std::int64_t clear_of_origin(double step) const noexcept;
     void walk_inward(double step, std::int64_t moves);
+    // Box i with the direction of its inward moves (none for a box that does not move).
+    RayBox inward_box(std::uint32_t i) const noexcept;
     // A number of inward moves within which the distance between the top-left corners of box a
     // and of the (unmoving) box b stays above `limit`.
     std::int64_t corner_distance_moves(std::uint32_t a, std::uint32_t b, double limit, double step) const noexcept;

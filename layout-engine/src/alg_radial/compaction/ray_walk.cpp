@@ -58,8 +58,12 @@ std::int64_t room(std::int64_t a, std::int64_t d, std::int64_t lo, std::int64_t 
 // half a centre unit inside the cell of p's unit, both roundings land on the same increment.
 struct LinearAxis {
     double unit = 0.0;
-    double half_cell = 0.0;  // how far v * k may lie from the increment (exact: a power of two or the difference of two)
-    std::int64_t centre = 0;       // the centre at the run start, in units
+    double centre_unit = 0.0;
+    bool coarse_p = false;
+    // Where v * k must stay for every move to add the increment (exact: sums of powers of two).
+    Wide cell_low = 0.0L;
+    Wide cell_high = 0.0L;
+    std::int64_t centre = 0;  // the centre at the run start, in units
     std::int64_t origin = 0;
     std::int64_t delta = 0;
     // The most moves for which the centre (and p, when its unit is the coarser) stays strictly
@@ -75,10 +79,10 @@ struct LinearAxis {
         if (ec < -300 || ec > 300) return false;
         const int ep = std::isnormal(p) ? exponent(p) : ec;
         if (ep > 300 || ep - ec > 40) return false;
-        const bool coarse_p = ep > ec;
+        coarse_p = ep > ec;
         const int e = coarse_p ? ep : ec;
         unit = power_of_two(e - 52);
-        const double centre_unit = power_of_two(ec - 52);
+        centre_unit = power_of_two(ec - 52);
         const std::int64_t ratio = std::int64_t{1} << (e - ec);
         const double inverse = power_of_two(52 - e);
         std::int64_t pu = 0;
@@ -89,7 +93,10 @@ struct LinearAxis {
         }
         centre = pu + half;
         if (static_cast<double>(centre) * unit != c) return false;  // p + half rounded
-        half_cell = unit / 2.0 - (coarse_p ? centre_unit / 2.0 : 0.0);
+        const Wide half_cell = static_cast<Wide>(unit) / 2.0L - (coarse_p ? static_cast<Wide>(centre_unit) / 2.0L : 0.0L);
+        const Wide increment_value = static_cast<Wide>(delta) * static_cast<Wide>(unit);
+        cell_low = increment_value - half_cell;
+        cell_high = increment_value + half_cell;
         constexpr std::int64_t bottom = std::int64_t{1} << 52;
         constexpr std::int64_t top = std::int64_t{1} << 53;
         // The centre's binade in units, one unit in from both ends.
@@ -106,6 +113,34 @@ struct LinearAxis {
         }
         moves = std::min(moves, v > 0 ? room(v, delta, 1, top) : room(v, delta, -top, -1));
         return moves >= 1;
+    }
+    // With p's unit the coarser, v * k may instead stay within one cell of the centre's unit
+    // around `rounded`, a multiple of it: then the centre gains `rounded` on every move, and p
+    // gains it rounded to its own unit. That is the same increment on every move unless it is a
+    // tie, which rounds to an even multiple of p's unit; then p stays even after the first move,
+    // and the increment is the same on every move if it is even. Takes that cell when the move
+    // `at` lies deeper inside it.
+    void consider_centre_cell(double rounded, Wide at) noexcept {
+        if (!coarse_p) return;
+        const double q = rounded / centre_unit;  // a power-of-two scaling: exact
+        if (!(std::fabs(q) <= 0x1p53) || std::trunc(q) != q) return;
+        const std::int64_t r = static_cast<std::int64_t>(q);
+        const std::int64_t ratio = static_cast<std::int64_t>(unit / centre_unit);
+        std::int64_t whole = r / ratio;
+        std::int64_t rest = r % ratio;
+        if (rest < 0) {
+            rest += ratio;
+            --whole;
+        }
+        const bool fits = 2 * rest != ratio ? whole + (2 * rest > ratio ? 1 : 0) == delta
+                                            : delta % 2 == 0 && (delta == whole || delta == whole + 1);
+        if (!fits) return;
+        const Wide low = static_cast<Wide>(rounded) - static_cast<Wide>(centre_unit) / 2.0L;
+        const Wide high = static_cast<Wide>(rounded) + static_cast<Wide>(centre_unit) / 2.0L;
+        if (std::min(at - low, high - at) > std::min(at - cell_low, cell_high - at)) {
+            cell_low = low;
+            cell_high = high;
+        }
     }
     // The centre's offset from the origin after `n` moves.
     double offset(std::int64_t n) const noexcept { return static_cast<double>(centre + n * delta - origin) * unit; }
@@ -136,15 +171,27 @@ struct MoveRange {
 // How much further the moves of the axis may spread from `at` (a move at the run start) before
 // leaving the rounding cell around the increment; not positive when they already leave it.
 Wide cell_slack(const LinearAxis& axis, Wide at) noexcept {
-    const Wide increment = static_cast<Wide>(axis.delta) * static_cast<Wide>(axis.unit);
-    const Wide half_cell = axis.half_cell;
-    return std::min(at - (increment - half_cell), (increment + half_cell) - at) - 2.0L * CELL_MARGIN * std::fabs(at);
+    return std::min(at - axis.cell_low, axis.cell_high - at) - 2.0L * CELL_MARGIN * std::fabs(at);
 }
 
 bool inside_cell(const LinearAxis& axis, const MoveRange& range) noexcept {
-    const Wide increment = static_cast<Wide>(axis.delta) * static_cast<Wide>(axis.unit);
-    const Wide half_cell = axis.half_cell;
-    return range.low > increment - half_cell && range.high < increment + half_cell;
+    return range.low > axis.cell_low && range.high < axis.cell_high;
+}
+
+// What one move adds to the centres before they are rounded back to top-left corners.
+graph::KVector centre_move(double x, double y, double w, double h, double ox, double oy, double step,
+                           bool inward) noexcept {
+    const double cx = x + w / 2.0;
+    const double cy = y + h / 2.0;
+    double mx = cx;
+    double my = cy;
+    const double vx = cx - ox;
+    const double vy = cy - oy;
+    const double length = std::sqrt(vx * vx + vy * vy);
+    const double k = step / length;
+    mx = inward ? mx - vx * k : mx + vx * k;
+    my = inward ? my - vy * k : my + vy * k;
+    return {mx - cx, my - cy};
 }
 
 // The next length to try after a run of `length` moves spread the moves of an axis by `spread`
@@ -198,8 +245,15 @@ std::int64_t RayWalk::run_length(std::int64_t reach, double dx, double dy) const
         if (!ax.set(x_, hw, ox_, dx) || !ay.set(y_, hh, oy_, dy)) return 0;
         const double vx0 = ax.offset(0);
         const double vy0 = ay.offset(0);
-        const Wide slack_x = cell_slack(ax, cosine_move(step_, vx0, vy0, inward_));
-        const Wide slack_y = cell_slack(ay, cosine_move(step_, vy0, vx0, inward_));
+        const Wide at_x = cosine_move(step_, vx0, vy0, inward_);
+        const Wide at_y = cosine_move(step_, vy0, vx0, inward_);
+        if (ax.coarse_p || ay.coarse_p) {
+            const graph::KVector rounded = centre_move(x_, y_, w_, h_, ox_, oy_, step_, inward_);
+            ax.consider_centre_cell(rounded.x, at_x);
+            ay.consider_centre_cell(rounded.y, at_y);
+        }
+        const Wide slack_x = cell_slack(ax, at_x);
+        const Wide slack_y = cell_slack(ay, at_y);
         if (slack_x <= 0.0 || slack_y <= 0.0) return 0;
         std::int64_t length = std::min({reach, ax.moves, ay.moves});
         for (int tries = 0; tries < 3 && length >= 2; ++tries) {
@@ -227,7 +281,12 @@ std::int64_t RayWalk::run_length(std::int64_t reach, double dx, double dy) const
     if (!(x_moves ? axis.set(x_, hw, ox_, dx) : axis.set(y_, hh, oy_, dy))) return 0;
     const double still_offset = (p + half) - o;
     const double v0 = axis.offset(0);
-    const Wide slack = cell_slack(axis, cosine_move(step_, v0, still_offset, inward_));
+    const Wide at = cosine_move(step_, v0, still_offset, inward_);
+    if (axis.coarse_p) {
+        const graph::KVector rounded = centre_move(x_, y_, w_, h_, ox_, oy_, step_, inward_);
+        axis.consider_centre_cell(x_moves ? rounded.x : rounded.y, at);
+    }
+    const Wide slack = cell_slack(axis, at);
     if (slack <= 0.0) return 0;
     std::int64_t length = std::min(reach, axis.moves);
     for (int tries = 0; tries < 3 && length >= 2; ++tries) {

@@ -1,6 +1,7 @@
 #include "alg_radial/overlaps/overlap_removal.hpp"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "alg_radial/compaction/moving_level.hpp"
+#include "alg_radial/compaction/pair_moves.hpp"
 #include "alg_radial/compaction/radius_extension.hpp"
 #include "alg_radial/compaction/ray_walk.hpp"
 #include "alg_radial/radial_options.hpp"
@@ -84,9 +86,33 @@ bool walk_out(graph::RuvGraph& graph, std::span<const NodeId> level, KVector ori
         }
         return false;
     };
+    // The pair that overlaps keeps overlapping for a number of moves that its margins and how fast
+    // the rays change them bound; the test answers true until then.
+    const auto keeps_overlapping = [&] {
+        const std::uint32_t a = entries[last_pair];
+        const std::uint32_t b = entries[last_pair + 1 == n ? 0 : last_pair + 1];
+        const KVector pa = walks[a].at(moves);
+        const KVector pb = walks[b].at(moves);
+        const compaction::RayBox ra = compaction::ray_box(pa.x, pa.y, sizes[a].x, sizes[a].y, origin, times[a], false);
+        const compaction::RayBox rb = compaction::ray_box(pb.x, pb.y, sizes[b].x, sizes[b].y, origin, times[b], false);
+        std::int64_t keep = compaction::moves_overlapping(ra, rb, spacing, step);
+        if (keep == 0) return keep;
+        // Outward moves only take the boxes further from the origin.
+        double nearest = compaction::MANY_MOVES;
+        double magnitude = std::fabs(origin.x) + std::fabs(origin.y);
+        for (const compaction::RayBox& r : {ra, rb}) {
+            const double vx = (r.x + r.w / 2.0) - origin.x;
+            const double vy = (r.y + r.h / 2.0) - origin.y;
+            nearest = std::min(nearest, std::sqrt(vx * vx + vy * vy));
+            magnitude = std::max(magnitude, std::fabs(r.x) + std::fabs(r.y) + std::fabs(r.w) + std::fabs(r.h));
+        }
+        const double growth = 2.0 * step * static_cast<double>(times[a] + times[b]) * static_cast<double>(keep + 1);
+        return std::min(keep, compaction::drift_moves(magnitude + std::fabs(origin.x) + std::fabs(origin.y) + growth,
+                                                      nearest));
+    };
     while (moves < compaction::MAX_LEVEL_MOVES && neighbours_overlap()) {
         if (!moving) break;
-        ++moves;
+        moves += 1 + std::min(keeps_overlapping(), compaction::MAX_LEVEL_MOVES - moves - 1);
     }
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const KVector p = walks[i].at(moves);
