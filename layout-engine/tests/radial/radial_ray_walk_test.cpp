@@ -2,16 +2,20 @@
 // a time gives, and skips long runs of moves on the way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
 
+#include "alg_radial/compaction/pair_moves.hpp"
 #include "alg_radial/compaction/radius_extension.hpp"
 #include "alg_radial/compaction/ray_walk.hpp"
 
 namespace {
 
+using morvik::alg_radial::compaction::boxes_overlap;
+using morvik::alg_radial::compaction::ray_box;
 using morvik::alg_radial::compaction::RayWalk;
 using morvik::alg_radial::compaction::step_along_ray;
 using morvik::graph::KVector;
@@ -73,6 +77,55 @@ TEST(RadialRayWalk, EveryPositionIsTheOneOfSingleMoves) {
             }
         }
     }
+}
+
+// The bounds that let the loops skip tests: two boxes moving along their rays (or one of them
+// standing) keep their overlap answer, and their centres stay apart, for as many moves as promised.
+TEST(RadialRayWalk, PairBoundsHoldForSingleMoves) {
+    std::uint64_t state = 88172645463325252ull;
+    const auto next = [&] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return static_cast<double>(state >> 11) * 0x1p-53;
+    };
+    const KVector origin{0, 0};
+    int promised = 0;
+    for (int c = 0; c < 400; ++c) {
+        const bool inward = c % 2 == 1;
+        const double step = c % 3 == 0 ? 3 : 1;
+        const double spacing = c % 5 == 0 ? 0 : 20;
+        const bool b_moves = c % 4 != 0;
+        const double radius = 200 + 3000 * next();
+        const double angle = 6.283185307179586 * next();
+        const double turn = (next() - 0.5) * (c % 7 == 0 ? 0.5 : 0.02);
+        const double size_a = 5 + 30 * next();
+        const double size_b = 5 + 30 * next();
+        double box[2][4] = {{radius * std::cos(angle) - size_a / 2, radius * std::sin(angle) - size_a / 2, size_a, size_a},
+                            {(radius + 40 * (next() - 0.5)) * std::cos(angle + turn) - size_b / 2,
+                             (radius + 40 * (next() - 0.5)) * std::sin(angle + turn) - size_b / 2, size_b, size_b}};
+        const auto answer = [&] {
+            const bool overlap = boxes_overlap(box[0][0], box[0][1], box[0][2], box[0][3], box[1][0], box[1][1],
+                                               box[1][2], box[1][3], spacing);
+            const bool one_centre = box[0][0] + box[0][2] / 2.0 == box[1][0] + box[1][2] / 2.0 &&
+                                    box[0][1] + box[0][3] / 2.0 == box[1][1] + box[1][3] / 2.0;
+            return overlap && !one_centre;
+        };
+        const auto ray = [&](int i, bool moves) {
+            return ray_box(box[i][0], box[i][1], box[i][2], box[i][3], origin, moves ? 1.0 : 0.0, inward);
+        };
+        const bool before = answer();
+        const std::int64_t bound = before ? morvik::alg_radial::compaction::moves_overlapping(ray(0, true), ray(1, b_moves), spacing, step)
+                                          : morvik::alg_radial::compaction::moves_apart(ray(0, true), ray(1, b_moves), spacing, step);
+        const std::int64_t moves = std::min<std::int64_t>(bound, static_cast<std::int64_t>(radius / step / 3));
+        promised += moves > 0;
+        for (std::int64_t t = 1; t <= moves; ++t) {
+            step_along_ray(box[0][0], box[0][1], box[0][2], box[0][3], 0, 0, step, inward);
+            if (b_moves) step_along_ray(box[1][0], box[1][1], box[1][2], box[1][3], 0, 0, step, inward);
+            ASSERT_EQ(answer(), before) << "case " << c << ", move " << t << " of " << bound;
+        }
+    }
+    EXPECT_GT(promised, 200);
 }
 
 }  // namespace
