@@ -76,6 +76,7 @@ bool MovingLevel::step_box(Box& b, double step, bool inward, bool& changed) cons
 }
 
 bool MovingLevel::move(double step, bool inward) {
+    walks_.clear();  // the boxes leave the walks' sequence
     bool changed = false;
     if (!repeated_) {
         // Every node listed once: one plain pass (the arithmetic of step_along_ray).
@@ -132,6 +133,7 @@ bool MovingLevel::try_move_inward(double step) {
             boxes_[i].x = moved_[i].x;
             boxes_[i].y = moved_[i].y;
         }
+        if (!walks_.empty() && walk_step_ == step) ++walked_;
         return true;
     }
     saved_.assign(boxes_.begin(), boxes_.begin() + moving_);
@@ -152,7 +154,10 @@ bool MovingLevel::try_move_inward(double step) {
             }
         }
     }
-    if (changed && !crossed) return true;
+    if (changed && !crossed) {
+        if (!walks_.empty() && walk_step_ == step) ++walked_;
+        return true;
+    }
     std::copy(saved_.begin(), saved_.end(), boxes_.begin());
     return false;
 }
@@ -203,12 +208,23 @@ std::int64_t MovingLevel::clear_of_origin(double step) const noexcept {
 }
 
 void MovingLevel::walk_inward(double step, std::int64_t moves) {
+    // The walks start at the first skip and follow every inward move after it (a move that the
+    // loop makes itself lands where the walks would put it), so that their runs serve all skips.
+    if (walks_.empty() || walk_step_ != step) {
+        walks_.clear();
+        walks_.reserve(moving_);
+        for (std::uint32_t i = 0; i < moving_; ++i) {
+            const Box& b = boxes_[i];
+            walks_.emplace_back(b.x, b.y, b.w, b.h, origin_, step, true, times_[i]);
+        }
+        walk_step_ = step;
+        walked_ = 0;
+    }
+    walked_ += moves;
     for (std::uint32_t i = 0; i < moving_; ++i) {
-        Box& b = boxes_[i];
-        RayWalk walk(b.x, b.y, b.w, b.h, origin_, step, true, times_[i]);
-        const graph::KVector p = walk.at(moves);
-        b.x = p.x;
-        b.y = p.y;
+        const graph::KVector p = walks_[i].at(walked_);
+        boxes_[i].x = p.x;
+        boxes_[i].y = p.y;
     }
 }
 

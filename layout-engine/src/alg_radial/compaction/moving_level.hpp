@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "alg_radial/compaction/pair_moves.hpp"
+#include "alg_radial/compaction/ray_walk.hpp"
 #include "graph/ids.hpp"
 #include "graph/kvector.hpp"
 
@@ -83,6 +84,9 @@ private:
     std::vector<std::uint32_t> entries_;       // the level's entries as box indices
     std::unordered_map<graph::NodeId, std::uint32_t> index_;
     std::vector<Box> saved_;
+    std::vector<RayWalk> walks_;  // the moving boxes' walks, once a skip has started them
+    double walk_step_ = 0.0;
+    std::int64_t walked_ = 0;     // the inward moves made since the walks started
     std::vector<graph::KVector> moved_;
     std::size_t last_pair_ = 0;
 };
