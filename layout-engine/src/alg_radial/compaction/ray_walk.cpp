@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "alg_radial/compaction/radius_extension.hpp"
 
@@ -18,7 +19,8 @@ using Wide = long double;
 // How far the computed v * k may lie from step * cos(angle), relative to it: four roundings (the
 // sum of squares, the root, the division, the product) give at most about 4.5 units in the last
 // place (2^-53 each); this leaves room for the extended-precision bound.
-constexpr Wide CELL_MARGIN = 0x1p-50L;
+// (Where long double is no wider than double, the bound's own error is about as large again.)
+constexpr Wide CELL_MARGIN = std::numeric_limits<Wide>::digits >= 64 ? 0x1p-50L : 0x1p-47L;
 
 // The binade exponent of a normal double, and 2^e for e in the normal range, without library calls.
 int exponent(double v) noexcept {
