@@ -201,6 +201,7 @@ graph::KVector centre_move(double x, double y, double w, double h, double ox, do
 std::int64_t shorter(std::int64_t length, Wide slack, Wide spread) noexcept {
     if (!(spread > slack) || slack <= 0.0L) return 0;
     const Wide scaled = static_cast<Wide>(length) * (slack / spread) * 0.75L;
+    if (!(scaled >= 0.0L)) return 0;
     return std::min(length - 1, static_cast<std::int64_t>(scaled));
 }
 
@@ -342,7 +343,7 @@ void RayWalk::extend(std::int64_t target) noexcept {
         const double vx = (x_ + w_ / 2.0) - ox_;
         const double vy = (y_ + h_ / 2.0) - oy_;
         const double reach = std::sqrt(vx * vx + vy * vy) / step_;
-        std::int64_t length = reach >= 0x1p30 ? (std::int64_t{1} << 30) : static_cast<std::int64_t>(reach);
+        std::int64_t length = !(reach >= 2.0) ? 0 : reach >= 0x1p30 ? (std::int64_t{1} << 30) : static_cast<std::int64_t>(reach);
         // A run must reproduce the move just made.
         if (!same_bits(x_ + dx, x) || !same_bits(y_ + dy, y)) length = 0;
         length = run_length(length, dx, dy);
