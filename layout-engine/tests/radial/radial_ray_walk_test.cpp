@@ -38,6 +38,7 @@ TEST(RadialRayWalk, EveryPositionIsTheOneOfSingleMoves) {
         {"square boxes, far out", 2000, 20, 20, {0, 0}, 1, false, 1, 60000},
         {"square boxes, from near the root", 15, 20, 20, {0, 0}, 1, false, 1, 20000},
         {"odd sizes and origin", 300, 7.3, 0.1, {3.7, -11.1}, 1, false, 1, 20000},
+        {"fractional sizes, far out", 3000, 13.7, 21.3, {0, 0}, 1, false, 1, 40000},
         {"larger steps, listed twice", 80, 20, 20, {0, 0}, 3, false, 2, 8000},
         {"inward from far out", 40000, 20, 20, {0, 0}, 1, true, 1, 30000},
         {"inward through the origin", 60, 10, 10, {0, 0}, 1, true, 1, 400},

@@ -89,9 +89,18 @@ struct LinearAxis {
         const double inverse = power_of_two(52 - e);
         std::int64_t pu = 0;
         std::int64_t half = 0;
-        if (!units(p, inverse, pu) || !units(half_size, inverse, half) || !units(o, inverse, origin) ||
-            !units(increment, inverse, delta)) {
-            return false;
+        if (!units(p, inverse, pu) || !units(o, inverse, origin) || !units(increment, inverse, delta)) return false;
+        bool fine_half = false;
+        if (!units(half_size, inverse, half)) {
+            // Half the size finer than the unit: with p and the centre in one binade, adding it
+            // rounds to adding it rounded to the unit, and taking it off again rounds back to p
+            // plus the increment; not when it lies halfway between two units.
+            if (coarse_p || !std::isnormal(p) || ep != ec) return false;
+            const double q = half_size * inverse;
+            const double nearest = std::nearbyint(q);
+            if (!(std::fabs(nearest) <= TWO_53) || std::fabs(q - nearest) == 0.5) return false;
+            half = static_cast<std::int64_t>(nearest);
+            fine_half = true;
         }
         centre = pu + half;
         if (static_cast<double>(centre) * unit != c) return false;  // p + half rounded
@@ -108,7 +117,7 @@ struct LinearAxis {
         const std::int64_t v = centre - origin;
         if (std::llabs(v) > top || v == 0) return false;
         moves = centre > 0 ? room(centre, delta, low, high) : room(centre, delta, -high, -low);
-        if (coarse_p) {
+        if (coarse_p || fine_half) {
             moves = std::min(moves, pu > 0 ? room(pu, delta, bottom + 1, top - 1) : room(pu, delta, 1 - top, -1 - bottom));
         } else {
             moves = std::min(moves, room(pu, delta, -top, top));
@@ -226,6 +235,11 @@ bool RayWalk::suits(double x, double y, double w, double h, graph::KVector origi
     constexpr double LIMIT = 0x1p40;
     for (double v : {x, y, w, h, origin.x, origin.y}) {
         if (!(std::fabs(v) <= LIMIT)) return false;
+    }
+    // Runs need the origin to be a multiple of the unit of the centre's binade; with a finer one
+    // they never are, and single moves cost more one box at a time than moving a whole level.
+    for (double v : {origin.x, origin.y}) {
+        if (std::trunc(v * 0x1p20) != v * 0x1p20) return false;
     }
     return step >= 1.0 && step <= 0x1p10 && repeat >= 1 && repeat <= (1u << 10) &&
            static_cast<double>(max_moves) * repeat * step <= LIMIT;

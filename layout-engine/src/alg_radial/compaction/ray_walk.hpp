@@ -38,7 +38,8 @@ public:
 
     // Whether the walks of a level, started at these boxes and moved at most `max_moves` times, may
     // be used in place of moving every box on every move: every value finite and not huge, so that
-    // a box off the origin changes on every move and a box on it never moves.
+    // a box off the origin changes on every move and a box on it never moves, and the origin a
+    // multiple of 2^-20, so that runs are possible.
     static bool suits(double x, double y, double w, double h, graph::KVector origin, double step,
                       std::uint32_t repeat, std::int64_t max_moves) noexcept;
 
