@@ -52,7 +52,8 @@ std::int64_t room(std::int64_t a, std::int64_t d, std::int64_t lo, std::int64_t 
 
 // One axis of a run along which the coordinate grows by the same increment on every move: the
 // top-left coordinate p, half the size, the origin's coordinate and the increment, all multiples of
-// a unit: the unit of the centre's binade, or that of p's binade when it is coarser.
+// a unit: the unit of the centre's binade, or that of p's binade when it is coarser (half the size
+// may also be finer, see `set`).
 //
 // With the centre's unit the coarser, c + v * k rounds to c plus v * k rounded to a multiple of the
 // unit, and taking half the size off is exact. With p's unit the coarser, the sum rounds to c's

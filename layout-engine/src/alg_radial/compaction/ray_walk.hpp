@@ -6,7 +6,8 @@
 // Why runs can be skipped exactly: while the box's centre coordinate c stays inside one binade
 // (all its values multiples of that binade's unit u, and the half size and the origin multiples of
 // u too), every addition and subtraction of a move except `c + v * k` is exact, and that one rounds
-// to c + (v * k rounded to a multiple of u). As long as the computed v * k stays strictly inside
+// to c + (v * k rounded to a multiple of u). (A corner in a coarser binade than the centre, or a
+// half size finer than u, add roundings that cancel in the same way; see LinearAxis.) As long as the computed v * k stays strictly inside
 // the same rounding cell of width u, every move adds the same multiple of u, so the coordinate is
 // an arithmetic sequence and n moves give start + n * increment (exact: the product and the sum are
 // multiples of u below the binade's top). The computed v * k is within a few units in the last
