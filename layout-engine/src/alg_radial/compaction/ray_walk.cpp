@@ -158,22 +158,24 @@ struct LinearAxis {
     double offset(std::int64_t n) const noexcept { return static_cast<double>(centre + n * delta - origin) * unit; }
 };
 
-// step * v / |(v, w)| (negated for inward moves).
-Wide cosine_move(double step, double v, double w, bool inward) noexcept {
-    const Wide lv = v;
-    const Wide lw = w;
-    const Wide m = static_cast<Wide>(step) * lv / std::sqrt(lv * lv + lw * lw);
-    return inward ? -m : m;
-}
+// step * (vx, vy) / |(vx, vy)| (negated for inward moves): the move at a centre offset.
+struct ExactMove {
+    Wide x, y;
+    ExactMove(double step, double vx, double vy, bool inward) noexcept {
+        const Wide lx = vx;
+        const Wide ly = vy;
+        const Wide f = (inward ? -static_cast<Wide>(step) : static_cast<Wide>(step)) / std::sqrt(lx * lx + ly * ly);
+        x = lx * f;
+        y = ly * f;
+    }
+};
 
 // Where the computed moves v * k of a linear axis lie while the centre runs along a line inside one
-// quadrant from offsets (v0, w0) to (v1, w1): between the moves at the ends (the angle seen from
-// the origin is monotone along the line), widened by the margin.
+// quadrant, given the exact moves a and b at its ends: between them (the angle seen from the origin
+// is monotone along the line), widened by the margin.
 struct MoveRange {
     Wide low, high;
-    MoveRange(double step, bool inward, double v0, double w0, double v1, double w1) noexcept {
-        const Wide a = cosine_move(step, v0, w0, inward);
-        const Wide b = cosine_move(step, v1, w1, inward);
+    MoveRange(Wide a, Wide b) noexcept {
         const Wide margin = CELL_MARGIN * std::max(std::fabs(a), std::fabs(b));
         low = std::min(a, b) - margin;
         high = std::max(a, b) + margin;
@@ -263,8 +265,9 @@ std::int64_t RayWalk::run_length(std::int64_t reach, double dx, double dy) const
         if (!ax.set(x_, hw, ox_, dx) || !ay.set(y_, hh, oy_, dy)) return 0;
         const double vx0 = ax.offset(0);
         const double vy0 = ay.offset(0);
-        const Wide at_x = cosine_move(step_, vx0, vy0, inward_);
-        const Wide at_y = cosine_move(step_, vy0, vx0, inward_);
+        const ExactMove first(step_, vx0, vy0, inward_);
+        const Wide at_x = first.x;
+        const Wide at_y = first.y;
         if (ax.coarse_p || ay.coarse_p) {
             const graph::KVector rounded = centre_move(x_, y_, w_, h_, ox_, oy_, step_, inward_);
             ax.consider_centre_cell(rounded.x, at_x);
@@ -277,8 +280,9 @@ std::int64_t RayWalk::run_length(std::int64_t reach, double dx, double dy) const
         for (int tries = 0; tries < 3 && length >= 2; ++tries) {
             const double vx1 = ax.offset(length - 1);
             const double vy1 = ay.offset(length - 1);
-            const MoveRange rx(step_, inward_, vx0, vy0, vx1, vy1);
-            const MoveRange ry(step_, inward_, vy0, vx0, vy1, vx1);
+            const ExactMove last(step_, vx1, vy1, inward_);
+            const MoveRange rx(at_x, last.x);
+            const MoveRange ry(at_y, last.y);
             if (inside_cell(ax, rx) && inside_cell(ay, ry)) return length;
             const Wide spread_x = rx.high - rx.low;
             const Wide spread_y = ry.high - ry.low;
@@ -299,7 +303,12 @@ std::int64_t RayWalk::run_length(std::int64_t reach, double dx, double dy) const
     if (!(x_moves ? axis.set(x_, hw, ox_, dx) : axis.set(y_, hh, oy_, dy))) return 0;
     const double still_offset = (p + half) - o;
     const double v0 = axis.offset(0);
-    const Wide at = cosine_move(step_, v0, still_offset, inward_);
+    // The move of the moving axis at a given offset of it.
+    const auto moving_part = [&](double v) {
+        const ExactMove m = x_moves ? ExactMove(step_, v, still_offset, inward_) : ExactMove(step_, still_offset, v, inward_);
+        return x_moves ? m.x : m.y;
+    };
+    const Wide at = moving_part(v0);
     if (axis.coarse_p) {
         const graph::KVector rounded = centre_move(x_, y_, w_, h_, ox_, oy_, step_, inward_);
         axis.consider_centre_cell(x_moves ? rounded.x : rounded.y, at);
@@ -317,7 +326,7 @@ std::int64_t RayWalk::run_length(std::int64_t reach, double dx, double dy) const
             length /= 4;  // the end of the run would move the still coordinate
             continue;
         }
-        const MoveRange range(step_, inward_, v0, still_offset, v1, still_offset);
+        const MoveRange range(at, moving_part(v1));
         if (inside_cell(axis, range)) return length;
         length = shorter(length, slack, range.high - range.low);
     }
