@@ -65,10 +65,14 @@ def radial():
     yield from _radial_trees(23)
 
 
-def _uniform_tree(rng, n, sizes, parallel=0.0):
+def _uniform_tree(rng, n, sizes, parallel=0.0, positions=False):
     """Node i under a uniformly drawn earlier node (root n0), boxes drawn from `sizes`; with
-    `parallel`, that share of the edges is doubled (the child is then listed twice)."""
+    `parallel`, that share of the edges is doubled (the child is then listed twice); with
+    `positions`, every node has a position option (read by the polar sorter and the costs)."""
     children = [dict(zip(("id", "width", "height"), (f"n{i}",) + rng.choice(sizes))) for i in range(n)]
+    if positions:
+        for child in children:
+            child["layoutOptions"] = {R + "position": f"({rng.randint(-100, 100)},{rng.randint(-100, 100)})"}
     edges = []
     for i in range(1, n):
         parent = rng.randrange(i)
@@ -79,7 +83,7 @@ def _uniform_tree(rng, n, sizes, parallel=0.0):
 
 def _radial_trees(seed):
     """Random trees of up to 20,000 nodes, where levels move out thousands of steps, under every
-    sorter, compactor and step size, with square, mixed, fractional and empty boxes."""
+    sorter, compactor, step size and cost criterion, with square, mixed, fractional and empty boxes."""
     rng = random.Random(seed)
     boxes = {"square": [(20, 20)], "mixed": [(20, 20), (10, 30), (7, 7), (40, 12)],
              "fractional": [(20.5, 13.25), (3.1, 9.7), (12.0, 0.5)], "empty": [(0, 0), (20, 20)]}
@@ -91,10 +95,15 @@ def _radial_trees(seed):
              for c in ("RADIAL_COMPACTION", "WEDGE_COMPACTION") for s in (0, 1, 2, 3)]
     sets += [{R + "radial.compactor": c, R + "radial.sorter": "POLAR_COORDINATE"}
              for c in ("RADIAL_COMPACTION", "WEDGE_COMPACTION")]
+    sets += [{R + "radial.optimizationCriteria": c, R + "radial.sorter": s}
+             for c in ("EDGE_LENGTH", "EDGE_LENGTH_BY_POSITION", "CROSSING_MINIMIZATION_BY_POSITION")
+             for s in ("NONE", "POLAR_COORDINATE", "ID")]
     for i, options in enumerate(sets):
         for kind, sizes in boxes.items():
             for n in (60, 400, 1500):
-                doc = _uniform_tree(rng, n, sizes, parallel=0.05 if n == 60 else 0.0)
+                ordered = any(k.endswith(("sorter", "optimizationCriteria")) for k in options)
+                doc = _uniform_tree(rng, n, sizes, parallel=0.05 if n == 60 else 0.0,
+                                    positions=ordered and kind in ("mixed", "empty"))
                 doc["layoutOptions"] = {R + "algorithm": R + "radial", **options}
                 yield f"tree{i}-{kind}-{n}", json.dumps(doc)
     for n in (5000, 20000):
