@@ -1,7 +1,7 @@
 #include "alg_radial/overlaps/overlap_removal.hpp"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <span>
