@@ -83,10 +83,12 @@ def _uniform_tree(rng, n, sizes, parallel=0.0, positions=False):
 
 def _radial_trees(seed):
     """Random trees of up to 20,000 nodes, where levels move out thousands of steps, under every
-    sorter, compactor, step size and cost criterion, with square, mixed, fractional and empty boxes."""
+    sorter, compactor, step size and cost criterion, with square, mixed, fractional, empty and
+    negative boxes."""
     rng = random.Random(seed)
     boxes = {"square": [(20, 20)], "mixed": [(20, 20), (10, 30), (7, 7), (40, 12)],
-             "fractional": [(20.5, 13.25), (3.1, 9.7), (12.0, 0.5)], "empty": [(0, 0), (20, 20)]}
+             "fractional": [(20.5, 13.25), (3.1, 9.7), (12.0, 0.5)], "empty": [(0, 0), (20, 20)],
+             "negative": [(20, 20), (-6, 10), (14, -30)]}
     sets = [{}, {R + "spacing.nodeNode": 0}, {R + "spacing.nodeNode": 7.5}, {R + "spacing.nodeNode": 33},
             {R + "radial.radius": 15.5}, {R + "radial.wedgeCriteria": "LEAF_NUMBER"},
             {R + "radial.rotate": True, R + "radial.centerOnRoot": True}]
@@ -95,6 +97,7 @@ def _radial_trees(seed):
              for c in ("RADIAL_COMPACTION", "WEDGE_COMPACTION") for s in (0, 1, 2, 3)]
     sets += [{R + "radial.compactor": c, R + "radial.sorter": "POLAR_COORDINATE"}
              for c in ("RADIAL_COMPACTION", "WEDGE_COMPACTION")]
+    sets += [{R + "radial.compactor": c, R + "spacing.nodeNode": -15} for c in ("RADIAL_COMPACTION", "WEDGE_COMPACTION")]
     sets += [{R + "radial.optimizationCriteria": c, R + "radial.sorter": s}
              for c in ("EDGE_LENGTH", "EDGE_LENGTH_BY_POSITION", "CROSSING_MINIMIZATION_BY_POSITION")
              for s in ("NONE", "POLAR_COORDINATE", "ID")]

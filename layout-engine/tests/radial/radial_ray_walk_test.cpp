@@ -95,13 +95,13 @@ TEST(RadialRayWalk, PairBoundsHoldForSingleMoves) {
     for (int c = 0; c < 400; ++c) {
         const bool inward = c % 2 == 1;
         const double step = c % 3 == 0 ? 3 : 1;
-        const double spacing = c % 5 == 0 ? 0 : 20;
+        const double spacing = c % 5 == 0 ? 0 : c % 11 == 0 ? -12 : 20;
         const bool b_moves = c % 4 != 0;
         const double radius = 200 + 3000 * next();
         const double angle = 6.283185307179586 * next();
         const double turn = (next() - 0.5) * (c % 7 == 0 ? 0.5 : 0.02);
         const double size_a = 5 + 30 * next();
-        const double size_b = 5 + 30 * next();
+        const double size_b = c % 13 == 0 ? -8 : 5 + 30 * next();  // also below zero
         double box[2][4] = {{radius * std::cos(angle) - size_a / 2, radius * std::sin(angle) - size_a / 2, size_a, size_a},
                             {(radius + 40 * (next() - 0.5)) * std::cos(angle + turn) - size_b / 2,
                              (radius + 40 * (next() - 0.5)) * std::sin(angle + turn) - size_b / 2, size_b, size_b}};

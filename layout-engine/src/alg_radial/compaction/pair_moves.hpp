@@ -69,8 +69,10 @@ inline double rate(double ua, double ub, const RayBox& a, const RayBox& b, doubl
 }  // namespace pair_detail
 
 // Moves within which the boxes, grown by spacing/2 on every side, cannot come to overlap: an
-// overlap needs the gaps between them across x and across y both below 0.
+// overlap needs the gaps between them across x and across y both below 0 (for grown sizes that are
+// not negative; otherwise nothing is promised).
 inline std::int64_t moves_apart(const RayBox& a, const RayBox& b, double spacing, double step) noexcept {
+    if (!(a.w + spacing >= 0.0 && a.h + spacing >= 0.0 && b.w + spacing >= 0.0 && b.h + spacing >= 0.0)) return 0;
     const double gap_x = std::max(b.x - a.x - a.w - spacing, a.x - b.x - b.w - spacing);
     const double gap_y = std::max(b.y - a.y - a.h - spacing, a.y - b.y - b.h - spacing);
     const double slack = pair_detail::rounding_slack(a, b, spacing);
