@@ -62,6 +62,57 @@ def radial():
     sets += [{R + "radial.optimizationCriteria": c} for c in ("EDGE_LENGTH", "EDGE_LENGTH_BY_POSITION",
                                                               "CROSSING_MINIMIZATION_BY_POSITION")]
     yield from _with_options(R + "radial", 22, sets, shapes=("tree",), sizes=(5, 40, 300))
+    yield from _radial_trees(23)
+
+
+def _uniform_tree(rng, n, sizes, parallel=0.0, positions=False):
+    """Node i under a uniformly drawn earlier node (root n0), boxes drawn from `sizes`; with
+    `parallel`, that share of the edges is doubled (the child is then listed twice); with
+    `positions`, every node has a position option (read by the polar sorter and the costs)."""
+    children = [dict(zip(("id", "width", "height"), (f"n{i}",) + rng.choice(sizes))) for i in range(n)]
+    if positions:
+        for child in children:
+            child["layoutOptions"] = {R + "position": f"({rng.randint(-100, 100)},{rng.randint(-100, 100)})"}
+    edges = []
+    for i in range(1, n):
+        parent = rng.randrange(i)
+        for _ in range(2 if rng.random() < parallel else 1):
+            edges.append({"id": f"e{len(edges)}", "source": f"n{parent}", "target": f"n{i}"})
+    return {"id": "root", "children": children, "edges": edges}
+
+
+def _radial_trees(seed):
+    """Random trees of up to 20,000 nodes, where levels move out thousands of steps, under every
+    sorter, compactor, step size and cost criterion, with square, mixed, fractional, empty and
+    negative boxes."""
+    rng = random.Random(seed)
+    boxes = {"square": [(20, 20)], "mixed": [(20, 20), (10, 30), (7, 7), (40, 12)],
+             "fractional": [(20.5, 13.25), (3.1, 9.7), (12.0, 0.5)], "empty": [(0, 0), (20, 20)],
+             "negative": [(20, 20), (-6, 10), (14, -30)]}
+    sets = [{}, {R + "spacing.nodeNode": 0}, {R + "spacing.nodeNode": 7.5}, {R + "spacing.nodeNode": 33},
+            {R + "radial.radius": 15.5}, {R + "radial.wedgeCriteria": "LEAF_NUMBER"},
+            {R + "radial.rotate": True, R + "radial.centerOnRoot": True}]
+    sets += [{R + "radial.sorter": s} for s in ("POLAR_COORDINATE", "ID")]
+    sets += [{R + "radial.compactor": c, R + "radial.compactionStepSize": s}
+             for c in ("RADIAL_COMPACTION", "WEDGE_COMPACTION") for s in (0, 1, 2, 3)]
+    sets += [{R + "radial.compactor": c, R + "radial.sorter": "POLAR_COORDINATE"}
+             for c in ("RADIAL_COMPACTION", "WEDGE_COMPACTION")]
+    sets += [{R + "radial.compactor": c, R + "spacing.nodeNode": -15} for c in ("RADIAL_COMPACTION", "WEDGE_COMPACTION")]
+    sets += [{R + "radial.optimizationCriteria": c, R + "radial.sorter": s}
+             for c in ("EDGE_LENGTH", "EDGE_LENGTH_BY_POSITION", "CROSSING_MINIMIZATION_BY_POSITION")
+             for s in ("NONE", "POLAR_COORDINATE", "ID")]
+    for i, options in enumerate(sets):
+        for kind, sizes in boxes.items():
+            for n in (60, 400, 1500):
+                ordered = any(k.endswith(("sorter", "optimizationCriteria")) for k in options)
+                doc = _uniform_tree(rng, n, sizes, parallel=0.05 if n == 60 else 0.0,
+                                    positions=ordered and kind in ("mixed", "empty"))
+                doc["layoutOptions"] = {R + "algorithm": R + "radial", **options}
+                yield f"tree{i}-{kind}-{n}", json.dumps(doc)
+    for n in (5000, 20000):
+        doc = _uniform_tree(rng, n, boxes["square"])
+        doc["layoutOptions"] = {R + "algorithm": R + "radial"}
+        yield f"tree-square-{n}", json.dumps(doc)
 
 
 def _particles(algorithm, seed, models=("FRUCHTERMAN_REINGOLD", "EADES"), sizes=(7, 9, 40, 130)):

@@ -163,3 +163,58 @@ TEST(RadialCompaction, DeeperLevelsStopAtTheirParentOrTheLastRadius) {
 }
 
 }  // namespace
+
+namespace morvik_radial_far_out {
+
+using morvik::alg_radial::compaction::boxes_overlap;
+using morvik::alg_radial::compaction::step_along_ray;
+
+// Two first-level nodes thousands of steps out close in on each other and on the root; the level
+// ends exactly where moving it one step at a time (and back out once) puts it, to the bit.
+TEST(RadialCompaction, FarOutLevelEndsWhereSingleStepsEnd) {
+    struct Case {
+        double distance, angle_a, angle_c, spacing;
+        int step;
+    };
+    const Case cases[] = {
+        {3000, 0.3, 0.5, 0, 1},     // the pair meets first
+        {4100.5, 0.3, 2.9, 20, 1},  // the root stops them
+        {2500, 1.0, 1.02, 7, 3},
+        {3000, 0.0, 3.141592653589793 / 2, 0, 2},  // on the axes
+    };
+    for (const Case& k : cases) {
+        RuvBuilder b;
+        const NodeId r = node_at(b, "r", {0, 0}, 12);
+        const NodeId a = node_at(b, "a", {k.distance * std::cos(k.angle_a), k.distance * std::sin(k.angle_a)});
+        const NodeId c = node_at(b, "c", {k.distance * std::cos(k.angle_c), k.distance * std::sin(k.angle_c)});
+        radial_fixture::edges(b, {{r, a}, {r, c}});
+        b.set(b.root(), ruv_fixture::opt::SPACING_NODE_NODE, k.spacing);
+        b.set(b.root(), ropt::COMPACTION_STEP_SIZE, k.step);
+        b.set(b.root(), ropt::COMPACTOR, CompactionStrategy::RADIAL_COMPACTION);
+        // One step at a time: both nodes in, until they overlap each other or the root (the corner
+        // distances stay far above the spacing here), then both out once.
+        const auto& nr = b.g.node(r);
+        double box[2][4] = {{b.g.node(a).x, b.g.node(a).y, 10, 10}, {b.g.node(c).x, b.g.node(c).y, 10, 10}};
+        const auto overlapping = [&] {
+            for (auto& p : box) {
+                if (boxes_overlap(p[0], p[1], p[2], p[3], nr.x, nr.y, nr.width, nr.height, k.spacing)) return true;
+            }
+            return boxes_overlap(box[0][0], box[0][1], 10, 10, box[1][0], box[1][1], 10, 10, k.spacing);
+        };
+        const double step = k.step;
+        while (true) {
+            for (auto& p : box) step_along_ray(p[0], p[1], 10, 10, 0, 0, step, true);
+            if (overlapping()) break;
+        }
+        for (auto& p : box) step_along_ray(p[0], p[1], 10, 10, 0, 0, step, false);
+
+        auto tree = radial_fixture::tree(b, r);
+        ASSERT_TRUE(morvik::alg_radial::compaction::process(b.g, b.root(), tree).has_value());
+        EXPECT_EQ(b.g.node(a).x, box[0][0]) << k.distance << " " << k.angle_a;
+        EXPECT_EQ(b.g.node(a).y, box[0][1]) << k.distance << " " << k.angle_a;
+        EXPECT_EQ(b.g.node(c).x, box[1][0]) << k.distance << " " << k.angle_c;
+        EXPECT_EQ(b.g.node(c).y, box[1][1]) << k.distance << " " << k.angle_c;
+    }
+}
+
+}  // namespace morvik_radial_far_out

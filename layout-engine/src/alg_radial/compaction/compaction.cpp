@@ -1,5 +1,6 @@
 #include "alg_radial/compaction/compaction.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -43,21 +44,59 @@ graph::KVector centre(const graph::RuvGraph& graph, NodeId n) {
 // Moves the level inward while `overlapping` stays false, then back out by the step that made it
 // true, and writes it back. The loop also ends (without the step back) before a move would bring a
 // node to or across the root's centre, when a move changes nothing, and after MAX_LEVEL_MOVES
-// moves. A step of 0 or less moves nothing.
-template <class Overlapping>
+// moves. A step of 0 or less moves nothing. `quiet` gives a number of further moves within which
+// `overlapping` provably stays false; such moves are taken at once, each box walking its ray.
+template <class Overlapping, class Quiet>
 void contract_until_overlap(graph::RuvGraph& graph, const RadiusExtension& extension, MovingLevel& level,
-                            Overlapping&& overlapping) {
+                            Overlapping&& overlapping, Quiet&& quiet) {
     const double step = static_cast<double>(extension.step);
     if (extension.step <= 0 || overlapping()) return;
-    for (int moves = 0; moves < MAX_LEVEL_MOVES; ++moves) {
+    const bool walkable = level.walkable(step);
+    for (int moves = 0; moves < MAX_LEVEL_MOVES;) {
+        if (walkable) {
+            const std::int64_t skip = std::min({quiet(), level.clear_of_origin(step),
+                                                static_cast<std::int64_t>(MAX_LEVEL_MOVES - moves - 1)});
+            if (skip >= 2) {
+                level.walk_inward(step, skip);
+                moves += static_cast<int>(skip);
+                continue;
+            }
+        }
         if (!level.try_move_inward(step)) break;
         if (overlapping()) {
             level.move(step, false);
             break;
         }
+        ++moves;
     }
     level.write_back(graph);
 }
+
+// The smallest of the quiet move counts, stopping early once it is below 2.
+class QuietMoves {
+public:
+    explicit QuietMoves(const MovingLevel& level, double spacing, double step) noexcept
+        : level_(level), spacing_(spacing), step_(step) {}
+    bool done() const noexcept { return moves_ < 2; }
+    void pair(std::uint32_t a, std::uint32_t b) noexcept {
+        if (!done()) moves_ = std::min(moves_, level_.quiet_moves(a, b, spacing_, step_));
+    }
+    void corner(std::uint32_t a, std::uint32_t b, double limit) noexcept {
+        if (!done()) moves_ = std::min(moves_, level_.corner_distance_moves(a, b, limit, step_));
+    }
+    void neighbours() noexcept {
+        const std::size_t n = level_.size();
+        if (n < 2) return;
+        for (std::size_t i = 0; i < n && !done(); ++i) pair(level_.entry(i), level_.entry(i + 1 == n ? 0 : i + 1));
+    }
+    std::int64_t moves() const noexcept { return moves_; }
+
+private:
+    const MovingLevel& level_;
+    double spacing_;
+    double step_;
+    std::int64_t moves_ = std::int64_t{1} << 40;
+};
 
 std::expected<void, std::string> radial_compaction(graph::RuvGraph& graph, const RadiusExtension& extension,
                                                    const Sorter& sorter, util::RadialTree& tree) {
@@ -85,7 +124,17 @@ std::expected<void, std::string> radial_compaction(graph::RuvGraph& graph, const
             }
             return false;
         };
-        contract_until_overlap(graph, extension, boxes, overlapping);
+        const auto quiet = [&] {
+            QuietMoves q(boxes, extension.spacing, static_cast<double>(extension.step));
+            q.neighbours();
+            for (std::size_t i = 0; i < boxes.size() && !q.done(); ++i) {
+                const std::uint32_t v = boxes.entry(i);
+                if (parents[i] >= 0) q.pair(v, static_cast<std::uint32_t>(parents[i]));
+                q.corner(v, root_box, last_radius + extension.spacing);
+            }
+            return q.moves();
+        };
+        contract_until_overlap(graph, extension, boxes, overlapping, quiet);
         std::vector<NodeId> next = tree.next_level(level, false);
         if (auto sorted = sort_level(graph, sorter, next); !sorted) return sorted;
         last_radius = corner_distance(graph, level.front(), root);
@@ -148,7 +197,15 @@ std::expected<void, std::string> wedge_compaction(graph::RuvGraph& graph, const 
                     }
                     return false;
                 };
-                contract_until_overlap(graph, extension, boxes, overlapping);
+                const auto quiet = [&] {
+                    QuietMoves q(boxes, extension.spacing, static_cast<double>(extension.step));
+                    for (std::uint32_t n : previous_boxes) q.pair(head, n);
+                    for (std::uint32_t n : next_boxes) q.pair(tail, n);
+                    q.neighbours();
+                    for (std::size_t k = 0; k < boxes.size() && !q.done(); ++k) q.pair(boxes.entry(k), root_box);
+                    return q.moves();
+                };
+                contract_until_overlap(graph, extension, boxes, overlapping, quiet);
                 level = tree.next_level(level, false);
                 if (level.empty()) break;
                 if (auto sorted = sort_level(graph, sorter, level); !sorted) return sorted;

@@ -1,8 +1,11 @@
 #include "alg_radial/compaction/moving_level.hpp"
 
+#include <algorithm>
 #include <cmath>
 
+#include "alg_radial/compaction/pair_moves.hpp"
 #include "alg_radial/compaction/radius_extension.hpp"
+#include "alg_radial/compaction/ray_walk.hpp"
 #include "graph/ruv_graph.hpp"
 
 namespace morvik::alg_radial::compaction {
@@ -73,6 +76,7 @@ bool MovingLevel::step_box(Box& b, double step, bool inward, bool& changed) cons
 }
 
 bool MovingLevel::move(double step, bool inward) {
+    walks_.clear();  // the boxes leave the walks' sequence
     bool changed = false;
     if (!repeated_) {
         // Every node listed once: one plain pass (the arithmetic of step_along_ray).
@@ -129,6 +133,7 @@ bool MovingLevel::try_move_inward(double step) {
             boxes_[i].x = moved_[i].x;
             boxes_[i].y = moved_[i].y;
         }
+        if (!walks_.empty() && walk_step_ == step) ++walked_;
         return true;
     }
     saved_.assign(boxes_.begin(), boxes_.begin() + moving_);
@@ -149,9 +154,78 @@ bool MovingLevel::try_move_inward(double step) {
             }
         }
     }
-    if (changed && !crossed) return true;
+    if (changed && !crossed) {
+        if (!walks_.empty() && walk_step_ == step) ++walked_;
+        return true;
+    }
     std::copy(saved_.begin(), saved_.end(), boxes_.begin());
     return false;
+}
+
+bool MovingLevel::walkable(double step) const noexcept {
+    for (std::uint32_t i = 0; i < moving_; ++i) {
+        const Box& b = boxes_[i];
+        if (!RayWalk::suits(b.x, b.y, b.w, b.h, origin_, step, times_[i], MAX_LEVEL_MOVES)) return false;
+    }
+    return true;
+}
+
+RayBox MovingLevel::inward_box(std::uint32_t i) const noexcept {
+    const Box& b = boxes_[i];
+    if (i >= moving_) return RayBox{b.x, b.y, b.w, b.h};
+    return ray_box(b.x, b.y, b.w, b.h, origin_, times_[i], true);
+}
+
+std::int64_t MovingLevel::quiet_moves(std::uint32_t a, std::uint32_t b, double spacing, double step) const noexcept {
+    return moves_apart(inward_box(a), inward_box(b), spacing, step);
+}
+
+std::int64_t MovingLevel::corner_distance_moves(std::uint32_t a, std::uint32_t b, double limit, double step) const noexcept {
+    const Box& p = boxes_[a];
+    const Box& q = boxes_[b];
+    const double slack = ROUNDING_SLACK * (std::fabs(p.x) + std::fabs(p.y) + std::fabs(q.x) + std::fabs(q.y) +
+                                           std::fabs(limit) + 1.0);
+    const double repeats = (a < moving_ ? times_[a] : 0.0) + (b < moving_ ? times_[b] : 0.0);
+    return moves_before(corner_distance(a, b) - limit - slack, step * repeats * (1.0 + DIRECTION_SLACK));
+}
+
+std::int64_t MovingLevel::clear_of_origin(double step) const noexcept {
+    std::int64_t moves = MANY_MOVES;
+    for (std::uint32_t i = 0; i < moving_; ++i) {
+        const Box& r = boxes_[i];
+        const double vx = (r.x + r.w / 2.0) - origin_.x;
+        const double vy = (r.y + r.h / 2.0) - origin_.y;
+        const double length = std::sqrt(vx * vx + vy * vy);
+        // Stay at least half the distance and three steps away from the origin.
+        const double reach = std::min(length * (1.0 - ROUNDING_SLACK) - 3.0 * step * times_[i], length / 2.0);
+        moves = std::min(moves, moves_before(reach, step * times_[i] * (1.0 + DIRECTION_SLACK)));
+        const double magnitude =
+            std::fabs(r.x) + std::fabs(r.y) + std::fabs(origin_.x) + std::fabs(origin_.y) + std::fabs(r.w) + std::fabs(r.h);
+        // The coordinates change by less than the distance on the way.
+        moves = std::min(moves, drift_moves(magnitude + 2.0 * length, length / 2.0));
+    }
+    return moves;
+}
+
+void MovingLevel::walk_inward(double step, std::int64_t moves) {
+    // The walks start at the first skip and follow every inward move after it (a move that the
+    // loop makes itself lands where the walks would put it), so that their runs serve all skips.
+    if (walks_.empty() || walk_step_ != step) {
+        walks_.clear();
+        walks_.reserve(moving_);
+        for (std::uint32_t i = 0; i < moving_; ++i) {
+            const Box& b = boxes_[i];
+            walks_.emplace_back(b.x, b.y, b.w, b.h, origin_, step, true, times_[i]);
+        }
+        walk_step_ = step;
+        walked_ = 0;
+    }
+    walked_ += moves;
+    for (std::uint32_t i = 0; i < moving_; ++i) {
+        const graph::KVector p = walks_[i].at(walked_);
+        boxes_[i].x = p.x;
+        boxes_[i].y = p.y;
+    }
 }
 
 void MovingLevel::write_back(graph::RuvGraph& graph) const {

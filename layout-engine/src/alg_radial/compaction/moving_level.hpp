@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "alg_radial/compaction/pair_moves.hpp"
+#include "alg_radial/compaction/ray_walk.hpp"
 #include "graph/ids.hpp"
 #include "graph/kvector.hpp"
 
@@ -47,6 +49,23 @@ public:
 
     void write_back(graph::RuvGraph& graph) const;
 
+    // Skipping inward moves that provably change no test answer. `walkable`: whether the moving
+    // boxes' values suit walks along their rays (finite, not huge, a step of at least 1), so that
+    // a box off the origin changes on every move. `quiet_moves(a, b)`: a number of inward moves
+    // within which boxes a and b cannot come to overlap (the moving ones among them moving along
+    // their rays). `clear_of_origin`: a number of inward moves that keep every moving box at least
+    // two steps from the origin, so that none is refused. `walk_inward`: that many inward moves,
+    // with the positions that as many `try_move_inward` calls give.
+    bool walkable(double step) const noexcept;
+    std::int64_t quiet_moves(std::uint32_t a, std::uint32_t b, double spacing, double step) const noexcept;
+    std::int64_t clear_of_origin(double step) const noexcept;
+    void walk_inward(double step, std::int64_t moves);
+    // Box i with the direction of its inward moves (none for a box that does not move).
+    RayBox inward_box(std::uint32_t i) const noexcept;
+    // A number of inward moves within which the distance between the top-left corners of box a
+    // and of the (unmoving) box b stays above `limit`.
+    std::int64_t corner_distance_moves(std::uint32_t a, std::uint32_t b, double limit, double step) const noexcept;
+
 private:
     struct Box {
         double x, y, w, h;
@@ -65,6 +84,9 @@ private:
     std::vector<std::uint32_t> entries_;       // the level's entries as box indices
     std::unordered_map<graph::NodeId, std::uint32_t> index_;
     std::vector<Box> saved_;
+    std::vector<RayWalk> walks_;  // the moving boxes' walks, once a skip has started them
+    double walk_step_ = 0.0;
+    std::int64_t walked_ = 0;     // the inward moves made since the walks started
     std::vector<graph::KVector> moved_;
     std::size_t last_pair_ = 0;
 };

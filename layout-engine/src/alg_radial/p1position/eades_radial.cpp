@@ -54,7 +54,8 @@ std::expected<void, std::string> EadesRadial::ordered_successors(NodeId n, std::
     return sorter_->sort(*graph_, out);
 }
 
-std::expected<void, std::string> EadesRadial::position_nodes(NodeId n, double r, double a, double b, double offset) {
+std::expected<void, std::string> EadesRadial::position_nodes(NodeId n, double r, double a, double b, double offset,
+                                                             std::size_t depth_limit) {
     struct Frame {
         std::vector<NodeId> successors;
         std::size_t next = 0;
@@ -70,6 +71,7 @@ std::expected<void, std::string> EadesRadial::position_nodes(NodeId n, double r,
         const double theta = (a + b) * 0.5 + offset;
         rec.x = -0.5 * rec.width + r * std::cos(theta);
         rec.y = -0.5 * rec.height + r * std::sin(theta);
+        if (depth >= depth_limit) return {};
         const double total = wedge_space_.of(node);
         const double tau = 2.0 * std::acos(r / r + radius_);
         const bool narrow = tau < b - a;
@@ -101,14 +103,34 @@ std::expected<void, std::string> EadesRadial::position_nodes(NodeId n, double r,
     return {};
 }
 
+bool EadesRadial::costs_read_first_level_only() const {
+    // In a proper tree every node is placed once per placement, the root's successors on the first
+    // level; the sorters in use then read nothing below (the order ids, the position options, and
+    // the place of the node whose successors they sort) and write nothing during a placement.
+    if (!tree_->is_proper_tree()) return false;
+    const NodeId root = tree_->root();
+    std::vector<bool> first_level(graph_->nodes.size(), false);
+    first_level[graph::to_index(root)] = true;
+    for (NodeId c : tree_->successors(root)) first_level[graph::to_index(c)] = true;
+    // The costs read the root and the targets of its edges (also those leaving its ports), or
+    // the root's successors.
+    for (graph::EdgeId e : util::all_outgoing_edges(*graph_, root)) {
+        const graph::RuvEdge& edge = graph_->edge(e);
+        if (edge.targets.empty()) continue;
+        if (!first_level[graph::to_index(graph_->shape_node(edge.targets.front()))]) return false;
+    }
+    return true;
+}
+
 std::expected<void, std::string> EadesRadial::run() {
     const NodeId root = tree_->root();
     double best_angle = 0.0;
     if (optimization_ != options::RadialTranslationStrategy::NONE) {
         double best_cost = 1.7976931348623157e308;
+        const std::size_t depth_limit = costs_read_first_level_only() ? 1 : SIZE_MAX;
         for (int i = 0; i < 360; ++i) {
             const double angle = static_cast<double>(i) * ONE_DEGREE;
-            if (auto placed = position_nodes(root, 0.0, 0.0, TWO_PI, angle); !placed) return placed;
+            if (auto placed = position_nodes(root, 0.0, 0.0, TWO_PI, angle, depth_limit); !placed) return placed;
             const double cost = optimization::evaluate(optimization_, *graph_, root);
             if (cost < best_cost) {
                 best_cost = cost;

@@ -3,6 +3,8 @@
 // start angles.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <memory>
 #include <vector>
@@ -29,12 +31,17 @@ public:
     ~EadesRadial();
 
     // Places n on the circle of radius r in the middle of its wedge [a, b] turned by offset, then
-    // its subtree.
-    std::expected<void, std::string> position_nodes(graph::NodeId n, double r, double a, double b, double offset);
+    // its subtree (down to `depth_limit` levels below n).
+    std::expected<void, std::string> position_nodes(graph::NodeId n, double r, double a, double b, double offset,
+                                                    std::size_t depth_limit = SIZE_MAX);
     // The whole phase: the optional search for the best angle, then the final placement.
     std::expected<void, std::string> run();
 
 private:
+    // Whether the cost of a placement reads no node below the root's successors and placing the
+    // deeper levels changes nothing that a later placement reads: the search for the best angle
+    // then places only the root and its successors.
+    bool costs_read_first_level_only() const;
     // The successors of n in the order the sorter gives them.
     std::expected<void, std::string> ordered_successors(graph::NodeId n, std::vector<graph::NodeId>& out);
 
