@@ -114,16 +114,17 @@ private:
 
 // Coordinates up to this magnitude keep every product of the circumcentre and of the distances
 // finite and far from the range where rounding could reach the comparison tolerance unseen.
-constexpr double MODERATE = 1e75;
+// They also keep the super triangle's corners apart from every point.
+constexpr double MODERATE = 1e15;
 
 bool moderate(double d) noexcept { return std::fabs(d) <= MODERATE; }
 
-// The triangles of the set, each with its circumradius and its insertion rank, found through a
-// grid of the bounding boxes of their circumcircles. Every level of the grid has cells twice as
-// wide as the level below; a triangle sits on the lowest level whose cells are at least as wide as
-// its box, in the at most four cells the box covers, so a point meets it in the one cell of that
-// level that holds the point. A box too wide for every level, or not a number, sits in the single
-// cell of the top level, which every point visits.
+// The triangles of the set, each with its circumcircle and its insertion rank, found through a
+// grid of the boxes of their circumcircles clipped to the box of the points (no point lies
+// outside it). Every level of the grid has cells twice as wide as the level below; a triangle sits
+// on the lowest level where its clipped box covers at most a few cells, in each of them, so a point
+// meets it in the one cell of that level that holds the point. A circle that is not a number, or
+// wider than every level, sits in the single cell of the top level, which every point visits.
 //
 // The set keeps its entries of one bucket in the order they were added, whatever resizes happened
 // in between, so the set's iteration order is that of (bucket index under the current table size,
@@ -131,7 +132,7 @@ bool moderate(double d) noexcept { return std::fabs(d) <= MODERATE; }
 class CircleGrid {
 public:
     CircleGrid(double min_x, double min_y, double max_x, double max_y, std::size_t points)
-        : min_x_(min_x), min_y_(min_y) {
+        : min_x_(min_x), min_y_(min_y), max_x_(max_x), max_y_(max_y) {
         const double w = max_x - min_x;
         const double h = max_y - min_y;
         const double n = static_cast<double>(std::max<std::size_t>(points, 1));
@@ -139,7 +140,6 @@ public:
         if (!(size > 0.0) || !std::isfinite(size)) size = 1.0;
         for (;;) {
             Level level;
-            level.size = size;
             level.inverse = 1.0 / size;
             level.nx = static_cast<std::size_t>(w / size) + 1;
             level.ny = static_cast<std::size_t>(h / size) + 1;
@@ -152,23 +152,35 @@ public:
     }
 
     // Adds the triangle that the set has just taken in.
-    void add(const TTriangle& t) {
+    void add(const TTriangle& t, const std::array<std::uint32_t, 3>& vertices) {
         const std::uint32_t id = static_cast<std::uint32_t>(triangles_.size());
         const double r = t.circumcenter.distance(t.a);
         const double c_x = t.circumcenter.x;
         const double c_y = t.circumcenter.y;
-        // Beyond the box the computed distance exceeds r even after rounding.
+        // Beyond this reach from the centre the computed distance exceeds r even after rounding.
         const double reach = r + 1e-9 * (r + std::fabs(c_x) + std::fabs(c_y));
-        triangles_.push_back({t, r, reach, jhash::spread_hash(java_hash_code(t)), true});
-        std::size_t l = 0;
-        while (l + 1 < levels_.size() && !(2.0 * reach <= levels_[l].size)) ++l;
-        Level& level = levels_[l];
-        const std::size_t x0 = cell(level, c_x - reach, min_x_, level.nx);
-        const std::size_t x1 = cell(level, c_x + reach, min_x_, level.nx);
-        const std::size_t y0 = cell(level, c_y - reach, min_y_, level.ny);
-        const std::size_t y1 = cell(level, c_y + reach, min_y_, level.ny);
-        for (std::size_t y = y0; y <= y1; ++y) {
-            for (std::size_t x = x0; x <= x1; ++x) level.cells[y * level.nx + x].push_back(id);
+        triangles_.push_back({t, vertices, jhash::spread_hash(java_hash_code(t))});
+        alive_.push_back(1);
+        const Slot slot{c_x, c_y, reach * reach, r, id};
+        if (!std::isfinite(reach) || !std::isfinite(c_x) || !std::isfinite(c_y)) {
+            levels_.back().cells[0].push_back(slot);
+            return;
+        }
+        const double x0 = std::max(c_x - reach, min_x_);
+        const double x1 = std::min(c_x + reach, max_x_);
+        const double y0 = std::max(c_y - reach, min_y_);
+        const double y1 = std::min(c_y + reach, max_y_);
+        if (x0 > x1 || y0 > y1) return;  // no point can reach the circle
+        for (Level& level : levels_) {
+            const std::size_t i0 = cell(level, x0, min_x_, level.nx);
+            const std::size_t i1 = cell(level, x1, min_x_, level.nx);
+            const std::size_t j0 = cell(level, y0, min_y_, level.ny);
+            const std::size_t j1 = cell(level, y1, min_y_, level.ny);
+            if ((i1 - i0 + 1) * (j1 - j0 + 1) > MAX_CELLS && &level != &levels_.back()) continue;
+            for (std::size_t j = j0; j <= j1; ++j) {
+                for (std::size_t i = i0; i <= i1; ++i) level.cells[j * level.nx + i].push_back(slot);
+            }
+            return;
         }
     }
 
@@ -177,19 +189,23 @@ public:
     void find(const KVector& p, std::size_t bucket_count, std::vector<std::uint32_t>& found) {
         found.clear();
         for (Level& level : levels_) {
-            std::vector<std::uint32_t>& ids =
+            std::vector<Slot>& slots =
                 level.cells[cell(level, p.y, min_y_, level.ny) * level.nx + cell(level, p.x, min_x_, level.nx)];
-            for (std::size_t i = 0; i < ids.size();) {
-                const Held& t = triangles_[ids[i]];
-                if (!t.alive) {
-                    ids[i] = ids.back();
-                    ids.pop_back();
+            for (std::size_t i = 0; i < slots.size();) {
+                const Slot& t = slots[i];
+                if (!alive_[t.id]) {
+                    slots[i] = slots.back();
+                    slots.pop_back();
                     continue;
                 }
-                const KVector& c = t.triangle.circumcenter;
-                const bool near = !(std::fabs(p.x - c.x) > t.reach) && !(std::fabs(p.y - c.y) > t.reach);
-                if (near && vovav::fuzzy_compare(c.distance(p), t.radius, vovav::TOLERANCE) < 0) found.push_back(ids[i]);
                 ++i;
+                const double dx = t.x - p.x;
+                const double dy = t.y - p.y;
+                // Squares beyond the squared reach give a distance beyond the radius.
+                if (dx * dx + dy * dy > t.reach_squared) continue;
+                if (vovav::fuzzy_compare(KVector{t.x, t.y}.distance(p), t.radius, vovav::TOLERANCE) < 0) {
+                    found.push_back(t.id);
+                }
             }
         }
         const std::uint32_t mask = static_cast<std::uint32_t>(bucket_count - 1);
@@ -208,22 +224,30 @@ public:
     }
 
     const TTriangle& triangle(std::uint32_t id) const noexcept { return triangles_[id].triangle; }
-    void drop(std::uint32_t id) noexcept { triangles_[id].alive = false; }
+    const std::array<std::uint32_t, 3>& vertices(std::uint32_t id) const noexcept { return triangles_[id].vertices; }
+    void drop(std::uint32_t id) noexcept { alive_[id] = 0; }
 
 private:
+    // A triangle's circumcircle as a cell holds it: the centre, the reach of its box, the radius.
+    struct Slot {
+        double x;
+        double y;
+        double reach_squared;
+        double radius;
+        std::uint32_t id;
+    };
+    // A circle whose clipped box covers more cells than this goes a level up.
+    static constexpr std::size_t MAX_CELLS = 9;
     struct Level {
-        double size = 0.0;
         double inverse = 0.0;
         std::size_t nx = 0;
         std::size_t ny = 0;
-        std::vector<std::vector<std::uint32_t>> cells;
+        std::vector<std::vector<Slot>> cells;
     };
     struct Held {
         TTriangle triangle;
-        double radius;
-        double reach;
+        std::array<std::uint32_t, 3> vertices;  // the classes of a, b and c
         std::uint32_t spread;
-        bool alive;
     };
 
     // Monotone in v, so a box's cell range holds the cell of every point inside the box.
@@ -236,13 +260,49 @@ private:
 
     double min_x_;
     double min_y_;
+    double max_x_;
+    double max_y_;
     std::vector<Level> levels_;
-    std::vector<Held> triangles_;  // by insertion rank
+    std::vector<Held> triangles_;      // by insertion rank
+    std::vector<std::uint8_t> alive_;  // by insertion rank
 };
 
-bool has_repeated_vertex(const KVector& a, const KVector& b, const KVector& c) noexcept {
-    return a == b || b == c || a == c;
+// Numbers for the points in which points that compare equal (0.0 and -0.0 alike) share the number
+// of the first of them. The points are finite.
+std::vector<std::uint32_t> point_classes(const std::vector<KVector>& points) {
+    const auto bits = [](double d) { return std::bit_cast<std::uint64_t>(d == 0.0 ? 0.0 : d); };
+    std::size_t capacity = 16;
+    while (capacity < 2 * points.size()) capacity *= 2;
+    constexpr std::uint32_t EMPTY = 0xFFFFFFFFu;
+    std::vector<std::uint32_t> slots(capacity, EMPTY);  // probed only, never iterated
+    std::vector<std::uint32_t> classes(points.size(), EMPTY);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const KVector& p = points[i];
+        if (std::isnan(p.x) || std::isnan(p.y)) continue;
+        std::uint64_t h = bits(p.x) * 0x9E3779B97F4A7C15ULL ^ bits(p.y) * 0xC2B2AE3D27D4EB4FULL;
+        h ^= h >> 31;
+        for (std::size_t k = h & (capacity - 1);; k = (k + 1) & (capacity - 1)) {
+            if (slots[k] == EMPTY) {
+                slots[k] = static_cast<std::uint32_t>(i);
+                classes[i] = static_cast<std::uint32_t>(i);
+                break;
+            }
+            if (points[slots[k]] == p) {
+                classes[i] = slots[k];
+                break;
+            }
+        }
+    }
+    return classes;
 }
+
+// One edge of a cavity's boundary: its ends as the bad triangle holds them, with their classes.
+struct RimEdge {
+    KVector u;
+    KVector v;
+    std::uint32_t cu;
+    std::uint32_t cv;
+};
 
 }  // namespace
 
@@ -278,40 +338,65 @@ jhash::JavaHashSet<TEdge> bowyer_watson_triangulate(const std::vector<KVector>& 
     // while the points stay moderate and no triangle repeats a vertex; from the first point that
     // would make one, the set is walked as written.
     std::optional<CircleGrid> grid;
-    if (tame) {
-        grid.emplace(min_x, min_y, max_x, max_y, points.size());
-        grid->add(*triangles.begin());
+    if (tame) grid.emplace(min_x, min_y, max_x, max_y, points.size());
+
+    std::size_t next = 0;  // the first point not inserted yet
+    if (grid) {
+        // The classes of the super triangle's corners follow those of the points.
+        const std::vector<std::uint32_t> classes = point_classes(points);
+        const std::uint32_t n = static_cast<std::uint32_t>(points.size());
+        grid->add(*triangles.begin(), {n, n + 1, n + 2});
+        std::vector<std::uint32_t> found;
+        std::vector<RimEdge> rim;
+        const auto holds = [&](std::uint32_t id, std::uint32_t c) {
+            const std::array<std::uint32_t, 3>& v = grid->vertices(id);
+            return v[0] == c || v[1] == c || v[2] == c;
+        };
+        for (; next < points.size() && grid; ++next) {
+            const KVector& p = points[next];
+            if (std::isnan(p.x) || std::isnan(p.y)) continue;  // no circumcircle holds it
+            grid->find(p, triangles.bucket_count(), found);
+            // An edge of a bad triangle is on the rim unless another bad triangle has both its
+            // ends: the triangles have three distinct corners, so that one has the edge too.
+            rim.clear();
+            for (std::size_t i = 0; i < found.size(); ++i) {
+                const TTriangle& t = grid->triangle(found[i]);
+                const std::array<std::uint32_t, 3>& c = grid->vertices(found[i]);
+                const RimEdge sides[3] = {{t.a, t.b, c[0], c[1]}, {t.b, t.c, c[1], c[2]}, {t.c, t.a, c[2], c[0]}};
+                for (const RimEdge& e : sides) {
+                    bool shared = false;
+                    for (std::size_t j = 0; j < found.size() && !shared; ++j) {
+                        shared = j != i && holds(found[j], e.cu) && holds(found[j], e.cv);
+                    }
+                    if (!shared) rim.push_back(e);
+                }
+            }
+            for (const std::uint32_t id : found) triangles.remove(grid->triangle(id));
+            for (const std::uint32_t id : found) grid->drop(id);
+            const std::uint32_t cp = classes[next];
+            bool repeats = false;
+            for (const RimEdge& e : rim) repeats = repeats || e.cu == cp || e.cv == cp || e.cu == e.cv;
+            for (const RimEdge& e : rim) {
+                const TTriangle t = TTriangle::make(p, e.u, e.v);
+                if (triangles.add(t) && !repeats) grid->add(t, {cp, e.cu, e.cv});
+            }
+            // A triangle that repeats a corner: the walk takes over from the next point on.
+            if (repeats) grid.reset();
+        }
     }
 
-    std::vector<std::uint32_t> found;
     std::vector<TTriangle> bad;
     std::vector<TEdge> boundary;
     Boundary boundary_finder;
-    for (const KVector& p : points) {
+    for (; next < points.size(); ++next) {
+        const KVector& p = points[next];
         bad.clear();
-        if (grid) {
-            if (std::isnan(p.x) || std::isnan(p.y)) continue;  // no circumcircle holds it
-            grid->find(p, triangles.bucket_count(), found);
-            for (const std::uint32_t id : found) bad.push_back(grid->triangle(id));
-        } else {
-            for (const TTriangle& t : triangles) {
-                if (in_circumcircle(t, p)) bad.push_back(t);
-            }
+        for (const TTriangle& t : triangles) {
+            if (in_circumcircle(t, p)) bad.push_back(t);
         }
         boundary_finder.find(bad, boundary);
-        if (grid) {
-            for (const TEdge& e : boundary) {
-                if (has_repeated_vertex(p, e.u, e.v)) grid.reset();
-            }
-        }
         for (const TTriangle& t : bad) triangles.remove(t);
-        if (grid) {
-            for (const std::uint32_t id : found) grid->drop(id);
-        }
-        for (const TEdge& e : boundary) {
-            const TTriangle t = TTriangle::make(p, e.u, e.v);
-            if (triangles.add(t) && grid) grid->add(t);
-        }
+        for (const TEdge& e : boundary) triangles.add(TTriangle::make(p, e.u, e.v));
     }
 
     for (const TTriangle& t : triangles) {
