@@ -142,6 +142,27 @@ public:
         size_ = 0;
     }
 
+    // A set in the state that a history of adds and removes left behind, given by its table size, its
+    // threshold and the held elements in the order they were added: each goes to the end of its
+    // bucket, without the checks of `add`. The caller vouches that the elements are distinct and
+    // that the table size and threshold are the ones the history reached.
+    static JavaHashSet restored(std::size_t buckets, std::int64_t threshold, const std::vector<T>& in_added_order) {
+        JavaHashSet set;
+        if (buckets == 0) return set;
+        set.heads_.assign(buckets, NONE);
+        set.threshold_ = threshold;
+        std::vector<std::uint32_t> tails(buckets, NONE);
+        for (const T& element : in_added_order) {
+            const std::uint32_t hash = spread_hash(java_hash_code(element));
+            const std::size_t bucket = set.index_for(hash);
+            const std::uint32_t fresh = set.take_entry(element, hash);
+            (tails[bucket] == NONE ? set.heads_[bucket] : set.entries_[tails[bucket]].next) = fresh;
+            tails[bucket] = fresh;
+        }
+        set.size_ = in_added_order.size();
+        return set;
+    }
+
     // The bucket that holds, or would hold, the element; the table must exist.
     std::size_t bucket_of(const T& element) const noexcept { return index_for(spread_hash(java_hash_code(element))); }
 

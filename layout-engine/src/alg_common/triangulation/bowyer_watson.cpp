@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
@@ -119,154 +120,6 @@ constexpr double MODERATE = 1e15;
 
 bool moderate(double d) noexcept { return std::fabs(d) <= MODERATE; }
 
-// The triangles of the set, each with its circumcircle and its insertion rank, found through a
-// grid of the boxes of their circumcircles clipped to the box of the points (no point lies
-// outside it). Every level of the grid has cells twice as wide as the level below; a triangle sits
-// on the lowest level where its clipped box covers at most a few cells, in each of them, so a point
-// meets it in the one cell of that level that holds the point. A circle that is not a number, or
-// wider than every level, sits in the single cell of the top level, which every point visits.
-//
-// The set keeps its entries of one bucket in the order they were added, whatever resizes happened
-// in between, so the set's iteration order is that of (bucket index under the current table size,
-// insertion rank): the triangles a point finds are put in that order without walking the set.
-class CircleGrid {
-public:
-    CircleGrid(double min_x, double min_y, double max_x, double max_y, std::size_t points)
-        : min_x_(min_x), min_y_(min_y), max_x_(max_x), max_y_(max_y) {
-        const double w = max_x - min_x;
-        const double h = max_y - min_y;
-        const double n = static_cast<double>(std::max<std::size_t>(points, 1));
-        double size = std::max(std::sqrt(w * h / n), std::max(w, h) / n);
-        if (!(size > 0.0) || !std::isfinite(size)) size = 1.0;
-        for (;;) {
-            Level level;
-            level.inverse = 1.0 / size;
-            level.nx = static_cast<std::size_t>(w / size) + 1;
-            level.ny = static_cast<std::size_t>(h / size) + 1;
-            level.cells.resize(level.nx * level.ny);
-            const bool top = level.nx == 1 && level.ny == 1;
-            levels_.push_back(std::move(level));
-            if (top) break;
-            size *= 2.0;
-        }
-    }
-
-    // Adds the triangle that the set has just taken in.
-    void add(const TTriangle& t, const std::array<std::uint32_t, 3>& vertices) {
-        const std::uint32_t id = static_cast<std::uint32_t>(triangles_.size());
-        const double r = t.circumcenter.distance(t.a);
-        const double c_x = t.circumcenter.x;
-        const double c_y = t.circumcenter.y;
-        // Beyond this reach from the centre the computed distance exceeds r even after rounding.
-        const double reach = r + 1e-9 * (r + std::fabs(c_x) + std::fabs(c_y));
-        triangles_.push_back({t, vertices, jhash::spread_hash(java_hash_code(t))});
-        alive_.push_back(1);
-        const Slot slot{c_x, c_y, reach * reach, r, id};
-        if (!std::isfinite(reach) || !std::isfinite(c_x) || !std::isfinite(c_y)) {
-            levels_.back().cells[0].push_back(slot);
-            return;
-        }
-        const double x0 = std::max(c_x - reach, min_x_);
-        const double x1 = std::min(c_x + reach, max_x_);
-        const double y0 = std::max(c_y - reach, min_y_);
-        const double y1 = std::min(c_y + reach, max_y_);
-        if (x0 > x1 || y0 > y1) return;  // no point can reach the circle
-        for (Level& level : levels_) {
-            const std::size_t i0 = cell(level, x0, min_x_, level.nx);
-            const std::size_t i1 = cell(level, x1, min_x_, level.nx);
-            const std::size_t j0 = cell(level, y0, min_y_, level.ny);
-            const std::size_t j1 = cell(level, y1, min_y_, level.ny);
-            if ((i1 - i0 + 1) * (j1 - j0 + 1) > MAX_CELLS && &level != &levels_.back()) continue;
-            for (std::size_t j = j0; j <= j1; ++j) {
-                for (std::size_t i = i0; i <= i1; ++i) level.cells[j * level.nx + i].push_back(slot);
-            }
-            return;
-        }
-    }
-
-    // The live triangles whose circumcircle holds p beyond the tolerance, in the iteration order of
-    // a set of the given bucket count.
-    void find(const KVector& p, std::size_t bucket_count, std::vector<std::uint32_t>& found) {
-        found.clear();
-        for (Level& level : levels_) {
-            std::vector<Slot>& slots =
-                level.cells[cell(level, p.y, min_y_, level.ny) * level.nx + cell(level, p.x, min_x_, level.nx)];
-            for (std::size_t i = 0; i < slots.size();) {
-                const Slot& t = slots[i];
-                if (!alive_[t.id]) {
-                    slots[i] = slots.back();
-                    slots.pop_back();
-                    continue;
-                }
-                ++i;
-                const double dx = t.x - p.x;
-                const double dy = t.y - p.y;
-                // Squares beyond the squared reach give a distance beyond the radius.
-                if (dx * dx + dy * dy > t.reach_squared) continue;
-                if (vovav::fuzzy_compare(KVector{t.x, t.y}.distance(p), t.radius, vovav::TOLERANCE) < 0) {
-                    found.push_back(t.id);
-                }
-            }
-        }
-        const std::uint32_t mask = static_cast<std::uint32_t>(bucket_count - 1);
-        const auto before = [&](std::uint32_t a, std::uint32_t b) {
-            const std::uint32_t ba = triangles_[a].spread & mask;
-            const std::uint32_t bb = triangles_[b].spread & mask;
-            return ba != bb ? ba < bb : a < b;
-        };
-        // Few triangles at a time: insertion sort, on keys that are all distinct.
-        for (std::size_t i = 1; i < found.size(); ++i) {
-            const std::uint32_t v = found[i];
-            std::size_t j = i;
-            for (; j > 0 && before(v, found[j - 1]); --j) found[j] = found[j - 1];
-            found[j] = v;
-        }
-    }
-
-    const TTriangle& triangle(std::uint32_t id) const noexcept { return triangles_[id].triangle; }
-    const std::array<std::uint32_t, 3>& vertices(std::uint32_t id) const noexcept { return triangles_[id].vertices; }
-    void drop(std::uint32_t id) noexcept { alive_[id] = 0; }
-
-private:
-    // A triangle's circumcircle as a cell holds it: the centre, the reach of its box, the radius.
-    struct Slot {
-        double x;
-        double y;
-        double reach_squared;
-        double radius;
-        std::uint32_t id;
-    };
-    // A circle whose clipped box covers more cells than this goes a level up.
-    static constexpr std::size_t MAX_CELLS = 9;
-    struct Level {
-        double inverse = 0.0;
-        std::size_t nx = 0;
-        std::size_t ny = 0;
-        std::vector<std::vector<Slot>> cells;
-    };
-    struct Held {
-        TTriangle triangle;
-        std::array<std::uint32_t, 3> vertices;  // the classes of a, b and c
-        std::uint32_t spread;
-    };
-
-    // Monotone in v, so a box's cell range holds the cell of every point inside the box.
-    static std::size_t cell(const Level& level, double v, double origin, std::size_t n) noexcept {
-        const double f = (v - origin) * level.inverse;
-        if (!(f >= 0.0)) return 0;
-        if (f >= static_cast<double>(n - 1)) return n - 1;
-        return static_cast<std::size_t>(f);
-    }
-
-    double min_x_;
-    double min_y_;
-    double max_x_;
-    double max_y_;
-    std::vector<Level> levels_;
-    std::vector<Held> triangles_;      // by insertion rank
-    std::vector<std::uint8_t> alive_;  // by insertion rank
-};
-
 // Numbers for the points in which points that compare equal (0.0 and -0.0 alike) share the number
 // of the first of them. The points are finite.
 std::vector<std::uint32_t> point_classes(const std::vector<KVector>& points) {
@@ -304,6 +157,254 @@ struct RimEdge {
     std::uint32_t cv;
 };
 
+// A triangle's circumcircle as a cell of the grid holds it: the centre, the squared reach and the
+// triangle's insertion rank.
+struct Slot {
+    double x;
+    double y;
+    double reach_squared;
+    std::uint32_t id;
+};
+
+// A triangle of the grid: as the set holds it, with the classes of its corners and its spread hash.
+struct Held {
+    TTriangle triangle;
+    std::array<std::uint32_t, 3> corners;
+    std::uint32_t spread;
+};
+
+// The grid's memory, kept by each thread between calls: a layout that triangulates again and
+// again (overlap removal does once per iteration) reuses it instead of allocating it anew.
+struct GridStore {
+    std::vector<std::vector<Slot>> cells;  // the cells of all levels, level after level
+    std::vector<Held> triangles;           // by insertion rank
+    std::vector<std::uint8_t> alive;       // by insertion rank
+    std::vector<double> radius;            // by insertion rank
+    std::vector<std::uint32_t> chains;
+};
+
+thread_local GridStore grid_store;
+
+// The triangles of the set, each with its circumcircle and its insertion rank, found through a
+// grid of the boxes of their circumcircles clipped to the box of the points (no point lies
+// outside it). Every level of the grid has cells twice as wide as the level below; a triangle sits
+// on the lowest level where its clipped box covers at most a few cells, in each of them, so a point
+// meets it in the one cell of that level that holds the point. A circle that is not a number, or
+// wider than every level, sits in the single cell of the top level, which every point visits. A
+// cell forgets the triangles that died when a point visits it.
+//
+// The set keeps its entries of one bucket in the order they were added, whatever resizes happened
+// in between, so the set's iteration order is that of (bucket index under the current table size,
+// insertion rank). The grid follows the table size, the threshold and, while the table is small,
+// the length of every chain, as adds and removes change them; so the triangles a point finds are put
+// in the set's order without a set, and the set itself is made only when the walk takes over.
+class CircleGrid {
+public:
+    CircleGrid(double min_x, double min_y, double max_x, double max_y, std::size_t points)
+        : min_x_(min_x), min_y_(min_y), max_x_(max_x), max_y_(max_y), store_(grid_store) {
+        const double w = max_x - min_x;
+        const double h = max_y - min_y;
+        const double n = static_cast<double>(std::max<std::size_t>(points, 1));
+        double size = std::max(std::sqrt(w * h / n), std::max(w, h) / n);
+        if (!(size > 0.0) || !std::isfinite(size)) size = 1.0;
+        base_size_ = size;
+        std::size_t cells = 0;
+        for (;;) {
+            Level level;
+            level.inverse = 1.0 / size;
+            level.nx = static_cast<std::size_t>(w / size) + 1;
+            level.ny = static_cast<std::size_t>(h / size) + 1;
+            level.first = cells;
+            cells += level.nx * level.ny;
+            const bool top = level.nx == 1 && level.ny == 1;
+            levels_.push_back(level);
+            if (top) break;
+            size *= 2.0;
+        }
+        if (store_.cells.size() < cells) store_.cells.resize(cells);
+        for (std::size_t c = 0; c < cells; ++c) store_.cells[c].clear();
+        store_.triangles.clear();
+        store_.alive.clear();
+        store_.radius.clear();
+        store_.chains.clear();
+    }
+
+    // Adds a triangle as the set would take it in, with its hash code; its corners' classes are
+    // distinct.
+    void add(const TTriangle& t, const std::array<std::uint32_t, 3>& corners, std::uint32_t hash) {
+        const std::uint32_t id = static_cast<std::uint32_t>(store_.triangles.size());
+        const std::uint32_t spread = jhash::spread_hash(hash);
+        store_.triangles.push_back({t, corners, spread});
+        store_.alive.push_back(1);
+        table_added(spread);
+
+        const double r = t.circumcenter.distance(t.a);
+        store_.radius.push_back(r);
+        const double c_x = t.circumcenter.x;
+        const double c_y = t.circumcenter.y;
+        // Beyond this reach from the centre the computed distance exceeds r even after rounding.
+        const double reach = r + 1e-9 * (r + std::fabs(c_x) + std::fabs(c_y));
+        const Slot slot{c_x, c_y, reach * reach, id};
+        if (!std::isfinite(reach) || !std::isfinite(c_x) || !std::isfinite(c_y)) {
+            store_.cells[levels_.back().first].push_back(slot);
+            return;
+        }
+        const double x0 = std::max(c_x - reach, min_x_);
+        const double x1 = std::min(c_x + reach, max_x_);
+        const double y0 = std::max(c_y - reach, min_y_);
+        const double y1 = std::min(c_y + reach, max_y_);
+        if (x0 > x1 || y0 > y1) return;  // no point can reach the circle
+        // The box spans at most two cells of each row of the level whose cells are at least as wide
+        // as it (2 to the binary exponent of the ratio); the level below may still hold it in few.
+        const double ratio = std::max(x1 - x0, y1 - y0) / base_size_;
+        const int exponent = static_cast<int>((std::bit_cast<std::uint64_t>(ratio) >> 52) & 0x7FF) - 1022;
+        for (std::size_t l = static_cast<std::size_t>(std::max(exponent - 1, 0)); l < levels_.size(); ++l) {
+            const Level& level = levels_[l];
+            const std::size_t i0 = cell(level, x0, min_x_, level.nx);
+            const std::size_t i1 = cell(level, x1, min_x_, level.nx);
+            const std::size_t j0 = cell(level, y0, min_y_, level.ny);
+            const std::size_t j1 = cell(level, y1, min_y_, level.ny);
+            if ((i1 - i0 + 1) * (j1 - j0 + 1) > MAX_CELLS && l + 1 < levels_.size()) continue;
+            for (std::size_t j = j0; j <= j1; ++j) {
+                for (std::size_t i = i0; i <= i1; ++i) store_.cells[level.first + j * level.nx + i].push_back(slot);
+            }
+            return;
+        }
+    }
+
+    // Removes a triangle as the set would.
+    void drop(std::uint32_t id) {
+        store_.alive[id] = 0;
+        --size_;
+        if (!store_.chains.empty()) --store_.chains[store_.triangles[id].spread & (buckets_ - 1)];
+    }
+
+    // The live triangles whose circumcircle holds p beyond the tolerance, in the set's iteration order.
+    void find(const KVector& p, std::vector<std::uint32_t>& found) {
+        found.clear();
+        const std::uint8_t* alive = store_.alive.data();
+        for (const Level& level : levels_) {
+            std::vector<Slot>& slots =
+                store_.cells[level.first + cell(level, p.y, min_y_, level.ny) * level.nx + cell(level, p.x, min_x_, level.nx)];
+            for (std::size_t i = 0; i < slots.size();) {
+                const Slot& t = slots[i];
+                if (!alive[t.id]) {
+                    slots[i] = slots.back();
+                    slots.pop_back();
+                    continue;
+                }
+                ++i;
+                const double dx = t.x - p.x;
+                const double dy = t.y - p.y;
+                // Squares beyond the squared reach give a distance beyond the radius.
+                if (dx * dx + dy * dy > t.reach_squared) continue;
+                if (vovav::fuzzy_compare(KVector{t.x, t.y}.distance(p), store_.radius[t.id], vovav::TOLERANCE) < 0) {
+                    found.push_back(t.id);
+                }
+            }
+        }
+        const std::uint32_t mask = static_cast<std::uint32_t>(buckets_ - 1);
+        const auto before = [&](std::uint32_t a, std::uint32_t b) {
+            const std::uint32_t ba = store_.triangles[a].spread & mask;
+            const std::uint32_t bb = store_.triangles[b].spread & mask;
+            return ba != bb ? ba < bb : a < b;
+        };
+        // Few triangles at a time: insertion sort, on keys that are all distinct.
+        for (std::size_t i = 1; i < found.size(); ++i) {
+            const std::uint32_t v = found[i];
+            std::size_t j = i;
+            for (; j > 0 && before(v, found[j - 1]); --j) found[j] = found[j - 1];
+            found[j] = v;
+        }
+    }
+
+    const TTriangle& triangle(std::uint32_t id) const noexcept { return store_.triangles[id].triangle; }
+    const std::array<std::uint32_t, 3>& corners(std::uint32_t id) const noexcept {
+        return store_.triangles[id].corners;
+    }
+
+    // The live triangles in the set's iteration order.
+    std::vector<std::uint32_t> in_set_order() const {
+        std::vector<std::uint32_t> start(buckets_ + 1, 0);
+        const std::uint32_t count = static_cast<std::uint32_t>(store_.triangles.size());
+        for (std::uint32_t id = 0; id < count; ++id) {
+            if (store_.alive[id]) ++start[(store_.triangles[id].spread & (buckets_ - 1)) + 1];
+        }
+        for (std::size_t b = 0; b < buckets_; ++b) start[b + 1] += start[b];
+        std::vector<std::uint32_t> order(start[buckets_]);
+        for (std::uint32_t id = 0; id < count; ++id) {
+            if (store_.alive[id]) order[start[store_.triangles[id].spread & (buckets_ - 1)]++] = id;
+        }
+        return order;
+    }
+
+    // The set that the same adds and removes would have left.
+    jhash::JavaHashSet<TTriangle> as_set() const {
+        std::vector<TTriangle> held;
+        for (std::uint32_t id = 0; id < store_.triangles.size(); ++id) {
+            if (store_.alive[id]) held.push_back(store_.triangles[id].triangle);
+        }
+        return jhash::JavaHashSet<TTriangle>::restored(buckets_, threshold_, held);
+    }
+
+private:
+    using Table = jhash::JavaHashSet<TTriangle>;
+
+    // A circle whose clipped box covers more cells than this goes a level up.
+    static constexpr std::size_t MAX_CELLS = 4;
+    struct Level {
+        double inverse = 0.0;
+        std::size_t nx = 0;
+        std::size_t ny = 0;
+        std::size_t first = 0;  // its first cell in the store
+    };
+
+    // Monotone in v, so a box's cell range holds the cell of every point inside the box.
+    static std::size_t cell(const Level& level, double v, double origin, std::size_t n) noexcept {
+        const double f = (v - origin) * level.inverse;
+        if (!(f >= 0.0)) return 0;
+        if (f >= static_cast<double>(n - 1)) return n - 1;
+        return static_cast<std::size_t>(f);
+    }
+
+    // The set's add after the element was appended: the table is made at the first add, grows when
+    // a chain of a small table held LONG_CHAIN entries before, and when the size passes the threshold.
+    void table_added(std::uint32_t spread) {
+        if (buckets_ == 0) {
+            buckets_ = Table::INITIAL_BUCKETS;
+            threshold_ = 12;
+            store_.chains.assign(buckets_, 0);
+        }
+        bool long_chain = false;
+        if (!store_.chains.empty()) long_chain = store_.chains[spread & (buckets_ - 1)]++ >= Table::LONG_CHAIN;
+        ++size_;
+        if (long_chain) grow_table();
+        if (static_cast<std::int64_t>(size_) > threshold_) grow_table();
+    }
+
+    void grow_table() {
+        buckets_ *= 2;
+        threshold_ *= 2;
+        store_.chains.clear();
+        if (buckets_ >= Table::LARGE_TABLE) return;  // chain lengths matter no more
+        store_.chains.assign(buckets_, 0);
+        for (std::uint32_t id = 0; id < store_.triangles.size(); ++id) {
+            if (store_.alive[id]) ++store_.chains[store_.triangles[id].spread & (buckets_ - 1)];
+        }
+    }
+
+    double min_x_;
+    double min_y_;
+    double max_x_;
+    double max_y_;
+    GridStore& store_;
+    double base_size_ = 1.0;
+    std::vector<Level> levels_;
+    std::size_t buckets_ = 0;
+    std::int64_t threshold_ = 0;
+    std::size_t size_ = 0;
+};
+
 }  // namespace
 
 jhash::JavaHashSet<TEdge> bowyer_watson_triangulate(const std::vector<KVector>& points) {
@@ -330,38 +431,54 @@ jhash::JavaHashSet<TEdge> bowyer_watson_triangulate(const std::vector<KVector>& 
     const KVector sb{min_x - 50.0, (max_y + w) + 50.0};
     const KVector sc{(max_x + half) + 50.0, min_y + half};
     tame = tame && moderate(min_x) && moderate(min_y) && moderate(max_x) && moderate(max_y);
+    const TTriangle super_triangle = TTriangle::make(sa, sb, sc);
+    const auto add_sides = [&](const TTriangle& t) {
+        edges.add(TEdge{t.a, t.b});
+        edges.add(TEdge{t.b, t.c});
+        edges.add(TEdge{t.c, t.a});
+    };
 
-    TriangleSet triangles;
-    triangles.add(TTriangle::make(sa, sb, sc));
-
-    // The grid finds the bad triangles of a point as the walk of the whole set would. It holds
-    // while the points stay moderate and no triangle repeats a vertex; from the first point that
-    // would make one, the set is walked as written.
-    std::optional<CircleGrid> grid;
-    if (tame) grid.emplace(min_x, min_y, max_x, max_y, points.size());
-
+    // The grid finds the bad triangles of a point as the walk of the whole set would, as long as
+    // the points stay moderate and no point repeats an earlier one. From the first point that
+    // does, the set is walked as written.
+    jhash::JavaHashSet<TTriangle> triangles;
     std::size_t next = 0;  // the first point not inserted yet
-    if (grid) {
-        // The classes of the super triangle's corners follow those of the points.
+    if (!tame) {
+        triangles.add(super_triangle);
+    } else {
         const std::vector<std::uint32_t> classes = point_classes(points);
+        CircleGrid grid(min_x, min_y, max_x, max_y, points.size());
+        // The super triangle's corners get classes of their own, after those of the points.
         const std::uint32_t n = static_cast<std::uint32_t>(points.size());
-        grid->add(*triangles.begin(), {n, n + 1, n + 2});
+        // The hash codes of the points, then of the corners, by class: a triangle's hash code is
+        // the sum of its corners'.
+        std::vector<std::uint32_t> hashes(points.size() + 3, 0);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            if (classes[i] == i) hashes[i] = jhash::hash_point(points[i]);
+        }
+        hashes[n] = jhash::hash_point(sa);
+        hashes[n + 1] = jhash::hash_point(sb);
+        hashes[n + 2] = jhash::hash_point(sc);
+        grid.add(super_triangle, {n, n + 1, n + 2}, java_hash_code(super_triangle));
         std::vector<std::uint32_t> found;
         std::vector<RimEdge> rim;
         const auto holds = [&](std::uint32_t id, std::uint32_t c) {
-            const std::array<std::uint32_t, 3>& v = grid->vertices(id);
+            const std::array<std::uint32_t, 3>& v = grid.corners(id);
             return v[0] == c || v[1] == c || v[2] == c;
         };
-        for (; next < points.size() && grid; ++next) {
+        for (; next < points.size(); ++next) {
             const KVector& p = points[next];
             if (std::isnan(p.x) || std::isnan(p.y)) continue;  // no circumcircle holds it
-            grid->find(p, triangles.bucket_count(), found);
+            // A point of its own class is a corner of no triangle yet: the new triangles have
+            // distinct corners and equal no held one.
+            if (classes[next] != next) break;
+            grid.find(p, found);
             // An edge of a bad triangle is on the rim unless another bad triangle has both its
             // ends: the triangles have three distinct corners, so that one has the edge too.
             rim.clear();
             for (std::size_t i = 0; i < found.size(); ++i) {
-                const TTriangle& t = grid->triangle(found[i]);
-                const std::array<std::uint32_t, 3>& c = grid->vertices(found[i]);
+                const TTriangle& t = grid.triangle(found[i]);
+                const std::array<std::uint32_t, 3>& c = grid.corners(found[i]);
                 const RimEdge sides[3] = {{t.a, t.b, c[0], c[1]}, {t.b, t.c, c[1], c[2]}, {t.c, t.a, c[2], c[0]}};
                 for (const RimEdge& e : sides) {
                     bool shared = false;
@@ -371,39 +488,36 @@ jhash::JavaHashSet<TEdge> bowyer_watson_triangulate(const std::vector<KVector>& 
                     if (!shared) rim.push_back(e);
                 }
             }
-            for (const std::uint32_t id : found) triangles.remove(grid->triangle(id));
-            for (const std::uint32_t id : found) grid->drop(id);
+            for (const std::uint32_t id : found) grid.drop(id);
             const std::uint32_t cp = classes[next];
-            bool repeats = false;
-            for (const RimEdge& e : rim) repeats = repeats || e.cu == cp || e.cv == cp || e.cu == e.cv;
             for (const RimEdge& e : rim) {
-                const TTriangle t = TTriangle::make(p, e.u, e.v);
-                if (triangles.add(t) && !repeats) grid->add(t, {cp, e.cu, e.cv});
+                grid.add(TTriangle::make(p, e.u, e.v), {cp, e.cu, e.cv}, hashes[cp] + hashes[e.cu] + hashes[e.cv]);
             }
-            // A triangle that repeats a corner: the walk takes over from the next point on.
-            if (repeats) grid.reset();
+        }
+        if (next == points.size()) {
+            for (const std::uint32_t id : grid.in_set_order()) add_sides(grid.triangle(id));
+        } else {
+            triangles = grid.as_set();
         }
     }
 
-    std::vector<TTriangle> bad;
-    std::vector<TEdge> boundary;
-    Boundary boundary_finder;
-    for (; next < points.size(); ++next) {
-        const KVector& p = points[next];
-        bad.clear();
-        for (const TTriangle& t : triangles) {
-            if (in_circumcircle(t, p)) bad.push_back(t);
+    if (next < points.size()) {
+        std::vector<TTriangle> bad;
+        std::vector<TEdge> boundary;
+        Boundary boundary_finder;
+        for (; next < points.size(); ++next) {
+            const KVector& p = points[next];
+            bad.clear();
+            for (const TTriangle& t : triangles) {
+                if (in_circumcircle(t, p)) bad.push_back(t);
+            }
+            boundary_finder.find(bad, boundary);
+            for (const TTriangle& t : bad) triangles.remove(t);
+            for (const TEdge& e : boundary) triangles.add(TTriangle::make(p, e.u, e.v));
         }
-        boundary_finder.find(bad, boundary);
-        for (const TTriangle& t : bad) triangles.remove(t);
-        for (const TEdge& e : boundary) triangles.add(TTriangle::make(p, e.u, e.v));
+        for (const TTriangle& t : triangles) add_sides(t);
     }
 
-    for (const TTriangle& t : triangles) {
-        edges.add(TEdge{t.a, t.b});
-        edges.add(TEdge{t.b, t.c});
-        edges.add(TEdge{t.c, t.a});
-    }
     std::vector<TEdge> outer;
     const auto is_super = [&](const KVector& q) { return q == sa || q == sb || q == sc; };
     for (const TEdge& e : edges) {

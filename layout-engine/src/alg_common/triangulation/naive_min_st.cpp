@@ -1,6 +1,8 @@
 #include "alg_common/triangulation/naive_min_st.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <optional>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -15,9 +17,9 @@ using graph::KVector;
 using vovav::PointKey;
 
 // Taking, again and again, the first candidate in cost order that has exactly one end in the tree is
-// Prim's algorithm with a heap keyed by the candidates' ranks: every candidate that could be taken
-// was pushed when its end in the tree joined, and the popped ones whose ends are both in the tree
-// by now can never be taken again. Points are numbered by their bits once, so that the walk
+// Prim's algorithm with a queue of the candidates' ranks: every candidate that could be taken was
+// queued when its end in the tree joined, and the ones whose ends are both in the tree by now can
+// never be taken again. Points are numbered by their bits once, so that the walk
 // itself works on arrays.
 tree::Forest<KVector> naive_min_st(const std::optional<jhash::JavaHashSet<TEdge>>& edges, const KVector& root,
                                    const std::function<double(const TEdge&)>& cost) {
@@ -76,19 +78,33 @@ tree::Forest<KVector> naive_min_st(const std::optional<jhash::JavaHashSet<TEdge>
     if (root_number == numbers.end()) return forest;
     std::vector<std::uint32_t> entry_of(points, NONE);  // the tree entry of each point that joined
     entry_of[root_number->second] = graph::to_index(forest.root());
-    std::vector<std::uint32_t> heap;  // a min-heap of ranks
+    // The ranks waiting to be looked at, as the bits of words with a second level of bits that
+    // marks the words holding any: the smallest is found in two scans of a few words.
+    std::vector<std::uint64_t> waiting((candidates.size() + 63) / 64, 0);
+    std::vector<std::uint64_t> busy((waiting.size() + 63) / 64, 0);
+    std::size_t first_busy = busy.size();  // no busy word lies before it
     const auto push_incident = [&](std::uint32_t p) {
         for (std::uint32_t i = first[p]; i < first[p + 1]; ++i) {
-            heap.push_back(incident[i]);
-            std::push_heap(heap.begin(), heap.end(), std::greater<>{});
+            const Candidate& c = candidates[incident[i]];
+            if (entry_of[c.u == p ? c.v : c.u] != NONE) continue;  // would never be taken
+            const std::uint32_t word = incident[i] / 64;
+            waiting[word] |= std::uint64_t{1} << (incident[i] % 64);
+            busy[word / 64] |= std::uint64_t{1} << (word % 64);
+            first_busy = std::min<std::size_t>(first_busy, word / 64);
         }
     };
+    const auto pop_smallest = [&]() -> std::optional<std::uint32_t> {
+        while (first_busy < busy.size() && busy[first_busy] == 0) ++first_busy;
+        if (first_busy == busy.size()) return std::nullopt;
+        const std::size_t word = first_busy * 64 + static_cast<std::size_t>(std::countr_zero(busy[first_busy]));
+        const std::uint32_t bit = static_cast<std::uint32_t>(std::countr_zero(waiting[word]));
+        waiting[word] &= waiting[word] - 1;
+        if (waiting[word] == 0) busy[word / 64] &= ~(std::uint64_t{1} << (word % 64));
+        return static_cast<std::uint32_t>(word * 64 + bit);
+    };
     push_incident(root_number->second);
-    while (!heap.empty()) {
-        std::pop_heap(heap.begin(), heap.end(), std::greater<>{});
-        const std::uint32_t rank = heap.back();
-        heap.pop_back();
-        const Candidate& c = candidates[rank];
+    while (const std::optional<std::uint32_t> rank = pop_smallest()) {
+        const Candidate& c = candidates[*rank];
         const bool has_u = entry_of[c.u] != NONE;
         const bool has_v = entry_of[c.v] != NONE;
         if (has_u == has_v) continue;
