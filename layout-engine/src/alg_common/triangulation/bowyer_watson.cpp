@@ -157,6 +157,54 @@ struct RimEdge {
     std::uint32_t cv;
 };
 
+// The table of a set as a history of adds and removes leaves it, followed without the set: the
+// table is made at the first add, grows when a chain of a small table held LONG_CHAIN entries
+// before an append, and when the size passes the threshold.
+class TableShape {
+public:
+    using Table = jhash::JavaHashSet<TTriangle>;
+
+    std::size_t buckets() const noexcept { return buckets_; }
+    std::int64_t threshold() const noexcept { return threshold_; }
+
+    // After an element with this spread hash was appended; `each_held(f)` calls f with the spread
+    // hash of every held element, the new one included.
+    template <class EachHeld>
+    void added(std::uint32_t spread, const EachHeld& each_held) {
+        if (buckets_ == 0) {
+            buckets_ = Table::INITIAL_BUCKETS;
+            threshold_ = 12;
+            chains_.assign(buckets_, 0);
+        }
+        bool long_chain = false;
+        if (!chains_.empty()) long_chain = chains_[spread & (buckets_ - 1)]++ >= Table::LONG_CHAIN;
+        ++size_;
+        if (long_chain) grow(each_held);
+        if (static_cast<std::int64_t>(size_) > threshold_) grow(each_held);
+    }
+
+    void removed(std::uint32_t spread) {
+        --size_;
+        if (!chains_.empty()) --chains_[spread & (buckets_ - 1)];
+    }
+
+private:
+    template <class EachHeld>
+    void grow(const EachHeld& each_held) {
+        buckets_ *= 2;
+        threshold_ *= 2;
+        chains_.clear();
+        if (buckets_ >= Table::LARGE_TABLE) return;  // chain lengths matter no more
+        chains_.assign(buckets_, 0);
+        each_held([&](std::uint32_t spread) { ++chains_[spread & (buckets_ - 1)]; });
+    }
+
+    std::size_t buckets_ = 0;
+    std::int64_t threshold_ = 0;
+    std::size_t size_ = 0;
+    std::vector<std::uint32_t> chains_;  // entries per bucket while the table is small
+};
+
 // A triangle's circumcircle as a cell of the grid holds it: the centre, the squared reach and the
 // triangle's insertion rank.
 struct Slot {
@@ -180,7 +228,6 @@ struct GridStore {
     std::vector<Held> triangles;           // by insertion rank
     std::vector<std::uint8_t> alive;       // by insertion rank
     std::vector<double> radius;            // by insertion rank
-    std::vector<std::uint32_t> chains;
 };
 
 thread_local GridStore grid_store;
@@ -226,7 +273,6 @@ public:
         store_.triangles.clear();
         store_.alive.clear();
         store_.radius.clear();
-        store_.chains.clear();
     }
 
     // Adds a triangle as the set would take it in, with its hash code; its corners' classes are
@@ -236,7 +282,11 @@ public:
         const std::uint32_t spread = jhash::spread_hash(hash);
         store_.triangles.push_back({t, corners, spread});
         store_.alive.push_back(1);
-        table_added(spread);
+        table_.added(spread, [&](const auto& f) {
+            for (std::uint32_t i = 0; i < store_.triangles.size(); ++i) {
+                if (store_.alive[i]) f(store_.triangles[i].spread);
+            }
+        });
 
         const double r = t.circumcenter.distance(t.a);
         store_.radius.push_back(r);
@@ -275,8 +325,7 @@ public:
     // Removes a triangle as the set would.
     void drop(std::uint32_t id) {
         store_.alive[id] = 0;
-        --size_;
-        if (!store_.chains.empty()) --store_.chains[store_.triangles[id].spread & (buckets_ - 1)];
+        table_.removed(store_.triangles[id].spread);
     }
 
     // The live triangles whose circumcircle holds p beyond the tolerance, in the set's iteration order.
@@ -303,7 +352,7 @@ public:
                 }
             }
         }
-        const std::uint32_t mask = static_cast<std::uint32_t>(buckets_ - 1);
+        const std::uint32_t mask = static_cast<std::uint32_t>(table_.buckets() - 1);
         const auto before = [&](std::uint32_t a, std::uint32_t b) {
             const std::uint32_t ba = store_.triangles[a].spread & mask;
             const std::uint32_t bb = store_.triangles[b].spread & mask;
@@ -325,6 +374,7 @@ public:
 
     // The live triangles in the set's iteration order.
     std::vector<std::uint32_t> in_set_order() const {
+        const std::size_t buckets_ = table_.buckets();
         std::vector<std::uint32_t> start(buckets_ + 1, 0);
         const std::uint32_t count = static_cast<std::uint32_t>(store_.triangles.size());
         for (std::uint32_t id = 0; id < count; ++id) {
@@ -344,7 +394,7 @@ public:
         for (std::uint32_t id = 0; id < store_.triangles.size(); ++id) {
             if (store_.alive[id]) held.push_back(store_.triangles[id].triangle);
         }
-        return jhash::JavaHashSet<TTriangle>::restored(buckets_, threshold_, held);
+        return jhash::JavaHashSet<TTriangle>::restored(table_.buckets(), table_.threshold(), held);
     }
 
 private:
@@ -367,32 +417,6 @@ private:
         return static_cast<std::size_t>(f);
     }
 
-    // The set's add after the element was appended: the table is made at the first add, grows when
-    // a chain of a small table held LONG_CHAIN entries before, and when the size passes the threshold.
-    void table_added(std::uint32_t spread) {
-        if (buckets_ == 0) {
-            buckets_ = Table::INITIAL_BUCKETS;
-            threshold_ = 12;
-            store_.chains.assign(buckets_, 0);
-        }
-        bool long_chain = false;
-        if (!store_.chains.empty()) long_chain = store_.chains[spread & (buckets_ - 1)]++ >= Table::LONG_CHAIN;
-        ++size_;
-        if (long_chain) grow_table();
-        if (static_cast<std::int64_t>(size_) > threshold_) grow_table();
-    }
-
-    void grow_table() {
-        buckets_ *= 2;
-        threshold_ *= 2;
-        store_.chains.clear();
-        if (buckets_ >= Table::LARGE_TABLE) return;  // chain lengths matter no more
-        store_.chains.assign(buckets_, 0);
-        for (std::uint32_t id = 0; id < store_.triangles.size(); ++id) {
-            if (store_.alive[id]) ++store_.chains[store_.triangles[id].spread & (buckets_ - 1)];
-        }
-    }
-
     double min_x_;
     double min_y_;
     double max_x_;
@@ -400,9 +424,7 @@ private:
     GridStore& store_;
     double base_size_ = 1.0;
     std::vector<Level> levels_;
-    std::size_t buckets_ = 0;
-    std::int64_t threshold_ = 0;
-    std::size_t size_ = 0;
+    TableShape table_;
 };
 
 }  // namespace
@@ -495,7 +517,48 @@ jhash::JavaHashSet<TEdge> bowyer_watson_triangulate(const std::vector<KVector>& 
             }
         }
         if (next == points.size()) {
-            for (const std::uint32_t id : grid.in_set_order()) add_sides(grid.triangle(id));
+            // The edge set as the sides of the triangles in the set's order would fill it, and as
+            // the removal of the sides at the super triangle's corners would leave it: a side is
+            // new when its pair of corner classes is; the held sides keep their order of adding.
+            std::vector<std::uint64_t> seen(16, ~std::uint64_t{0});  // pairs of classes, probed only
+            std::size_t seen_count = 0;
+            const auto first_time = [&](std::uint32_t a, std::uint32_t b) {
+                const std::uint64_t key = std::uint64_t{std::min(a, b)} << 32 | std::max(a, b);
+                if (2 * (seen_count + 1) > seen.size()) {
+                    std::vector<std::uint64_t> old(2 * seen.size(), ~std::uint64_t{0});
+                    old.swap(seen);
+                    for (const std::uint64_t k : old) {
+                        if (k == ~std::uint64_t{0}) continue;
+                        std::size_t i = (k * 0x9E3779B97F4A7C15ULL) >> 40 & (seen.size() - 1);
+                        while (seen[i] != ~std::uint64_t{0}) i = (i + 1) & (seen.size() - 1);
+                        seen[i] = k;
+                    }
+                }
+                std::size_t i = (key * 0x9E3779B97F4A7C15ULL) >> 40 & (seen.size() - 1);
+                for (; seen[i] != ~std::uint64_t{0}; i = (i + 1) & (seen.size() - 1)) {
+                    if (seen[i] == key) return false;
+                }
+                seen[i] = key;
+                ++seen_count;
+                return true;
+            };
+            TableShape shape;
+            std::vector<std::uint32_t> spreads;  // of every side added
+            std::vector<TEdge> inner;
+            for (const std::uint32_t id : grid.in_set_order()) {
+                const TTriangle& t = grid.triangle(id);
+                const std::array<std::uint32_t, 3>& c = grid.corners(id);
+                const RimEdge sides[3] = {{t.a, t.b, c[0], c[1]}, {t.b, t.c, c[1], c[2]}, {t.c, t.a, c[2], c[0]}};
+                for (const RimEdge& e : sides) {
+                    if (!first_time(e.cu, e.cv)) continue;
+                    spreads.push_back(jhash::spread_hash(hashes[e.cu] + hashes[e.cv]));
+                    shape.added(spreads.back(), [&](const auto& f) {
+                        for (const std::uint32_t spread : spreads) f(spread);
+                    });
+                    if (e.cu < n && e.cv < n) inner.push_back({e.u, e.v});
+                }
+            }
+            return jhash::JavaHashSet<TEdge>::restored(shape.buckets(), shape.threshold(), inner);
         } else {
             triangles = grid.as_set();
         }
