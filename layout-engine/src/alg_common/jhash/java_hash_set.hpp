@@ -88,24 +88,15 @@ public:
     };
 
     // Inserts a copy unless an equal element is held; true when inserted.
-    bool add(const T& element) {
-        if (heads_.empty()) {
-            heads_.assign(INITIAL_BUCKETS, NONE);
-            threshold_ = 12;
+    bool add(const T& element) { return add_spread(element, spread_hash(java_hash_code(element))); }
+
+    // Adds every element of the other set in its iteration order, as `add` would one by one.
+    void add_all(const JavaHashSet& other) {
+        for (std::size_t b = 0; b < other.heads_.size(); ++b) {
+            for (std::uint32_t i = other.heads_[b]; i != NONE; i = other.entries_[i].next) {
+                add_spread(other.entries_[i].element, other.entries_[i].hash);
+            }
         }
-        const std::uint32_t hash = spread_hash(java_hash_code(element));
-        const std::size_t bucket = index_for(hash);
-        std::size_t held_before = 0;
-        std::uint32_t last = NONE;
-        for (std::uint32_t i = heads_[bucket]; i != NONE; last = i, i = entries_[i].next, ++held_before) {
-            if (entries_[i].hash == hash && java_equals(entries_[i].element, element)) return false;
-        }
-        const std::uint32_t fresh = take_entry(element, hash);
-        (last == NONE ? heads_[bucket] : entries_[last].next) = fresh;
-        ++size_;
-        if (held_before >= LONG_CHAIN && heads_.size() < LARGE_TABLE) resize();
-        if (static_cast<std::int64_t>(size_) > threshold_) resize();
-        return true;
     }
 
     // Removes the first equal element, keeping the order of the others; nothing when none is held.
@@ -178,6 +169,27 @@ public:
 
 private:
     std::size_t index_for(std::uint32_t hash) const noexcept { return hash & (heads_.size() - 1); }
+
+    // `add` with the element's spread hash already at hand.
+    bool add_spread(const T& element, std::uint32_t hash) {
+        if (heads_.empty()) {
+            heads_.assign(INITIAL_BUCKETS, NONE);
+            threshold_ = 12;
+        }
+        const std::size_t bucket = index_for(hash);
+        std::size_t held_before = 0;
+        std::uint32_t last = NONE;
+        for (std::uint32_t i = heads_[bucket]; i != NONE; last = i, i = entries_[i].next, ++held_before) {
+            if (entries_[i].hash == hash && java_equals(entries_[i].element, element)) return false;
+        }
+        const std::uint32_t fresh = take_entry(element, hash);
+        (last == NONE ? heads_[bucket] : entries_[last].next) = fresh;
+        ++size_;
+        if (held_before >= LONG_CHAIN && heads_.size() < LARGE_TABLE) resize();
+        if (static_cast<std::int64_t>(size_) > threshold_) resize();
+        return true;
+    }
+
 
     std::uint32_t take_entry(const T& element, std::uint32_t hash) {
         if (free_ != NONE) {

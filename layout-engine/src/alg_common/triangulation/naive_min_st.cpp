@@ -48,10 +48,22 @@ tree::Forest<KVector> naive_min_st(const std::optional<jhash::JavaHashSet<TEdge>
             candidates.push_back({core::adapters::total_order_key(c), index, number(e.u), number(e.v), !std::isnan(c)});
         }
     }
-    // Equal costs keep the iteration order: the index breaks every tie, so the order is total.
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-        return a.key != b.key ? a.key < b.key : a.index < b.index;
-    });
+    // Ascending cost, equal costs in the iteration order: a stable radix sort of the keys, a byte
+    // at a time from the lowest, skipping the bytes that all keys share.
+    {
+        std::vector<Candidate> buffer(candidates.size());
+        const auto unsigned_key = [](const Candidate& c) {
+            return static_cast<std::uint64_t>(c.key) ^ (std::uint64_t{1} << 63);
+        };
+        for (int shift = 0; shift < 64; shift += 8) {
+            std::size_t count[257] = {};
+            for (const Candidate& c : candidates) ++count[((unsigned_key(c) >> shift) & 0xFF) + 1];
+            if (std::find(std::begin(count), std::end(count), candidates.size()) != std::end(count)) continue;
+            for (std::size_t b = 0; b < 256; ++b) count[b + 1] += count[b];
+            for (const Candidate& c : candidates) buffer[count[(unsigned_key(c) >> shift) & 0xFF]++] = c;
+            candidates.swap(buffer);
+        }
+    }
 
     // The ranks of the usable candidates at each point, in ascending rank.
     const std::size_t points = numbers.size();
