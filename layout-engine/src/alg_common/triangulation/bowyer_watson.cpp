@@ -262,6 +262,8 @@ public:
             level.nx = static_cast<std::size_t>(w / size) + 1;
             level.ny = static_cast<std::size_t>(h / size) + 1;
             level.first = cells;
+            level.last_x = static_cast<double>(level.nx - 1);
+            level.last_y = static_cast<double>(level.ny - 1);
             cells += level.nx * level.ny;
             const bool top = level.nx == 1 && level.ny == 1;
             levels_.push_back(level);
@@ -310,10 +312,10 @@ public:
         const int exponent = static_cast<int>((std::bit_cast<std::uint64_t>(ratio) >> 52) & 0x7FF) - 1022;
         for (std::size_t l = static_cast<std::size_t>(std::max(exponent - 1, 0)); l < levels_.size(); ++l) {
             const Level& level = levels_[l];
-            const std::size_t i0 = cell(level, x0, min_x_, level.nx);
-            const std::size_t i1 = cell(level, x1, min_x_, level.nx);
-            const std::size_t j0 = cell(level, y0, min_y_, level.ny);
-            const std::size_t j1 = cell(level, y1, min_y_, level.ny);
+            const std::size_t i0 = cell(level, x0, min_x_, level.last_x);
+            const std::size_t i1 = cell(level, x1, min_x_, level.last_x);
+            const std::size_t j0 = cell(level, y0, min_y_, level.last_y);
+            const std::size_t j1 = cell(level, y1, min_y_, level.last_y);
             if ((i1 - i0 + 1) * (j1 - j0 + 1) > MAX_CELLS && l + 1 < levels_.size()) continue;
             for (std::size_t j = j0; j <= j1; ++j) {
                 for (std::size_t i = i0; i <= i1; ++i) store_.cells[level.first + j * level.nx + i].push_back(slot);
@@ -334,7 +336,7 @@ public:
         const std::uint8_t* alive = store_.alive.data();
         for (const Level& level : levels_) {
             std::vector<Slot>& slots =
-                store_.cells[level.first + cell(level, p.y, min_y_, level.ny) * level.nx + cell(level, p.x, min_x_, level.nx)];
+                store_.cells[level.first + cell(level, p.y, min_y_, level.last_y) * level.nx + cell(level, p.x, min_x_, level.last_x)];
             for (std::size_t i = 0; i < slots.size();) {
                 const Slot& t = slots[i];
                 if (!alive[t.id]) {
@@ -407,14 +409,15 @@ private:
         std::size_t nx = 0;
         std::size_t ny = 0;
         std::size_t first = 0;  // its first cell in the store
+        double last_x = 0.0;    // the last column and row, as numbers
+        double last_y = 0.0;
     };
 
     // Monotone in v, so a box's cell range holds the cell of every point inside the box.
-    static std::size_t cell(const Level& level, double v, double origin, std::size_t n) noexcept {
+    static std::size_t cell(const Level& level, double v, double origin, double last) noexcept {
         const double f = (v - origin) * level.inverse;
         if (!(f >= 0.0)) return 0;
-        if (f >= static_cast<double>(n - 1)) return n - 1;
-        return static_cast<std::size_t>(f);
+        return static_cast<std::size_t>(static_cast<std::int64_t>(f >= last ? last : f));
     }
 
     double min_x_;

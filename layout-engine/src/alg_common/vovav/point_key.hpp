@@ -2,10 +2,10 @@
 // of their coordinates, so 0.0 and -0.0 are different keys and a NaN point finds itself.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -86,16 +86,15 @@ public:
     }
 
 private:
-    // The hash mixed once more, so that coordinates with many zero low bits spread over the table.
+    // The high bits of the coordinates' bits multiplied by odd constants: coordinates with many zero
+    // low bits still spread over the table.
     std::size_t first_slot(const PointKey& k) const noexcept {
-        std::uint64_t h = PointKeyHash{}(k);
-        h ^= h >> 33;
-        h *= 0xFF51AFD7ED558CCDULL;
-        h ^= h >> 33;
-        return static_cast<std::size_t>(h) & (slots_.size() - 1);
+        const std::uint64_t h = (k.x * 0x9E3779B97F4A7C15ULL) ^ ((k.y ^ (k.y >> 29)) * 0xC2B2AE3D27D4EB4FULL);
+        return static_cast<std::size_t>((h ^ (h >> 32)) * 0xD6E8FEB86659FD93ULL >> shift_);
     }
 
     void rehash(std::size_t capacity) {
+        shift_ = 64 - std::countr_zero(capacity);
         std::vector<value_type> old_slots(capacity);
         std::vector<std::uint8_t> old_used(capacity, 0);
         old_slots.swap(slots_);
@@ -109,6 +108,7 @@ private:
     std::vector<value_type> slots_;
     std::vector<std::uint8_t> used_;
     std::size_t size_ = 0;
+    int shift_ = 64;  // 64 less the binary logarithm of the table size
 };
 
 }  // namespace morvik::alg_common::vovav
