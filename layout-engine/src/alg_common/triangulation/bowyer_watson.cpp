@@ -307,8 +307,9 @@ public:
         const double y1 = std::min(c_y + reach, max_y_);
         if (x0 > x1 || y0 > y1) return;  // no point can reach the circle
         // The box spans at most two cells of each row of the level whose cells are at least as wide
-        // as it (2 to the binary exponent of the ratio); the level below may still hold it in few.
-        const double ratio = std::max(x1 - x0, y1 - y0) / base_size_;
+        // as its narrow side (2 to the binary exponent of the ratio), so it lies in few cells there or
+        // higher, unless it is a long strip; the level below may still hold it in few.
+        const double ratio = std::min(x1 - x0, y1 - y0) / base_size_;
         const int exponent = static_cast<int>((std::bit_cast<std::uint64_t>(ratio) >> 52) & 0x7FF) - 1022;
         for (std::size_t l = static_cast<std::size_t>(std::max(exponent - 1, 0)); l < levels_.size(); ++l) {
             const Level& level = levels_[l];
@@ -316,7 +317,10 @@ public:
             const std::size_t i1 = cell(level, x1, min_x_, level.last_x);
             const std::size_t j0 = cell(level, y0, min_y_, level.last_y);
             const std::size_t j1 = cell(level, y1, min_y_, level.last_y);
-            if ((i1 - i0 + 1) * (j1 - j0 + 1) > MAX_CELLS && l + 1 < levels_.size()) continue;
+            const std::size_t span_x = i1 - i0 + 1;
+            const std::size_t span_y = j1 - j0 + 1;
+            const bool few = span_x * span_y <= MAX_CELLS || (std::min(span_x, span_y) <= 2 && std::max(span_x, span_y) <= MAX_STRIP);
+            if (!few && l + 1 < levels_.size()) continue;
             for (std::size_t j = j0; j <= j1; ++j) {
                 for (std::size_t i = i0; i <= i1; ++i) store_.cells[level.first + j * level.nx + i].push_back(slot);
             }
@@ -402,8 +406,11 @@ public:
 private:
     using Table = jhash::JavaHashSet<TTriangle>;
 
-    // A circle whose clipped box covers more cells than this goes a level up.
+    // A circle whose clipped box covers more cells than this goes a level up, unless the box is a
+    // strip at most two cells thick and MAX_STRIP long: the circles through two points of the hull
+    // and a far corner of the super triangle cover such strips along the sides of the points' box.
     static constexpr std::size_t MAX_CELLS = 4;
+    static constexpr std::size_t MAX_STRIP = 16;
     struct Level {
         double inverse = 0.0;
         std::size_t nx = 0;
