@@ -214,9 +214,8 @@ struct Slot {
     std::uint32_t id;
 };
 
-// A triangle of the grid: as the set holds it, with the classes of its corners and its spread hash.
+// A triangle of the grid: the classes of its corners a, b and c, and its spread hash.
 struct Held {
-    TTriangle triangle;
     std::array<std::uint32_t, 3> corners;
     std::uint32_t spread;
 };
@@ -247,11 +246,15 @@ thread_local GridStore grid_store;
 // in the set's order without a set, and the set itself is made only when the walk takes over.
 class CircleGrid {
 public:
-    CircleGrid(double min_x, double min_y, double max_x, double max_y, std::size_t points)
-        : min_x_(min_x), min_y_(min_y), max_x_(max_x), max_y_(max_y), store_(grid_store) {
+    // The points are moderate or not numbers and lie in the box; the corners of the super triangle
+    // are the classes after the points'.
+    CircleGrid(double min_x, double min_y, double max_x, double max_y, const std::vector<KVector>& points,
+               const std::array<KVector, 3>& super_corners)
+        : min_x_(min_x), min_y_(min_y), max_x_(max_x), max_y_(max_y), points_(points), super_(super_corners),
+          store_(grid_store) {
         const double w = max_x - min_x;
         const double h = max_y - min_y;
-        const double n = static_cast<double>(std::max<std::size_t>(points, 1));
+        const double n = static_cast<double>(std::max<std::size_t>(points.size(), 1));
         double size = std::max(std::sqrt(w * h / n), std::max(w, h) / n);
         if (!(size > 0.0) || !std::isfinite(size)) size = 1.0;
         base_size_ = size;
@@ -282,7 +285,7 @@ public:
     void add(const TTriangle& t, const std::array<std::uint32_t, 3>& corners, std::uint32_t hash) {
         const std::uint32_t id = static_cast<std::uint32_t>(store_.triangles.size());
         const std::uint32_t spread = jhash::spread_hash(hash);
-        store_.triangles.push_back({t, corners, spread});
+        store_.triangles.push_back({corners, spread});
         store_.alive.push_back(1);
         table_.added(spread, [&](const auto& f) {
             for (std::uint32_t i = 0; i < store_.triangles.size(); ++i) {
@@ -373,7 +376,10 @@ public:
         }
     }
 
-    const TTriangle& triangle(std::uint32_t id) const noexcept { return store_.triangles[id].triangle; }
+    // The point of a class: the class's own point, or a corner of the super triangle.
+    const KVector& vertex(std::uint32_t c) const noexcept {
+        return c < points_.size() ? points_[c] : super_[c - points_.size()];
+    }
     const std::array<std::uint32_t, 3>& corners(std::uint32_t id) const noexcept {
         return store_.triangles[id].corners;
     }
@@ -398,7 +404,9 @@ public:
     jhash::JavaHashSet<TTriangle> as_set() const {
         std::vector<TTriangle> held;
         for (std::uint32_t id = 0; id < store_.triangles.size(); ++id) {
-            if (store_.alive[id]) held.push_back(store_.triangles[id].triangle);
+            if (!store_.alive[id]) continue;
+            const std::array<std::uint32_t, 3>& c = store_.triangles[id].corners;
+            held.push_back(TTriangle::make(vertex(c[0]), vertex(c[1]), vertex(c[2])));
         }
         return jhash::JavaHashSet<TTriangle>::restored(table_.buckets(), table_.threshold(), held);
     }
@@ -431,6 +439,8 @@ private:
     double min_y_;
     double max_x_;
     double max_y_;
+    const std::vector<KVector>& points_;
+    std::array<KVector, 3> super_;
     GridStore& store_;
     double base_size_ = 1.0;
     std::vector<Level> levels_;
@@ -479,7 +489,7 @@ jhash::JavaHashSet<TEdge> bowyer_watson_triangulate(const std::vector<KVector>& 
         triangles.add(super_triangle);
     } else {
         const std::vector<std::uint32_t> classes = point_classes(points);
-        CircleGrid grid(min_x, min_y, max_x, max_y, points.size());
+        CircleGrid grid(min_x, min_y, max_x, max_y, points, {sa, sb, sc});
         // The super triangle's corners get classes of their own, after those of the points.
         const std::uint32_t n = static_cast<std::uint32_t>(points.size());
         // The hash codes of the points, then of the corners, by class: a triangle's hash code is
@@ -509,9 +519,11 @@ jhash::JavaHashSet<TEdge> bowyer_watson_triangulate(const std::vector<KVector>& 
             // ends: the triangles have three distinct corners, so that one has the edge too.
             rim.clear();
             for (std::size_t i = 0; i < found.size(); ++i) {
-                const TTriangle& t = grid.triangle(found[i]);
                 const std::array<std::uint32_t, 3>& c = grid.corners(found[i]);
-                const RimEdge sides[3] = {{t.a, t.b, c[0], c[1]}, {t.b, t.c, c[1], c[2]}, {t.c, t.a, c[2], c[0]}};
+                const KVector& a = grid.vertex(c[0]);
+                const KVector& b = grid.vertex(c[1]);
+                const KVector& d = grid.vertex(c[2]);
+                const RimEdge sides[3] = {{a, b, c[0], c[1]}, {b, d, c[1], c[2]}, {d, a, c[2], c[0]}};
                 for (const RimEdge& e : sides) {
                     bool shared = false;
                     for (std::size_t j = 0; j < found.size() && !shared; ++j) {
@@ -556,9 +568,11 @@ jhash::JavaHashSet<TEdge> bowyer_watson_triangulate(const std::vector<KVector>& 
             std::vector<std::uint32_t> spreads;  // of every side added
             std::vector<TEdge> inner;
             for (const std::uint32_t id : grid.in_set_order()) {
-                const TTriangle& t = grid.triangle(id);
                 const std::array<std::uint32_t, 3>& c = grid.corners(id);
-                const RimEdge sides[3] = {{t.a, t.b, c[0], c[1]}, {t.b, t.c, c[1], c[2]}, {t.c, t.a, c[2], c[0]}};
+                const KVector& a = grid.vertex(c[0]);
+                const KVector& b = grid.vertex(c[1]);
+                const KVector& d = grid.vertex(c[2]);
+                const RimEdge sides[3] = {{a, b, c[0], c[1]}, {b, d, c[1], c[2]}, {d, a, c[2], c[0]}};
                 for (const RimEdge& e : sides) {
                     if (!first_time(e.cu, e.cv)) continue;
                     spreads.push_back(jhash::spread_hash(hashes[e.cu] + hashes[e.cv]));
