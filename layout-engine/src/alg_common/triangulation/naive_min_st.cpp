@@ -48,23 +48,35 @@ tree::Forest<KVector> naive_min_st(const std::optional<jhash::JavaHashSet<TEdge>
             candidates.push_back({core::adapters::total_order_key(c), index, number(e.u), number(e.v), !std::isnan(c)});
         }
     }
-    // Ascending cost, equal costs in the iteration order: a stable radix sort of the keys, a byte
-    // at a time from the lowest, skipping the bytes that all keys share.
+    // Ascending cost, equal costs in the iteration order: a stable radix sort of the keys, eleven
+    // bits at a time from the lowest, skipping the digits that all keys share; the candidates
+    // follow their keys' order.
     {
-        std::vector<Candidate> buffer(candidates.size());
-        const auto unsigned_key = [](const Candidate& c) {
-            return static_cast<std::uint64_t>(c.key) ^ (std::uint64_t{1} << 63);
+        struct Ranked {
+            std::uint64_t key;  // the cost key with its sign bit flipped: unsigned order
+            std::uint32_t index;
         };
-        for (int shift = 0; shift < 64; shift += 8) {
-            std::size_t count[257] = {};
-            for (const Candidate& c : candidates) ++count[((unsigned_key(c) >> shift) & 0xFF) + 1];
-            if (std::find(std::begin(count), std::end(count), candidates.size()) != std::end(count)) continue;
-            for (std::size_t b = 0; b < 256; ++b) count[b + 1] += count[b];
-            for (const Candidate& c : candidates) buffer[count[(unsigned_key(c) >> shift) & 0xFF]++] = c;
-            candidates.swap(buffer);
+        std::vector<Ranked> ranked(candidates.size());
+        std::vector<Ranked> buffer(candidates.size());
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            ranked[i] = {static_cast<std::uint64_t>(candidates[i].key) ^ (std::uint64_t{1} << 63),
+                         static_cast<std::uint32_t>(i)};
         }
+        constexpr int DIGIT = 11;
+        constexpr std::size_t RADIX = std::size_t{1} << DIGIT;
+        std::vector<std::size_t> count(RADIX + 1);
+        for (int shift = 0; shift < 64; shift += DIGIT) {
+            std::fill(count.begin(), count.end(), 0);
+            for (const Ranked& r : ranked) ++count[((r.key >> shift) & (RADIX - 1)) + 1];
+            if (std::find(count.begin(), count.end(), ranked.size()) != count.end()) continue;
+            for (std::size_t b = 0; b < RADIX; ++b) count[b + 1] += count[b];
+            for (const Ranked& r : ranked) buffer[count[(r.key >> shift) & (RADIX - 1)]++] = r;
+            ranked.swap(buffer);
+        }
+        std::vector<Candidate> sorted(candidates.size());
+        for (std::size_t i = 0; i < ranked.size(); ++i) sorted[i] = candidates[ranked[i].index];
+        candidates.swap(sorted);
     }
-
     // The ranks of the usable candidates at each point, in ascending rank.
     const std::size_t points = numbers.size();
     std::vector<std::uint32_t> first(points + 1, 0);

@@ -42,10 +42,13 @@ std::vector<Timestamp> sorted_timestamps(const std::vector<Node>& nodes) {
 std::expected<void, std::string> scanline_overlap_check(const std::vector<Node>& nodes,
                                                         const std::function<void(VertexId, VertexId)>& on_overlap) {
     using Key = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
-    const auto key = [&](VertexId v) {
-        const Node& n = nodes[graph::to_index(v)];
-        return Key{total_order_key(n.rect.x), total_order_key(n.initial_vertex.x), total_order_key(n.initial_vertex.y)};
-    };
+    std::vector<Key> keys;  // by node, computed once
+    keys.reserve(nodes.size());
+    for (const Node& n : nodes) {
+        keys.emplace_back(total_order_key(n.rect.x), total_order_key(n.initial_vertex.x),
+                          total_order_key(n.initial_vertex.y));
+    }
+    const auto key = [&](VertexId v) -> const Key& { return keys[graph::to_index(v)]; };
     const auto key_less = [&](VertexId a, const Key& k) { return key(a) < k; };
 
     std::vector<VertexId> active;
