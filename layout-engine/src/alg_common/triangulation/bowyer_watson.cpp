@@ -289,7 +289,7 @@ public:
         store_.alive.push_back(1);
         table_.added(spread, [&](const auto& f) {
             for (std::uint32_t i = 0; i < store_.triangles.size(); ++i) {
-                if (store_.alive[i]) f(store_.triangles[i].spread);
+                if (alive(i)) f(store_.triangles[i].spread);
             }
         });
 
@@ -340,13 +340,12 @@ public:
     // The live triangles whose circumcircle holds p beyond the tolerance, in the set's iteration order.
     void find(const KVector& p, std::vector<std::uint32_t>& found) {
         found.clear();
-        const std::uint8_t* alive = store_.alive.data();
         for (const Level& level : levels_) {
             std::vector<Slot>& slots =
                 store_.cells[level.first + cell(level, p.y, min_y_, level.last_y) * level.nx + cell(level, p.x, min_x_, level.last_x)];
             for (std::size_t i = 0; i < slots.size();) {
                 const Slot& t = slots[i];
-                if (!alive[t.id]) {
+                if (!alive(t.id)) {
                     slots[i] = slots.back();
                     slots.pop_back();
                     continue;
@@ -376,6 +375,8 @@ public:
         }
     }
 
+    bool alive(std::uint32_t id) const noexcept { return store_.alive[id] != 0; }
+
     // The point of a class: the class's own point, or a corner of the super triangle.
     const KVector& vertex(std::uint32_t c) const noexcept {
         return c < points_.size() ? points_[c] : super_[c - points_.size()];
@@ -390,12 +391,12 @@ public:
         std::vector<std::uint32_t> start(buckets_ + 1, 0);
         const std::uint32_t count = static_cast<std::uint32_t>(store_.triangles.size());
         for (std::uint32_t id = 0; id < count; ++id) {
-            if (store_.alive[id]) ++start[(store_.triangles[id].spread & (buckets_ - 1)) + 1];
+            if (alive(id)) ++start[(store_.triangles[id].spread & (buckets_ - 1)) + 1];
         }
         for (std::size_t b = 0; b < buckets_; ++b) start[b + 1] += start[b];
         std::vector<std::uint32_t> order(start[buckets_]);
         for (std::uint32_t id = 0; id < count; ++id) {
-            if (store_.alive[id]) order[start[store_.triangles[id].spread & (buckets_ - 1)]++] = id;
+            if (alive(id)) order[start[store_.triangles[id].spread & (buckets_ - 1)]++] = id;
         }
         return order;
     }
@@ -404,7 +405,7 @@ public:
     jhash::JavaHashSet<TTriangle> as_set() const {
         std::vector<TTriangle> held;
         for (std::uint32_t id = 0; id < store_.triangles.size(); ++id) {
-            if (!store_.alive[id]) continue;
+            if (!alive(id)) continue;
             const std::array<std::uint32_t, 3>& c = store_.triangles[id].corners;
             held.push_back(TTriangle::make(vertex(c[0]), vertex(c[1]), vertex(c[2])));
         }
@@ -504,10 +505,7 @@ jhash::JavaHashSet<TEdge> bowyer_watson_triangulate(const std::vector<KVector>& 
         grid.add(super_triangle, {n, n + 1, n + 2}, java_hash_code(super_triangle));
         std::vector<std::uint32_t> found;
         std::vector<RimEdge> rim;
-        const auto holds = [&](std::uint32_t id, std::uint32_t c) {
-            const std::array<std::uint32_t, 3>& v = grid.corners(id);
-            return v[0] == c || v[1] == c || v[2] == c;
-        };
+        std::vector<std::array<std::uint32_t, 3>> gathered;  // the corners of the bad triangles
         for (; next < points.size(); ++next) {
             const KVector& p = points[next];
             if (std::isnan(p.x) || std::isnan(p.y)) continue;  // no circumcircle holds it
@@ -518,16 +516,22 @@ jhash::JavaHashSet<TEdge> bowyer_watson_triangulate(const std::vector<KVector>& 
             // An edge of a bad triangle is on the rim unless another bad triangle has both its
             // ends: the triangles have three distinct corners, so that one has the edge too.
             rim.clear();
-            for (std::size_t i = 0; i < found.size(); ++i) {
-                const std::array<std::uint32_t, 3>& c = grid.corners(found[i]);
+            gathered.clear();
+            for (const std::uint32_t id : found) gathered.push_back(grid.corners(id));
+            const auto holds = [](const std::array<std::uint32_t, 3>& v, std::uint32_t c) {
+                return (v[0] == c) | (v[1] == c) | (v[2] == c);
+            };
+            for (std::size_t i = 0; i < gathered.size(); ++i) {
+                const std::array<std::uint32_t, 3>& c = gathered[i];
                 const KVector& a = grid.vertex(c[0]);
                 const KVector& b = grid.vertex(c[1]);
                 const KVector& d = grid.vertex(c[2]);
                 const RimEdge sides[3] = {{a, b, c[0], c[1]}, {b, d, c[1], c[2]}, {d, a, c[2], c[0]}};
                 for (const RimEdge& e : sides) {
+                    // Without branches: the bad triangles are few, the outcomes hard to foresee.
                     bool shared = false;
-                    for (std::size_t j = 0; j < found.size() && !shared; ++j) {
-                        shared = j != i && holds(found[j], e.cu) && holds(found[j], e.cv);
+                    for (std::size_t j = 0; j < gathered.size(); ++j) {
+                        shared |= (j != i) & holds(gathered[j], e.cu) & holds(gathered[j], e.cv);
                     }
                     if (!shared) rim.push_back(e);
                 }
