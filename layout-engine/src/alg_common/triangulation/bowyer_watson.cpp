@@ -257,7 +257,7 @@ public:
         const double n = static_cast<double>(std::max<std::size_t>(points.size(), 1));
         double size = std::max(std::sqrt(w * h / n), std::max(w, h) / n);
         if (!(size > 0.0) || !std::isfinite(size)) size = 1.0;
-        base_size_ = size;
+        inverse_base_ = 1.0 / size;
         std::size_t cells = 0;
         for (;;) {
             Level level;
@@ -312,7 +312,7 @@ public:
         // The box spans at most two cells of each row of the level whose cells are at least as wide
         // as its narrow side (2 to the binary exponent of the ratio), so it lies in few cells there or
         // higher, unless it is a long strip; the level below may still hold it in few.
-        const double ratio = std::min(x1 - x0, y1 - y0) / base_size_;
+        const double ratio = std::min(x1 - x0, y1 - y0) * inverse_base_;
         const int exponent = static_cast<int>((std::bit_cast<std::uint64_t>(ratio) >> 52) & 0x7FF) - 1022;
         for (std::size_t l = static_cast<std::size_t>(std::max(exponent - 1, 0)); l < levels_.size(); ++l) {
             const Level& level = levels_[l];
@@ -443,7 +443,7 @@ private:
     const std::vector<KVector>& points_;
     std::array<KVector, 3> super_;
     GridStore& store_;
-    double base_size_ = 1.0;
+    double inverse_base_ = 1.0;  // of the cell width of the lowest level
     std::vector<Level> levels_;
     TableShape table_;
 };
