@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <unordered_map>
 
@@ -23,8 +22,6 @@ bool in_circumcircle(const TTriangle& t, const KVector& p) noexcept {
 }
 
 namespace {
-
-using TriangleSet = jhash::JavaHashSet<TTriangle>;
 
 // An undirected edge as a key whose equality is the edges' own: coordinates compared as numbers
 // (0.0 and -0.0 normalised to one key). Edges with a NaN coordinate equal nothing and get no key.
