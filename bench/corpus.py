@@ -174,9 +174,77 @@ def topdownpacking():
     yield from _mixed(R + "topdownpacking", 7)
 
 
+def _vovav_children(rng, n, placement):
+    """Rectangles placed for the triangulation's hard cases: heavy overlaps, collinear, repeated and
+    coinciding centres (which the import wiggles apart), lattices (cocircular points, hash codes that
+    share their bits), coordinates too large for the circle grid, and centres at 0.0 and -0.0."""
+    def rect(x, y, w, h):
+        return {"x": x, "y": y, "width": w, "height": h}
+    sizes = lambda: (rng.uniform(10, 60), rng.uniform(10, 60))  # noqa: E731
+    out = []
+    if placement in ("overlapping", "sparse"):
+        side = (15 if placement == "overlapping" else 120) * n ** 0.5
+        out = [rect(rng.uniform(0, side), rng.uniform(0, side), *sizes()) for _ in range(n)]
+    elif placement == "collinear":
+        slope, step = rng.choice([0.0, 0.5, 1.0, 3.0]), rng.choice([5.0, 25.0, 80.0])
+        for _ in range(n):
+            w, h = sizes()
+            cx = step * rng.randrange(4 * n)
+            out.append(rect(cx - w / 2, slope * cx - h / 2, w, h))
+    elif placement == "duplicates":
+        pool = [rect(rng.uniform(0, 300), rng.uniform(0, 300), *sizes()) for _ in range(max(1, n // 4))]
+        out = [dict(rng.choice(pool)) for _ in range(n)]
+    elif placement == "coinciding":
+        w, h = sizes()
+        out = [rect(40.0, 40.0, w, h) for _ in range(min(n, 60))]
+    elif placement == "lattice":
+        k = max(2, int(n ** 0.5))
+        w = rng.choice([10.0, 20.0, 30.0])
+        out = [rect(15.0 * i, 15.0 * j, w, w) for i in range(k) for j in range(k)]
+        rng.shuffle(out)
+    elif placement == "wide":
+        scale = rng.choice([1e13, 1e16, 1e18])
+        out = [rect(rng.uniform(-scale, scale), rng.uniform(-scale, scale), *sizes()) for _ in range(n)]
+    elif placement == "signed_zero":
+        out = [rect(z, z, 0.0, 0.0) for z in (0.0, -0.0)]
+        out += [rect(rng.uniform(-50, 50), rng.uniform(-50, 50), *sizes()) for _ in range(n)]
+    for i, c in enumerate(out):
+        c["id"] = f"n{i}"
+    return out
+
+
+def _vovav_cases(seed, algorithm, count):
+    rng = random.Random(seed)
+    placements = ("overlapping", "sparse", "collinear", "duplicates", "coinciding", "lattice", "wide", "signed_zero")
+    costs = ("CENTER_DISTANCE", "CIRCLE_UNDERLAP", "RECTANGLE_UNDERLAP", "INVERTED_OVERLAP", "MINIMUM_ROOT_DISTANCE")
+    for k in range(count):
+        placement = placements[k % len(placements)]
+        n = rng.choice([2, 3, 9, 40, 120] + ([400] if algorithm == "vovavOverlap" else []))
+        children = _vovav_children(rng, n, placement)
+        options = {R + "algorithm": R + algorithm}
+        if rng.random() < 0.5:
+            options[R + "spacing.nodeNode"] = rng.choice([0.0, 3.5, 8.0, 20.0])
+        options[R + "processingOrder.spanningTreeCostFunction"] = rng.choice(costs)
+        options[R + "processingOrder.treeConstruction"] = rng.choice(["MINIMUM_SPANNING_TREE",
+                                                                       "MAXIMUM_SPANNING_TREE"])
+        options[R + "processingOrder.rootSelection"] = rng.choice(["FIXED", "CENTER_NODE"])
+        if rng.random() < 0.5:
+            options[R + "processingOrder.preferredRoot"] = rng.choice(["n0", "n1", "n5", "nowhere"])
+        options[R + "compaction.orthogonal"] = rng.random() < 0.5
+        if algorithm == "vovavOverlap":
+            options[R + "overlapRemoval.maxIterations"] = rng.choice([0, 1, 3, 64, 64, 200])
+            options[R + "overlapRemoval.runScanline"] = rng.random() < 0.8
+        edges = [{"id": f"e{i}", "sources": [f"n{rng.randrange(len(children))}"],
+                  "targets": [f"n{rng.randrange(len(children))}"]} for i in range(rng.choice([0, 0, 5]))]
+        doc = {"id": "root", "layoutOptions": options, "children": children, "edges": edges}
+        yield f"{algorithm}-{placement}-{k}", json.dumps(doc)
+
+
 def vovav():
     yield from _mixed(R + "vovavOverlap", 8, count=COUNT // 2)
     yield from _mixed(R + "vovavCompaction", 9, count=COUNT // 2)
+    yield from _vovav_cases(53, "vovavOverlap", COUNT // 2)
+    yield from _vovav_cases(54, "vovavCompaction", COUNT // 3)
 
 
 def ridiv():

@@ -22,7 +22,7 @@ int main() {
         }
         double best = 1e300;
         std::size_t edges = 0;
-        const int rounds = n <= 2000 ? 3 : 1;
+        const int rounds = 5;
         for (int r = 0; r < rounds; ++r) {
             const auto start = std::chrono::steady_clock::now();
             const auto result = bowyer_watson_triangulate(points);

@@ -1,19 +1,26 @@
-"""VOVaV: the Delaunay triangulation against scipy, overlap removal and compaction through
-ruv_layout_json.
+"""VOVaV: the Delaunay triangulation against scipy, overlap removal against Graphviz's prism and
+compaction, through ruv_layout_json.
 
 1. The same seeded random points (500, 1,000, 2,000 and 5,000 in a square of side 10 * sqrt(n))
    are triangulated in one run by
      ours:   bowyer_watson_triangulate through the C++ harness bench/delaunay_bench.cpp (built here
              with cmake --build <build> --target delaunay_bench when missing),
      scipy:  scipy.spatial.Delaunay (PyPI; the comparison is skipped without it),
-   best of a few rounds each, with the ratio ours / scipy (goal: at most 50 at 1,000 points). Ours
-   walks every triangle for every point and answers in the order of the reference hash sets, so
-   it grows quadratically while scipy's Qhull grows about as n log n: the ratio grows with n.
+   best of a few rounds each, with the ratio ours / scipy (goal: at most 5 at 5,000 points, growth
+   exponent from 1,000 to 5,000 points at most 1.3). Ours finds the triangles whose circumcircle
+   holds a new point through a grid of circle boxes and puts them in the order of the reference hash
+   sets without walking them, so it grows about as n log n, like scipy's Qhull.
 
-2. Overlap removal of 250 to 2,000 heavily overlapping rectangles (sides 10 to 60, all centres in a
-   square of side 1.5 * sqrt(n) * 10) through ruv_layout_json, with the number of iterations the
-   run took (the smallest maxIterations that gives the same result). Every iteration triangulates
-   anew, so an iteration grows quadratically; the iteration count stays small.
+2. Overlap removal of heavily overlapping rectangles (n rectangles with sides 10 to 60, all in a
+   square of side 15 * sqrt(n)) through ruv_layout_json (goal: 2,000 rectangles in at most 5 times
+   prism's time), with the number of iterations the run took (the smallest maxIterations that gives
+   the same result; these inputs keep creeping by rounding errors and take all 64). The same
+   rectangles, as boxes pinned at their centres, go through Graphviz in the same run:
+     neato -n2 -Goverlap=prism   the command the goal names; with -n2 neato keeps the given
+                                 positions and removes no overlap, so this times reading and
+                                 writing the graph only,
+     neato -n -Goverlap=prism    which does run prism on the given positions.
+   Without neato on the PATH the comparison is skipped.
 
 3. Compaction of path-like layouts (a random walk to the right, 100 to 400 nodes): the spanning tree
    is close to a path, and for every tree edge every node outside the moved subtree is tested
@@ -29,6 +36,7 @@ import json
 import math
 import os
 import random
+import shutil
 import subprocess
 import sys
 import time
@@ -41,7 +49,7 @@ except ImportError:  # the comparison is skipped without it
     Delaunay = None
 
 POINT_SIZES = (500, 1_000, 2_000, 5_000)
-OVERLAP_SIZES = (250, 500, 1_000, 2_000)
+OVERLAP_SIZES = (500, 1_000, 2_000, 5_000)
 PATH_SIZES = (100, 200, 400)
 
 
@@ -93,6 +101,7 @@ def triangulation(build):
         scipy_edges = len({tuple(sorted(e)) for tri in simplices for e in ((tri[0], tri[1]), (tri[1], tri[2]), (tri[0], tri[2]))})
         print(f"{n:>8} {t:>10.4f} {edges:>7} {s:>10.4f} {scipy_edges:>7} {t / s:>8.1f}")
     print("growth exponents (ours):", " ".join(f"{g:.2f}" for g in growth(POINT_SIZES, [ours[n][0] for n in POINT_SIZES])))
+    print(f"growth exponent from 1,000 to 5,000 points: {growth((1_000, 5_000), [ours[1_000][0], ours[5_000][0]])[0]:.2f}")
 
 
 def layout(algorithm, children, **options):
@@ -119,16 +128,39 @@ def iterations_taken(children, result):
     return low
 
 
+def dot_boxes(children):
+    """The rectangles as fixed-size boxes pinned at their centres (positions in points)."""
+    lines = ["graph G {", 'node [shape=box, fixedsize=true, label=""];']
+    for c in children:
+        x, y = c["x"] + c["width"] / 2, c["y"] + c["height"] / 2
+        lines.append(f'{c["id"]} [pos="{x!r},{y!r}", width={c["width"] / 72!r}, height={c["height"] / 72!r}];')
+    lines.append("}")
+    return "\n".join(lines)
+
+
+def neato(text, mode):
+    subprocess.run(["neato", mode, "-Goverlap=prism", "-Tplain"], input=text, capture_output=True, text=True,
+                   check=True)
+
+
 def overlap_removal():
-    print("\nOverlap removal through ruv_layout_json (seconds)")
-    print(f"{'children':>8} {'time':>10} {'iterations':>10}")
+    have_neato = shutil.which("neato") is not None
+    print("\nOverlap removal through ruv_layout_json against Graphviz prism (seconds, best of rounds)")
+    print(f"{'children':>8} {'ours':>9} {'iterations':>10} {'-n2 prism':>10} {'ratio':>7} {'-n prism':>9} {'ratio':>7}")
     times = []
     for n in OVERLAP_SIZES:
         children = overlapping_rectangles(n, seed=n)
         result = layout("vovavOverlap", children)
-        t = best_of(2 if n <= 1000 else 1, lambda: layout("vovavOverlap", children))
+        t = best_of(3 if n <= 2_000 else 2, lambda: layout("vovavOverlap", children))
         times.append(t)
-        print(f"{n:>8} {t:>10.3f} {iterations_taken(children, result):>10}")
+        iterations = iterations_taken(children, result) if n <= 2_000 else "-"
+        if not have_neato:
+            print(f"{n:>8} {t:>9.3f} {iterations:>10} {'-':>10} {'-':>7} {'-':>9} {'-':>7}")
+            continue
+        text = dot_boxes(children)
+        kept = best_of(3, lambda: neato(text, "-n2"))
+        prism = best_of(3 if n <= 2_000 else 1, lambda: neato(text, "-n"))
+        print(f"{n:>8} {t:>9.3f} {iterations:>10} {kept:>10.3f} {t / kept:>7.1f} {prism:>9.3f} {t / prism:>7.2f}")
     print("growth exponents:", " ".join(f"{g:.2f}" for g in growth(OVERLAP_SIZES, times)))
 
 

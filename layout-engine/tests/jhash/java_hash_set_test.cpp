@@ -157,4 +157,39 @@ TEST(JavaHashSetTest, RemoveKeepsTheOrderOfTheRest) {
     EXPECT_EQ(ids(set), (std::vector<int>{0, 1, 3, 4}));
 }
 
+// A history of adds and removes with colliding low bits (long chains in small tables), then the
+// same set restored from its table size, threshold and held elements in the order of adding, and
+// the same elements added to another set all at once.
+TEST(JavaHashSetTest, RestoredAndAddedAllSetsMatchTheirHistory) {
+    for (const int count : {5, 13, 40, 300}) {
+        JavaHashSet<Probe> set;
+        std::vector<Probe> held;
+        for (int i = 0; i < count; ++i) {
+            const Probe p{static_cast<std::uint32_t>(i % 3 == 0 ? 7 + 64 * i : 2654435761u * i), i};
+            set.add(p);
+            held.push_back(p);
+            if (i % 4 == 3) {
+                set.remove(held[held.size() / 2]);
+                held.erase(held.begin() + static_cast<std::ptrdiff_t>(held.size() / 2));
+            }
+        }
+        const JavaHashSet<Probe> restored = JavaHashSet<Probe>::restored(set.bucket_count(), set.threshold(), held);
+        EXPECT_EQ(ids(restored), ids(set)) << count;
+        EXPECT_EQ(restored.bucket_count(), set.bucket_count()) << count;
+        EXPECT_EQ(restored.threshold(), set.threshold()) << count;
+        EXPECT_EQ(restored.size(), set.size()) << count;
+
+        JavaHashSet<Probe> one_by_one;
+        JavaHashSet<Probe> all_at_once;
+        for (const Probe p : {Probe{7, -1}, Probe{9, -2}}) {
+            one_by_one.add(p);
+            all_at_once.add(p);
+        }
+        for (const Probe& p : set) one_by_one.add(p);
+        all_at_once.add_all(set);
+        EXPECT_EQ(ids(all_at_once), ids(one_by_one)) << count;
+        EXPECT_EQ(all_at_once.bucket_count(), one_by_one.bucket_count()) << count;
+    }
+}
+
 }  // namespace

@@ -7,40 +7,48 @@
 #include "alg_common/vovav/fuzzy_compare.hpp"
 #include "alg_common/vovav/geometry.hpp"
 #include "core/adapters/total_order.hpp"
-#include "core/javacompat/stable_sort.hpp"
 
 namespace morvik::alg_common::vovav {
 
 using core::adapters::total_order_key;
 
 std::vector<Timestamp> sorted_timestamps(const std::vector<Node>& nodes) {
-    std::vector<Timestamp> events;
-    events.reserve(2 * nodes.size());
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        const VertexId id = graph::from_index<VertexId>(i);
-        events.push_back({id, true});
-        events.push_back({id, false});
-    }
-    const auto coordinate = [&](const Timestamp& t) {
-        const graph::RuvRectangle& r = nodes[graph::to_index(t.node)].rect;
-        return total_order_key(t.start ? r.y : r.y + r.height);
+    // Each event with its coordinate key and its input position (start 2i, end 2i + 1): ordered by
+    // key, an end before a start, then by position, the order is total and any sort gives the
+    // stable one.
+    struct Keyed {
+        std::int64_t key;
+        std::uint32_t position;
+        bool start;
     };
-    core::javacompat::stable_sort(events, [&](const Timestamp& a, const Timestamp& b) {
-        const std::int64_t ka = coordinate(a);
-        const std::int64_t kb = coordinate(b);
-        if (ka != kb) return ka < kb;
-        return !a.start && b.start;
+    std::vector<Keyed> keyed;
+    keyed.reserve(2 * nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const graph::RuvRectangle& r = nodes[i].rect;
+        keyed.push_back({total_order_key(r.y), static_cast<std::uint32_t>(2 * i), true});
+        keyed.push_back({total_order_key(r.y + r.height), static_cast<std::uint32_t>(2 * i + 1), false});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.key != b.key) return a.key < b.key;
+        if (a.start != b.start) return !a.start;
+        return a.position < b.position;
     });
+    std::vector<Timestamp> events;
+    events.reserve(keyed.size());
+    for (const Keyed& k : keyed) events.push_back({graph::from_index<VertexId>(k.position / 2), k.start});
     return events;
 }
 
 std::expected<void, std::string> scanline_overlap_check(const std::vector<Node>& nodes,
                                                         const std::function<void(VertexId, VertexId)>& on_overlap) {
     using Key = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
-    const auto key = [&](VertexId v) {
-        const Node& n = nodes[graph::to_index(v)];
-        return Key{total_order_key(n.rect.x), total_order_key(n.initial_vertex.x), total_order_key(n.initial_vertex.y)};
-    };
+    std::vector<Key> keys;  // by node, computed once
+    keys.reserve(nodes.size());
+    for (const Node& n : nodes) {
+        keys.emplace_back(total_order_key(n.rect.x), total_order_key(n.initial_vertex.x),
+                          total_order_key(n.initial_vertex.y));
+    }
+    const auto key = [&](VertexId v) -> const Key& { return keys[graph::to_index(v)]; };
     const auto key_less = [&](VertexId a, const Key& k) { return key(a) < k; };
 
     std::vector<VertexId> active;

@@ -15,7 +15,7 @@ void delaunay_triangulation_phase(graph::Graph& graph) {
         graph.t_edges = std::move(edges);
         return;
     }
-    for (const alg_common::triangulation::TEdge& e : edges) graph.t_edges->add(e);
+    graph.t_edges->add_all(edges);
 }
 
 }  // namespace morvik::alg_vovav::phases
