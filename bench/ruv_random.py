@@ -121,6 +121,8 @@ def random_options(rng, algorithm, count, extreme=0.0, target="parents"):
     candidates = [o for o in options_for(algorithm) if target in o[2]]
     for key, kind, _targets, default in rng.sample(candidates, min(count, len(candidates))):
         value = option_value(rng, kind, default, extreme)
+        if key.endswith(".randomSeed") and value == 0:
+            value = 1  # a seed of 0 draws its seed from the clock: no two runs would compare equal
         if value is not None:
             picked[key] = value
     return picked
