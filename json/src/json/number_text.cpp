@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -77,6 +78,17 @@ void append_double(std::string& out, double value) {
     }
     if (value == 0.0) {
         out += std::signbit(value) ? "-0.0" : "0.0";
+        return;
+    }
+    // Whole numbers below 2^53 in magnitude: every integer there is a double of its own, so the
+    // shortest digits are the integer's own digits (trailing zeros aside) and the plain form is
+    // the integer followed by ".0".
+    if (std::fabs(value) < 9007199254740992.0 && std::trunc(value) == value) {
+        char buffer[24];
+        const std::to_chars_result written =
+            std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value));
+        out.append(buffer, written.ptr);
+        out += ".0";
         return;
     }
     const ShortestDigits d = shortest_digits(value);

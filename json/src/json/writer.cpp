@@ -188,6 +188,17 @@ void Writer::string(std::string_view text) {
     append_string(out_, text);
 }
 
+void Writer::written_key(std::string_view text) {
+    separate();
+    out_ += text;
+    after_key_ = true;
+}
+
+void Writer::written_value(std::string_view text) {
+    separate();
+    out_ += text;
+}
+
 void Writer::value(const Value& value) {
     separate();
     append_value(out_, value);

@@ -39,6 +39,10 @@ public:
     void integer(std::int64_t value);
     void string(std::string_view text);
     void value(const Value& value);
+    // A member name already written as JSON text with its colon (`"name":`), as key() writes it.
+    void written_key(std::string_view text);
+    // A value already written as JSON text.
+    void written_value(std::string_view text);
 
 private:
     void separate();

@@ -90,15 +90,32 @@ bool JsonExporter::is_written_option(std::string_view id) const {
     return !settings_.omit_unknown_layout_options || registry_.option_by_suffix(id) != nullptr;
 }
 
-void JsonExporter::write_properties(js::Writer& w, const graph::PropertyMap& properties) const {
+JsonExporter::OptionText& JsonExporter::option_text(graph::KeyId key) {
+    if (key >= option_texts_.size()) option_texts_.resize(key + 1);
+    OptionText& option = option_texts_[key];
+    if (option.state == OptionText::UNKNOWN) {
+        const std::string_view id = graph::key_text(key);
+        option.state = is_written_option(id) ? OptionText::WRITTEN : OptionText::LEFT_OUT;
+        js::append_string(option.key, id);
+        option.key += ':';
+    }
+    return option;
+}
+
+void JsonExporter::write_properties(js::Writer& w, const graph::PropertyMap& properties) {
     if (properties.empty()) return;
     w.key("layoutOptions");
     w.begin_object();
     for (const graph::PropertyMap::Entry& entry : properties.raw_entries()) {
-        const std::string_view id = graph::key_text(entry.key);
-        if (!is_written_option(id)) continue;
-        w.key(id);
-        w.string(entry.value->to_java_string());
+        OptionText& option = option_text(entry.key);
+        if (option.state != OptionText::WRITTEN) continue;
+        w.written_key(option.key);
+        if (!option.last || !option.last->same_bits(*entry.value)) {
+            option.last = entry.value->clone_box();
+            option.last_text.clear();
+            js::append_string(option.last_text, entry.value->to_java_string());
+        }
+        w.written_value(option.last_text);
     }
     w.end_object();
 }
@@ -131,6 +148,11 @@ void JsonExporter::assign_ids(const graph::RuvGraph& graph) {
     port_ids_.resize(std::max(port_ids_.size(), graph.ports.size()));
     section_ids_.resize(std::max(section_ids_.size(), graph.sections.size()));
     edge_id_start_.assign(graph.nodes.size(), 0);
+    used_[NODES].reserve(graph.nodes.size());
+    used_[PORTS].reserve(graph.ports.size());
+    used_[EDGES].reserve(graph.edges.size());
+    used_[SECTIONS].reserve(graph.sections.size());
+    edge_ids_.reserve(graph.edges.size());
     std::vector<NodeId> order;
     std::vector<NodeId> stack{graph.root};
     while (!stack.empty()) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -71,7 +72,7 @@ private:
     void write_edge(::morvik::json::Writer& w, const graph::RuvGraph& graph, graph::EdgeId edge, const std::string& id);
     void write_section(::morvik::json::Writer& w, const graph::RuvGraph& graph, graph::SectionId section);
     // "layoutOptions" when the map holds any entry (an empty object when all are left out).
-    void write_properties(::morvik::json::Writer& w, const graph::PropertyMap& properties) const;
+    void write_properties(::morvik::json::Writer& w, const graph::PropertyMap& properties);
     // "x", "y", "width", "height" as the settings say.
     void write_shape_layout(::morvik::json::Writer& w, double x, double y, double width, double height) const;
 
@@ -89,6 +90,16 @@ private:
     // known to be taken from it on (the text itself and the texts with 1 to k - 1 underscores
     // are all written), so that a repeated identifier does not try the same texts again.
     std::unordered_map<std::string, std::size_t> used_[4];
+    // Per option key: whether it is written, its written name, and the last value written under
+    // it with that value's written text (most elements carry the same defaults).
+    struct OptionText {
+        enum : std::uint8_t { UNKNOWN, WRITTEN, LEFT_OUT } state = UNKNOWN;
+        std::string key;
+        std::unique_ptr<graph::PropValue> last;
+        std::string last_text;
+    };
+    std::vector<OptionText> option_texts_;
+    OptionText& option_text(graph::KeyId key);
     std::uint64_t counters_[4] = {0, 0, 0, 0};
 };
 
