@@ -253,6 +253,8 @@ std::expected<graph::RuvGraph, std::string> JsonImporter::import_graph(const js:
     if (!root) return std::unexpected("graph must be a JSON object");
     graph::RuvGraph graph;
     reserve_records(graph, *root);
+    node_map_.reserve(graph.nodes.capacity());
+    port_map_.reserve(graph.ports.capacity());
     if (auto filled = fill_node(graph, graph.root, *root); !filled) return std::unexpected(std::move(filled.error()));
     if (auto edges = transform_edges(graph, graph.root, *root); !edges) return std::unexpected(std::move(edges.error()));
     return graph;
@@ -351,16 +353,29 @@ void JsonImporter::transform_properties(graph::PropertyMap& properties, const js
 }
 
 void JsonImporter::transform_option_entries(graph::PropertyMap& properties, const js::CompactObject& options) const {
+    std::string value_key;
     for (const js::CompactMember& member : options) {
-        const data::OptionData* option = registry_.option_by_suffix(member.key);
+        auto known = option_by_key_.find(member.key);
+        if (known == option_by_key_.end()) {
+            known = option_by_key_.emplace(std::string(member.key), registry_.option_by_suffix(member.key)).first;
+        }
+        const data::OptionData* option = known->second;
         if (option == nullptr) continue;
-        std::unique_ptr<graph::PropValue> value = option->parse_value(json_value_to_string(member.value));
-        if (value == nullptr) continue;
-        properties.set_by_id(option->id, std::move(value));
+        // The option's address and the value's text name one parse result.
+        value_key.assign(reinterpret_cast<const char*>(&option), sizeof option);
+        value_key += json_value_to_string(member.value);
+        auto parsed = value_by_text_.find(value_key);
+        if (parsed == value_by_text_.end()) {
+            parsed = value_by_text_.emplace(value_key, option->parse_value(std::string_view(value_key).substr(sizeof option))).first;
+        }
+        if (parsed->second == nullptr) continue;
+        properties.set_by_id(option->id, parsed->second->clone_box());
     }
 }
 
-std::optional<ShapeId> JsonImporter::find_shape(const std::string& id) const {
+std::optional<ShapeId> JsonImporter::find_shape(const std::string& id) const { return find_shape(std::string_view(id)); }
+
+std::optional<ShapeId> JsonImporter::find_shape(std::string_view id) const {
     if (auto n = node_map_.find(id); n != node_map_.end()) return ShapeId::node(n->second);
     if (auto p = port_map_.find(id); p != port_map_.end()) return ShapeId::port(p->second);
     return std::nullopt;
@@ -411,10 +426,15 @@ std::expected<void, std::string> JsonImporter::transform_edge(graph::RuvGraph& g
             const std::optional<js::CompactArray> ends = as_array(list);
             if (!ends) return {};
             for (const js::CompactValue& element : *ends) {
-                std::optional<std::string> ref = id_string(element);
-                if (!ref) return std::unexpected(std::string(no_text));
+                std::optional<std::string> number_ref;
+                std::optional<std::string_view> ref = element.as_string();
+                if (!ref) {
+                    number_ref = id_string(element);
+                    if (!number_ref) return std::unexpected(std::string(no_text));
+                    ref = *number_ref;
+                }
                 std::optional<ShapeId> shape = find_shape(*ref);
-                if (!shape) return std::unexpected("Referenced shape does not exist: " + *ref);
+                if (!shape) return std::unexpected("Referenced shape does not exist: " + std::string(*ref));
                 if (sources) {
                     graph.add_edge_source(edge, *shape);
                 } else {
@@ -460,7 +480,7 @@ std::expected<void, std::string> JsonImporter::transform_edge(graph::RuvGraph& g
                     if (v == nullptr) return {};
                     const std::optional<std::string_view> ref = v->as_string();
                     if (!ref) return {};
-                    std::optional<ShapeId> shape = find_shape(std::string(*ref));
+                    std::optional<ShapeId> shape = find_shape(*ref);
                     if (!shape) return std::unexpected("Referenced shape does not exist: " + std::string(*ref));
                     field = *shape;
                     return {};

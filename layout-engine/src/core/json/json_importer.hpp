@@ -2,7 +2,10 @@
 #pragma once
 
 #include <expected>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "core/data/layout_meta_data_registry.hpp"
@@ -50,10 +53,23 @@ private:
                                                     const ::morvik::json::CompactObject& object);
     void transform_option_entries(graph::PropertyMap& properties, const ::morvik::json::CompactObject& options) const;
     std::optional<graph::ShapeId> find_shape(const std::string& id) const;
+    std::optional<graph::ShapeId> find_shape(std::string_view id) const;
 
-    std::unordered_map<std::string, graph::NodeId> node_map_;
-    std::unordered_map<std::string, graph::PortId> port_map_;
+    // Lookups by a text view, without making a string of it.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    };
+    template <class T>
+    using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
+
+    TextMap<graph::NodeId> node_map_;
+    TextMap<graph::PortId> port_map_;
     const data::LayoutMetaDataRegistry& registry_;
+    // Option texts are read once per distinct key and once per distinct (option, value text): the
+    // option a key names (null: none), and the value a text gives (null: none), copied per element.
+    mutable TextMap<const data::OptionData*> option_by_key_;
+    mutable TextMap<std::unique_ptr<graph::PropValue>> value_by_text_;
 };
 
 }  // namespace morvik::core::json
