@@ -1,6 +1,8 @@
 #include "core/json/json_exporter.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -43,29 +45,73 @@ const std::string EMPTY_ID;
 
 }  // namespace
 
-std::string JsonExporter::assign_id(const std::optional<std::string>& identifier, Kind kind) {
-    std::string text;
+void JsonExporter::TakenTexts::reserve(std::size_t count) {
+    std::size_t size = 16;
+    while (size < 2 * count) size *= 2;
+    if (size > slots_.size()) {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(size, Slot{});
+        count_ = 0;
+        for (const Slot& slot : old) {
+            if (!slot.used) continue;
+            bool inserted = false;
+            find_or_insert(slot.text, inserted) = slot.taken;
+        }
+    }
+}
+
+void JsonExporter::TakenTexts::grow() { reserve(slots_.empty() ? 8 : slots_.size()); }
+
+std::size_t JsonExporter::TakenTexts::index_of(std::string_view text) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = std::hash<std::string_view>{}(text) & mask;
+    while (slots_[i].used && slots_[i].text != text) i = (i + 1) & mask;
+    return i;
+}
+
+std::size_t& JsonExporter::TakenTexts::find_or_insert(std::string_view text, bool& inserted) {
+    if (2 * (count_ + 1) > slots_.size()) grow();
+    Slot& slot = slots_[index_of(text)];
+    inserted = !slot.used;
+    if (inserted) {
+        slot = Slot{text, 0, true};
+        ++count_;
+    }
+    return slot.taken;
+}
+
+bool JsonExporter::TakenTexts::contains(std::string_view text) const {
+    return !slots_.empty() && slots_[index_of(text)].used;
+}
+
+void JsonExporter::assign_id_into(const std::optional<std::string>& identifier, Kind kind, std::string& slot) {
     if (identifier) {
-        text = *identifier;
+        slot = *identifier;
     } else {
-        text = std::string(PREFIXES[kind]) + std::to_string(counters_[kind]);
+        slot.assign(PREFIXES[kind]);
+        char digits[24];
+        const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, counters_[kind]);
+        slot.append(digits, written.ptr);
         ++counters_[kind];
     }
-    std::unordered_map<std::string, std::size_t>& used = used_[kind];
-    auto [entry, is_new] = used.try_emplace(text, 1);
-    if (is_new) return text;
+    TakenTexts& used = used_[kind];
+    bool is_new = false;
+    std::size_t& known = used.find_or_insert(slot, is_new);
+    if (is_new) {
+        known = 1;
+        return;
+    }
     // Texts are only ever added, so the underscores already known taken after this text need not
     // be tried again: the work stays proportional to the identifiers written.
-    std::size_t taken = entry->second;
-    std::string candidate = text;
-    candidate.append(taken, '_');
-    while (used.contains(candidate)) {
-        candidate += '_';
+    std::size_t taken = known;
+    slot.append(taken, '_');
+    while (used.contains(slot)) {
+        slot += '_';
         ++taken;
     }
-    entry->second = taken + 1;
-    used.emplace(candidate, 1);
-    return candidate;
+    // `known` may have moved while the table grew: look the text's count up again.
+    used.find_or_insert(std::string_view(slot).substr(0, slot.size() - taken), is_new) = taken + 1;
+    used.find_or_insert(slot, is_new) = 1;
 }
 
 namespace {
@@ -81,7 +127,7 @@ std::optional<std::string>& id_slot(std::vector<std::optional<std::string>>& ids
 
 const std::string& JsonExporter::section_id(const graph::RuvGraph& graph, SectionId section) {
     std::optional<std::string>& slot = id_slot(section_ids_, section);
-    if (!slot) slot = assign_id(graph.section(section).identifier, SECTIONS);
+    if (!slot) assign_id_into(graph.section(section).identifier, SECTIONS, slot.emplace());
     return *slot;
 }
 
@@ -152,7 +198,6 @@ void JsonExporter::assign_ids(const graph::RuvGraph& graph) {
     used_[PORTS].reserve(graph.ports.size());
     used_[EDGES].reserve(graph.edges.size());
     used_[SECTIONS].reserve(graph.sections.size());
-    edge_ids_.reserve(graph.edges.size());
     std::vector<NodeId> order;
     std::vector<NodeId> stack{graph.root};
     while (!stack.empty()) {
@@ -160,15 +205,17 @@ void JsonExporter::assign_ids(const graph::RuvGraph& graph) {
         stack.pop_back();
         order.push_back(n);
         const graph::RuvNode& record = graph.node(n);
-        id_slot(node_ids_, n) = assign_id(record.identifier, NODES);
-        for (PortId port : record.ports) id_slot(port_ids_, port) = assign_id(graph.port(port).identifier, PORTS);
+        assign_id_into(record.identifier, NODES, id_slot(node_ids_, n).emplace());
+        for (PortId port : record.ports) {
+            assign_id_into(graph.port(port).identifier, PORTS, id_slot(port_ids_, port).emplace());
+        }
         for (auto it = record.children.rbegin(); it != record.children.rend(); ++it) stack.push_back(*it);
     }
     for (const NodeId n : order) {
         edge_id_start_[graph::to_index(n)] = edge_ids_.size();
         for_each_written_edge(graph, n, [&](EdgeId edge) {
             const graph::RuvEdge& record = graph.edge(edge);
-            edge_ids_.push_back(assign_id(record.identifier, EDGES));
+            assign_id_into(record.identifier, EDGES, edge_ids_.emplace_back());
             if (settings_.omit_layout) return;
             // All sections of the edge get their identifiers first, so that links to later sections
             // of the same edge name the identifiers those sections are written with.
