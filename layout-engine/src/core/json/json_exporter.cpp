@@ -229,9 +229,42 @@ void JsonExporter::assign_ids(const graph::RuvGraph& graph) {
     }
 }
 
+namespace {
+
+// More bytes than writing the graph adds to the text it was read from: the elements' fixed members,
+// their options and points at generous lengths. Space reserved and never written costs address
+// space only, while a text that outgrows its buffer is copied into one twice the size.
+std::size_t generous_text_size(const graph::RuvGraph& graph) {
+    std::size_t options = 0;
+    std::size_t bytes = 0;
+    for (const graph::RuvNode& n : graph.nodes) {
+        options += n.properties.size();
+        bytes += 160;
+    }
+    for (const graph::RuvPort& p : graph.ports) {
+        options += p.properties.size();
+        bytes += 160;
+    }
+    for (const graph::RuvLabel& l : graph.labels) {
+        options += l.properties.size();
+        bytes += 160 + 2 * l.text.size() + (l.identifier ? 2 * l.identifier->size() : 0);
+    }
+    for (const graph::RuvEdge& e : graph.edges) {
+        options += e.properties.size();
+        bytes += 96 + 48 * (e.sources.size() + e.targets.size());
+    }
+    for (const graph::RuvEdgeSection& s : graph.sections) {
+        options += s.properties.size();
+        bytes += 200 + 56 * (s.bend_points.size() + s.incoming_sections.size() + s.outgoing_sections.size());
+    }
+    return bytes + 112 * options;
+}
+
+}  // namespace
+
 std::string JsonExporter::export_text(const graph::RuvGraph& graph, std::size_t expected_size) {
     std::string out;
-    out.reserve(expected_size);
+    out.reserve(expected_size + generous_text_size(graph));
     write_graph(graph, out);
     return out;
 }
