@@ -12,9 +12,10 @@ others, no edges for the packing families), 10 to 60 wide boxes, default options
            (TreeLayout, RadialTreeLayout, SugiyamaLayout, FMMMLayout, StressMinimization);
   igraph:  the matching igraph layout from the same edge list (Reingold-Tilford, its circular
            form, Sugiyama, Fruchterman-Reingold, Kamada-Kawai);
-figures are the best of a few rounds (one above 10,000 nodes). Peers above PEER_CAP_NODES nodes
-(default 10,000) run only for the linear ones (tree, radial, FMMM). A family without a peer in
-either library shows only its own figures.
+figures are the best of a few rounds (one above 10,000 nodes). Each peer runs in a subprocess under a
+time cap (PEER_CAP seconds, default 60; a capped run prints "> cap"). Peers above PEER_CAP_NODES
+nodes (default 10,000) run only for OGDF's linear layouts (tree, radial, FMMM). A family without a
+peer in either library shows only its own figures.
 
 Run: PYTHONPATH=build/python python3 bench/family_call_vs_peers.py [family ...] [--sizes 1000,10000]
 (build the C++ driver first: cmake --build build --target layout_call_bench)
@@ -35,6 +36,7 @@ R = "org.vedidiz.ruv."
 SIZES = (1_000, 10_000, 100_000)
 CALL_CAP = float(os.environ.get("CALL_CAP", "300"))
 PEER_CAP_NODES = int(os.environ.get("PEER_CAP_NODES", "10000"))
+PEER_CAP = float(os.environ.get("PEER_CAP", "60"))
 HERE = os.path.dirname(os.path.abspath(__file__))
 DRIVER = os.environ.get("LAYOUT_CALL_BENCH", os.path.join(HERE, "..", "build", "bench", "layout_call_bench"))
 
@@ -117,14 +119,36 @@ def igraph_call(name, n, edges):
     return run
 
 
-def peer(make, rounds):
+def peer(library, name, n, edges, sizes, rounds):
+    """Seconds of the peer's best round in a subprocess, or a short text when it fails or is capped."""
+    with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as f:
+        json.dump({"n": n, "edges": edges, "sizes": sizes}, f)
+        path = f.name
     try:
-        return best(make, rounds)
-    except Exception as error:  # a peer that refuses the graph shows why
-        return f"{type(error).__name__}"
+        done = subprocess.run([sys.executable, os.path.abspath(__file__), "--peer", library, name, path, str(rounds)],
+                              capture_output=True, text=True, timeout=PEER_CAP)
+    except subprocess.TimeoutExpired:
+        return f"> {PEER_CAP:.0f} s"
+    finally:
+        os.unlink(path)
+    if done.returncode != 0:
+        last = done.stderr.strip().splitlines()[-1] if done.stderr.strip() else "failed"
+        return last.split(":")[0][:9]
+    return float(done.stdout.strip().splitlines()[-1])
+
+
+def run_peer(library, name, path, rounds):
+    with open(path) as f:
+        graph = json.load(f)
+    n, edges, sizes = graph["n"], [tuple(e) for e in graph["edges"]], graph["sizes"]
+    make = ogdf_call(name, n, edges, sizes) if library == "ogdf" else igraph_call(name, n, edges)
+    print(best(make, rounds))
+    return 0
 
 
 def main(argv):
+    if argv and argv[0] == "--peer":
+        return run_peer(argv[1], argv[2], argv[3], int(argv[4]))
     sizes = SIZES
     families = []
     i = 0
@@ -156,15 +180,13 @@ def main(argv):
             seconds = mine["seconds"]
             outside = 1.0 - mine["phase_seconds"] / seconds
             line = f"{family:>14} {n:>7} | {seconds:>9.3f} {outside:>8.1%} |"
-            run_peers = n <= PEER_CAP_NODES or linear_peers
-            for name, make in ((ogdf_name, lambda: ogdf_call(ogdf_name, n, edges, box_sizes)),
-                               (igraph_name, lambda: igraph_call(igraph_name, n, edges))):
-                if name is None or not run_peers:
+            for library, name in (("ogdf", ogdf_name), ("igraph", igraph_name)):
+                if name is None or not (n <= PEER_CAP_NODES or (linear_peers and library == "ogdf")):
                     line += f" {'-':>9} {'-':>7} |"
                     continue
-                theirs = peer(make(), rounds)
+                theirs = peer(library, name, n, edges, box_sizes, rounds)
                 if isinstance(theirs, str):
-                    line += f" {theirs[:9]:>9} {'-':>7} |"
+                    line += f" {theirs:>9} {'-':>7} |"
                 else:
                     line += f" {theirs:>9.3f} {seconds / theirs:>7.2f} |"
             print(line.rstrip("|"), flush=True)

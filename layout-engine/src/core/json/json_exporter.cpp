@@ -29,15 +29,16 @@ constexpr std::string_view PREFIXES[4] = {"n", "p", "e", "s"};
 
 void write_xy(js::Writer& w, const graph::KVector& p) {
     w.begin_object();
-    w.key("x");
+    w.written_key(R"("x":)");
     w.number(p.x);
-    w.key("y");
+    w.written_key(R"("y":)");
     w.number(p.y);
     w.end_object();
 }
 
+// `key` is the member name as written, with its quotation marks and colon.
 void write_point(js::Writer& w, std::string_view key, const graph::KVector& p) {
-    w.key(key);
+    w.written_key(key);
     write_xy(w, p);
 }
 
@@ -150,7 +151,7 @@ JsonExporter::OptionText& JsonExporter::option_text(graph::KeyId key) {
 
 void JsonExporter::write_properties(js::Writer& w, const graph::PropertyMap& properties) {
     if (properties.empty()) return;
-    w.key("layoutOptions");
+    w.written_key(R"("layoutOptions":)");
     w.begin_object();
     for (const graph::PropertyMap::Entry& entry : properties.raw_entries()) {
         OptionText& option = option_text(entry.key);
@@ -167,16 +168,17 @@ void JsonExporter::write_properties(js::Writer& w, const graph::PropertyMap& pro
 }
 
 void JsonExporter::write_shape_layout(js::Writer& w, double x, double y, double width, double height) const {
+    // Member names as written.
     const auto field = [&w](std::string_view key, double value) {
-        w.key(key);
+        w.written_key(key);
         w.number(value);
     };
     if (!settings_.omit_layout) {
-        if (!(settings_.omit_zero_positions && x == 0.0)) field("x", x);
-        if (!(settings_.omit_zero_positions && y == 0.0)) field("y", y);
+        if (!(settings_.omit_zero_positions && x == 0.0)) field(R"("x":)", x);
+        if (!(settings_.omit_zero_positions && y == 0.0)) field(R"("y":)", y);
     }
-    if (!(settings_.omit_zero_dimension && width == 0.0)) field("width", width);
-    if (!(settings_.omit_zero_dimension && height == 0.0)) field("height", height);
+    if (!(settings_.omit_zero_dimension && width == 0.0)) field(R"("width":)", width);
+    if (!(settings_.omit_zero_dimension && height == 0.0)) field(R"("height":)", height);
 }
 
 template <class Visit>
@@ -290,7 +292,7 @@ void JsonExporter::write_graph(const graph::RuvGraph& graph, std::string& out) {
             write_node_tail(w, graph, node);
             return;
         }
-        w.key("children");
+        w.written_key(R"("children":)");
         w.begin_array();
         stack.push_back({node, 0});
     };
@@ -311,7 +313,7 @@ void JsonExporter::write_graph(const graph::RuvGraph& graph, std::string& out) {
 
 void JsonExporter::write_labels(js::Writer& w, const graph::RuvGraph& graph, const std::vector<LabelId>& labels) {
     if (labels.empty()) return;
-    w.key("labels");
+    w.written_key(R"("labels":)");
     w.begin_array();
     for (LabelId label : labels) write_label(w, graph, label);
     w.end_array();
@@ -320,11 +322,11 @@ void JsonExporter::write_labels(js::Writer& w, const graph::RuvGraph& graph, con
 void JsonExporter::write_node_head(js::Writer& w, const graph::RuvGraph& graph, NodeId node) {
     const graph::RuvNode& record = graph.node(node);
     w.begin_object();
-    w.key("id");
+    w.written_key(R"("id":)");
     w.string(*node_ids_[graph::to_index(node)]);
     write_labels(w, graph, record.labels);
     if (!record.ports.empty()) {
-        w.key("ports");
+        w.written_key(R"("ports":)");
         w.begin_array();
         for (PortId port : record.ports) write_port(w, graph, port);
         w.end_array();
@@ -336,7 +338,7 @@ void JsonExporter::write_node_tail(js::Writer& w, const graph::RuvGraph& graph, 
     write_properties(w, record.properties);
     if (const graph::IndividualSpacings* individual = record.properties.find(options_gen::SPACING_INDIVIDUAL);
         individual != nullptr && !individual->properties.empty()) {
-        w.key("individualSpacings");
+        w.written_key(R"("individualSpacings":)");
         w.begin_object();
         for (const graph::PropertyMap::Entry& entry : individual->properties.raw_entries()) {
             const std::string_view id = graph::key_text(entry.key);
@@ -351,7 +353,7 @@ void JsonExporter::write_node_tail(js::Writer& w, const graph::RuvGraph& graph, 
     bool any = false;
     for_each_written_edge(graph, node, [&](EdgeId edge) {
         if (!any) {
-            w.key("edges");
+            w.written_key(R"("edges":)");
             w.begin_array();
             any = true;
         }
@@ -364,7 +366,7 @@ void JsonExporter::write_node_tail(js::Writer& w, const graph::RuvGraph& graph, 
 void JsonExporter::write_port(js::Writer& w, const graph::RuvGraph& graph, PortId port) {
     const graph::RuvPort& record = graph.port(port);
     w.begin_object();
-    w.key("id");
+    w.written_key(R"("id":)");
     w.string(*port_ids_[graph::to_index(port)]);
     write_labels(w, graph, record.labels);
     write_properties(w, record.properties);
@@ -375,10 +377,10 @@ void JsonExporter::write_port(js::Writer& w, const graph::RuvGraph& graph, PortI
 void JsonExporter::write_label(js::Writer& w, const graph::RuvGraph& graph, LabelId label) {
     const graph::RuvLabel& record = graph.label(label);
     w.begin_object();
-    w.key("text");
+    w.written_key(R"("text":)");
     w.string(record.text);
     if (record.identifier && !record.identifier->empty()) {
-        w.key("id");
+        w.written_key(R"("id":)");
         w.string(*record.identifier);
     }
     write_properties(w, record.properties);
@@ -403,27 +405,27 @@ const std::string& JsonExporter::shape_id(const graph::RuvGraph& graph, graph::S
 void JsonExporter::write_edge(js::Writer& w, const graph::RuvGraph& graph, EdgeId edge, const std::string& id) {
     const graph::RuvEdge& record = graph.edge(edge);
     w.begin_object();
-    w.key("id");
+    w.written_key(R"("id":)");
     w.string(id);
-    w.key("sources");
+    w.written_key(R"("sources":)");
     w.begin_array();
     for (graph::ShapeId shape : record.sources) w.string(shape_id(graph, shape));
     w.end_array();
-    w.key("targets");
+    w.written_key(R"("targets":)");
     w.begin_array();
     for (graph::ShapeId shape : record.targets) w.string(shape_id(graph, shape));
     w.end_array();
     write_labels(w, graph, record.labels);
     if (!settings_.omit_layout) {
         if (!record.sections.empty()) {
-            w.key("sections");
+            w.written_key(R"("sections":)");
             w.begin_array();
             for (SectionId section : record.sections) write_section(w, graph, section);
             w.end_array();
         }
         if (const graph::KVectorChain* junctions = record.properties.find(options_gen::JUNCTION_POINTS);
             junctions != nullptr && !junctions->empty()) {
-            w.key("junctionPoints");
+            w.written_key(R"("junctionPoints":)");
             w.begin_array();
             for (const graph::KVector& p : *junctions) write_xy(w, p);
             w.end_array();
@@ -436,33 +438,33 @@ void JsonExporter::write_edge(js::Writer& w, const graph::RuvGraph& graph, EdgeI
 void JsonExporter::write_section(js::Writer& w, const graph::RuvGraph& graph, SectionId section) {
     const graph::RuvEdgeSection& record = graph.section(section);
     w.begin_object();
-    w.key("id");
+    w.written_key(R"("id":)");
     w.string(section_id(graph, section));
-    write_point(w, "startPoint", record.start);
-    write_point(w, "endPoint", record.end);
+    write_point(w, R"("startPoint":)", record.start);
+    write_point(w, R"("endPoint":)", record.end);
     if (!settings_.omit_layout && !record.bend_points.empty()) {
-        w.key("bendPoints");
+        w.written_key(R"("bendPoints":)");
         w.begin_array();
         for (const graph::KVector& p : record.bend_points) write_xy(w, p);
         w.end_array();
     }
     if (record.incoming_shape) {
-        w.key("incomingShape");
+        w.written_key(R"("incomingShape":)");
         w.string(shape_id(graph, *record.incoming_shape));
     }
     if (record.outgoing_shape) {
-        w.key("outgoingShape");
+        w.written_key(R"("outgoingShape":)");
         w.string(shape_id(graph, *record.outgoing_shape));
     }
     const auto links = [&](std::string_view key, const std::vector<SectionId>& sections) {
         if (sections.empty()) return;
-        w.key(key);
+        w.written_key(key);
         w.begin_array();
         for (SectionId s : sections) w.string(section_id(graph, s));
         w.end_array();
     };
-    links("incomingSections", record.incoming_sections);
-    links("outgoingSections", record.outgoing_sections);
+    links(R"("incomingSections":)", record.incoming_sections);
+    links(R"("outgoingSections":)", record.outgoing_sections);
     write_properties(w, record.properties);
     w.end_object();
 }
