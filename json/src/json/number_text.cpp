@@ -83,13 +83,16 @@ void append_double(std::string& out, double value) {
     // Whole numbers below 2^53 in magnitude: every integer there is a double of its own, so the
     // shortest digits are the integer's own digits (trailing zeros aside) and the plain form is
     // the integer followed by ".0".
-    if (std::fabs(value) < 9007199254740992.0 && std::trunc(value) == value) {
-        char buffer[24];
-        const std::to_chars_result written =
-            std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value));
-        out.append(buffer, written.ptr);
-        out += ".0";
-        return;
+    if (value > -9007199254740992.0 && value < 9007199254740992.0) {
+        const auto whole = static_cast<std::int64_t>(value);
+        if (static_cast<double>(whole) == value) {
+            char buffer[32];
+            char* end = std::to_chars(buffer, buffer + 24, whole).ptr;
+            *end++ = '.';
+            *end++ = '0';
+            out.append(buffer, end);
+            return;
+        }
     }
     const ShortestDigits d = shortest_digits(value);
     if (d.exponent >= -5 && d.exponent <= 15) {
