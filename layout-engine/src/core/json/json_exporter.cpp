@@ -10,6 +10,7 @@
 #include "core/options_gen/core_options.hpp"
 #include "fail.hpp"
 #include "graph/property.hpp"
+#include "json/number_text.hpp"
 #include "json/parse.hpp"
 #include "json/writer.hpp"
 
@@ -27,13 +28,19 @@ namespace {
 
 constexpr std::string_view PREFIXES[4] = {"n", "p", "e", "s"};
 
+// {"x":..,"y":..}, put together in one piece.
 void write_xy(js::Writer& w, const graph::KVector& p) {
-    w.begin_object();
-    w.written_key(R"("x":)");
-    w.number(p.x);
-    w.written_key(R"("y":)");
-    w.number(p.y);
-    w.end_object();
+    char text[2 * js::DOUBLE_TEXT_CAPACITY + 16];
+    char* end = text;
+    const auto put = [&end](std::string_view part) {
+        for (char c : part) *end++ = c;
+    };
+    put(R"({"x":)");
+    end = js::write_double(end, p.x);
+    put(R"(,"y":)");
+    end = js::write_double(end, p.y);
+    *end++ = '}';
+    w.written_value(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
 // `key` is the member name as written, with its quotation marks and colon.
