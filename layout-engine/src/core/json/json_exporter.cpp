@@ -241,8 +241,8 @@ void JsonExporter::assign_ids(const graph::RuvGraph& graph) {
 namespace {
 
 // More bytes than writing the graph adds to the text it was read from: the elements' fixed members,
-// their options and points at generous lengths. Space reserved and never written costs address
-// space only, while a text that outgrows its buffer is copied into one twice the size.
+// their options and points at generous lengths. A text that outgrows its buffer is copied into one
+// twice the size.
 std::size_t generous_text_size(const graph::RuvGraph& graph) {
     std::size_t options = 0;
     std::size_t bytes = 0;
@@ -273,7 +273,12 @@ std::size_t generous_text_size(const graph::RuvGraph& graph) {
 
 std::string JsonExporter::export_text(const graph::RuvGraph& graph, std::size_t expected_size) {
     std::string out;
-    out.reserve(expected_size + generous_text_size(graph));
+    // A generous reservation is only cheap where the allocator maps fresh pages for it (large
+    // sizes); a smaller one may take memory already in use by the process and would keep it from
+    // the allocations that follow.
+    constexpr std::size_t FRESH_PAGES = std::size_t{64} << 20;
+    const std::size_t generous = expected_size + generous_text_size(graph);
+    out.reserve(generous >= FRESH_PAGES ? generous : expected_size);
     write_graph(graph, out);
     return out;
 }
