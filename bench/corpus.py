@@ -256,8 +256,49 @@ def simple():
         yield from ((f"{algorithm}-{k}", text) for k, text in _mixed(R + algorithm, 11, count=COUNT // 3))
 
 
+def engine():
+    """What every family's call goes through: identifiers repeated within and across kinds (the
+    written ones get underscores), numeric identifiers and references, options under suffixes and
+    repeated option texts, labels and ports on some nodes only, size constraints and padding that
+    take node sizing off its shortcut, under the fixed, box, tree, radial and packing algorithms."""
+    rng = random.Random(12)
+    pool = ["a", "a_", "a__", "n0", "n1", "n0_", "e0", "s0", "p0", "p0_", 7, "7"]
+    algorithms = ["fixed", "box", "zevizu", "radial", "rectpacking", "topdownpacking"]
+    sizing = [{}, {"nodeSize.constraints": "[NODE_LABELS]"}, {"nodeSize.constraints": "[PORT_LABELS]"},
+              {"nodeSize.constraints": "[MINIMUM_SIZE]", "nodeSize.minimum": "(40,30)"},
+              {"nodeSize.options": "[COMPUTE_PADDING]"}, {"nodeLabels.placement": "[H_LEFT, V_TOP, INSIDE]"}]
+    for k in range(COUNT):
+        n = rng.randint(1, 25)
+        tree = rng.random() < 0.5
+        kids = []
+        for i in range(n):
+            node = {"id": rng.choice(pool + [f"n{i}"] * 4), "width": rng.randint(0, 40), "height": rng.randint(0, 40)}
+            if rng.random() < 0.3:
+                node["labels"] = [{"text": f"l{i}", "width": rng.randint(1, 30), "height": rng.randint(1, 12)}]
+            if rng.random() < 0.2:
+                node["ports"] = [{"id": rng.choice(pool), "width": 4, "height": 4,
+                                  "layoutOptions": {"port.side": rng.choice(["NORTH", "EAST", "SOUTH", "WEST"])}}
+                                 for _ in range(rng.randint(1, 3))]
+            if rng.random() < 0.3:
+                node["layoutOptions"] = dict(rng.choice(sizing))
+            kids.append(node)
+        ids = [c["id"] for c in kids]
+        edges = []
+        for j in range(1, n) if tree else range(rng.randint(0, 2 * n)):
+            source, target = (ids[rng.randrange(j)], ids[j]) if tree else (rng.choice(ids), rng.choice(ids))
+            edge = {"id": rng.choice(pool), "sources": [source], "targets": [target]}
+            if rng.random() < 0.3:
+                edge["sections"] = [{"id": rng.choice(pool), "startPoint": {"x": 0, "y": 0},
+                                     "endPoint": {"x": rng.uniform(-5, 5), "y": 0.1 * rng.randint(0, 99)}}]
+            edges.append(edge)
+        options = {"algorithm": rng.choice(algorithms)}
+        options.update(rng.choice(sizing))
+        doc = {"id": rng.choice(pool), "layoutOptions": options, "children": kids, "edges": edges}
+        yield f"{k}", json.dumps(doc)
+
+
 FAMILIES = {f.__name__: f for f in (layered, radial, force, stress, rectpacking, zevizu, topdownpacking, vovav,
-                                    ridiv, simple)}
+                                    ridiv, simple, engine)}
 
 
 def record(family, out):

@@ -1,10 +1,13 @@
-"""The tree algorithm through ruv_layout_json against Graphviz dot on the same trees.
+"""The tree algorithm through ruv_layout_json against OGDF's TreeLayout and Graphviz dot on the same
+trees.
 
 Random trees of 1,000, 10,000 and 100,000 nodes (node i > 0 under a uniformly drawn earlier node,
 fixed seed, 30 x 20 boxes) are laid out
   morvik:  morvik._native.ruv_layout_json(text) with the tree algorithm's default options
   dot:     `dot -Tplain` as a subprocess on the same tree (box nodes of the same size, fixed size,
            empty labels), including its start-up;
+  ogdf:    OGDF's TreeLayout (ogdf-py) built from a Python edge list: graph, 30 x 20 sizes, layout,
+           coordinates read back (the goal: morvik, JSON text in and out, at most 3x this);
 the figure is the best of a few rounds (one round for dot above 10,000 nodes), and the ratio
 morvik / dot is printed (the goal is at most 0.2). dot runs under a time cap (DOT_CAP seconds,
 default 600); a capped run prints the cap as a lower bound of dot's time and of the ratio's inverse.
@@ -65,6 +68,25 @@ def best(fn, rounds):
     return min(times)
 
 
+def time_ogdf(parents, rounds):
+    try:
+        import ogdf
+    except ImportError:
+        return None
+    n = len(parents)
+    edges = [(p, i) for i, p in enumerate(parents) if p is not None]
+
+    def run():
+        g, mapping = ogdf.from_edges(edges, nodes=range(n))
+        ga = ogdf.GraphAttributes(g, ogdf.ALL_ATTRIBUTES)
+        for i in range(n):
+            ga.set_width(mapping[i], 30.0)
+            ga.set_height(mapping[i], 20.0)
+        ogdf.TreeLayout().call(ga)
+        return [(ga.x(mapping[i]), ga.y(mapping[i])) for i in range(n)]
+    return best(run, rounds)
+
+
 def time_dot(text, rounds):
     def run():
         subprocess.run(["dot", "-Tplain"], input=text.encode(), stdout=subprocess.DEVNULL, check=True, timeout=DOT_CAP)
@@ -82,6 +104,8 @@ def main(argv):
         text = ruv_text(parents)
         ours = best(lambda: native.ruv_layout_json(text), 3 if n <= 10_000 else 1)
         line = f"random tree {n:>7}: morvik {ours:8.3f} s"
+        og = time_ogdf(parents, 3)
+        line += f"   ogdf {og:8.3f} s   x ogdf {ours / og:6.2f}" if og else "   ogdf not installed"
         if has_dot:
             theirs, capped = time_dot(dot_text(parents), 3 if n <= 1_000 else 1)
             bound = ">" if capped else " "

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <limits>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace morvik::json {
 namespace {
@@ -43,9 +45,42 @@ TEST(NumberText, DoublesInTheirOutputForm) {
         {123456789012345.6, "123456789012345.6"},
         {1234567890123456.8, "1234567890123456.8"},
         {12345678901234568.0, "1.2345678901234568e+16"},
+        {-45.0, "-45.0"},
+        {4503599627370497.0, "4503599627370497.0"},
+        {9007199254740991.0, "9007199254740991.0"},
+        {9007199254740992.0, "9007199254740992.0"},
+        {-9007199254740994.0, "-9007199254740994.0"},
     };
     for (const DoubleCase& c : cases) {
         EXPECT_EQ(double_text(c.value), c.text) << c.text;
+    }
+}
+
+// Whole numbers and numbers of a few decimals take shortcuts; the text must be the one the
+// shortest digits give, which the plain form for messages still computes for every value.
+TEST(NumberText, ShortcutsGiveTheShortestDigits) {
+    std::vector<double> values;
+    for (int j = 1; j <= 5; ++j) {
+        const double scale = std::pow(10.0, j);
+        for (long long n : {1LL, 5LL, 7LL, 10LL, 12LL, 99LL, 125LL, 1001LL, 33333LL, 123456789LL, 4503599627370495LL,
+                            450359962737049LL, 9007199254740991LL}) {
+            values.push_back(static_cast<double>(n) / scale);
+            values.push_back(-static_cast<double>(n) / scale);
+        }
+    }
+    std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double unit = static_cast<double>(state >> 11) * 0x1.0p-53;
+        const int j = static_cast<int>(state % 5);
+        values.push_back(std::round(unit * 1e6) / std::pow(10.0, j));
+        values.push_back(unit * 1000.0);
+        values.push_back((unit - 0.5) * 1e15);
+        values.push_back(static_cast<double>(static_cast<float>(unit * 100.0)));
+    }
+    for (double v : values) {
+        if (v == 0.0 || std::fabs(v) < 1e-5 || std::fabs(v) >= 1e16) continue;
+        EXPECT_EQ(double_text(v), plain_double_text(v)) << v;
     }
 }
 

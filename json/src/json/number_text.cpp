@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string_view>
 #include <system_error>
 
 namespace morvik::json {
@@ -70,29 +72,90 @@ void append_plain(std::string& out, const ShortestDigits& d) {
 
 }  // namespace
 
-void append_double(std::string& out, double value) {
+char* write_double(char* out, double value) {
+    const auto put = [&out](std::string_view text) {
+        for (char c : text) *out++ = c;
+    };
     if (!std::isfinite(value)) {
-        out += "null";
-        return;
+        put("null");
+        return out;
     }
     if (value == 0.0) {
-        out += std::signbit(value) ? "-0.0" : "0.0";
-        return;
+        put(std::signbit(value) ? "-0.0" : "0.0");
+        return out;
+    }
+    // Whole numbers below 2^53 in magnitude: every integer there is a double of its own, so the
+    // shortest digits are the integer's own digits (trailing zeros aside) and the plain form is
+    // the integer followed by ".0".
+    if (value > -9007199254740992.0 && value < 9007199254740992.0) {
+        const auto whole = static_cast<std::int64_t>(value);
+        if (static_cast<double>(whole) == value) {
+            out = std::to_chars(out, out + 24, whole).ptr;
+            put(".0");
+            return out;
+        }
+    }
+    // Up to four decimals: when N / 10^j reads back as the value for the smallest such j, the
+    // digits of N are the shortest ones (fewer decimals do not read back, and while |N| < 2^52 no
+    // other j-decimal text lies as close), written in plain form with j decimals.
+    {
+        constexpr double POWERS[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
+        for (int j = 1; j <= 4; ++j) {
+            const double scaled = value * POWERS[j];
+            if (!(scaled > -4503599627370496.0 && scaled < 4503599627370496.0)) break;
+            const auto n = static_cast<std::int64_t>(scaled < 0.0 ? scaled - 0.5 : scaled + 0.5);
+            if (static_cast<double>(n) / POWERS[j] != value) continue;
+            if (n < 0) *out++ = '-';
+            char digits[24];
+            const char* end = std::to_chars(digits, digits + sizeof digits, n < 0 ? -n : n).ptr;
+            const int length = static_cast<int>(end - digits);
+            if (length <= j) {
+                put("0.");
+                for (int k = length; k < j; ++k) *out++ = '0';
+                for (int k = 0; k < length; ++k) *out++ = digits[k];
+            } else {
+                for (int k = 0; k < length - j; ++k) *out++ = digits[k];
+                *out++ = '.';
+                for (int k = length - j; k < length; ++k) *out++ = digits[k];
+            }
+            return out;
+        }
     }
     const ShortestDigits d = shortest_digits(value);
-    if (d.exponent >= -5 && d.exponent <= 15) {
-        append_plain(out, d);
-        return;
+    const auto digits = [&](int from, int to) {
+        for (int k = from; k < to; ++k) *out++ = d.digits[k];
+    };
+    if (d.negative) *out++ = '-';
+    const int e = d.exponent;
+    if (e >= -5 && e <= 15) {
+        if (e < 0) {
+            put("0.");
+            for (int k = 0; k < -e - 1; ++k) *out++ = '0';
+            digits(0, d.count);
+        } else if (e >= d.count - 1) {
+            digits(0, d.count);
+            for (int k = 0; k < e - (d.count - 1); ++k) *out++ = '0';
+            put(".0");
+        } else {
+            digits(0, e + 1);
+            *out++ = '.';
+            digits(e + 1, d.count);
+        }
+        return out;
     }
-    if (d.negative) out += '-';
-    out += d.digits[0];
+    *out++ = d.digits[0];
     if (d.count > 1) {
-        out += '.';
-        out.append(d.digits + 1, static_cast<std::size_t>(d.count - 1));
+        *out++ = '.';
+        digits(1, d.count);
     }
-    out += 'e';
-    out += d.exponent < 0 ? '-' : '+';
-    out += std::to_string(d.exponent < 0 ? -d.exponent : d.exponent);
+    *out++ = 'e';
+    *out++ = e < 0 ? '-' : '+';
+    return std::to_chars(out, out + 8, e < 0 ? -e : e).ptr;
+}
+
+void append_double(std::string& out, double value) {
+    char buffer[DOUBLE_TEXT_CAPACITY];
+    out.append(buffer, write_double(buffer, value));
 }
 
 std::string double_text(double value) {

@@ -1,6 +1,7 @@
 // Text forms of doubles and the reading of JSON number texts.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,10 @@ namespace morvik::json {
 // scientific notation with a signed exponent ("1e+16", "1.5e-7"). Zero is "0.0", negative zero
 // "-0.0". NaN and the infinities are written as "null".
 void append_double(std::string& out, double value);
+// The same text written at `out`, which has room for DOUBLE_TEXT_CAPACITY characters; returns the
+// end of the text.
+inline constexpr std::size_t DOUBLE_TEXT_CAPACITY = 48;
+char* write_double(char* out, double value);
 std::string double_text(double value);
 
 // The same shortest digits, always in plain decimal notation and with ".0" on integral values

@@ -123,39 +123,6 @@ std::string to_string(const Value& value) {
     return out;
 }
 
-void Writer::separate() {
-    if (after_key_) {
-        after_key_ = false;
-        return;
-    }
-    if (!has_element_.empty()) {
-        if (has_element_.back()) out_ += ',';
-        has_element_.back() = true;
-    }
-}
-
-void Writer::begin_object() {
-    separate();
-    out_ += '{';
-    has_element_.push_back(false);
-}
-
-void Writer::end_object() {
-    out_ += '}';
-    has_element_.pop_back();
-}
-
-void Writer::begin_array() {
-    separate();
-    out_ += '[';
-    has_element_.push_back(false);
-}
-
-void Writer::end_array() {
-    out_ += ']';
-    has_element_.pop_back();
-}
-
 void Writer::key(std::string_view name) {
     separate();
     append_string(out_, name);

@@ -27,10 +27,24 @@ class Writer {
 public:
     explicit Writer(std::string& out) : out_(out) {}
 
-    void begin_object();
-    void end_object();
-    void begin_array();
-    void end_array();
+    void begin_object() {
+        separate();
+        out_ += '{';
+        open();
+    }
+    void end_object() {
+        out_ += '}';
+        close();
+    }
+    void begin_array() {
+        separate();
+        out_ += '[';
+        open();
+    }
+    void end_array() {
+        out_ += ']';
+        close();
+    }
     void key(std::string_view name);
 
     void null();
@@ -39,13 +53,43 @@ public:
     void integer(std::int64_t value);
     void string(std::string_view text);
     void value(const Value& value);
+    // A member name already written as JSON text with its colon (`"name":`), as key() writes it.
+    void written_key(std::string_view text) {
+        separate();
+        out_ += text;
+        after_key_ = true;
+    }
+    // A value already written as JSON text.
+    void written_value(std::string_view text) {
+        separate();
+        out_ += text;
+    }
 
 private:
-    void separate();
+    // A comma before an element of a container that already holds one; none after a key.
+    void separate() {
+        if (after_key_) {
+            after_key_ = false;
+            return;
+        }
+        if (depth_ > 0 && has_element_) out_ += ',';
+        has_element_ = true;
+    }
+    // A new container holds nothing yet; a closed one is an element of the container around it
+    // (which separate() marked when the container began).
+    void open() {
+        ++depth_;
+        has_element_ = false;
+    }
+    void close() {
+        --depth_;
+        has_element_ = true;
+    }
 
     std::string& out_;
-    // One flag per open container: whether it already holds an element.
-    std::vector<bool> has_element_;
+    std::size_t depth_ = 0;
+    // Whether the innermost open container already holds an element.
+    bool has_element_ = false;
     bool after_key_ = false;
 };
 

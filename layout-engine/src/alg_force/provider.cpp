@@ -10,6 +10,7 @@
 #include "alg_force/force_options.hpp"
 #include "alg_force/importer/importer.hpp"
 #include "alg_force/model/force_model.hpp"
+#include "core/engine/phase_clock.hpp"
 #include "core/javacompat/java_random.hpp"
 #include "core/options_gen/core_options.hpp"
 
@@ -56,10 +57,12 @@ std::expected<void, std::string> force_layout(graph::RuvGraph& graph, graph::Nod
     core::javacompat::JavaRandom random = make_random(imported->graph.properties.get(options::RANDOM_SEED));
     std::unique_ptr<model::ForceModel> force_model = make_model(imported->graph.properties.get(options::MODEL));
 
-    std::vector<FGraph> components = components::split(arena, std::move(imported->graph));
-    for (FGraph& component : components) model::layout(*force_model, arena, component, random);
-
-    const FGraph result = components::recombine(arena, std::move(components));
+    const FGraph result = [&] {
+        const core::PhaseClock::Scope phases;
+        std::vector<FGraph> components = components::split(arena, std::move(imported->graph));
+        for (FGraph& component : components) model::layout(*force_model, arena, component, random);
+        return components::recombine(arena, std::move(components));
+    }();
     importer::apply_layout(arena, result, graph);
     return {};
 }

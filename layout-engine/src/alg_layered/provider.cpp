@@ -4,6 +4,7 @@
 #include "alg_layered/importer/ruv_graph_importer.hpp"
 #include "alg_layered/ruv_layered.hpp"
 #include "alg_layered/transfer/transferrer.hpp"
+#include "core/engine/phase_clock.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "graph/ruv_graph.hpp"
 
@@ -20,9 +21,11 @@ std::expected<void, std::string> LayeredLayoutProvider::layout(morvik::graph::Ru
 
     const bool include_children = graph.node(node).properties.get(core::options_gen::HIERARCHY_HANDLING) ==
                                   core::options_gen::HierarchyHandling::INCLUDE_CHILDREN;
-    const std::expected<void, std::string> laid_out = include_children
-                                                          ? ruv_layered::do_compound_layout(store, *imported)
-                                                          : ruv_layered::do_layout(store, *imported);
+    const std::expected<void, std::string> laid_out = [&] {
+        const core::PhaseClock::Scope phases;
+        return include_children ? ruv_layered::do_compound_layout(store, *imported)
+                                : ruv_layered::do_layout(store, *imported);
+    }();
     if (!laid_out) return laid_out;
     return transferrer::apply_layout(store, graph, *imported, node);
 }

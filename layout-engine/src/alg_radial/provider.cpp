@@ -11,6 +11,7 @@
 #include "alg_radial/radial_options.hpp"
 #include "alg_radial/rotation/rotation.hpp"
 #include "alg_radial/util.hpp"
+#include "core/engine/phase_clock.hpp"
 #include "core/options_gen/core_options.hpp"
 
 namespace morvik::alg_radial {
@@ -54,6 +55,8 @@ std::expected<void, std::string> RadialLayoutProvider::layout(graph::RuvGraph& g
         if (auto sized = alg_common::nodespacing::execute_node_micro_layout(graph, node); !sized) return sized;
     }
 
+    // The radial steps work on the arena graph itself: everything after the sizing is theirs.
+    const core::PhaseClock::Scope phases;
     const std::optional<NodeId> root = find_root(graph, node);
     if (!root) return std::unexpected(util::NOT_A_TREE);
     auto tree = util::RadialTree::build(graph, *root);

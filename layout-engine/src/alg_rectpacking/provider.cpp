@@ -15,6 +15,7 @@
 #include "core/adapters/ruv_graph_adapter.hpp"
 #include "core/duvaved/duvaved.hpp"
 #include "core/duvaved/float_ops.hpp"
+#include "core/engine/phase_clock.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "core/providers/box_layout_provider.hpp"
 
@@ -156,6 +157,9 @@ Result RectPackingLayoutProvider::layout(RuvGraph& graph, NodeId node) {
     if (micro_layout) {
         if (Result r = alg_common::nodespacing::execute_node_micro_layout(graph, node); !r) return r;
     }
+    // The packing steps work on the arena graph itself: everything up to the second sizing is theirs.
+    std::optional<core::PhaseClock::Scope> phases;
+    phases.emplace();
     if (try_box && hand_over_to_box(graph, children, spacing)) return box_layout(graph, node, children);
 
     const graph::PropertyMap& settings = graph.node(node).properties;
@@ -184,6 +188,7 @@ Result RectPackingLayoutProvider::layout(RuvGraph& graph, NodeId node) {
         const double height = padding.top + padding.bottom + drawing.get(DRAWING_HEIGHT);
         core::duvaved::resize_node(graph, node, width, height, false, true);
     }
+    phases.reset();
     if (micro_layout) return alg_common::nodespacing::execute_node_micro_layout(graph, node);
     return {};
 }

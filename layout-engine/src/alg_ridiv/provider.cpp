@@ -3,6 +3,7 @@
 #include "alg_ridiv/compactor/compactor.hpp"
 #include "alg_ridiv/ridiv_options.hpp"
 #include "alg_ridiv/transform/ruv_graph_transformer.hpp"
+#include "core/engine/phase_clock.hpp"
 #include "core/options_gen/core_options.hpp"
 
 namespace morvik::alg_ridiv {
@@ -22,7 +23,10 @@ std::expected<void, std::string> RidIvLayoutProvider::layout(graph::RuvGraph& gr
 
     // POLYOMINO is the only compaction strategy.
     (void)graph.node(parent).properties.get(options::COMPONENT_COMPACTION_STRATEGY);
-    std::expected<std::string, std::string> polyominoes = compactor::compact(dc_graph);
+    std::expected<std::string, std::string> polyominoes = [&] {
+        const core::PhaseClock::Scope phases;
+        return compactor::compact(dc_graph);
+    }();
     if (!polyominoes) return std::unexpected(polyominoes.error());
     graph.node(parent).properties.set(options::DEBUG_RIDIV_POLYS, std::move(*polyominoes));
 

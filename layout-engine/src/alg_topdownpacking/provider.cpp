@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "alg_topdownpacking/topdownpacking_options.hpp"
+#include "core/engine/phase_clock.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "fail.hpp"
 
@@ -104,6 +105,8 @@ GridShape grid_shape(std::size_t child_count) {
 
 std::expected<void, std::string> TopdownpackingLayoutProvider::layout(RuvGraph& graph, NodeId parent) {
     namespace core_opt = core::options_gen;
+    // The packing works on the arena graph itself: all of it is the family's own.
+    const core::PhaseClock::Scope phases;
     graph::PropertyMap& props = graph.node(parent).properties;
     // Each option has a single strategy, the one below.
     (void)props.get(options::NODE_ARRANGEMENT_STRATEGY);

@@ -6,6 +6,7 @@
 #include "alg_vovav/importer/ruv_graph_importer.hpp"
 #include "alg_vovav/phases/delaunay_triangulation_phase.hpp"
 #include "alg_vovav/phases/spanning_tree_phase.hpp"
+#include "core/engine/phase_clock.hpp"
 #include "fail.hpp"
 
 namespace morvik::alg_vovav {
@@ -20,6 +21,7 @@ std::expected<void, std::string> VovavCompactionLayoutProvider::layout(morvik::g
     auto& [importer, graph] = *imported;
 
     if (graph.vertices.size() >= 2) {
+        const core::PhaseClock::Scope clock;
         phases::delaunay_triangulation_phase(graph);
         phases::spanning_tree_phase(importer, graph);
         if (!graph.tree) fail("tree");

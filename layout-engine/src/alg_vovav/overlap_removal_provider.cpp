@@ -12,6 +12,7 @@
 #include "alg_vovav/phases/delaunay_triangulation_phase.hpp"
 #include "alg_vovav/phases/grow_at.hpp"
 #include "alg_vovav/phases/spanning_tree_phase.hpp"
+#include "core/engine/phase_clock.hpp"
 #include "fail.hpp"
 
 namespace morvik::alg_vovav {
@@ -111,6 +112,8 @@ std::expected<void, std::string> OverlapRemovalLayoutProvider::layout(morvik::gr
     // Collects an iteration's overlapping pairs; between iterations it holds the previous
     // iteration's edge set, whose table the next sweep reuses.
     graph::EdgeSet overlap_edges;
+    std::optional<core::PhaseClock::Scope> clock;
+    clock.emplace();
     for (std::int32_t i = 0; i < max_iterations;) {
         const std::vector<graph::Node> before = graph.vertices;
         const std::size_t buckets_before = overlap_edges.bucket_count();
@@ -125,6 +128,7 @@ std::expected<void, std::string> OverlapRemovalLayoutProvider::layout(morvik::gr
         if (buckets_before == overlap_edges.bucket_count() && same_nodes(before, graph.vertices)) break;
     }
 
+    clock.reset();
     importer.apply_positions(ruv, graph);
     return {};
 }

@@ -8,6 +8,7 @@
 #include "alg_zevizu/p2order/node_orderer.hpp"
 #include "alg_zevizu/p3place/node_placer.hpp"
 #include "alg_zevizu/p4route/edge_router.hpp"
+#include "core/engine/phase_clock.hpp"
 #include "core/options_gen/core_options.hpp"
 
 namespace morvik::alg_zevizu {
@@ -36,11 +37,14 @@ std::expected<void, std::string> TreeLayoutProvider::layout(morvik::graph::RuvGr
     if (!graph.node(node).properties.get(core::options_gen::OMIT_NODE_MICRO_LAYOUT)) {
         if (auto sized = alg_common::nodespacing::execute_node_micro_layout(graph, node); !sized) return sized;
     }
-    auto [arena, tree] = importer::import_graph(graph, node);
-    std::vector<graph::TGraph> components = components::split(arena, std::move(tree));
-    for (graph::TGraph& component : components) layout_component(arena, component);
-    const graph::TGraph packed = components::pack(arena, std::move(components));
-    importer::apply_layout(arena, packed, graph);
+    auto [arena, tree] = importer::import_graph_moving_options(graph, node);
+    const graph::TGraph packed = [&] {
+        const core::PhaseClock::Scope phases;
+        std::vector<graph::TGraph> components = components::split(arena, std::move(tree));
+        for (graph::TGraph& component : components) layout_component(arena, component);
+        return components::pack(arena, std::move(components));
+    }();
+    importer::apply_layout_moving_options(arena, packed, graph);
     return {};
 }
 

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <concepts>
+#include <cstring>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -53,6 +55,10 @@ public:
     AnyMut as_any_mut() noexcept { return {type_, data_}; }
     virtual std::string to_java_string() const = 0;
     virtual bool eq_value(const PropValue& other) const = 0;
+    // Whether the other value has this one's type and the very same bits, so that every text of
+    // the two is the same; false where that cannot be told cheaply (0.0 and -0.0 are equal values
+    // with different texts, and have different bits).
+    virtual bool same_bits(const PropValue& other) const { (void)other; return false; }
 
     // The value as T when its type is exactly T, else null.
     template <class T>
@@ -162,6 +168,17 @@ public:
     bool eq_value(const PropValue& other) const override {
         const T* o = other.get_if<T>();
         return o != nullptr && detail::value_equal(value, *o);
+    }
+    bool same_bits(const PropValue& other) const override {
+        const T* o = other.get_if<T>();
+        if (o == nullptr) return false;
+        if constexpr (std::is_trivially_copyable_v<T>) {
+            return std::memcmp(static_cast<const void*>(&value), static_cast<const void*>(o), sizeof(T)) == 0;
+        } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::vector<std::int32_t>>) {
+            return value == *o;
+        } else {
+            return false;
+        }
     }
 };
 

@@ -20,6 +20,9 @@ void PropertyMap::store(KeyId key, std::unique_ptr<PropValue> value) {
     if (i >= 0) {
         entries_[static_cast<std::size_t>(i)].value = std::move(value);
     } else {
+        // Elements carry a handful of options: room for four from the first one saves the growth
+        // steps of one, two and four entries.
+        if (entries_.capacity() == 0) entries_.reserve(4);
         entries_.push_back({key, std::move(value)});
     }
 }

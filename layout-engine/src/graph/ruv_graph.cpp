@@ -211,21 +211,25 @@ std::optional<NodeId> RuvGraph::find_lowest_common_ancestor(NodeId a, NodeId b) 
 
 std::optional<NodeId> RuvGraph::find_best_edge_containment(EdgeId id) const {
     const RuvEdge& e = edge(id);
-    std::vector<NodeId> incident = incident_nodes(id);
-    if (incident.empty()) fail("The edge must have at least one source or target.");
-    if (incident.size() == 1) return node(incident[0]).parent;
+    // The end nodes as incident_nodes lists them (sources, then targets), without gathering them.
+    const std::size_t count = e.sources.size() + e.targets.size();
+    const auto incident_at = [&](std::size_t i) {
+        return shape_node(i < e.sources.size() ? e.sources[i] : e.targets[i - e.sources.size()]);
+    };
+    if (count == 0) fail("The edge must have at least one source or target.");
+    if (count == 1) return node(incident_at(0)).parent;
     if (e.sources.size() == 1 && e.targets.size() == 1) {
-        NodeId s = incident[0];
-        NodeId t = incident[1];
+        NodeId s = incident_at(0);
+        NodeId t = incident_at(1);
         std::optional<NodeId> sp = node(s).parent;
         std::optional<NodeId> tp = node(t).parent;
         if (sp == tp) return sp;
         if (tp && *tp == s) return s;
         if (sp && *sp == t) return t;
     }
-    NodeId candidate = incident[0];
-    for (std::size_t i = 1; i < incident.size(); ++i) {
-        NodeId n = incident[i];
+    NodeId candidate = incident_at(0);
+    for (std::size_t i = 1; i < count; ++i) {
+        NodeId n = incident_at(i);
         if (n == candidate || is_ancestor(candidate, n)) continue;
         std::optional<NodeId> np = node(n).parent;
         std::optional<NodeId> cp = node(candidate).parent;

@@ -83,6 +83,9 @@ struct NodeContext {
 
     // Takes the snapshot of the node, or fails on a contradicting label placement set.
     static std::expected<NodeContext, std::string> create(A& adapter, NodeId node);
+    // The options and spacings part of create alone (no cells). Reading stores the defaults of
+    // the storing kinds once, so reading again changes no map.
+    std::expected<void, std::string> read_options(A& adapter, NodeId node);
 
     // The port alignment of one side: the side's own option when the node stores one, else the
     // node's default alignment.
@@ -124,8 +127,24 @@ inline bool is_valid_node_label_placement(graph::EnumSet<NodeLabelPlacement> p) 
 
 template <AdapterGraph A>
 std::expected<NodeContext<A>, std::string> NodeContext<A>::create(A& adapter, NodeId node) {
-    namespace opt = core::options_gen;
     NodeContext ctx;
+    if (auto read = ctx.read_options(adapter, node); !read) return std::unexpected(std::move(read.error()));
+    const bool symmetrical = !ctx.size_options.contains(SizeOptions::ASYMMETRICAL);
+    typename cellsystem::CellSystem<LabelId>::Cell column;
+    column.kind = cellsystem::StripContainerCell::make(false, 0.0, symmetrical);
+    ctx.cell_system.reserve(24);
+    ctx.node_container = ctx.cell_system.add(std::move(column));
+    typename cellsystem::CellSystem<LabelId>::Cell row;
+    row.kind = cellsystem::StripContainerCell::make(true, 0.0, symmetrical);
+    ctx.node_container_middle_row = ctx.cell_system.add(std::move(row));
+    ctx.cell_system.strip(ctx.node_container).center = ctx.node_container_middle_row;
+    return ctx;
+}
+
+template <AdapterGraph A>
+std::expected<void, std::string> NodeContext<A>::read_options(A& adapter, NodeId node) {
+    namespace opt = core::options_gen;
+    NodeContext& ctx = *this;
     ctx.node = node;
     ctx.node_size = adapter.get_node_size(node);
 
@@ -153,17 +172,7 @@ std::expected<NodeContext<A>, std::string> NodeContext<A>::create(A& adapter, No
     ctx.port_label_spacing_vertical = individual_or_inherited(adapter, node, opt::SPACING_LABEL_PORT_VERTICAL);
     ctx.surrounding_port_margins = individual_or_inherited(adapter, node, opt::SPACING_PORTS_SURROUNDING);
     ctx.label_cell_spacing = 2.0 * ctx.label_label_spacing;
-
-    const bool symmetrical = !ctx.size_options.contains(SizeOptions::ASYMMETRICAL);
-    typename cellsystem::CellSystem<LabelId>::Cell column;
-    column.kind = cellsystem::StripContainerCell::make(false, 0.0, symmetrical);
-    ctx.cell_system.reserve(24);
-    ctx.node_container = ctx.cell_system.add(std::move(column));
-    typename cellsystem::CellSystem<LabelId>::Cell row;
-    row.kind = cellsystem::StripContainerCell::make(true, 0.0, symmetrical);
-    ctx.node_container_middle_row = ctx.cell_system.add(std::move(row));
-    ctx.cell_system.strip(ctx.node_container).center = ctx.node_container_middle_row;
-    return ctx;
+    return {};
 }
 
 template <AdapterGraph A>

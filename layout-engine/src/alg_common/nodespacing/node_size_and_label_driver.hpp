@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <expected>
+#include <ranges>
 #include <string>
 
 #include "alg_common/nodespacing/cell_system_configurator.hpp"
@@ -94,6 +95,19 @@ double node_extent(A& adapter, NodeContext<A>& ctx, bool horizontal) {
 template <AdapterGraph A>
 std::expected<graph::KVector, std::string> process_node_size(A& adapter, typename A::NodeId node, bool apply,
                                                              bool ignore_inside_port_labels) {
+    // A node without labels and ports whose constraints keep its size and that computes no padding
+    // keeps its size and gets nothing placed: only reading its options (which stores their defaults
+    // as the full run would) has an effect. Any other node takes the full run, which reads the same
+    // options again without changing a map.
+    if (std::ranges::empty(adapter.node_labels(node)) && std::ranges::empty(adapter.node_ports(node))) {
+        NodeContext<A> options;
+        if (auto read = options.read_options(adapter, node); !read) return std::unexpected(std::move(read.error()));
+        if (driver_detail::keeps_size(options.size_constraints) &&
+            !options.size_options.contains(SizeOptions::COMPUTE_PADDING)) {
+            if (apply) adapter.set_node_size(node, options.node_size);
+            return options.node_size;
+        }
+    }
     auto created = NodeContext<A>::create(adapter, node);
     if (!created) return std::unexpected(std::move(created.error()));
     NodeContext<A>& ctx = *created;

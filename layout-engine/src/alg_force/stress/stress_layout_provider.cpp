@@ -6,6 +6,7 @@
 #include "alg_force/importer/importer.hpp"
 #include "alg_force/provider.hpp"
 #include "alg_force/stress/stress_majorization.hpp"
+#include "core/engine/phase_clock.hpp"
 #include "core/options_gen/core_options.hpp"
 
 namespace morvik::alg_force::stress {
@@ -25,6 +26,8 @@ std::expected<void, std::string> StressLayoutProvider::layout(graph::RuvGraph& g
     if (!imported) return std::unexpected(std::move(imported.error()));
     FArena& arena = imported->arena;
 
+    std::optional<core::PhaseClock::Scope> phases;
+    phases.emplace();
     std::vector<FGraph> components = components::split(arena, std::move(imported->graph));
     StressMajorization majorization;
     for (FGraph& component : components) {
@@ -35,6 +38,7 @@ std::expected<void, std::string> StressLayoutProvider::layout(graph::RuvGraph& g
     }
 
     const FGraph result = components::recombine(arena, std::move(components));
+    phases.reset();
     importer::apply_layout(arena, result, graph);
     return {};
 }

@@ -29,7 +29,76 @@ bool is_self_loop(const RuvGraph& graph, EdgeId edge) {
     return std::all_of(ends.begin(), ends.end(), [&](NodeId n) { return n == ends.front(); });
 }
 
+// Whether every end of the edge is the same node, without gathering the ends.
+bool ends_at_one_node(const RuvGraph& graph, EdgeId edge) {
+    const morvik::graph::RuvEdge& e = graph.edge(edge);
+    std::optional<NodeId> first;
+    const auto same = [&](morvik::graph::ShapeId shape) {
+        const NodeId n = graph.shape_node(shape);
+        if (!first) first = n;
+        return n == *first;
+    };
+    for (morvik::graph::ShapeId s : e.sources) {
+        if (!same(s)) return false;
+    }
+    for (morvik::graph::ShapeId t : e.targets) {
+        if (!same(t)) return false;
+    }
+    return true;
+}
+
+// Calls visit for the node's outgoing edges, then for those of its ports in port order.
+template <class Visit>
+void for_each_outgoing_edge(const RuvGraph& graph, NodeId node, Visit&& visit) {
+    const morvik::graph::RuvNode& n = graph.node(node);
+    for (EdgeId e : n.outgoing_edges) visit(e);
+    for (morvik::graph::PortId port : n.ports) {
+        for (EdgeId e : graph.port(port).outgoing_edges) visit(e);
+    }
+}
+
 }  // namespace
+
+std::pair<TArena, TGraph> import_graph_moving_options(RuvGraph& graph, NodeId node) {
+    TArena arena;
+    TGraph tree;
+    tree.properties.copy_from(graph.node(node).properties);
+    tree.origin = node;
+    std::vector<std::optional<TNodeId>> lookup(graph.nodes.size());
+    const std::vector<NodeId>& children = graph.node(node).children;
+    arena.nodes.reserve(children.size() + 2);
+    tree.nodes.reserve(children.size());
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        morvik::graph::RuvNode& child = graph.node(children[i]);
+        std::string label = child.labels.empty() ? std::string() : graph.label(child.labels.front()).text;
+        const TNodeId n = arena.create_node(static_cast<std::int32_t>(i), std::move(label));
+        graph::TNode& t = arena.node(n);
+        t.properties = std::move(child.properties);
+        child.properties.clear();
+        t.origin = children[i];
+        t.position = {child.x + child.width / 2.0, child.y + child.height / 2.0};
+        t.size = {at_least_one(child.width), at_least_one(child.height)};
+        tree.nodes.push_back(n);
+        lookup[children[i].value] = n;
+    }
+    for (NodeId c : children) {
+        for_each_outgoing_edge(graph, c, [&](EdgeId e) {
+            if (graph.is_hierarchical(e) || ends_at_one_node(graph, e)) return;
+            const morvik::graph::RuvEdge& edge = graph.edge(e);
+            if (edge.targets.empty()) fail("tree import: edge without target");
+            const NodeId target_node = graph.shape_node(edge.targets.front());
+            const std::optional<TNodeId> target = lookup[target_node.value];
+            if (!target || graph.node(target_node).parent != node) return;
+            const TNodeId source = *lookup[c.value];
+            const graph::TEdgeId t = arena.create_edge(source, *target);
+            arena.edge(t).origin = e;
+            arena.node(source).outgoing.push_back(t);
+            arena.node(*target).incoming.push_back(t);
+            tree.edges.push_back(t);
+        });
+    }
+    return {std::move(arena), std::move(tree)};
+}
 
 std::pair<TArena, TGraph> import_graph(const RuvGraph& graph, NodeId node) {
     TArena arena;
@@ -69,25 +138,49 @@ std::pair<TArena, TGraph> import_graph(const RuvGraph& graph, NodeId node) {
     return {std::move(arena), std::move(tree)};
 }
 
+namespace {
+
+// The parent's size from its children's boxes and padding, and the child area options.
+void size_parent(const TArena& arena, const TGraph& tree, RuvGraph& graph);
+
+}  // namespace
+
+void apply_layout_moving_options(TArena& arena, const TGraph& tree, RuvGraph& graph) {
+    if (!tree.origin) fail("t-graph without origin");
+    std::vector<std::uint8_t> returned(arena.nodes.size(), 0);
+    for (TNodeId n : tree.nodes) {
+        graph::TNode& t = arena.node(n);
+        if (!t.origin) continue;
+        morvik::graph::RuvNode& node = graph.node(*t.origin);
+        node.x = t.position.x;
+        node.y = t.position.y;
+        if (returned[n.value]) continue;
+        returned[n.value] = 1;
+        node.properties = std::move(t.properties);
+        t.properties.clear();
+    }
+    // Nodes outside the packed graph (none, as the tree steps go) get their maps back unchanged.
+    for (std::size_t i = 0; i < arena.nodes.size(); ++i) {
+        graph::TNode& t = arena.nodes[i];
+        if (returned[i] || !t.origin) continue;
+        graph.node(*t.origin).properties = std::move(t.properties);
+        t.properties.clear();
+    }
+    for (graph::TEdgeId e : tree.edges) {
+        const graph::TEdge& t = arena.edge(e);
+        if (!t.origin || t.bend_points.size() < 2) continue;
+        const morvik::graph::SectionId section = graph.first_edge_section(*t.origin, true);
+        graph.edge(*t.origin).sections.resize(1);
+        morvik::graph::RuvEdgeSection& s = graph.section(section);
+        s.start = t.bend_points.front();
+        s.bend_points.assign(t.bend_points.begin() + 1, t.bend_points.end() - 1);
+        s.end = t.bend_points.back();
+    }
+    size_parent(arena, tree, graph);
+}
+
 void apply_layout(const TArena& arena, const TGraph& tree, RuvGraph& graph) {
     if (!tree.origin) fail("t-graph without origin");
-    const NodeId parent = *tree.origin;
-    double min_x = 2147483647.0;
-    double min_y = 2147483647.0;
-    double max_x = -2147483648.0;
-    double max_y = -2147483648.0;
-    for (TNodeId n : tree.nodes) {
-        const graph::TNode& t = arena.node(n);
-        if (t.position.x < min_x) min_x = t.position.x;
-        if (t.position.y < min_y) min_y = t.position.y;
-        if (t.position.x + t.size.x > max_x) max_x = t.position.x + t.size.x;
-        if (t.position.y + t.size.y > max_y) max_y = t.position.y + t.size.y;
-    }
-    const morvik::graph::Spacing padding =
-        graph.node(parent).properties.get_opt(options::PADDING).value_or(morvik::graph::Spacing{});
-    const double horizontal = padding.left + padding.right;
-    const double vertical = padding.top + padding.bottom;
-
     for (TNodeId n : tree.nodes) {
         const graph::TNode& t = arena.node(n);
         if (!t.origin) continue;
@@ -106,7 +199,28 @@ void apply_layout(const TArena& arena, const TGraph& tree, RuvGraph& graph) {
         chain.points = t.bend_points;
         core::duvaved::apply_vector_chain(graph, chain, section);
     }
+    size_parent(arena, tree, graph);
+}
 
+namespace {
+
+void size_parent(const TArena& arena, const TGraph& tree, RuvGraph& graph) {
+    const NodeId parent = *tree.origin;
+    double min_x = 2147483647.0;
+    double min_y = 2147483647.0;
+    double max_x = -2147483648.0;
+    double max_y = -2147483648.0;
+    for (TNodeId n : tree.nodes) {
+        const graph::TNode& t = arena.node(n);
+        if (t.position.x < min_x) min_x = t.position.x;
+        if (t.position.y < min_y) min_y = t.position.y;
+        if (t.position.x + t.size.x > max_x) max_x = t.position.x + t.size.x;
+        if (t.position.y + t.size.y > max_y) max_y = t.position.y + t.size.y;
+    }
+    const morvik::graph::Spacing padding =
+        graph.node(parent).properties.get_opt(options::PADDING).value_or(morvik::graph::Spacing{});
+    const double horizontal = padding.left + padding.right;
+    const double vertical = padding.top + padding.bottom;
     const double width = (max_x - min_x) + horizontal;
     const double height = (max_y - min_y) + vertical;
     morvik::graph::PropertyMap& options = graph.node(parent).properties;
@@ -116,5 +230,7 @@ void apply_layout(const TArena& arena, const TGraph& tree, RuvGraph& graph) {
     graph.node(parent).properties.set(core::options_gen::CHILD_AREA_WIDTH, width - horizontal);
     graph.node(parent).properties.set(core::options_gen::CHILD_AREA_HEIGHT, height - vertical);
 }
+
+}  // namespace
 
 }  // namespace morvik::alg_zevizu::importer

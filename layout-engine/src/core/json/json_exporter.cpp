@@ -1,6 +1,8 @@
 #include "core/json/json_exporter.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "core/options_gen/core_options.hpp"
 #include "fail.hpp"
 #include "graph/property.hpp"
+#include "json/number_text.hpp"
 #include "json/parse.hpp"
 #include "json/writer.hpp"
 
@@ -25,17 +28,24 @@ namespace {
 
 constexpr std::string_view PREFIXES[4] = {"n", "p", "e", "s"};
 
+// {"x":..,"y":..}, put together in one piece.
 void write_xy(js::Writer& w, const graph::KVector& p) {
-    w.begin_object();
-    w.key("x");
-    w.number(p.x);
-    w.key("y");
-    w.number(p.y);
-    w.end_object();
+    char text[2 * js::DOUBLE_TEXT_CAPACITY + 16];
+    char* end = text;
+    const auto put = [&end](std::string_view part) {
+        for (char c : part) *end++ = c;
+    };
+    put(R"({"x":)");
+    end = js::write_double(end, p.x);
+    put(R"(,"y":)");
+    end = js::write_double(end, p.y);
+    *end++ = '}';
+    w.written_value(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
+// `key` is the member name as written, with its quotation marks and colon.
 void write_point(js::Writer& w, std::string_view key, const graph::KVector& p) {
-    w.key(key);
+    w.written_key(key);
     write_xy(w, p);
 }
 
@@ -43,29 +53,73 @@ const std::string EMPTY_ID;
 
 }  // namespace
 
-std::string JsonExporter::assign_id(const std::optional<std::string>& identifier, Kind kind) {
-    std::string text;
+void JsonExporter::TakenTexts::reserve(std::size_t count) {
+    std::size_t size = 16;
+    while (size < 2 * count) size *= 2;
+    if (size > slots_.size()) {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(size, Slot{});
+        count_ = 0;
+        for (const Slot& slot : old) {
+            if (!slot.used) continue;
+            bool inserted = false;
+            find_or_insert(slot.text, inserted) = slot.taken;
+        }
+    }
+}
+
+void JsonExporter::TakenTexts::grow() { reserve(slots_.empty() ? 8 : slots_.size()); }
+
+std::size_t JsonExporter::TakenTexts::index_of(std::string_view text) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = std::hash<std::string_view>{}(text) & mask;
+    while (slots_[i].used && slots_[i].text != text) i = (i + 1) & mask;
+    return i;
+}
+
+std::size_t& JsonExporter::TakenTexts::find_or_insert(std::string_view text, bool& inserted) {
+    if (2 * (count_ + 1) > slots_.size()) grow();
+    Slot& slot = slots_[index_of(text)];
+    inserted = !slot.used;
+    if (inserted) {
+        slot = Slot{text, 0, true};
+        ++count_;
+    }
+    return slot.taken;
+}
+
+bool JsonExporter::TakenTexts::contains(std::string_view text) const {
+    return !slots_.empty() && slots_[index_of(text)].used;
+}
+
+void JsonExporter::assign_id_into(const std::optional<std::string>& identifier, Kind kind, std::string& slot) {
     if (identifier) {
-        text = *identifier;
+        slot = *identifier;
     } else {
-        text = std::string(PREFIXES[kind]) + std::to_string(counters_[kind]);
+        slot.assign(PREFIXES[kind]);
+        char digits[24];
+        const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, counters_[kind]);
+        slot.append(digits, written.ptr);
         ++counters_[kind];
     }
-    std::unordered_map<std::string, std::size_t>& used = used_[kind];
-    auto [entry, is_new] = used.try_emplace(text, 1);
-    if (is_new) return text;
+    TakenTexts& used = used_[kind];
+    bool is_new = false;
+    std::size_t& known = used.find_or_insert(slot, is_new);
+    if (is_new) {
+        known = 1;
+        return;
+    }
     // Texts are only ever added, so the underscores already known taken after this text need not
     // be tried again: the work stays proportional to the identifiers written.
-    std::size_t taken = entry->second;
-    std::string candidate = text;
-    candidate.append(taken, '_');
-    while (used.contains(candidate)) {
-        candidate += '_';
+    std::size_t taken = known;
+    slot.append(taken, '_');
+    while (used.contains(slot)) {
+        slot += '_';
         ++taken;
     }
-    entry->second = taken + 1;
-    used.emplace(candidate, 1);
-    return candidate;
+    // `known` may have moved while the table grew: look the text's count up again.
+    used.find_or_insert(std::string_view(slot).substr(0, slot.size() - taken), is_new) = taken + 1;
+    used.find_or_insert(slot, is_new) = 1;
 }
 
 namespace {
@@ -81,7 +135,7 @@ std::optional<std::string>& id_slot(std::vector<std::optional<std::string>>& ids
 
 const std::string& JsonExporter::section_id(const graph::RuvGraph& graph, SectionId section) {
     std::optional<std::string>& slot = id_slot(section_ids_, section);
-    if (!slot) slot = assign_id(graph.section(section).identifier, SECTIONS);
+    if (!slot) assign_id_into(graph.section(section).identifier, SECTIONS, slot.emplace());
     return *slot;
 }
 
@@ -90,30 +144,48 @@ bool JsonExporter::is_written_option(std::string_view id) const {
     return !settings_.omit_unknown_layout_options || registry_.option_by_suffix(id) != nullptr;
 }
 
-void JsonExporter::write_properties(js::Writer& w, const graph::PropertyMap& properties) const {
+JsonExporter::OptionText& JsonExporter::option_text(graph::KeyId key) {
+    if (key >= option_texts_.size()) option_texts_.resize(key + 1);
+    OptionText& option = option_texts_[key];
+    if (option.state == OptionText::UNKNOWN) {
+        const std::string_view id = graph::key_text(key);
+        option.state = is_written_option(id) ? OptionText::WRITTEN : OptionText::LEFT_OUT;
+        js::append_string(option.key, id);
+        option.key += ':';
+    }
+    return option;
+}
+
+void JsonExporter::write_properties(js::Writer& w, const graph::PropertyMap& properties) {
     if (properties.empty()) return;
-    w.key("layoutOptions");
+    w.written_key(R"("layoutOptions":)");
     w.begin_object();
     for (const graph::PropertyMap::Entry& entry : properties.raw_entries()) {
-        const std::string_view id = graph::key_text(entry.key);
-        if (!is_written_option(id)) continue;
-        w.key(id);
-        w.string(entry.value->to_java_string());
+        OptionText& option = option_text(entry.key);
+        if (option.state != OptionText::WRITTEN) continue;
+        w.written_key(option.key);
+        if (!option.last || !option.last->same_bits(*entry.value)) {
+            option.last = entry.value->clone_box();
+            option.last_text.clear();
+            js::append_string(option.last_text, entry.value->to_java_string());
+        }
+        w.written_value(option.last_text);
     }
     w.end_object();
 }
 
 void JsonExporter::write_shape_layout(js::Writer& w, double x, double y, double width, double height) const {
+    // Member names as written.
     const auto field = [&w](std::string_view key, double value) {
-        w.key(key);
+        w.written_key(key);
         w.number(value);
     };
     if (!settings_.omit_layout) {
-        if (!(settings_.omit_zero_positions && x == 0.0)) field("x", x);
-        if (!(settings_.omit_zero_positions && y == 0.0)) field("y", y);
+        if (!(settings_.omit_zero_positions && x == 0.0)) field(R"("x":)", x);
+        if (!(settings_.omit_zero_positions && y == 0.0)) field(R"("y":)", y);
     }
-    if (!(settings_.omit_zero_dimension && width == 0.0)) field("width", width);
-    if (!(settings_.omit_zero_dimension && height == 0.0)) field("height", height);
+    if (!(settings_.omit_zero_dimension && width == 0.0)) field(R"("width":)", width);
+    if (!(settings_.omit_zero_dimension && height == 0.0)) field(R"("height":)", height);
 }
 
 template <class Visit>
@@ -131,6 +203,10 @@ void JsonExporter::assign_ids(const graph::RuvGraph& graph) {
     port_ids_.resize(std::max(port_ids_.size(), graph.ports.size()));
     section_ids_.resize(std::max(section_ids_.size(), graph.sections.size()));
     edge_id_start_.assign(graph.nodes.size(), 0);
+    used_[NODES].reserve(graph.nodes.size());
+    used_[PORTS].reserve(graph.ports.size());
+    used_[EDGES].reserve(graph.edges.size());
+    used_[SECTIONS].reserve(graph.sections.size());
     std::vector<NodeId> order;
     std::vector<NodeId> stack{graph.root};
     while (!stack.empty()) {
@@ -138,15 +214,17 @@ void JsonExporter::assign_ids(const graph::RuvGraph& graph) {
         stack.pop_back();
         order.push_back(n);
         const graph::RuvNode& record = graph.node(n);
-        id_slot(node_ids_, n) = assign_id(record.identifier, NODES);
-        for (PortId port : record.ports) id_slot(port_ids_, port) = assign_id(graph.port(port).identifier, PORTS);
+        assign_id_into(record.identifier, NODES, id_slot(node_ids_, n).emplace());
+        for (PortId port : record.ports) {
+            assign_id_into(graph.port(port).identifier, PORTS, id_slot(port_ids_, port).emplace());
+        }
         for (auto it = record.children.rbegin(); it != record.children.rend(); ++it) stack.push_back(*it);
     }
     for (const NodeId n : order) {
         edge_id_start_[graph::to_index(n)] = edge_ids_.size();
         for_each_written_edge(graph, n, [&](EdgeId edge) {
             const graph::RuvEdge& record = graph.edge(edge);
-            edge_ids_.push_back(assign_id(record.identifier, EDGES));
+            assign_id_into(record.identifier, EDGES, edge_ids_.emplace_back());
             if (settings_.omit_layout) return;
             // All sections of the edge get their identifiers first, so that links to later sections
             // of the same edge name the identifiers those sections are written with.
@@ -160,9 +238,47 @@ void JsonExporter::assign_ids(const graph::RuvGraph& graph) {
     }
 }
 
+namespace {
+
+// More bytes than writing the graph adds to the text it was read from: the elements' fixed members,
+// their options and points at generous lengths. A text that outgrows its buffer is copied into one
+// twice the size.
+std::size_t generous_text_size(const graph::RuvGraph& graph) {
+    std::size_t options = 0;
+    std::size_t bytes = 0;
+    for (const graph::RuvNode& n : graph.nodes) {
+        options += n.properties.size();
+        bytes += 160;
+    }
+    for (const graph::RuvPort& p : graph.ports) {
+        options += p.properties.size();
+        bytes += 160;
+    }
+    for (const graph::RuvLabel& l : graph.labels) {
+        options += l.properties.size();
+        bytes += 160 + 2 * l.text.size() + (l.identifier ? 2 * l.identifier->size() : 0);
+    }
+    for (const graph::RuvEdge& e : graph.edges) {
+        options += e.properties.size();
+        bytes += 96 + 48 * (e.sources.size() + e.targets.size());
+    }
+    for (const graph::RuvEdgeSection& s : graph.sections) {
+        options += s.properties.size();
+        bytes += 200 + 56 * (s.bend_points.size() + s.incoming_sections.size() + s.outgoing_sections.size());
+    }
+    return bytes + 112 * options;
+}
+
+}  // namespace
+
 std::string JsonExporter::export_text(const graph::RuvGraph& graph, std::size_t expected_size) {
     std::string out;
-    out.reserve(expected_size);
+    // A generous reservation is only cheap where the allocator maps fresh pages for it (large
+    // sizes); a smaller one may take memory already in use by the process and would keep it from
+    // the allocations that follow.
+    constexpr std::size_t FRESH_PAGES = std::size_t{64} << 20;
+    const std::size_t generous = expected_size + generous_text_size(graph);
+    out.reserve(generous >= FRESH_PAGES ? generous : expected_size);
     write_graph(graph, out);
     return out;
 }
@@ -188,7 +304,7 @@ void JsonExporter::write_graph(const graph::RuvGraph& graph, std::string& out) {
             write_node_tail(w, graph, node);
             return;
         }
-        w.key("children");
+        w.written_key(R"("children":)");
         w.begin_array();
         stack.push_back({node, 0});
     };
@@ -209,7 +325,7 @@ void JsonExporter::write_graph(const graph::RuvGraph& graph, std::string& out) {
 
 void JsonExporter::write_labels(js::Writer& w, const graph::RuvGraph& graph, const std::vector<LabelId>& labels) {
     if (labels.empty()) return;
-    w.key("labels");
+    w.written_key(R"("labels":)");
     w.begin_array();
     for (LabelId label : labels) write_label(w, graph, label);
     w.end_array();
@@ -218,11 +334,11 @@ void JsonExporter::write_labels(js::Writer& w, const graph::RuvGraph& graph, con
 void JsonExporter::write_node_head(js::Writer& w, const graph::RuvGraph& graph, NodeId node) {
     const graph::RuvNode& record = graph.node(node);
     w.begin_object();
-    w.key("id");
+    w.written_key(R"("id":)");
     w.string(*node_ids_[graph::to_index(node)]);
     write_labels(w, graph, record.labels);
     if (!record.ports.empty()) {
-        w.key("ports");
+        w.written_key(R"("ports":)");
         w.begin_array();
         for (PortId port : record.ports) write_port(w, graph, port);
         w.end_array();
@@ -234,7 +350,7 @@ void JsonExporter::write_node_tail(js::Writer& w, const graph::RuvGraph& graph, 
     write_properties(w, record.properties);
     if (const graph::IndividualSpacings* individual = record.properties.find(options_gen::SPACING_INDIVIDUAL);
         individual != nullptr && !individual->properties.empty()) {
-        w.key("individualSpacings");
+        w.written_key(R"("individualSpacings":)");
         w.begin_object();
         for (const graph::PropertyMap::Entry& entry : individual->properties.raw_entries()) {
             const std::string_view id = graph::key_text(entry.key);
@@ -249,7 +365,7 @@ void JsonExporter::write_node_tail(js::Writer& w, const graph::RuvGraph& graph, 
     bool any = false;
     for_each_written_edge(graph, node, [&](EdgeId edge) {
         if (!any) {
-            w.key("edges");
+            w.written_key(R"("edges":)");
             w.begin_array();
             any = true;
         }
@@ -262,7 +378,7 @@ void JsonExporter::write_node_tail(js::Writer& w, const graph::RuvGraph& graph, 
 void JsonExporter::write_port(js::Writer& w, const graph::RuvGraph& graph, PortId port) {
     const graph::RuvPort& record = graph.port(port);
     w.begin_object();
-    w.key("id");
+    w.written_key(R"("id":)");
     w.string(*port_ids_[graph::to_index(port)]);
     write_labels(w, graph, record.labels);
     write_properties(w, record.properties);
@@ -273,10 +389,10 @@ void JsonExporter::write_port(js::Writer& w, const graph::RuvGraph& graph, PortI
 void JsonExporter::write_label(js::Writer& w, const graph::RuvGraph& graph, LabelId label) {
     const graph::RuvLabel& record = graph.label(label);
     w.begin_object();
-    w.key("text");
+    w.written_key(R"("text":)");
     w.string(record.text);
     if (record.identifier && !record.identifier->empty()) {
-        w.key("id");
+        w.written_key(R"("id":)");
         w.string(*record.identifier);
     }
     write_properties(w, record.properties);
@@ -301,27 +417,27 @@ const std::string& JsonExporter::shape_id(const graph::RuvGraph& graph, graph::S
 void JsonExporter::write_edge(js::Writer& w, const graph::RuvGraph& graph, EdgeId edge, const std::string& id) {
     const graph::RuvEdge& record = graph.edge(edge);
     w.begin_object();
-    w.key("id");
+    w.written_key(R"("id":)");
     w.string(id);
-    w.key("sources");
+    w.written_key(R"("sources":)");
     w.begin_array();
     for (graph::ShapeId shape : record.sources) w.string(shape_id(graph, shape));
     w.end_array();
-    w.key("targets");
+    w.written_key(R"("targets":)");
     w.begin_array();
     for (graph::ShapeId shape : record.targets) w.string(shape_id(graph, shape));
     w.end_array();
     write_labels(w, graph, record.labels);
     if (!settings_.omit_layout) {
         if (!record.sections.empty()) {
-            w.key("sections");
+            w.written_key(R"("sections":)");
             w.begin_array();
             for (SectionId section : record.sections) write_section(w, graph, section);
             w.end_array();
         }
         if (const graph::KVectorChain* junctions = record.properties.find(options_gen::JUNCTION_POINTS);
             junctions != nullptr && !junctions->empty()) {
-            w.key("junctionPoints");
+            w.written_key(R"("junctionPoints":)");
             w.begin_array();
             for (const graph::KVector& p : *junctions) write_xy(w, p);
             w.end_array();
@@ -334,33 +450,33 @@ void JsonExporter::write_edge(js::Writer& w, const graph::RuvGraph& graph, EdgeI
 void JsonExporter::write_section(js::Writer& w, const graph::RuvGraph& graph, SectionId section) {
     const graph::RuvEdgeSection& record = graph.section(section);
     w.begin_object();
-    w.key("id");
+    w.written_key(R"("id":)");
     w.string(section_id(graph, section));
-    write_point(w, "startPoint", record.start);
-    write_point(w, "endPoint", record.end);
+    write_point(w, R"("startPoint":)", record.start);
+    write_point(w, R"("endPoint":)", record.end);
     if (!settings_.omit_layout && !record.bend_points.empty()) {
-        w.key("bendPoints");
+        w.written_key(R"("bendPoints":)");
         w.begin_array();
         for (const graph::KVector& p : record.bend_points) write_xy(w, p);
         w.end_array();
     }
     if (record.incoming_shape) {
-        w.key("incomingShape");
+        w.written_key(R"("incomingShape":)");
         w.string(shape_id(graph, *record.incoming_shape));
     }
     if (record.outgoing_shape) {
-        w.key("outgoingShape");
+        w.written_key(R"("outgoingShape":)");
         w.string(shape_id(graph, *record.outgoing_shape));
     }
     const auto links = [&](std::string_view key, const std::vector<SectionId>& sections) {
         if (sections.empty()) return;
-        w.key(key);
+        w.written_key(key);
         w.begin_array();
         for (SectionId s : sections) w.string(section_id(graph, s));
         w.end_array();
     };
-    links("incomingSections", record.incoming_sections);
-    links("outgoingSections", record.outgoing_sections);
+    links(R"("incomingSections":)", record.incoming_sections);
+    links(R"("outgoingSections":)", record.outgoing_sections);
     write_properties(w, record.properties);
     w.end_object();
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -50,7 +52,9 @@ public:
 
 private:
     enum Kind { NODES, PORTS, EDGES, SECTIONS };
-    std::string assign_id(const std::optional<std::string>& identifier, Kind kind);
+    // Writes the identifier into `slot`, which keeps its place for the rest of the export (the
+    // table of taken texts refers to it).
+    void assign_id_into(const std::optional<std::string>& identifier, Kind kind, std::string& slot);
     // Identifiers of every node and port (depth-first pre-order, each node's ports right after the
     // node), then of the edges and sections in the order their nodes are visited.
     void assign_ids(const graph::RuvGraph& graph);
@@ -71,7 +75,7 @@ private:
     void write_edge(::morvik::json::Writer& w, const graph::RuvGraph& graph, graph::EdgeId edge, const std::string& id);
     void write_section(::morvik::json::Writer& w, const graph::RuvGraph& graph, graph::SectionId section);
     // "layoutOptions" when the map holds any entry (an empty object when all are left out).
-    void write_properties(::morvik::json::Writer& w, const graph::PropertyMap& properties) const;
+    void write_properties(::morvik::json::Writer& w, const graph::PropertyMap& properties);
     // "x", "y", "width", "height" as the settings say.
     void write_shape_layout(::morvik::json::Writer& w, double x, double y, double width, double height) const;
 
@@ -83,12 +87,41 @@ private:
     std::vector<std::optional<std::string>> section_ids_;
     // The identifiers of the written edges in the order their nodes are visited (pre-order), and
     // per node index where its edges start in that list.
-    std::vector<std::string> edge_ids_;
+    std::deque<std::string> edge_ids_;
     std::vector<std::size_t> edge_id_start_;
     // Per kind, every identifier written so far, each with the number k of appended underscores
     // known to be taken from it on (the text itself and the texts with 1 to k - 1 underscores
     // are all written), so that a repeated identifier does not try the same texts again.
-    std::unordered_map<std::string, std::size_t> used_[4];
+    // An open-addressing table of texts that live in the identifier slots above (no copies).
+    class TakenTexts {
+    public:
+        void reserve(std::size_t count);
+        // The count stored with the text, inserted as 0 when the text is new (then `inserted`).
+        std::size_t& find_or_insert(std::string_view text, bool& inserted);
+        bool contains(std::string_view text) const;
+
+    private:
+        struct Slot {
+            std::string_view text;
+            std::size_t taken = 0;
+            bool used = false;
+        };
+        std::size_t index_of(std::string_view text) const;
+        void grow();
+        std::vector<Slot> slots_;
+        std::size_t count_ = 0;
+    };
+    TakenTexts used_[4];
+    // Per option key: whether it is written, its written name, and the last value written under
+    // it with that value's written text (most elements carry the same defaults).
+    struct OptionText {
+        enum : std::uint8_t { UNKNOWN, WRITTEN, LEFT_OUT } state = UNKNOWN;
+        std::string key;
+        std::unique_ptr<graph::PropValue> last;
+        std::string last_text;
+    };
+    std::vector<OptionText> option_texts_;
+    OptionText& option_text(graph::KeyId key);
     std::uint64_t counters_[4] = {0, 0, 0, 0};
 };
 

@@ -238,7 +238,62 @@ void move_to_best_container(graph::RuvGraph& graph, EdgeId edge) {
     if (best) graph.node(*best).contained_edges.push_back(edge);
 }
 
+std::string_view identifier_text(const graph::RuvGraph& graph, NodeId node) {
+    const std::optional<std::string>& id = graph.node(node).identifier;
+    return id ? std::string_view(*id) : std::string_view();
+}
+
+std::string_view identifier_text(const graph::RuvGraph& graph, PortId port) {
+    const std::optional<std::string>& id = graph.port(port).identifier;
+    return id ? std::string_view(*id) : std::string_view();
+}
+
 }  // namespace
+
+template <class Id>
+void JsonImporter::IdTable<Id>::reserve(std::size_t count) {
+    std::size_t size = 16;
+    while (size < 2 * count) size *= 2;
+    if (size <= slots_.size()) return;
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(size, Slot{});
+    const std::size_t mask = size - 1;
+    for (const Slot& slot : old) {
+        if (slot.id == EMPTY) continue;
+        std::size_t i = slot.hash & mask;
+        while (slots_[i].id != EMPTY) i = (i + 1) & mask;
+        slots_[i] = slot;
+    }
+}
+
+template <class Id>
+std::size_t JsonImporter::IdTable<Id>::index_of(const graph::RuvGraph& graph, std::string_view text,
+                                                std::size_t hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = hash & mask;
+    while (slots_[i].id != EMPTY &&
+           (slots_[i].hash != hash || identifier_text(graph, graph::from_index<Id>(slots_[i].id)) != text)) {
+        i = (i + 1) & mask;
+    }
+    return i;
+}
+
+template <class Id>
+std::optional<Id> JsonImporter::IdTable<Id>::find(const graph::RuvGraph& graph, std::string_view text) const {
+    if (slots_.empty()) return std::nullopt;
+    const Slot& slot = slots_[index_of(graph, text, std::hash<std::string_view>{}(text))];
+    if (slot.id == EMPTY) return std::nullopt;
+    return graph::from_index<Id>(slot.id);
+}
+
+template <class Id>
+void JsonImporter::IdTable<Id>::insert_or_assign(const graph::RuvGraph& graph, std::string_view text, Id id) {
+    if (2 * (count_ + 1) > slots_.size()) reserve(slots_.empty() ? 8 : slots_.size());
+    const std::size_t hash = std::hash<std::string_view>{}(text);
+    Slot& slot = slots_[index_of(graph, text, hash)];
+    if (slot.id == EMPTY) ++count_;
+    slot = Slot{hash, static_cast<std::uint32_t>(graph::to_index(id))};
+}
 
 std::expected<graph::RuvGraph, std::string> JsonImporter::import_graph(const js::Value& document) {
     // The value read back through its text; any depth, as it was built.
@@ -253,6 +308,8 @@ std::expected<graph::RuvGraph, std::string> JsonImporter::import_graph(const js:
     if (!root) return std::unexpected("graph must be a JSON object");
     graph::RuvGraph graph;
     reserve_records(graph, *root);
+    node_map_.reserve(graph.nodes.capacity());
+    port_map_.reserve(graph.ports.capacity());
     if (auto filled = fill_node(graph, graph.root, *root); !filled) return std::unexpected(std::move(filled.error()));
     if (auto edges = transform_edges(graph, graph.root, *root); !edges) return std::unexpected(std::move(edges.error()));
     return graph;
@@ -290,8 +347,8 @@ std::expected<void, std::string> JsonImporter::fill_node(graph::RuvGraph& graph,
 std::expected<void, std::string> JsonImporter::fill_node_self(graph::RuvGraph& graph, NodeId node, const ElementFields& f) {
     auto id = require_id_value(f.id);
     if (!id) return std::unexpected(std::move(id.error()));
-    node_map_.insert_or_assign(*id, node);
     graph.node(node).identifier = std::move(*id);
+    node_map_.insert_or_assign(graph, *graph.node(node).identifier, node);
 
     if (const std::optional<js::CompactObject> options = options_object(f)) transform_option_entries(graph.node(node).properties, *options);
 
@@ -315,8 +372,8 @@ std::expected<void, std::string> JsonImporter::fill_node_self(graph::RuvGraph& g
             const PortId port = graph.create_port(node);
             auto port_id = require_id_value(pf.id);
             if (!port_id) return std::unexpected(std::move(port_id.error()));
-            port_map_.insert_or_assign(*port_id, port);
             graph.port(port).identifier = std::move(*port_id);
+            port_map_.insert_or_assign(graph, *graph.port(port).identifier, port);
             if (const std::optional<js::CompactObject> options = options_object(pf)) transform_option_entries(graph.port(port).properties, *options);
             read_shape(pf, graph.port(port));
             read_labels(graph, graph::LabelParent::port(port), pf.labels);
@@ -351,18 +408,29 @@ void JsonImporter::transform_properties(graph::PropertyMap& properties, const js
 }
 
 void JsonImporter::transform_option_entries(graph::PropertyMap& properties, const js::CompactObject& options) const {
+    std::string value_key;
     for (const js::CompactMember& member : options) {
-        const data::OptionData* option = registry_.option_by_suffix(member.key);
+        auto known = option_by_key_.find(member.key);
+        if (known == option_by_key_.end()) {
+            known = option_by_key_.emplace(std::string(member.key), registry_.option_by_suffix(member.key)).first;
+        }
+        const data::OptionData* option = known->second;
         if (option == nullptr) continue;
-        std::unique_ptr<graph::PropValue> value = option->parse_value(json_value_to_string(member.value));
-        if (value == nullptr) continue;
-        properties.set_by_id(option->id, std::move(value));
+        // The option's address and the value's text name one parse result.
+        value_key.assign(reinterpret_cast<const char*>(&option), sizeof option);
+        value_key += json_value_to_string(member.value);
+        auto parsed = value_by_text_.find(value_key);
+        if (parsed == value_by_text_.end()) {
+            parsed = value_by_text_.emplace(value_key, option->parse_value(std::string_view(value_key).substr(sizeof option))).first;
+        }
+        if (parsed->second == nullptr) continue;
+        properties.set_by_id(option->id, parsed->second->clone_box());
     }
 }
 
-std::optional<ShapeId> JsonImporter::find_shape(const std::string& id) const {
-    if (auto n = node_map_.find(id); n != node_map_.end()) return ShapeId::node(n->second);
-    if (auto p = port_map_.find(id); p != port_map_.end()) return ShapeId::port(p->second);
+std::optional<ShapeId> JsonImporter::find_shape(const graph::RuvGraph& graph, std::string_view id) const {
+    if (const std::optional<NodeId> n = node_map_.find(graph, id)) return ShapeId::node(*n);
+    if (const std::optional<PortId> p = port_map_.find(graph, id)) return ShapeId::port(*p);
     return std::nullopt;
 }
 
@@ -411,10 +479,15 @@ std::expected<void, std::string> JsonImporter::transform_edge(graph::RuvGraph& g
             const std::optional<js::CompactArray> ends = as_array(list);
             if (!ends) return {};
             for (const js::CompactValue& element : *ends) {
-                std::optional<std::string> ref = id_string(element);
-                if (!ref) return std::unexpected(std::string(no_text));
-                std::optional<ShapeId> shape = find_shape(*ref);
-                if (!shape) return std::unexpected("Referenced shape does not exist: " + *ref);
+                std::optional<std::string> number_ref;
+                std::optional<std::string_view> ref = element.as_string();
+                if (!ref) {
+                    number_ref = id_string(element);
+                    if (!number_ref) return std::unexpected(std::string(no_text));
+                    ref = *number_ref;
+                }
+                std::optional<ShapeId> shape = find_shape(graph, *ref);
+                if (!shape) return std::unexpected("Referenced shape does not exist: " + std::string(*ref));
                 if (sources) {
                     graph.add_edge_source(edge, *shape);
                 } else {
@@ -460,7 +533,7 @@ std::expected<void, std::string> JsonImporter::transform_edge(graph::RuvGraph& g
                     if (v == nullptr) return {};
                     const std::optional<std::string_view> ref = v->as_string();
                     if (!ref) return {};
-                    std::optional<ShapeId> shape = find_shape(std::string(*ref));
+                    std::optional<ShapeId> shape = find_shape(graph, *ref);
                     if (!shape) return std::unexpected("Referenced shape does not exist: " + std::string(*ref));
                     field = *shape;
                     return {};
@@ -509,14 +582,14 @@ std::expected<void, std::string> JsonImporter::transform_edge(graph::RuvGraph& g
                              std::string_view foreign_port) -> std::expected<ShapeId, std::string> {
             std::optional<std::string> node_ref = node_value != nullptr ? id_string(*node_value) : std::nullopt;
             if (!node_ref) return std::unexpected(std::string(no_node));
-            auto found = node_map_.find(*node_ref);
-            if (found == node_map_.end()) return std::unexpected(std::string(no_node));
-            const NodeId end_node = found->second;
+            const std::optional<NodeId> found = node_map_.find(graph, *node_ref);
+            if (!found) return std::unexpected(std::string(no_node));
+            const NodeId end_node = *found;
             if (port_value != nullptr) {
                 if (std::optional<std::string> port_ref = id_string(*port_value)) {
-                    if (auto port = port_map_.find(*port_ref); port != port_map_.end()) {
-                        if (graph.port(port->second).parent != end_node) return std::unexpected(std::string(foreign_port));
-                        return ShapeId::port(port->second);
+                    if (const std::optional<PortId> port = port_map_.find(graph, *port_ref)) {
+                        if (graph.port(*port).parent != end_node) return std::unexpected(std::string(foreign_port));
+                        return ShapeId::port(*port);
                     }
                 }
             }

@@ -2,8 +2,14 @@
 #pragma once
 
 #include <expected>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "core/data/layout_meta_data_registry.hpp"
 #include "graph/ids.hpp"
@@ -49,11 +55,44 @@ private:
     std::expected<void, std::string> transform_edge(graph::RuvGraph& graph, graph::NodeId node,
                                                     const ::morvik::json::CompactObject& object);
     void transform_option_entries(graph::PropertyMap& properties, const ::morvik::json::CompactObject& options) const;
-    std::optional<graph::ShapeId> find_shape(const std::string& id) const;
+    std::optional<graph::ShapeId> find_shape(const graph::RuvGraph& graph, std::string_view id) const;
 
-    std::unordered_map<std::string, graph::NodeId> node_map_;
-    std::unordered_map<std::string, graph::PortId> port_map_;
+    // Lookups by a text view, without making a string of it.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    };
+    template <class T>
+    using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
+
+    // The elements of one kind by identifier text: an open-addressing table of element ids whose
+    // texts are the elements' own identifiers in the graph (no copies). A later element with the
+    // same text takes the entry over.
+    template <class Id>
+    class IdTable {
+    public:
+        void reserve(std::size_t count);
+        std::optional<Id> find(const graph::RuvGraph& graph, std::string_view text) const;
+        void insert_or_assign(const graph::RuvGraph& graph, std::string_view text, Id id);
+
+    private:
+        static constexpr std::uint32_t EMPTY = 0xFFFFFFFFu;
+        struct Slot {
+            std::size_t hash = 0;
+            std::uint32_t id = EMPTY;
+        };
+        std::size_t index_of(const graph::RuvGraph& graph, std::string_view text, std::size_t hash) const;
+        std::vector<Slot> slots_;
+        std::size_t count_ = 0;
+    };
+
+    IdTable<graph::NodeId> node_map_;
+    IdTable<graph::PortId> port_map_;
     const data::LayoutMetaDataRegistry& registry_;
+    // Option texts are read once per distinct key and once per distinct (option, value text): the
+    // option a key names (null: none), and the value a text gives (null: none), copied per element.
+    mutable TextMap<const data::OptionData*> option_by_key_;
+    mutable TextMap<std::unique_ptr<graph::PropValue>> value_by_text_;
 };
 
 }  // namespace morvik::core::json
