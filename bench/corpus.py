@@ -52,6 +52,50 @@ def _with_options(algorithm, seed, option_sets, shapes=("tree", "dag", "general"
 
 def layered():
     yield from _mixed(R + "layered", 1)
+    yield from _layered_strategies()
+
+
+L = R + "layered."
+# Strategies with their own slow paths: model-order sorting and promotion, the placers, and the
+# routers under self-loops, fixed-side ports and labels.
+LAYERED_STRATEGIES = (
+    [{L + "considerModelOrder.strategy": s, L + "considerModelOrder.longEdgeStrategy": e}
+     for s in ("NODES_AND_EDGES", "PREFER_EDGES", "PREFER_NODES")
+     for e in ("DUMMY_NODE_OVER", "DUMMY_NODE_UNDER", "EQUAL")]
+    + [{L + "considerModelOrder.strategy": "NODES_AND_EDGES", L + "considerModelOrder.portModelOrder": True,
+        L + "considerModelOrder.groupModelOrder.cmGroupOrderStrategy": g} for g in ("MODEL_ORDER", "ENFORCED")]
+    + [{L + "layering.nodePromotion.strategy": s} for s in ("MODEL_ORDER_LEFT_TO_RIGHT", "MODEL_ORDER_RIGHT_TO_LEFT")]
+    + [{L + "layering.nodePromotion.strategy": "MODEL_ORDER_LEFT_TO_RIGHT",
+        L + "considerModelOrder.strategy": "NODES_AND_EDGES"}]
+    + [{L + "nodePlacement.strategy": s} for s in ("NETWORK_SIMPLEX", "LINEAR_SEGMENTS")]
+    + [{L + "nodePlacement.strategy": "NETWORK_SIMPLEX", L + "nodePlacement.networkSimplex.nodeFlexibility.default": f}
+       for f in ("PORT_POSITION", "NODE_SIZE_WHERE_SPACE_PERMITS", "NODE_SIZE")]
+    + [{R + "edgeRouting": r} for r in ("ORTHOGONAL", "SPLINES", "POLYLINE")]
+    + [{R + "edgeRouting": "SPLINES", L + "edgeRouting.splines.mode": "CONSERVATIVE"}]
+)
+
+
+def _layered_strategies():
+    """Each strategy set on graphs of every shape with self-loops, labels, twins and FIXED_SIDE nodes
+    whose ports have sides (hubs and crowded loops included)."""
+    rng = random.Random(12)
+    for i, options in enumerate(LAYERED_STRATEGIES):
+        for shape in ("tree", "dag", "general"):
+            for n in (6, 30, 90):
+                doc = ruv_random.graph(rng, n, shape, labels=rng.choice([0.0, 0.3]), ports=rng.choice([0.0, 0.5]),
+                                       self_loops=rng.choice([0.0, 0.2]), multi=rng.choice([0.0, 0.3]),
+                                       sided_ports=1.0)
+                for node in doc["children"]:
+                    if "ports" in node and rng.random() < 0.7:
+                        node["layoutOptions"] = {R + "portConstraints": "FIXED_SIDE"}
+                if rng.random() < 0.3:
+                    hub = doc["children"][0]["id"]
+                    doc["edges"] += [{"id": f"h{k}", "sources": [hub], "targets": [hub if k % 3 == 0 else
+                                                                                  doc["children"][k % n]["id"]]}
+                                     for k in range(rng.randint(5, 40))]
+                doc["layoutOptions"] = {R + "algorithm": R + "layered", R + "direction": rng.choice(["RIGHT", "DOWN"]),
+                                        **options}
+                yield f"strategy{i}-{shape}-{n}", json.dumps(doc)
 
 
 def radial():
