@@ -4,11 +4,13 @@
 #include <cmath>
 #include <deque>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/loops/nan_max.hpp"
+#include "alg_layered/loops/nested_loop_slots.hpp"
 #include "alg_layered/loops/sort_orders.hpp"
 #include "alg_layered/p5edges/orthogonal_routing_generator.hpp"
 #include "alg_layered/p5edges/segment_store.hpp"
@@ -379,6 +381,7 @@ void assign_routing_slots(LGraphArena& store, SelfLoopHolder& holder, core::java
     }
     const std::size_t k = labelled.size();
     std::vector<bool> overlap(k * k, false);
+    bool any_overlap = false;
     const auto overlaps = [&](const SelfHyperLoop& a, const SelfHyperLoop& b) {
         return overlap[static_cast<std::size_t>(a.labels->id) * k + static_cast<std::size_t>(b.labels->id)];
     };
@@ -390,15 +393,10 @@ void assign_routing_slots(LGraphArena& store, SelfLoopHolder& holder, core::java
             if (b.position.x + b.size.x >= a.position.x && a.position.x + a.size.x >= b.position.x) {
                 overlap[i * k + j] = true;
                 overlap[j * k + i] = true;
+                any_overlap = true;
             }
         }
     }
-
-    // One segment per loop; a dependency from a to b puts a outside b.
-    p5::SegmentStore segments;
-    std::vector<p5::SegmentId> list;
-    list.reserve(n);
-    for (std::size_t h = 0; h < n; ++h) list.push_back(segments.create_segment());
 
     const std::int32_t port_count = static_cast<std::int32_t>(store.node(holder.node).ports.size());
     std::vector<std::int32_t> lefts(n);
@@ -411,57 +409,71 @@ void assign_routing_slots(LGraphArena& store, SelfLoopHolder& holder, core::java
         rights[h] = port_id(store, holder, *loop.rightmost_port);
         for (const std::size_t p : loop.ports) ids[h].push_back(port_id(store, holder, p));
     }
-    const auto covered_count = [&](std::size_t of, std::size_t by) {
-        std::int32_t count = 0;
-        for (const std::int32_t id : ids[of]) count += covers(lefts[by], rights[by], id) ? 1 : 0;
-        return count;
-    };
-    namespace dep = p5::hyper_edge_segment_dependency;
-    for (std::size_t a = 0; a < n; ++a) {
-        for (std::size_t b = a + 1; b < n; ++b) {
-            const std::int32_t u = covered_count(a, b);
-            const std::int32_t v = covered_count(b, a);
-            if (u < v) {
-                dep::create_and_add_regular(segments, list[a], list[b], v - u);
-            } else if (u > v) {
-                dep::create_and_add_regular(segments, list[b], list[a], u - v);
-            } else {
-                const SelfHyperLoop& la = holder.hyper_loops[a];
-                const SelfHyperLoop& lb = holder.hyper_loops[b];
-                if (u > 0 || (la.labels && lb.labels && overlaps(la, lb))) {
-                    dep::create_and_add_regular(segments, list[a], list[b], 0);
-                    dep::create_and_add_regular(segments, list[b], list[a], 0);
+    // Nested loops without overlapping labels need no dependency graph: their slots are the depths
+    // of the nesting, as the numbering below would give them.
+    std::optional<std::vector<std::int32_t>> slots;
+    if (!any_overlap) slots = nested_loop_slots(lefts, rights, ids, port_count);
+    if (!slots) {
+        // One segment per loop; a dependency from a to b puts a outside b.
+        p5::SegmentStore segments;
+        std::vector<p5::SegmentId> list;
+        list.reserve(n);
+        for (std::size_t h = 0; h < n; ++h) list.push_back(segments.create_segment());
+
+        const auto covered_count = [&](std::size_t of, std::size_t by) {
+            std::int32_t count = 0;
+            for (const std::int32_t id : ids[of]) count += covers(lefts[by], rights[by], id) ? 1 : 0;
+            return count;
+        };
+        namespace dep = p5::hyper_edge_segment_dependency;
+        for (std::size_t a = 0; a < n; ++a) {
+            for (std::size_t b = a + 1; b < n; ++b) {
+                const std::int32_t u = covered_count(a, b);
+                const std::int32_t v = covered_count(b, a);
+                if (u < v) {
+                    dep::create_and_add_regular(segments, list[a], list[b], v - u);
+                } else if (u > v) {
+                    dep::create_and_add_regular(segments, list[b], list[a], u - v);
+                } else {
+                    const SelfHyperLoop& la = holder.hyper_loops[a];
+                    const SelfHyperLoop& lb = holder.hyper_loops[b];
+                    if (u > 0 || (la.labels && lb.labels && overlaps(la, lb))) {
+                        dep::create_and_add_regular(segments, list[a], list[b], 0);
+                        dep::create_and_add_regular(segments, list[b], list[a], 0);
+                    }
                 }
             }
         }
-    }
-    p5::orthogonal_routing_generator::break_non_critical_cycles(segments, std::span<const p5::SegmentId>(list), random);
+        p5::orthogonal_routing_generator::break_non_critical_cycles(segments, std::span<const p5::SegmentId>(list), random);
 
-    // Slots by topological numbering from the loops nothing must run outside of.
-    std::vector<std::size_t> out_count(n);
-    std::deque<std::size_t> queue;
-    for (std::size_t s = 0; s < n; ++s) {
-        out_count[s] = segments.segments[s].outgoing_dependencies.size();
-        if (out_count[s] == 0) {
-            segments.segments[s].routing_slot = 0;
-            queue.push_back(s);
+        // Slots by topological numbering from the loops nothing must run outside of.
+        std::vector<std::size_t> out_count(n);
+        std::deque<std::size_t> queue;
+        for (std::size_t s = 0; s < n; ++s) {
+            out_count[s] = segments.segments[s].outgoing_dependencies.size();
+            if (out_count[s] == 0) {
+                segments.segments[s].routing_slot = 0;
+                queue.push_back(s);
+            }
         }
-    }
-    while (!queue.empty()) {
-        const std::size_t s = queue.front();
-        queue.pop_front();
-        const std::int32_t slot = segments.segments[s].routing_slot;
-        for (const p5::DependencyId d : segments.segments[s].incoming_dependencies) {
-            const p5::OptionalSegmentId source = segments.dependency(d).source;
-            if (!source) fail("self-loop dependency without a source");
-            p5::HyperEdgeSegment& t = segments.segment(*source);
-            t.routing_slot = std::max(t.routing_slot, slot + 1);
-            if (--out_count[(*source).value] == 0) queue.push_back((*source).value);
+        while (!queue.empty()) {
+            const std::size_t s = queue.front();
+            queue.pop_front();
+            const std::int32_t slot = segments.segments[s].routing_slot;
+            for (const p5::DependencyId d : segments.segments[s].incoming_dependencies) {
+                const p5::OptionalSegmentId source = segments.dependency(d).source;
+                if (!source) fail("self-loop dependency without a source");
+                p5::HyperEdgeSegment& t = segments.segment(*source);
+                t.routing_slot = std::max(t.routing_slot, slot + 1);
+                if (--out_count[(*source).value] == 0) queue.push_back((*source).value);
+            }
         }
+        slots.emplace(n);
+        for (std::size_t h = 0; h < n; ++h) (*slots)[h] = segments.segments[h].routing_slot;
     }
     for (std::size_t h = 0; h < n; ++h) {
         SelfHyperLoop& loop = holder.hyper_loops[h];
-        const std::int32_t slot = segments.segments[h].routing_slot;
+        const std::int32_t slot = (*slots)[h];
         for (const PortSide side : loop.routing_sides) {
             loop.routing_slot[side_index(side)] = slot;
             std::int32_t& count = holder.routing_slot_count[side_index(side)];
