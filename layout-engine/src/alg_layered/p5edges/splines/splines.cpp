@@ -376,33 +376,35 @@ struct Router {
         }
     }
 
+    // Every dependency that points from a segment to one placed before it leaves both lists; unless
+    // its weight is 0 it comes back reversed, at the end of the lists of its new ends. A dependency
+    // is judged once, in its source's list, and a reversed one always points forward, so the lists
+    // end as their kept entries in order followed by the reversed ones in the order they were met
+    // (segments in gap order, each one's outgoing list in order).
     void reverse_backward_dependencies() {
+        std::vector<DependencyIndex> backward;
         for (const SegmentIndex s : gap_segments) {
-            std::size_t k = 0;
-            while (k < segment(s).outgoing.size()) {
-                const DependencyIndex d = segment(s).outgoing[k];
-                const SegmentIndex t = result.deps[d].target;
-                if (segment(t).mark >= segment(s).mark) {
-                    ++k;
-                    continue;
-                }
-                auto& outgoing = segment(s).outgoing;
-                outgoing.erase(outgoing.begin() + static_cast<std::ptrdiff_t>(k));
-                auto& incoming = segment(t).incoming;
-                for (std::size_t m = 0; m < incoming.size(); ++m) {
-                    if (incoming[m] == d) {
-                        incoming.erase(incoming.begin() + static_cast<std::ptrdiff_t>(m));
-                        break;
-                    }
-                }
-                // Weight-0 ties leave both lists but stay in the store.
-                if (result.deps[d].weight >= 1) {
-                    result.deps[d].source = t;
-                    result.deps[d].target = s;
-                    segment(t).outgoing.push_back(d);
-                    segment(s).incoming.push_back(d);
-                }
+            for (const DependencyIndex d : segment(s).outgoing) {
+                if (segment(result.deps[d].target).mark < segment(s).mark) backward.push_back(d);
             }
+        }
+        if (backward.empty()) return;
+        std::vector<char> judged(result.deps.size(), 0);
+        for (const DependencyIndex d : backward) judged[d] = 1;
+        const auto is_backward = [&](DependencyIndex d) { return judged[d] != 0; };
+        for (const SegmentIndex s : gap_segments) {
+            std::erase_if(segment(s).outgoing, is_backward);
+            std::erase_if(segment(s).incoming, is_backward);
+        }
+        for (const DependencyIndex d : backward) {
+            // Weight-0 ties leave both lists but stay in the store.
+            if (result.deps[d].weight < 1) continue;
+            const SegmentIndex s = result.deps[d].source;
+            const SegmentIndex t = result.deps[d].target;
+            result.deps[d].source = t;
+            result.deps[d].target = s;
+            segment(t).outgoing.push_back(d);
+            segment(s).incoming.push_back(d);
         }
     }
 
