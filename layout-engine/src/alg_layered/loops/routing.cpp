@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <iterator>
+#include <map>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -59,12 +61,45 @@ std::size_t extreme_port_on_side(const LGraphArena& store, const SelfLoopHolder&
     return best;
 }
 
-// Calls f for every port id of [lo, hi] that the loop from l to r covers.
+// Port ids 0 .. n-1 with a value each, 0 at the start, kept as runs of equal values (each run from
+// its first id to the next run's). Every range that is read is then given one value, so the runs a
+// read walks are merged into one right after: a read and its assignment cost a logarithm each,
+// amortised.
+class RangeTable {
+public:
+    explicit RangeTable(std::size_t) { runs_.emplace(0, 0); }
+    std::int32_t max(std::int32_t a, std::int32_t b) {
+        auto it = std::prev(runs_.upper_bound(a));
+        std::int32_t m = it->second;
+        for (++it; it != runs_.end() && it->first <= b; ++it) m = std::max(m, it->second);
+        return m;
+    }
+    void assign(std::int32_t a, std::int32_t b, std::int32_t value) {
+        split(b + 1);
+        split(a);
+        runs_.erase(runs_.find(a), runs_.find(b + 1));
+        runs_.emplace(a, value);
+    }
+
+private:
+    // Makes id the first id of a run.
+    void split(std::int32_t id) {
+        const auto it = std::prev(runs_.upper_bound(id));
+        if (it->first != id) runs_.emplace_hint(std::next(it), id, it->second);
+    }
+    std::map<std::int32_t, std::int32_t> runs_;
+};
+
+// Calls f(a, b) for each range of port ids of [lo, hi] that the loop from l to r covers: from l on
+// through r, wrapping from the last port to the first. A loop whose leftmost port directly follows
+// its rightmost covers none.
 template <class F>
-void for_each_covered(std::int32_t l, std::int32_t r, std::int32_t n, std::int32_t lo, std::int32_t hi, F&& f) {
+void for_each_covered_range(std::int32_t l, std::int32_t r, std::int32_t n, std::int32_t lo, std::int32_t hi, F&& f) {
     if (static_cast<std::int64_t>(l) - 1 == r) return;
     const auto run = [&](std::int32_t a, std::int32_t b) {
-        for (std::int32_t id = std::max(a, lo); id <= std::min(b, hi); ++id) f(id);
+        a = std::max(a, lo);
+        b = std::min(b, hi);
+        if (a <= b) f(a, b);
     };
     if (l <= r) {
         run(l, r);
@@ -483,7 +518,7 @@ void assign_routing_slots(LGraphArena& store, SelfLoopHolder& holder, core::java
 
     // Move loops as close to the node as the ports they enclose and the labels beside them allow.
     const std::vector<LPortId>& node_ports = store.node(holder.node).ports;
-    std::vector<std::int32_t> next_free(node_ports.size(), 0);
+    RangeTable next_free(node_ports.size());
     std::vector<std::int32_t> label_slot(k, -1);
     std::vector<std::int32_t> taken;
     for (const PortSide side : SIDES_CLOCKWISE) {
@@ -511,8 +546,8 @@ void assign_routing_slots(LGraphArena& store, SelfLoopHolder& holder, core::java
         for (const std::size_t h : loops) {
             SelfHyperLoop& loop = holder.hyper_loops[h];
             std::int32_t slot = 0;
-            for_each_covered(lefts[h], rights[h], port_count, lo, hi,
-                             [&](std::int32_t id) { slot = std::max(slot, next_free[static_cast<std::size_t>(id)]); });
+            for_each_covered_range(lefts[h], rights[h], port_count, lo, hi,
+                                   [&](std::int32_t a, std::int32_t b) { slot = std::max(slot, next_free.max(a, b)); });
             if (loop.labels) {
                 const std::size_t own = static_cast<std::size_t>(loop.labels->id);
                 taken.clear();
@@ -526,8 +561,8 @@ void assign_routing_slots(LGraphArena& store, SelfLoopHolder& holder, core::java
             }
             loop.routing_slot[side_index(side)] = slot;
             count = std::max(count, slot + 1);
-            for_each_covered(lefts[h], rights[h], port_count, lo, hi,
-                             [&](std::int32_t id) { next_free[static_cast<std::size_t>(id)] = slot + 1; });
+            for_each_covered_range(lefts[h], rights[h], port_count, lo, hi,
+                                   [&](std::int32_t a, std::int32_t b) { next_free.assign(a, b, slot + 1); });
             if (loop.labels) label_slot[static_cast<std::size_t>(loop.labels->id)] = slot;
         }
     }
