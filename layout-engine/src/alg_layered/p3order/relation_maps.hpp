@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "fail.hpp"
@@ -67,6 +68,58 @@ private:
     std::size_t size_ = 0;
 };
 
+// Local indices by id value: an open-addressing table that is only looked up and added to, never
+// walked, so its layout never reaches a result.
+class LocalIndex {
+public:
+    static constexpr std::uint32_t NONE = 0xFFFFFFFFu;
+
+    std::uint32_t find(std::uint32_t key) const {
+        if (slots_.empty()) return NONE;
+        for (std::size_t at = hash(key) & mask(); slots_[at].value != NONE; at = (at + 1) & mask()) {
+            if (slots_[at].key == key) return slots_[at].value;
+        }
+        return NONE;
+    }
+    // The key's index, or `value` newly given to it (second: whether it was added).
+    std::pair<std::uint32_t, bool> find_or_add(std::uint32_t key, std::uint32_t value) {
+        if (2 * (count_ + 1) > slots_.size()) grow();
+        std::size_t at = hash(key) & mask();
+        for (; slots_[at].value != NONE; at = (at + 1) & mask()) {
+            if (slots_[at].key == key) return {slots_[at].value, false};
+        }
+        slots_[at] = {key, value};
+        ++count_;
+        return {value, true};
+    }
+    void clear() {
+        slots_.clear();
+        count_ = 0;
+    }
+
+private:
+    struct Slot {
+        std::uint32_t key = 0;
+        std::uint32_t value = NONE;
+    };
+    static std::size_t hash(std::uint32_t key) {
+        return static_cast<std::size_t>((std::uint64_t{key} * 0x9E3779B97F4A7C15ull) >> 32);
+    }
+    std::size_t mask() const { return slots_.size() - 1; }
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 16 : 2 * old.size(), Slot{});
+        for (const Slot& slot : old) {
+            if (slot.value == NONE) continue;
+            std::size_t at = hash(slot.key) & mask();
+            while (slots_[at].value != NONE) at = (at + 1) & mask();
+            slots_[at] = slot;
+        }
+    }
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+};
+
 template <class Id>
 class RelationMaps {
 public:
@@ -75,10 +128,16 @@ public:
     // when no look-up answers. A look-up that misses its key adds the key with an empty set, and the
     // added keys stay; later updates rely on the entries of both compared elements.
     std::optional<std::int32_t> recorded(Id a, Id b) {
-        if (entries_[bigger_key(a)].bigger.contains(local_or_none(b))) return 1;
-        if (entries_[bigger_key(b)].bigger.contains(local_or_none(a))) return -1;
-        if (entries_[smaller_key(a)].smaller.contains(local_or_none(b))) return -1;
-        if (entries_[smaller_key(b)].smaller.contains(local_or_none(a))) return 1;
+        // Each key is added by its first look-up, a before b; b is looked up once it is needed.
+        const std::uint32_t ia = bigger_key(a);
+        std::uint32_t ib = local_or_none(b);
+        if (entries_[ia].bigger.contains(ib)) return 1;
+        ib = bigger_key(b);
+        if (entries_[ib].bigger.contains(ia)) return -1;
+        entries_[ia].has_smaller = true;
+        if (entries_[ia].smaller.contains(ib)) return -1;
+        entries_[ib].has_smaller = true;
+        if (entries_[ib].smaller.contains(ia)) return 1;
         return std::nullopt;
     }
 
@@ -113,7 +172,7 @@ public:
 
     // Forgets every key and relation.
     void clear() {
-        for (Id id : ids_) index_[static_cast<std::size_t>(id.value)] = NONE;
+        index_.clear();
         ids_.clear();
         entries_.clear();
     }
@@ -148,29 +207,21 @@ private:
     };
 
     std::uint32_t local(Id id) {
-        const std::size_t key = static_cast<std::size_t>(id.value);
-        if (key >= index_.size()) index_.resize(key + 1, NONE);
-        if (index_[key] == NONE) {
-            index_[key] = static_cast<std::uint32_t>(ids_.size());
+        const auto [i, added] = index_.find_or_add(id.value, static_cast<std::uint32_t>(ids_.size()));
+        if (added) {
             ids_.push_back(id);
             entries_.emplace_back();
         }
-        return index_[key];
+        return i;
     }
     std::uint32_t bigger_key(Id id) {
         const std::uint32_t i = local(id);
         entries_[i].has_bigger = true;
         return i;
     }
-    std::uint32_t smaller_key(Id id) {
-        const std::uint32_t i = local(id);
-        entries_[i].has_smaller = true;
-        return i;
-    }
     // The element's local index, or one that no set holds.
     std::uint32_t local_or_none(Id id) const {
-        const std::size_t key = static_cast<std::size_t>(id.value);
-        return key < index_.size() ? index_[key] : NONE;
+        return index_.find(id.value);
     }
 
     std::uint32_t index_of(Id id) const {
@@ -197,7 +248,7 @@ private:
         fail("model-order relation of " + morvik::graph::debug_text(id) + " was never compared");
     }
 
-    std::vector<std::uint32_t> index_;  // by id value: the local index, or NONE
+    LocalIndex index_;
     std::vector<Id> ids_;
     std::vector<Entry> entries_;
     std::vector<std::uint64_t> below_, above_;  // scratch of an update
