@@ -1,6 +1,7 @@
 #include "alg_layered/p3order/forster_constraint_resolver.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -199,6 +200,19 @@ void ForsterConstraintResolver::process_constraints_stage(const graph::LGraphAre
         group_by_id_[static_cast<std::size_t>(id)] = static_cast<std::uint32_t>(i);
     }
     build_constraint_graph(store, only_between_normal);
+    // Whether the order runs by rising barycenter, every group having one that is a number.
+    sorted_ = true;
+    for (std::size_t i = 0; i < order_.size() && sorted_; ++i) {
+        const std::optional<double>& b = barycenter_[order_[i]];
+        sorted_ = b && !std::isnan(*b) && (i == 0 || *barycenter_[order_[i - 1]] <= *b);
+    }
+    // The groups under some constraint, in the order: only they can start the search.
+    constrained_.clear();
+    for (const std::uint32_t g : order_) {
+        if ((groups_[g].has_outgoing && !groups_[g].outgoing.empty()) || groups_[g].incoming_count > 0) {
+            constrained_.push_back(g);
+        }
+    }
     states_kept_in_nodes_ = false;
     if (seen_.size() < groups_.size()) seen_.resize(groups_.size() * 2, 0);
     for (std::uint32_t g = 0; g < groups_.size(); ++g) {
@@ -228,7 +242,8 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> ForsterConstraintResolver
     // the earlier ones count as empty.
     ++search_;
     active_.clear();
-    for (const std::uint32_t g : order_) {
+    // While the order runs by barycenter, the constrained groups keep their own copy of it.
+    for (const std::uint32_t g : sorted_ && !states_kept_in_nodes_ ? constrained_ : order_) {
         if (starts_search_[g]) active_.push_back(g);
     }
     // A group merged away stands behind every group of the order.
@@ -334,16 +349,37 @@ void ForsterConstraintResolver::merge(const graph::LGraphArena& store, std::uint
     refresh_start(index);
     // The order without the two groups, then the new group before the first remaining group whose
     // barycenter is larger (at the end when none is). Positions are numbered again when next read.
-    for (const std::uint32_t merged_away : {first, second}) {
-        const auto at = std::find(order_.begin(), order_.end(), merged_away);
-        if (at != order_.end()) order_.erase(at);
+    // While the order runs by rising barycenter it is searched by halving, and a number placed by
+    // its value keeps it so.
+    const bool search_sorted = sorted_ && !states_kept_in_nodes_;
+    const auto by_value = [&](std::uint32_t g, double v) { return *barycenter_[g] < v; };
+    const auto above = [&](double x, std::uint32_t g) { return x < *barycenter_[g]; };
+    for (std::vector<std::uint32_t>* list : {&order_, &constrained_}) {
+        if (!search_sorted && list != &order_) continue;
+        for (const std::uint32_t merged_away : {first, second}) {
+            auto from = list->begin();
+            auto to = list->end();
+            if (search_sorted) {
+                const double v = *barycenter_[merged_away];
+                from = std::lower_bound(list->begin(), list->end(), v, by_value);
+                to = std::upper_bound(from, list->end(), v, above);
+            }
+            const auto at = std::find(from, to, merged_away);
+            if (at != to) list->erase(at);
+        }
     }
     const std::optional<double> placed = barycenter_of(store, index);
     auto at = order_.begin();
-    for (; at != order_.end(); ++at) {
-        // Groups of the order are not merged away: their own barycenter is theirs.
-        const std::optional<double> be = states_kept_in_nodes_ ? barycenter_of(store, *at) : barycenter_[*at];
-        if (be && (!placed || *be > *placed)) break;
+    if (search_sorted && placed && !std::isnan(*placed)) {
+        at = std::upper_bound(order_.begin(), order_.end(), *placed, above);
+        constrained_.insert(std::upper_bound(constrained_.begin(), constrained_.end(), *placed, above), index);
+    } else {
+        sorted_ = false;
+        for (; at != order_.end(); ++at) {
+            // Groups of the order are not merged away: their own barycenter is theirs.
+            const std::optional<double> be = states_kept_in_nodes_ ? barycenter_of(store, *at) : barycenter_[*at];
+            if (be && (!placed || *be > *placed)) break;
+        }
     }
     order_.insert(at, index);
     positions_valid_ = false;

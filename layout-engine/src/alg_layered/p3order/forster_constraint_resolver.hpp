@@ -82,6 +82,8 @@ private:
     std::uint64_t search_ = 0;
     bool positions_valid_ = true;
     bool states_kept_in_nodes_ = false;
+    bool sorted_ = false;
+    std::vector<std::uint32_t> constrained_;
     std::vector<std::uint64_t> seen_;  // stamps of groups already handled in one merge
     std::uint64_t stamp_ = 0;
     void add_group_arrays(std::optional<double> barycenter, std::uint32_t position);
