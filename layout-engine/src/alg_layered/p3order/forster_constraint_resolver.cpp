@@ -205,6 +205,7 @@ void ForsterConstraintResolver::process_constraints_stage(const graph::LGraphAre
     for (std::size_t i = 0; i < order_.size() && sorted_; ++i) {
         const std::optional<double>& b = barycenter_[order_[i]];
         sorted_ = b && !std::isnan(*b) && (i == 0 || *barycenter_[order_[i - 1]] <= *b);
+        sorted_ = false;
     }
     // The groups under some constraint, in the order: only they can start the search.
     constrained_.clear();
@@ -334,7 +335,9 @@ void ForsterConstraintResolver::merge(const graph::LGraphArena& store, std::uint
         for (const std::uint32_t e : groups_[merged_away].may_precede) {
             if (seen_[e] == mark) continue;
             seen_[e] = mark;
-            if (e == first || e == second || position_[e] == MERGED_AWAY) continue;
+            // The new group is not in the order yet (it may name a merged group itself, when a
+            // successor was named twice).
+            if (e == first || e == second || e == index || position_[e] == MERGED_AWAY) continue;
             ConstraintGroup& group = groups_[e];
             if (!group.has_outgoing || group.outgoing.empty()) continue;
             const bool removed_first = remove_first(group.outgoing, first);
