@@ -52,6 +52,101 @@ def _with_options(algorithm, seed, option_sets, shapes=("tree", "dag", "general"
 
 def layered():
     yield from _mixed(R + "layered", 1)
+    yield from _layered_strategies()
+    yield from _layered_shapes()
+
+
+L = R + "layered."
+# Strategies with their own slow paths: model-order sorting and promotion, the placers, and the
+# routers under self-loops, fixed-side ports and labels.
+LAYERED_STRATEGIES = (
+    [{L + "considerModelOrder.strategy": s, L + "considerModelOrder.longEdgeStrategy": e}
+     for s in ("NODES_AND_EDGES", "PREFER_EDGES", "PREFER_NODES")
+     for e in ("DUMMY_NODE_OVER", "DUMMY_NODE_UNDER", "EQUAL")]
+    + [{L + "considerModelOrder.strategy": "NODES_AND_EDGES", L + "considerModelOrder.portModelOrder": True,
+        L + "considerModelOrder.groupModelOrder.cmGroupOrderStrategy": g} for g in ("MODEL_ORDER", "ENFORCED")]
+    + [{L + "layering.nodePromotion.strategy": s} for s in ("MODEL_ORDER_LEFT_TO_RIGHT", "MODEL_ORDER_RIGHT_TO_LEFT")]
+    + [{L + "layering.nodePromotion.strategy": "MODEL_ORDER_LEFT_TO_RIGHT",
+        L + "considerModelOrder.strategy": "NODES_AND_EDGES"}]
+    + [{L + "nodePlacement.strategy": s} for s in ("NETWORK_SIMPLEX", "LINEAR_SEGMENTS")]
+    + [{L + "nodePlacement.strategy": "NETWORK_SIMPLEX", L + "nodePlacement.networkSimplex.nodeFlexibility.default": f}
+       for f in ("PORT_POSITION", "NODE_SIZE_WHERE_SPACE_PERMITS", "NODE_SIZE")]
+    + [{R + "edgeRouting": r} for r in ("ORTHOGONAL", "SPLINES", "POLYLINE")]
+    + [{R + "edgeRouting": "SPLINES", L + "edgeRouting.splines.mode": "CONSERVATIVE"}]
+)
+
+
+def _layered_strategies():
+    """Each strategy set on graphs of every shape with self-loops, labels, twins and FIXED_SIDE nodes
+    whose ports have sides (hubs and crowded loops included)."""
+    rng = random.Random(12)
+    for i, options in enumerate(LAYERED_STRATEGIES):
+        for shape in ("tree", "dag", "general"):
+            for n in (6, 30, 90):
+                doc = ruv_random.graph(rng, n, shape, labels=rng.choice([0.0, 0.3]), ports=rng.choice([0.0, 0.5]),
+                                       self_loops=rng.choice([0.0, 0.2]), multi=rng.choice([0.0, 0.3]),
+                                       sided_ports=1.0)
+                for node in doc["children"]:
+                    if "ports" in node and rng.random() < 0.7:
+                        node["layoutOptions"] = {R + "portConstraints": "FIXED_SIDE"}
+                if rng.random() < 0.3:
+                    hub = doc["children"][0]["id"]
+                    doc["edges"] += [{"id": f"h{k}", "sources": [hub], "targets": [hub if k % 3 == 0 else
+                                                                                  doc["children"][k % n]["id"]]}
+                                     for k in range(rng.randint(5, 40))]
+                doc["layoutOptions"] = {R + "algorithm": R + "layered", R + "direction": rng.choice(["RIGHT", "DOWN"]),
+                                        **options}
+                yield f"strategy{i}-{shape}-{n}", json.dumps(doc)
+
+
+def _layered_shapes():
+    """Shapes that stress one step each: a star whose leaves are listed shuffled (model-order sort),
+    one node with many self-loops (some labelled, some between its own ports), fixed-side nodes
+    with many ports on every side, and one wide gap of many edges."""
+    rng = random.Random(13)
+    for k in range(12):
+        leaves = rng.randint(20, 160)
+        order = rng.sample(range(1, leaves + 1), leaves)
+        doc = {"id": "root", "children": [{"id": "n0", "width": 30, "height": 30}] +
+                           [{"id": f"n{i}", "width": rng.randint(10, 40), "height": rng.randint(10, 40)} for i in order],
+               "edges": [{"id": f"e{i}", "sources": ["n0"], "targets": [f"n{i}"]} for i in range(1, leaves + 1)]}
+        doc["layoutOptions"] = {R + "algorithm": R + "layered",
+                                L + "considerModelOrder.strategy": rng.choice(["NODES_AND_EDGES", "PREFER_EDGES",
+                                                                               "PREFER_NODES"])}
+        yield f"star-{k}", json.dumps(doc)
+    for k in range(12):
+        ports = [{"id": f"p{i}", "width": 4, "height": 4,
+                  "layoutOptions": {R + "port.side": rng.choice(["NORTH", "EAST", "SOUTH", "WEST"])}}
+                 for i in range(rng.randint(0, 12))]
+        ends = ["n0"] + [p["id"] for p in ports]
+        node = {"id": "n0", "width": 40, "height": 40, "ports": ports}
+        if ports and rng.random() < 0.5:
+            node["layoutOptions"] = {R + "portConstraints": rng.choice(["FIXED_SIDE", "FIXED_ORDER"])}
+        edges = []
+        for i in range(rng.randint(5, 80)):
+            edge = {"id": f"l{i}", "sources": [rng.choice(ends)], "targets": [rng.choice(ends)]}
+            if rng.random() < 0.2:
+                edge["labels"] = [{"id": f"t{i}", "text": "x", "width": rng.randint(5, 30), "height": 8}]
+            edges.append(edge)
+        doc = {"id": "root", "children": [node, {"id": "n1", "width": 30, "height": 30}],
+               "edges": edges + [{"id": "e", "sources": ["n0"], "targets": ["n1"]}]}
+        doc["layoutOptions"] = {R + "algorithm": R + "layered",
+                                R + "edgeRouting": rng.choice(["ORTHOGONAL", "POLYLINE", "SPLINES"])}
+        yield f"loops-{k}", json.dumps(doc)
+    for k in range(12):
+        n = rng.randint(10, 60)
+        doc = ruv_random.graph(rng, n, "dag", ports=1.0, sided_ports=1.0)
+        for node in doc["children"]:
+            node["layoutOptions"] = {R + "portConstraints": "FIXED_SIDE"}
+        doc["layoutOptions"] = {R + "algorithm": R + "layered", R + "direction": rng.choice(["RIGHT", "DOWN"])}
+        yield f"sides-{k}", json.dumps(doc)
+    for k in range(6):
+        width = rng.randint(10, 40)
+        pairs = {(a, width + b) for a in range(width) for b in range(width) if rng.random() < 0.3}
+        doc = {"id": "root", "children": [{"id": f"n{i}", "width": 20, "height": 20} for i in range(2 * width)],
+               "edges": [{"id": f"e{j}", "sources": [f"n{a}"], "targets": [f"n{b}"]} for j, (a, b) in enumerate(sorted(pairs))]}
+        doc["layoutOptions"] = {R + "algorithm": R + "layered", R + "edgeRouting": rng.choice(["SPLINES", "ORTHOGONAL"])}
+        yield f"gap-{k}", json.dumps(doc)
 
 
 def radial():

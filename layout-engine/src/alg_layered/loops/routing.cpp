@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <iterator>
+#include <map>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/loops/nan_max.hpp"
+#include "alg_layered/loops/nested_loop_slots.hpp"
 #include "alg_layered/loops/sort_orders.hpp"
 #include "alg_layered/p5edges/orthogonal_routing_generator.hpp"
 #include "alg_layered/p5edges/segment_store.hpp"
@@ -57,12 +61,45 @@ std::size_t extreme_port_on_side(const LGraphArena& store, const SelfLoopHolder&
     return best;
 }
 
-// Calls f for every port id of [lo, hi] that the loop from l to r covers.
+// Port ids 0 .. n-1 with a value each, 0 at the start, kept as runs of equal values (each run from
+// its first id to the next run's). Every range that is read is then given one value, so the runs a
+// read walks are merged into one right after: a read and its assignment cost a logarithm each,
+// amortised.
+class RangeTable {
+public:
+    explicit RangeTable(std::size_t) { runs_.emplace(0, 0); }
+    std::int32_t max(std::int32_t a, std::int32_t b) {
+        auto it = std::prev(runs_.upper_bound(a));
+        std::int32_t m = it->second;
+        for (++it; it != runs_.end() && it->first <= b; ++it) m = std::max(m, it->second);
+        return m;
+    }
+    void assign(std::int32_t a, std::int32_t b, std::int32_t value) {
+        split(b + 1);
+        split(a);
+        runs_.erase(runs_.find(a), runs_.find(b + 1));
+        runs_.emplace(a, value);
+    }
+
+private:
+    // Makes id the first id of a run.
+    void split(std::int32_t id) {
+        const auto it = std::prev(runs_.upper_bound(id));
+        if (it->first != id) runs_.emplace_hint(std::next(it), id, it->second);
+    }
+    std::map<std::int32_t, std::int32_t> runs_;
+};
+
+// Calls f(a, b) for each range of port ids of [lo, hi] that the loop from l to r covers: from l on
+// through r, wrapping from the last port to the first. A loop whose leftmost port directly follows
+// its rightmost covers none.
 template <class F>
-void for_each_covered(std::int32_t l, std::int32_t r, std::int32_t n, std::int32_t lo, std::int32_t hi, F&& f) {
+void for_each_covered_range(std::int32_t l, std::int32_t r, std::int32_t n, std::int32_t lo, std::int32_t hi, F&& f) {
     if (static_cast<std::int64_t>(l) - 1 == r) return;
     const auto run = [&](std::int32_t a, std::int32_t b) {
-        for (std::int32_t id = std::max(a, lo); id <= std::min(b, hi); ++id) f(id);
+        a = std::max(a, lo);
+        b = std::min(b, hi);
+        if (a <= b) f(a, b);
     };
     if (l <= r) {
         run(l, r);
@@ -379,6 +416,7 @@ void assign_routing_slots(LGraphArena& store, SelfLoopHolder& holder, core::java
     }
     const std::size_t k = labelled.size();
     std::vector<bool> overlap(k * k, false);
+    bool any_overlap = false;
     const auto overlaps = [&](const SelfHyperLoop& a, const SelfHyperLoop& b) {
         return overlap[static_cast<std::size_t>(a.labels->id) * k + static_cast<std::size_t>(b.labels->id)];
     };
@@ -390,15 +428,10 @@ void assign_routing_slots(LGraphArena& store, SelfLoopHolder& holder, core::java
             if (b.position.x + b.size.x >= a.position.x && a.position.x + a.size.x >= b.position.x) {
                 overlap[i * k + j] = true;
                 overlap[j * k + i] = true;
+                any_overlap = true;
             }
         }
     }
-
-    // One segment per loop; a dependency from a to b puts a outside b.
-    p5::SegmentStore segments;
-    std::vector<p5::SegmentId> list;
-    list.reserve(n);
-    for (std::size_t h = 0; h < n; ++h) list.push_back(segments.create_segment());
 
     const std::int32_t port_count = static_cast<std::int32_t>(store.node(holder.node).ports.size());
     std::vector<std::int32_t> lefts(n);
@@ -411,57 +444,71 @@ void assign_routing_slots(LGraphArena& store, SelfLoopHolder& holder, core::java
         rights[h] = port_id(store, holder, *loop.rightmost_port);
         for (const std::size_t p : loop.ports) ids[h].push_back(port_id(store, holder, p));
     }
-    const auto covered_count = [&](std::size_t of, std::size_t by) {
-        std::int32_t count = 0;
-        for (const std::int32_t id : ids[of]) count += covers(lefts[by], rights[by], id) ? 1 : 0;
-        return count;
-    };
-    namespace dep = p5::hyper_edge_segment_dependency;
-    for (std::size_t a = 0; a < n; ++a) {
-        for (std::size_t b = a + 1; b < n; ++b) {
-            const std::int32_t u = covered_count(a, b);
-            const std::int32_t v = covered_count(b, a);
-            if (u < v) {
-                dep::create_and_add_regular(segments, list[a], list[b], v - u);
-            } else if (u > v) {
-                dep::create_and_add_regular(segments, list[b], list[a], u - v);
-            } else {
-                const SelfHyperLoop& la = holder.hyper_loops[a];
-                const SelfHyperLoop& lb = holder.hyper_loops[b];
-                if (u > 0 || (la.labels && lb.labels && overlaps(la, lb))) {
-                    dep::create_and_add_regular(segments, list[a], list[b], 0);
-                    dep::create_and_add_regular(segments, list[b], list[a], 0);
+    // Nested loops without overlapping labels need no dependency graph: their slots are the depths
+    // of the nesting, as the numbering below would give them.
+    std::optional<std::vector<std::int32_t>> slots;
+    if (!any_overlap) slots = nested_loop_slots(lefts, rights, ids, port_count);
+    if (!slots) {
+        // One segment per loop; a dependency from a to b puts a outside b.
+        p5::SegmentStore segments;
+        std::vector<p5::SegmentId> list;
+        list.reserve(n);
+        for (std::size_t h = 0; h < n; ++h) list.push_back(segments.create_segment());
+
+        const auto covered_count = [&](std::size_t of, std::size_t by) {
+            std::int32_t count = 0;
+            for (const std::int32_t id : ids[of]) count += covers(lefts[by], rights[by], id) ? 1 : 0;
+            return count;
+        };
+        namespace dep = p5::hyper_edge_segment_dependency;
+        for (std::size_t a = 0; a < n; ++a) {
+            for (std::size_t b = a + 1; b < n; ++b) {
+                const std::int32_t u = covered_count(a, b);
+                const std::int32_t v = covered_count(b, a);
+                if (u < v) {
+                    dep::create_and_add_regular(segments, list[a], list[b], v - u);
+                } else if (u > v) {
+                    dep::create_and_add_regular(segments, list[b], list[a], u - v);
+                } else {
+                    const SelfHyperLoop& la = holder.hyper_loops[a];
+                    const SelfHyperLoop& lb = holder.hyper_loops[b];
+                    if (u > 0 || (la.labels && lb.labels && overlaps(la, lb))) {
+                        dep::create_and_add_regular(segments, list[a], list[b], 0);
+                        dep::create_and_add_regular(segments, list[b], list[a], 0);
+                    }
                 }
             }
         }
-    }
-    p5::orthogonal_routing_generator::break_non_critical_cycles(segments, std::span<const p5::SegmentId>(list), random);
+        p5::orthogonal_routing_generator::break_non_critical_cycles(segments, std::span<const p5::SegmentId>(list), random);
 
-    // Slots by topological numbering from the loops nothing must run outside of.
-    std::vector<std::size_t> out_count(n);
-    std::deque<std::size_t> queue;
-    for (std::size_t s = 0; s < n; ++s) {
-        out_count[s] = segments.segments[s].outgoing_dependencies.size();
-        if (out_count[s] == 0) {
-            segments.segments[s].routing_slot = 0;
-            queue.push_back(s);
+        // Slots by topological numbering from the loops nothing must run outside of.
+        std::vector<std::size_t> out_count(n);
+        std::deque<std::size_t> queue;
+        for (std::size_t s = 0; s < n; ++s) {
+            out_count[s] = segments.segments[s].outgoing_dependencies.size();
+            if (out_count[s] == 0) {
+                segments.segments[s].routing_slot = 0;
+                queue.push_back(s);
+            }
         }
-    }
-    while (!queue.empty()) {
-        const std::size_t s = queue.front();
-        queue.pop_front();
-        const std::int32_t slot = segments.segments[s].routing_slot;
-        for (const p5::DependencyId d : segments.segments[s].incoming_dependencies) {
-            const p5::OptionalSegmentId source = segments.dependency(d).source;
-            if (!source) fail("self-loop dependency without a source");
-            p5::HyperEdgeSegment& t = segments.segment(*source);
-            t.routing_slot = std::max(t.routing_slot, slot + 1);
-            if (--out_count[(*source).value] == 0) queue.push_back((*source).value);
+        while (!queue.empty()) {
+            const std::size_t s = queue.front();
+            queue.pop_front();
+            const std::int32_t slot = segments.segments[s].routing_slot;
+            for (const p5::DependencyId d : segments.segments[s].incoming_dependencies) {
+                const p5::OptionalSegmentId source = segments.dependency(d).source;
+                if (!source) fail("self-loop dependency without a source");
+                p5::HyperEdgeSegment& t = segments.segment(*source);
+                t.routing_slot = std::max(t.routing_slot, slot + 1);
+                if (--out_count[(*source).value] == 0) queue.push_back((*source).value);
+            }
         }
+        slots.emplace(n);
+        for (std::size_t h = 0; h < n; ++h) (*slots)[h] = segments.segments[h].routing_slot;
     }
     for (std::size_t h = 0; h < n; ++h) {
         SelfHyperLoop& loop = holder.hyper_loops[h];
-        const std::int32_t slot = segments.segments[h].routing_slot;
+        const std::int32_t slot = (*slots)[h];
         for (const PortSide side : loop.routing_sides) {
             loop.routing_slot[side_index(side)] = slot;
             std::int32_t& count = holder.routing_slot_count[side_index(side)];
@@ -471,7 +518,7 @@ void assign_routing_slots(LGraphArena& store, SelfLoopHolder& holder, core::java
 
     // Move loops as close to the node as the ports they enclose and the labels beside them allow.
     const std::vector<LPortId>& node_ports = store.node(holder.node).ports;
-    std::vector<std::int32_t> next_free(node_ports.size(), 0);
+    RangeTable next_free(node_ports.size());
     std::vector<std::int32_t> label_slot(k, -1);
     std::vector<std::int32_t> taken;
     for (const PortSide side : SIDES_CLOCKWISE) {
@@ -499,8 +546,8 @@ void assign_routing_slots(LGraphArena& store, SelfLoopHolder& holder, core::java
         for (const std::size_t h : loops) {
             SelfHyperLoop& loop = holder.hyper_loops[h];
             std::int32_t slot = 0;
-            for_each_covered(lefts[h], rights[h], port_count, lo, hi,
-                             [&](std::int32_t id) { slot = std::max(slot, next_free[static_cast<std::size_t>(id)]); });
+            for_each_covered_range(lefts[h], rights[h], port_count, lo, hi,
+                                   [&](std::int32_t a, std::int32_t b) { slot = std::max(slot, next_free.max(a, b)); });
             if (loop.labels) {
                 const std::size_t own = static_cast<std::size_t>(loop.labels->id);
                 taken.clear();
@@ -514,8 +561,8 @@ void assign_routing_slots(LGraphArena& store, SelfLoopHolder& holder, core::java
             }
             loop.routing_slot[side_index(side)] = slot;
             count = std::max(count, slot + 1);
-            for_each_covered(lefts[h], rights[h], port_count, lo, hi,
-                             [&](std::int32_t id) { next_free[static_cast<std::size_t>(id)] = slot + 1; });
+            for_each_covered_range(lefts[h], rights[h], port_count, lo, hi,
+                                   [&](std::int32_t a, std::int32_t b) { next_free.assign(a, b, slot + 1); });
             if (loop.labels) label_slot[static_cast<std::size_t>(loop.labels->id)] = slot;
         }
     }

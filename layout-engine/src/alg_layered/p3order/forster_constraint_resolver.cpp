@@ -1,6 +1,7 @@
 #include "alg_layered/p3order/forster_constraint_resolver.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -15,6 +16,9 @@ using graph::NodeType;
 namespace {
 
 constexpr std::uint32_t NO_GROUP = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint32_t MERGED_AWAY = std::numeric_limits<std::uint32_t>::max();
+// The incoming list of a group merged away is never emptied again.
+constexpr std::uint64_t KEPT = std::numeric_limits<std::uint64_t>::max();
 
 bool is_normal(const graph::LGraphArena& store, LNodeId node) {
     return store.node(node).node_type == NodeType::NORMAL;
@@ -62,9 +66,37 @@ void ForsterConstraintResolver::init_at_node_level(graph::LGraphArena& store, st
     }
 }
 
+// The barycenter of the group's first node. Every node of a group shares the group's barycenter, so
+// a group merged away reads that of the group now holding its first node. Only a successor named
+// twice in one list can leave a group merged away in a list and merge it again, giving a node to
+// two groups; then the node states themselves are read and written.
 std::optional<double> ForsterConstraintResolver::barycenter_of(const graph::LGraphArena& store,
                                                                std::uint32_t group) const {
-    return state_of(barycenter_states_, store, groups_[group].nodes.front()).barycenter;
+    if (states_kept_in_nodes_) return state_of(barycenter_states_, store, groups_[group].nodes.front()).barycenter;
+    while (merged_into_[group] != NO_GROUP) group = merged_into_[group];
+    return barycenter_[group];
+}
+
+void ForsterConstraintResolver::add_group_arrays(std::optional<double> barycenter, std::uint32_t position) {
+    barycenter_.push_back(barycenter);
+    position_.push_back(position);
+    merged_into_.push_back(NO_GROUP);
+    starts_search_.push_back(0);
+    filled_in_.push_back(0);
+}
+
+void ForsterConstraintResolver::refresh_start(std::uint32_t group) {
+    const ConstraintGroup& g = groups_[group];
+    starts_search_[group] = g.has_outgoing && !g.outgoing.empty() && g.incoming_count == 0 ? 1 : 0;
+}
+
+std::vector<std::uint32_t>& ForsterConstraintResolver::incoming_of(std::uint32_t group) {
+    std::vector<std::uint32_t>& incoming = groups_[group].incoming;
+    if (filled_in_[group] != KEPT && filled_in_[group] != search_) {
+        incoming.clear();
+        filled_in_[group] = search_;
+    }
+    return incoming;
 }
 
 double ForsterConstraintResolver::present_barycenter_of(const graph::LGraphArena& store, std::uint32_t group) const {
@@ -116,6 +148,7 @@ void ForsterConstraintResolver::build_constraint_graph(const graph::LGraphArena&
                 groups_[g].outgoing.push_back(h);
                 groups_[g].has_outgoing = true;
                 ++groups_[h].incoming_count;
+                groups_[h].may_precede.push_back(g);
             }
         }
         if (only_between_normal || !normal) continue;
@@ -131,6 +164,7 @@ void ForsterConstraintResolver::build_constraint_graph(const graph::LGraphArena&
                     groups_[pg].outgoing.push_back(cg);
                     groups_[pg].has_outgoing = true;
                     ++groups_[cg].incoming_count;
+                    groups_[cg].may_precede.push_back(pg);
                 }
             }
         }
@@ -146,9 +180,16 @@ void ForsterConstraintResolver::process_constraints_stage(const graph::LGraphAre
 
     groups_.clear();
     order_.clear();
+    positions_valid_ = true;
     group_by_id_.assign(nodes.size(), NO_GROUP);
+    barycenter_.clear();
+    position_.clear();
+    merged_into_.clear();
+    starts_search_.clear();
+    filled_in_.clear();
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         groups_.emplace_back().nodes.push_back(nodes[i]);
+        add_group_arrays(state_of(barycenter_states_, store, nodes[i]).barycenter, static_cast<std::uint32_t>(i));
         order_.push_back(static_cast<std::uint32_t>(i));
         const std::int32_t id = store.node(nodes[i]).id;
         if (id < 0 || static_cast<std::size_t>(id) >= nodes.size() ||
@@ -159,6 +200,30 @@ void ForsterConstraintResolver::process_constraints_stage(const graph::LGraphAre
         group_by_id_[static_cast<std::size_t>(id)] = static_cast<std::uint32_t>(i);
     }
     build_constraint_graph(store, only_between_normal);
+    // Whether the order runs by rising barycenter, every group having one that is a number.
+    sorted_ = true;
+    for (std::size_t i = 0; i < order_.size() && sorted_; ++i) {
+        const std::optional<double>& b = barycenter_[order_[i]];
+        sorted_ = b && !std::isnan(*b) && (i == 0 || *barycenter_[order_[i - 1]] <= *b);
+        sorted_ = false;
+    }
+    // The groups under some constraint, in the order: only they can start the search.
+    constrained_.clear();
+    for (const std::uint32_t g : order_) {
+        if ((groups_[g].has_outgoing && !groups_[g].outgoing.empty()) || groups_[g].incoming_count > 0) {
+            constrained_.push_back(g);
+        }
+    }
+    states_kept_in_nodes_ = false;
+    if (seen_.size() < groups_.size()) seen_.resize(groups_.size() * 2, 0);
+    for (std::uint32_t g = 0; g < groups_.size(); ++g) {
+        refresh_start(g);
+        const std::uint64_t mark = ++stamp_;
+        for (const std::uint32_t h : groups_[g].outgoing) {
+            if (seen_[h] == mark) states_kept_in_nodes_ = true;
+            seen_[h] = mark;
+        }
+    }
 
     while (const auto violated = find_violated_constraint(store)) merge(store, violated->first, violated->second);
 
@@ -174,17 +239,26 @@ void ForsterConstraintResolver::process_constraints_stage(const graph::LGraphAre
 
 std::optional<std::pair<std::uint32_t, std::uint32_t>> ForsterConstraintResolver::find_violated_constraint(
     const graph::LGraphArena& store) {
+    // Every group of the order starts with an empty incoming list: a new search makes the lists of
+    // the earlier ones count as empty.
+    ++search_;
     active_.clear();
-    for (const std::uint32_t g : order_) {
-        groups_[g].incoming.clear();
-        if (groups_[g].has_outgoing && !groups_[g].outgoing.empty() && groups_[g].incoming_count == 0) {
-            active_.push_back(g);
-        }
+    // While the order runs by barycenter, the constrained groups keep their own copy of it.
+    for (const std::uint32_t g : sorted_ && !states_kept_in_nodes_ ? constrained_ : order_) {
+        if (starts_search_[g]) active_.push_back(g);
     }
-    const auto position = [&](std::uint32_t g) { return std::find(order_.begin(), order_.end(), g) - order_.begin(); };
+    // A group merged away stands behind every group of the order.
+    const auto position = [&](std::uint32_t g) {
+        if (!positions_valid_) {
+            for (std::size_t i = 0; i < order_.size(); ++i) position_[order_[i]] = static_cast<std::uint32_t>(i);
+            positions_valid_ = true;
+        }
+        const std::uint32_t at = position_[g];
+        return at == MERGED_AWAY ? order_.size() : static_cast<std::size_t>(at);
+    };
     for (std::size_t next = 0; next < active_.size(); ++next) {
         const std::uint32_t g = active_[next];
-        const std::vector<std::uint32_t>& incoming = groups_[g].incoming;
+        const std::vector<std::uint32_t>& incoming = incoming_of(g);
         if (!incoming.empty()) {
             const double b = present_barycenter_of(store, g);
             // The list's front is its last element.
@@ -201,8 +275,9 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> ForsterConstraintResolver
             }
         }
         for (const std::uint32_t s : groups_[g].outgoing) {
-            groups_[s].incoming.push_back(g);
-            if (static_cast<std::int64_t>(groups_[s].incoming.size()) == groups_[s].incoming_count) active_.push_back(s);
+            std::vector<std::uint32_t>& incoming_s = incoming_of(s);
+            incoming_s.push_back(g);
+            if (static_cast<std::int64_t>(incoming_s.size()) == groups_[s].incoming_count) active_.push_back(s);
         }
     }
     return std::nullopt;
@@ -221,6 +296,7 @@ void ForsterConstraintResolver::merge(const graph::LGraphArena& store, std::uint
                 if (c == first) continue;
                 if (std::find(merged.outgoing.begin(), merged.outgoing.end(), c) != merged.outgoing.end()) {
                     --groups_[c].incoming_count;
+                    refresh_start(c);
                 } else {
                     merged.outgoing.push_back(c);
                 }
@@ -234,45 +310,89 @@ void ForsterConstraintResolver::merge(const graph::LGraphArena& store, std::uint
     const auto index = static_cast<std::uint32_t>(groups_.size());
     const std::optional<double> b1 = barycenter_of(store, first);
     const std::optional<double> b2 = barycenter_of(store, second);
-    groups_.push_back(std::move(merged));
-
-    std::optional<double> value;
+    // The merged group takes the mean (or the one present); without either its first node keeps
+    // none. Node states are written once the stage ends.
+    std::optional<double> bn;
     if (b1 && b2) {
-        value = (*b1 + *b2) * 0.5;
+        bn = (*b1 + *b2) * 0.5;
     } else if (b1) {
-        value = b1;
+        bn = b1;
     } else if (b2) {
-        value = b2;
+        bn = b2;
     }
-    if (value) {
-        for (const LNodeId node : groups_[index].nodes) state_of(barycenter_states_, store, node).barycenter = value;
+    for (const std::uint32_t c : merged.outgoing) groups_[c].may_precede.push_back(index);
+    groups_.push_back(std::move(merged));
+    add_group_arrays(bn, 0);
+    if (states_kept_in_nodes_ && bn) {
+        for (const LNodeId node : groups_[index].nodes) state_of(barycenter_states_, store, node).barycenter = bn;
     }
-    const std::optional<double> bn = barycenter_of(store, index);
 
-    next_order_.clear();
-    bool inserted = false;
-    for (const std::uint32_t e : order_) {
-        if (e == first || e == second) continue;
-        if (!inserted) {
-            const std::optional<double> be = barycenter_of(store, e);
-            if (be && (!bn || *be > *bn)) {
-                next_order_.push_back(index);
-                inserted = true;
-            }
-        }
-        next_order_.push_back(e);
-        ConstraintGroup& group = groups_[e];
-        if (group.has_outgoing && !group.outgoing.empty()) {
+    // Groups that named either merged group now name the new one instead (each of its two names
+    // once), in place of the first of them they held.
+    if (seen_.size() < groups_.size()) seen_.resize(groups_.size() * 2, 0);
+    const std::uint64_t mark = ++stamp_;
+    for (const std::uint32_t merged_away : {first, second}) {
+        for (const std::uint32_t e : groups_[merged_away].may_precede) {
+            if (seen_[e] == mark) continue;
+            seen_[e] = mark;
+            // The new group is not in the order yet (it may name a merged group itself, when a
+            // successor was named twice).
+            if (e == first || e == second || e == index || position_[e] == MERGED_AWAY) continue;
+            ConstraintGroup& group = groups_[e];
+            if (!group.has_outgoing || group.outgoing.empty()) continue;
             const bool removed_first = remove_first(group.outgoing, first);
             const bool removed_second = remove_first(group.outgoing, second);
             if (removed_first || removed_second) {
                 group.outgoing.push_back(index);
                 ++groups_[index].incoming_count;
+                groups_[index].may_precede.push_back(e);
             }
         }
     }
-    if (!inserted) next_order_.push_back(index);
-    order_.swap(next_order_);
+    refresh_start(index);
+    // The order without the two groups, then the new group before the first remaining group whose
+    // barycenter is larger (at the end when none is). Positions are numbered again when next read.
+    // While the order runs by rising barycenter it is searched by halving, and a number placed by
+    // its value keeps it so.
+    const bool search_sorted = sorted_ && !states_kept_in_nodes_;
+    const auto by_value = [&](std::uint32_t g, double v) { return *barycenter_[g] < v; };
+    const auto above = [&](double x, std::uint32_t g) { return x < *barycenter_[g]; };
+    for (std::vector<std::uint32_t>* list : {&order_, &constrained_}) {
+        if (!search_sorted && list != &order_) continue;
+        for (const std::uint32_t merged_away : {first, second}) {
+            auto from = list->begin();
+            auto to = list->end();
+            if (search_sorted) {
+                const double v = *barycenter_[merged_away];
+                from = std::lower_bound(list->begin(), list->end(), v, by_value);
+                to = std::upper_bound(from, list->end(), v, above);
+            }
+            const auto at = std::find(from, to, merged_away);
+            if (at != to) list->erase(at);
+        }
+    }
+    const std::optional<double> placed = barycenter_of(store, index);
+    auto at = order_.begin();
+    if (search_sorted && placed && !std::isnan(*placed)) {
+        at = std::upper_bound(order_.begin(), order_.end(), *placed, above);
+        constrained_.insert(std::upper_bound(constrained_.begin(), constrained_.end(), *placed, above), index);
+    } else {
+        sorted_ = false;
+        for (; at != order_.end(); ++at) {
+            // Groups of the order are not merged away: their own barycenter is theirs.
+            const std::optional<double> be = states_kept_in_nodes_ ? barycenter_of(store, *at) : barycenter_[*at];
+            if (be && (!placed || *be > *placed)) break;
+        }
+    }
+    order_.insert(at, index);
+    positions_valid_ = false;
+    for (const std::uint32_t merged_away : {first, second}) {
+        position_[merged_away] = MERGED_AWAY;
+        merged_into_[merged_away] = index;
+        incoming_of(merged_away);
+        filled_in_[merged_away] = KEPT;
+    }
+
 }
 
 }  // namespace morvik::alg_layered::p3order

@@ -45,6 +45,8 @@ private:
         std::vector<std::uint32_t> incoming;
         std::int32_t incoming_count = 0;
         bool has_outgoing = false;
+        // Groups that may hold this one in their outgoing lists (a superset: stale entries stay).
+        std::vector<std::uint32_t> may_precede;
     };
 
     bool has_constraints(const graph::LGraphArena& store, const std::vector<graph::LNodeId>& nodes,
@@ -68,6 +70,25 @@ private:
     std::vector<std::uint32_t> next_order_;
     // Single-node group of a node, by the node's scratch id (checked against the group's node).
     std::vector<std::uint32_t> group_by_id_;
+    // Per group, in flat arrays that the scans of the order read: the barycenter shared by its nodes,
+    // its position in the order (or a mark once merged away), the group it was merged into, whether
+    // it starts the search for a violated constraint, and the search in which its incoming list was
+    // last filled (older lists count as empty).
+    std::vector<std::optional<double>> barycenter_;
+    std::vector<std::uint32_t> position_;
+    std::vector<std::uint32_t> merged_into_;
+    std::vector<std::uint8_t> starts_search_;
+    std::vector<std::uint64_t> filled_in_;
+    std::uint64_t search_ = 0;
+    bool positions_valid_ = true;
+    bool states_kept_in_nodes_ = false;
+    bool sorted_ = false;
+    std::vector<std::uint32_t> constrained_;
+    std::vector<std::uint64_t> seen_;  // stamps of groups already handled in one merge
+    std::uint64_t stamp_ = 0;
+    void add_group_arrays(std::optional<double> barycenter, std::uint32_t position);
+    void refresh_start(std::uint32_t group);
+    std::vector<std::uint32_t>& incoming_of(std::uint32_t group);
 };
 
 }  // namespace morvik::alg_layered::p3order

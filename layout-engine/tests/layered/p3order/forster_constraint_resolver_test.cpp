@@ -2,7 +2,9 @@
 // into groups with mean barycenters, and the barycenter order with its ties.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -160,6 +162,196 @@ TEST(ForsterConstraintResolver, BetweenNonDummiesFlagComesFromTheFirstNodesGraph
         morvik::alg_layered::internal_properties::IN_LAYER_SUCCESSOR_CONSTRAINTS_BETWEEN_NON_DUMMIES, true);
     EXPECT_TRUE(ForsterConstraintResolver(layer.b.store, order_of(layer.b), 1).constraints_between_non_dummies());
     EXPECT_FALSE(ForsterConstraintResolver(layer.b.store, NodeOrder{}, 0).constraints_between_non_dummies());
+}
+
+}  // namespace
+
+namespace {
+
+namespace merging_by_rescan {
+
+// The resolution spelled out plainly, rescanning everything after each merge: groups start as single
+// nodes in the given order; the search walks from the groups without incoming constraints, each
+// group's predecessors checked latest first, and reports the first predecessor whose barycenter lies
+// above (on equal single-precision values: stands after) its successor; the two merge into a group
+// with their mean barycenter (written to all their nodes), placed before the first group whose
+// barycenter is larger; every group that named either names the new one once.
+struct Group {
+    std::vector<LNodeId> nodes;
+    std::vector<std::size_t> outgoing, incoming;
+    std::int64_t incoming_count = 0;
+    bool has_outgoing = false;
+};
+
+std::vector<LNodeId> resolve(LGraphBuilder& b, std::vector<std::optional<double>>& state,
+                             const std::vector<LNodeId>& sorted,
+                             const std::vector<std::vector<std::size_t>>& successors) {
+    std::vector<Group> groups;
+    std::vector<std::size_t> order;
+    const auto index_of = [&](LNodeId n) { return static_cast<std::size_t>(b.store.node(n).id); };
+    std::vector<std::size_t> group_of_index(sorted.size());
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        groups.push_back({{sorted[i]}, {}, {}, 0, false});
+        order.push_back(i);
+        group_of_index[index_of(sorted[i])] = i;
+    }
+    for (const std::size_t g : order) {
+        for (const std::size_t s : successors[index_of(groups[g].nodes.front())]) {
+            const std::size_t h = group_of_index[s];
+            groups[g].outgoing.push_back(h);
+            groups[g].has_outgoing = true;
+            ++groups[h].incoming_count;
+        }
+    }
+    const auto bary = [&](std::size_t g) { return state[index_of(groups[g].nodes.front())]; };
+    const auto position = [&](std::size_t g) { return std::find(order.begin(), order.end(), g) - order.begin(); };
+    const auto remove_first = [](std::vector<std::size_t>& list, std::size_t v) {
+        const auto it = std::find(list.begin(), list.end(), v);
+        if (it == list.end()) return false;
+        list.erase(it);
+        return true;
+    };
+    while (true) {
+        std::vector<std::size_t> active;
+        for (const std::size_t g : order) {
+            groups[g].incoming.clear();
+            if (groups[g].has_outgoing && !groups[g].outgoing.empty() && groups[g].incoming_count == 0) active.push_back(g);
+        }
+        std::optional<std::pair<std::size_t, std::size_t>> found;
+        for (std::size_t next = 0; next < active.size() && !found; ++next) {
+            const std::size_t g = active[next];
+            for (auto it = groups[g].incoming.rbegin(); it != groups[g].incoming.rend() && !found; ++it) {
+                const double bp = bary(*it).value(), bg = bary(g).value();
+                const bool violated = static_cast<float>(bp) == static_cast<float>(bg) ? position(*it) > position(g) : bp > bg;
+                if (violated) found = std::pair{*it, g};
+            }
+            if (found) break;
+            for (const std::size_t s : groups[g].outgoing) {
+                groups[s].incoming.push_back(g);
+                if (static_cast<std::int64_t>(groups[s].incoming.size()) == groups[s].incoming_count) active.push_back(s);
+            }
+        }
+        if (!found) break;
+        const auto [first, second] = *found;
+        Group merged;
+        merged.nodes = groups[first].nodes;
+        merged.nodes.insert(merged.nodes.end(), groups[second].nodes.begin(), groups[second].nodes.end());
+        if (groups[first].has_outgoing) {
+            merged.has_outgoing = true;
+            merged.outgoing = groups[first].outgoing;
+            remove_first(merged.outgoing, second);
+            if (groups[second].has_outgoing) {
+                for (const std::size_t c : groups[second].outgoing) {
+                    if (c == first) continue;
+                    if (std::find(merged.outgoing.begin(), merged.outgoing.end(), c) != merged.outgoing.end()) {
+                        --groups[c].incoming_count;
+                    } else {
+                        merged.outgoing.push_back(c);
+                    }
+                }
+            }
+        } else if (groups[second].has_outgoing) {
+            merged.has_outgoing = true;
+            merged.outgoing = groups[second].outgoing;
+            remove_first(merged.outgoing, first);
+        }
+        const std::size_t index = groups.size();
+        const std::optional<double> b1 = bary(first), b2 = bary(second);
+        groups.push_back(merged);
+        std::optional<double> value = b1 && b2 ? std::optional((*b1 + *b2) * 0.5) : (b1 ? b1 : b2);
+        if (value) {
+            for (const LNodeId n : groups[index].nodes) state[index_of(n)] = value;
+        }
+        const std::optional<double> bn = bary(index);
+        std::vector<std::size_t> next_order;
+        bool inserted = false;
+        for (const std::size_t e : order) {
+            if (e == first || e == second) continue;
+            if (!inserted && bary(e) && (!bn || *bary(e) > *bn)) {
+                next_order.push_back(index);
+                inserted = true;
+            }
+            next_order.push_back(e);
+            if (groups[e].has_outgoing && !groups[e].outgoing.empty()) {
+                const bool f = remove_first(groups[e].outgoing, first);
+                const bool s = remove_first(groups[e].outgoing, second);
+                if (f || s) {
+                    groups[e].outgoing.push_back(index);
+                    ++groups[index].incoming_count;
+                }
+            }
+        }
+        if (!inserted) next_order.push_back(index);
+        order = next_order;
+    }
+    std::vector<LNodeId> result;
+    for (const std::size_t g : order) {
+        for (const LNodeId n : groups[g].nodes) {
+            result.push_back(n);
+            state[index_of(n)] = bary(g);
+        }
+    }
+    return result;
+}
+
+}  // namespace merging_by_rescan
+
+TEST(ForsterConstraintResolver, RandomLayersResolveAsRescanningAfterEveryMerge) {
+    std::uint64_t seed = 4242;
+    const auto next = [&](std::uint64_t bound) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::size_t>((seed >> 33) % bound);
+    };
+    for (int round = 0; round < 2000; ++round) {
+        const std::size_t n = 2 + next(40);
+        Layer layer(std::vector<NodeType>(n, NodeType::NORMAL));
+        // Constraints mostly towards later nodes, some backwards (cycles) or to the node itself, now
+        // and then one twice.
+        std::vector<std::vector<std::size_t>> successors(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t count = next(2) == 0 ? next(5) : 0;
+            for (std::size_t k = 0; k < count; ++k) {
+                const std::size_t j = next(10) == 0 ? next(n) : i + 1 + next(n - i);
+                if (j >= n || (j == i && next(3) != 0)) continue;
+                successors[i].push_back(j);
+                if (next(20) == 0) successors[i].push_back(j);
+            }
+            if (!successors[i].empty()) {
+                std::vector<LNodeId> below;
+                for (const std::size_t j : successors[i]) below.push_back(layer.nodes[j]);
+                layer.b.successors(layer.nodes[i], below);
+            }
+        }
+        layer.init();
+        // Barycenters on a coarse grid (ties, equal single-precision values), sorted as the sweep
+        // leaves them; now and then unsorted, or one missing.
+        std::vector<std::optional<double>> values(n);
+        for (std::size_t i = 0; i < n; ++i) values[i] = static_cast<double>(next(12)) * 0.25 + (next(3) == 0 ? 1e-12 : 0.0);
+        if (next(10) == 0) values[next(n)].reset();
+        layer.barycenters(values);
+        std::vector<LNodeId> sorted = layer.nodes;
+        if (next(5) != 0) {
+            std::stable_sort(sorted.begin(), sorted.end(), [&](LNodeId x, LNodeId y) {
+                const auto& vx = values[static_cast<std::size_t>(layer.b.store.node(x).id)];
+                const auto& vy = values[static_cast<std::size_t>(layer.b.store.node(y).id)];
+                return vx && (!vy || *vx < *vy);
+            });
+        }
+        std::vector<std::optional<double>> state = values;
+        std::vector<LNodeId> want;
+        bool aborts = false;
+        try {
+            want = merging_by_rescan::resolve(layer.b, state, sorted, successors);
+        } catch (const std::bad_optional_access&) {
+            aborts = true;  // a constraint group without barycenter
+        }
+        if (aborts) {
+            EXPECT_THROW(layer.run(sorted), std::exception) << round;
+            continue;
+        }
+        ASSERT_EQ(layer.run(sorted), want) << round;
+        for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(layer.barycenter(layer.nodes[i]), state[i]) << round << " " << i;
+    }
 }
 
 }  // namespace

@@ -245,31 +245,34 @@ struct Router {
         segment(target).incoming.push_back(d);
     }
 
-    std::int32_t count_between(const std::vector<LPortId>& ports, double top, double bottom) const {
+    static std::int32_t count_between(const std::vector<double>& heights, double top, double bottom) {
         std::int32_t count = 0;
-        for (const LPortId p : ports) {
-            if (is_between(anchor_height(store, p), top, bottom)) ++count;
+        for (const double h : heights) {
+            if (is_between(h, top, bottom)) ++count;
         }
         return count;
     }
 
     void create_dependencies() {
-        for (std::size_t a = 0; a < gap_segments.size(); ++a) {
-            for (std::size_t b = a + 1; b < gap_segments.size(); ++b) {
+        // The anchor heights of each segment's ports and its vertical extent, read once per segment
+        // instead of once per pair.
+        const std::size_t n = gap_segments.size();
+        std::vector<std::vector<double>> right(n), left(n);
+        std::vector<double> tops(n), bottoms(n);
+        for (std::size_t a = 0; a < n; ++a) {
+            const SplineSegment& s = segment(gap_segments[a]);
+            for (const LPortId p : s.right_ports) right[a].push_back(anchor_height(store, p));
+            for (const LPortId p : s.left_ports) left[a].push_back(anchor_height(store, p));
+            tops[a] = s.hyper_edge_top_y_pos;
+            bottoms[a] = s.hyper_edge_bottom_y_pos;
+        }
+        for (std::size_t a = 0; a < n; ++a) {
+            for (std::size_t b = a + 1; b < n; ++b) {
+                if (tops[a] > bottoms[b] || tops[b] > bottoms[a]) continue;
                 const SegmentIndex i = gap_segments[a];
                 const SegmentIndex j = gap_segments[b];
-                const SplineSegment& si = segment(i);
-                const SplineSegment& sj = segment(j);
-                if (si.hyper_edge_top_y_pos > sj.hyper_edge_bottom_y_pos ||
-                    sj.hyper_edge_top_y_pos > si.hyper_edge_bottom_y_pos) {
-                    continue;
-                }
-                const double top_i = si.hyper_edge_top_y_pos, bottom_i = si.hyper_edge_bottom_y_pos;
-                const double top_j = sj.hyper_edge_top_y_pos, bottom_j = sj.hyper_edge_bottom_y_pos;
-                const std::int32_t c1 =
-                    count_between(si.right_ports, top_j, bottom_j) - count_between(si.left_ports, top_j, bottom_j);
-                const std::int32_t c2 =
-                    count_between(sj.right_ports, top_i, bottom_i) - count_between(sj.left_ports, top_i, bottom_i);
+                const std::int32_t c1 = count_between(right[a], tops[b], bottoms[b]) - count_between(left[a], tops[b], bottoms[b]);
+                const std::int32_t c2 = count_between(right[b], tops[a], bottoms[a]) - count_between(left[b], tops[a], bottoms[a]);
                 if (c1 < c2) {
                     add_dependency(i, j, c2 - c1);
                 } else if (c2 < c1) {
@@ -376,33 +379,35 @@ struct Router {
         }
     }
 
+    // Every dependency that points from a segment to one placed before it leaves both lists; unless
+    // its weight is 0 it comes back reversed, at the end of the lists of its new ends. A dependency
+    // is judged once, in its source's list, and a reversed one always points forward, so the lists
+    // end as their kept entries in order followed by the reversed ones in the order they were met
+    // (segments in gap order, each one's outgoing list in order).
     void reverse_backward_dependencies() {
+        std::vector<DependencyIndex> backward;
         for (const SegmentIndex s : gap_segments) {
-            std::size_t k = 0;
-            while (k < segment(s).outgoing.size()) {
-                const DependencyIndex d = segment(s).outgoing[k];
-                const SegmentIndex t = result.deps[d].target;
-                if (segment(t).mark >= segment(s).mark) {
-                    ++k;
-                    continue;
-                }
-                auto& outgoing = segment(s).outgoing;
-                outgoing.erase(outgoing.begin() + static_cast<std::ptrdiff_t>(k));
-                auto& incoming = segment(t).incoming;
-                for (std::size_t m = 0; m < incoming.size(); ++m) {
-                    if (incoming[m] == d) {
-                        incoming.erase(incoming.begin() + static_cast<std::ptrdiff_t>(m));
-                        break;
-                    }
-                }
-                // Weight-0 ties leave both lists but stay in the store.
-                if (result.deps[d].weight >= 1) {
-                    result.deps[d].source = t;
-                    result.deps[d].target = s;
-                    segment(t).outgoing.push_back(d);
-                    segment(s).incoming.push_back(d);
-                }
+            for (const DependencyIndex d : segment(s).outgoing) {
+                if (segment(result.deps[d].target).mark < segment(s).mark) backward.push_back(d);
             }
+        }
+        if (backward.empty()) return;
+        std::vector<char> judged(result.deps.size(), 0);
+        for (const DependencyIndex d : backward) judged[d] = 1;
+        const auto is_backward = [&](DependencyIndex d) { return judged[d] != 0; };
+        for (const SegmentIndex s : gap_segments) {
+            std::erase_if(segment(s).outgoing, is_backward);
+            std::erase_if(segment(s).incoming, is_backward);
+        }
+        for (const DependencyIndex d : backward) {
+            // Weight-0 ties leave both lists but stay in the store.
+            if (result.deps[d].weight < 1) continue;
+            const SegmentIndex s = result.deps[d].source;
+            const SegmentIndex t = result.deps[d].target;
+            result.deps[d].source = t;
+            result.deps[d].target = s;
+            segment(t).outgoing.push_back(d);
+            segment(s).incoming.push_back(d);
         }
     }
 
