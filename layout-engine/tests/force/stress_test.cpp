@@ -107,6 +107,20 @@ TEST(StressMajorization, StopRules) {
     EXPECT_EQ(sweeps_with(2147483647, std::numeric_limits<double>::quiet_NaN()), by_default);  // NaN reads as 0.001
 }
 
+// A stress that is no number never meets the stop rule, so only the limit could end the sweeps. Once
+// a sweep moves no node, bit for bit, every later one repeats it: the sweeps end there with the
+// count the limit would give.
+TEST(StressMajorization, SweepsThatMoveNothingEndWithTheLimitsCount) {
+    ForceBuilder b;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const FNodeId free = b.node(0, 0);
+    const FNodeId lost = b.node(nan, nan);
+    b.edge(free, lost);
+    b.arena.node(lost).properties.set(fopt::FIXED, true);
+    EXPECT_EQ(majorize(b).sweeps, 2147483648);
+    EXPECT_EQ(at(b, 0), (KVector{0, 0}));  // no distance to the lost node is a number: nothing pulls
+}
+
 TEST(StressMajorization, ShortestPathsInDesiredLengths) {
     ForceBuilder b;
     const FNodeId a = b.node(0, 0);

@@ -17,6 +17,10 @@ namespace {
 
 constexpr double UNREACHABLE = 2147483647.0;
 
+bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
 // A desired length that gives finite, non-zero weights.
 bool usable_length(double length) { return length != 0.0 && std::isfinite(length); }
 
@@ -230,7 +234,11 @@ std::int64_t StressMajorization::execute(FArena& arena, FGraph& component) {
 
     double previous = stress_of(x.data(), y.data());
     std::int32_t count = 0;
+    std::vector<double> x_before;
+    std::vector<double> y_before;
     while (true) {
+        x_before = x;
+        y_before = y;
         for (std::size_t i = 0; i < n_; ++i) {
             if (fixed[i]) continue;
             const Pull sum = sweep_row(distances_.data() + i * n_, x.data(), y.data(), n_, i);
@@ -248,6 +256,13 @@ std::int64_t StressMajorization::execute(FArena& arena, FGraph& component) {
         }
         const double current = stress_of(x.data(), y.data());
         if (previous == 0.0 || epsilon_ > (previous - current) / previous || !(count < iteration_limit_)) break;
+        // A sweep that moved no node (bit for bit, NaN included) leaves the stress as it was, and so
+        // does every later one: the stop rule, which has just let it go on, would let the sweeps run to
+        // the iteration limit without a change. End them here with that count.
+        if (same_bits(x, x_before) && same_bits(y, y_before)) {
+            count = iteration_limit_;
+            break;
+        }
         ++count;
         previous = current;
     }
