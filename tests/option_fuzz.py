@@ -43,12 +43,33 @@ NON_FINITE_TEXTS = ("NaN", "Infinity", "-Infinity")
 SIDES = ("NORTH", "EAST", "SOUTH", "WEST")
 
 
+# Integer options that set an amount of work: the rules run that many iterations (or make that many
+# bend points) whatever the graph, so 2^31 - 1 of them asks for days of work, not for a fault. The
+# generator caps them at 1000 (an extreme value that still ends).
+WORK_OPTIONS = tuple(R + k for k in ("force.iterations", "force.repulsivePower", "stress.iterationLimit",
+                                     "layered.thoroughness", "layered.layering.nodePromotion.maxIterations",
+                                     "rectpacking.packing.compaction.iterations", "overlapRemoval.maxIterations"))
+WORK_CAP = 1000
+
+
+def _capped(options):
+    for key in WORK_OPTIONS:
+        if isinstance(options.get(key), int) and not isinstance(options[key], bool) and options[key] > WORK_CAP:
+            options[key] = WORK_CAP
+    # Stress sweeps until the stress stops falling by the fraction epsilon; at 0 or below only the
+    # limit (2^31 - 1 by default) ends them.
+    epsilon = options.get(R + "stress.epsilon")
+    if isinstance(epsilon, (int, float)) and epsilon <= 0 and R + "stress.iterationLimit" not in options:
+        options[R + "stress.iterationLimit"] = WORK_CAP
+    return options
+
+
 def _label(rng, owner, k):
     return {"id": f"{owner}L{k}", "text": "l", "width": rng.randint(1, 30), "height": rng.randint(1, 15)}
 
 
 def _element_options(rng, algorithm, target, extreme):
-    return ruv_random.random_options(rng, R + algorithm, rng.randint(1, 3), extreme, target=target)
+    return _capped(ruv_random.random_options(rng, R + algorithm, rng.randint(1, 3), extreme, target=target))
 
 
 def case(seed):
@@ -81,7 +102,8 @@ def case(seed):
             inner = algorithm if rng.random() < 0.7 else rng.choice(ALGORITHMS)
             node.setdefault("layoutOptions", {})[R + "algorithm"] = inner
             if rng.random() < 0.3:
-                node["layoutOptions"].update(ruv_random.random_options(rng, R + inner, rng.randint(1, 3), extreme))
+                node["layoutOptions"].update(
+                    _capped(ruv_random.random_options(rng, R + inner, rng.randint(1, 3), extreme)))
     for edge in edges:
         for k, label in enumerate(edge.get("labels", [])):
             label["id"] = f"{edge['id']}L{k}"
@@ -90,7 +112,7 @@ def case(seed):
         if rng.random() < 0.1:
             edge["layoutOptions"] = _element_options(rng, algorithm, "edges", extreme)
     doc["layoutOptions"] = {R + "algorithm": algorithm,
-                            **ruv_random.random_options(rng, R + algorithm, rng.randint(0, 8), extreme)}
+                            **_capped(ruv_random.random_options(rng, R + algorithm, rng.randint(0, 8), extreme))}
     return algorithm, json.dumps(doc), not _has_non_finite(doc)
 
 
@@ -199,6 +221,47 @@ def verdict(result, finite_input):
     return None
 
 
+def _reduce(doc, still_fails):
+    """Drops elements, options and nested graphs from a failing document while it still fails."""
+    def candidates(d):
+        # (container, key) pairs that can be deleted, the deepest last
+        found = []
+        stack = [d]
+        while stack:
+            node = stack.pop()
+            for key in ("children", "edges", "ports", "labels"):
+                for i in range(len(node.get(key, [])) - 1, -1, -1):
+                    found.append((node[key], i))
+                    stack.append(node[key][i])
+            for key in list(node.get("layoutOptions", {})):
+                if not key.endswith(".algorithm"):
+                    found.append((node["layoutOptions"], key))
+        return found
+
+    changed = True
+    while changed:
+        changed = False
+        for container, key in candidates(doc):
+            kept = container[key]
+            del container[key]
+            if still_fails(json.dumps(doc)):
+                changed = True
+                break
+            if isinstance(container, list):
+                container.insert(key, kept)
+            else:
+                container[key] = kept
+    return doc
+
+
+def _without_empty(value):
+    if isinstance(value, dict):
+        return {k: _without_empty(v) for k, v in value.items() if v not in ([], {})}
+    if isinstance(value, list):
+        return [_without_empty(v) for v in value]
+    return value
+
+
 def _worker_main():
     for line in sys.stdin:
         print(json.dumps(check(line.rstrip("\n"))), flush=True)
@@ -217,6 +280,7 @@ def main(argv):
     ap.add_argument("--limit", type=float, default=10.0, help="seconds a case may take (default 10)")
     ap.add_argument("--out", help="folder for the faulty cases found")
     ap.add_argument("--show", type=int, help="print the text of one seed's case")
+    ap.add_argument("--reduce", type=int, help="print one seed's case made as small as it still fails the same way")
     ap.add_argument("--worker", action="store_true", help=argparse.SUPPRESS)
     args = ap.parse_args(argv)
     if args.worker:
@@ -224,6 +288,25 @@ def main(argv):
         return 0
     if args.show is not None:
         print(case(args.show)[1])
+        return 0
+    if args.reduce is not None:
+        _, text, finite_input = case(args.reduce)
+        worker = Worker()
+        try:
+            first = worker.run(text, args.limit)
+            fault = verdict(first, finite_input)
+            if fault is None:
+                print("the case does not fail", file=sys.stderr)
+                return 1
+            head = first.get("message", "")[:40]
+
+            def still_fails(t):
+                r = worker.run(t, args.limit)
+                return verdict(r, True if fault == "non-finite" else finite_input) == fault and \
+                    r.get("message", "")[:40] == head
+            print(json.dumps(_without_empty(_reduce(json.loads(text), still_fails))))
+        finally:
+            worker.stop()
         return 0
     if args.seeds:
         first, last = (int(x) for x in args.seeds.split("-"))

@@ -105,6 +105,7 @@ TEST(StressMajorization, StopRules) {
     EXPECT_EQ(sweeps_with(-3, 0.001), 1);  // so does one below 0
     EXPECT_EQ(sweeps_with(by_default + 5, 0.0), by_default + 6);  // epsilon 0: the limit ends them
     EXPECT_EQ(sweeps_with(2147483647, std::numeric_limits<double>::quiet_NaN()), by_default);  // NaN reads as 0.001
+    EXPECT_EQ(sweeps_with(2147483647, -std::numeric_limits<double>::infinity()), by_default);  // and so does -inf
 }
 
 // A stress that is no number never meets the stop rule, so only the limit could end the sweeps. Once
@@ -154,6 +155,20 @@ TEST(StressMajorization, UnusableLengthsFallBackAndUnreachablePairsStayFar) {
     EXPECT_EQ(m.distance(0, 2), 2147483647.0);
     m.execute(b.arena, b.graph);
     for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(std::isfinite(at(b, i).x) && std::isfinite(at(b, i).y));
+}
+
+// Lengths whose weight 1 / length^2 would be infinite, zero or NaN count as the default 100.
+TEST(StressMajorization, LengthsWithoutAFiniteWeightReadAsTheDefault) {
+    for (double length : {1e-300, -1e-170, 1e200, std::numeric_limits<double>::quiet_NaN()}) {
+        ForceBuilder b;
+        const FNodeId a = b.node(0, 0);
+        b.arena.edge(b.edge(a, b.node(10, 0))).properties.set(fopt::DESIRED_EDGE_LENGTH, length);
+        StressMajorization m;
+        m.initialize(b.arena, b.graph);
+        EXPECT_EQ(m.distance(0, 1), 100) << length;
+        m.execute(b.arena, b.graph);
+        EXPECT_TRUE(std::isfinite(at(b, 0).x) && std::isfinite(at(b, 1).x)) << length;
+    }
 }
 
 TEST(StressMajorization, SingleNodeIsLeftAlone) {

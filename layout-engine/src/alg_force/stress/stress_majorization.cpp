@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include "core/adapters/total_order.hpp"
@@ -17,12 +18,23 @@ namespace {
 
 constexpr double UNREACHABLE = 2147483647.0;
 
-bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+// Equal coordinates, bit for bit, where NaN equals NaN whatever its sign or payload: from such
+// positions every later sweep computes the same numbers (and NaN where it did).
+bool same_positions(const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const bool both_nan = std::isnan(a[i]) && std::isnan(b[i]);
+        if (!both_nan && std::memcmp(&a[i], &b[i], sizeof(double)) != 0) return false;
+    }
+    return true;
 }
 
-// A desired length that gives finite, non-zero weights.
-bool usable_length(double length) { return length != 0.0 && std::isfinite(length); }
+// A desired length that gives finite, non-zero weights 1 / length^2 (so neither 0, nor so small or
+// so large that its square leaves the range of finite non-zero numbers, nor a NaN).
+bool usable_length(double length) {
+    const double squared = length * length;
+    return std::isfinite(squared) && std::isfinite(1.0 / squared);
+}
 
 struct QueueEntry {
     FNodeId node;
@@ -127,10 +139,12 @@ void StressMajorization::initialize(FArena& arena, FGraph& component) {
     dimension_ = props.get(options::DIMENSION);
     iteration_limit_ = props.get(options::ITERATION_LIMIT);
     epsilon_ = props.get(options::EPSILON);
-    // A NaN epsilon would never stop the sweeps.
-    if (std::isnan(epsilon_)) epsilon_ = options::EPSILON.make_default();
+    // An epsilon that is NaN or minus infinity would never stop the sweeps.
+    if (std::isnan(epsilon_) || epsilon_ == -std::numeric_limits<double>::infinity()) {
+        epsilon_ = options::EPSILON.make_default();
+    }
     desired_edge_length_ = props.get(options::DESIRED_EDGE_LENGTH);
-    // A length of 0 or one that is not finite makes the weights infinite or zero.
+    // A length whose weight would be infinite, zero or no number reads as the default.
     if (!usable_length(desired_edge_length_)) desired_edge_length_ = options::DESIRED_EDGE_LENGTH.make_default();
 
     position_of_id_.assign(n_, 0);
@@ -256,10 +270,10 @@ std::int64_t StressMajorization::execute(FArena& arena, FGraph& component) {
         }
         const double current = stress_of(x.data(), y.data());
         if (previous == 0.0 || epsilon_ > (previous - current) / previous || !(count < iteration_limit_)) break;
-        // A sweep that moved no node (bit for bit, NaN included) leaves the stress as it was, and so
-        // does every later one: the stop rule, which has just let it go on, would let the sweeps run to
-        // the iteration limit without a change. End them here with that count.
-        if (same_bits(x, x_before) && same_bits(y, y_before)) {
+        // A sweep that moved no node leaves the stress as it was, and so does every later one: the
+        // stop rule, which has just let it go on, would let the sweeps run to the iteration limit
+        // without a change. End them here with that count.
+        if (same_positions(x, x_before) && same_positions(y, y_before)) {
             count = iteration_limit_;
             break;
         }
