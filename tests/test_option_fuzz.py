@@ -16,10 +16,6 @@ CASES_PER_ALGORITHM = 15 if SANITIZED else 60
 SEEDS = range(CASES_PER_ALGORITHM * len(option_fuzz.ALGORITHMS))
 LIMIT = 120.0 if SANITIZED else 20.0
 
-# Faults of the layered algorithm that its own fixes will remove; until then a layered case that
-# fails with one of these aborts is reported as an expected failure, not hidden. Every other fault
-# fails the test.
-KNOWN_LAYERED_ABORTS = ("Abort: position ",)
 
 
 @pytest.fixture(scope="module")
@@ -34,6 +30,8 @@ def test_random_options_lay_out_or_fail_with_a_message(worker, seed):
     algorithm, text, finite_input = option_fuzz.case(seed)
     result = worker.run(text, LIMIT)
     fault = option_fuzz.verdict(result, finite_input)
-    if fault == "abort" and algorithm == "layered" and result["message"].startswith(KNOWN_LAYERED_ABORTS):
-        pytest.xfail(f"known layered fault: {result['message']}")
+    # A layered fault with a repro file of its own, which the layered fixes remove, shows as an
+    # expected failure until then; every other fault fails the test.
+    if fault is not None and option_fuzz.known_fault(fault, result, text):
+        pytest.xfail(f"known layered fault: {fault} {result.get('message', '')}")
     assert fault is None, f"{algorithm} case of seed {seed}: {fault} {result}"
