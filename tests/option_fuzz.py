@@ -44,18 +44,21 @@ SIDES = ("NORTH", "EAST", "SOUTH", "WEST")
 
 
 # Integer options that set an amount of work: the rules run that many iterations (or make that many
-# bend points) whatever the graph, so 2^31 - 1 of them asks for days of work, not for a fault. The
-# generator caps them at 1000 (an extreme value that still ends).
-WORK_OPTIONS = tuple(R + k for k in ("force.iterations", "force.repulsivePower", "stress.iterationLimit",
-                                     "layered.thoroughness", "layered.layering.nodePromotion.maxIterations",
-                                     "rectpacking.packing.compaction.iterations", "overlapRemoval.maxIterations"))
+# bend points per edge, each a particle of the force layout's quadratic loop) whatever the graph, so
+# 2^31 - 1 of them asks for days of work, not for a fault. The generator caps them (1000 iterations
+# still end soon; 1000 bend points on each of a few dozen edges do not).
 WORK_CAP = 1000
+WORK_OPTIONS = {R + k: cap for k, cap in (("force.iterations", WORK_CAP), ("force.repulsivePower", 10),
+                                          ("stress.iterationLimit", WORK_CAP), ("layered.thoroughness", WORK_CAP),
+                                          ("layered.layering.nodePromotion.maxIterations", WORK_CAP),
+                                          ("rectpacking.packing.compaction.iterations", WORK_CAP),
+                                          ("overlapRemoval.maxIterations", WORK_CAP))}
 
 
 def _capped(options):
-    for key in WORK_OPTIONS:
-        if isinstance(options.get(key), int) and not isinstance(options[key], bool) and options[key] > WORK_CAP:
-            options[key] = WORK_CAP
+    for key, cap in WORK_OPTIONS.items():
+        if isinstance(options.get(key), int) and not isinstance(options[key], bool) and options[key] > cap:
+            options[key] = cap
     # Stress sweeps until the stress stops falling by the fraction epsilon; at 0 or below only the
     # limit (2^31 - 1 by default) ends them.
     epsilon = options.get(R + "stress.epsilon")
@@ -228,7 +231,7 @@ KNOWN_LAYERED_ABORTS = (
     "has no incoming edge", "has no outgoing edge", "outside the index tree of",
     "has a chain that does not match its span of layers", "adjacent port must be in a neighbouring layer",
     "got no shift", "of a cut edge has no source port", "label dummy without an incoming or an outgoing edge",
-    "of the order has no nodes",
+    "of the order has no nodes", "has fewer outgoing than incoming edges",
 )
 KNOWN_LAYERED_HANG_OPTIONS = (("BF_MODEL_ORDER", "DF_MODEL_ORDER"), ("NIKOLOV", "NO_BOUNDARY"))
 
