@@ -1,6 +1,8 @@
 #include "alg_ridiv/compactor/compactor.hpp"
 
+#include <charconv>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "alg_common/polyomino/packing.hpp"
@@ -68,6 +70,13 @@ std::expected<std::string, std::string> compact(DCGraph& graph) {
     const poly::CellBounds filled = packing.get_filled_bounds();
     const graph::Spacing padding = *graph.properties.get_opt(options::PADDING);
     graph.dimensions = {cw * filled.width + padding.horizontal(), ch * filled.height + padding.vertical()};
+    // A finite aspect ratio far from 1 (1e-300, say) stretches the cells past the range of doubles.
+    if (!std::isfinite(graph.dimensions.x) || !std::isfinite(graph.dimensions.y)) {
+        char ratio[32];
+        const auto end = std::to_chars(ratio, ratio + sizeof ratio, a).ptr;
+        return std::unexpected("RidIv: the aspect ratio " + std::string(ratio, end) +
+                               " stretches the packing past finite coordinates; choose an aspectRatio nearer 1");
+    }
 
     std::string text = "[";
     for (std::size_t place = 0; place < order->size(); ++place) {
