@@ -108,18 +108,32 @@ TEST(StressMajorization, StopRules) {
     EXPECT_EQ(sweeps_with(2147483647, -std::numeric_limits<double>::infinity()), by_default);  // and so does -inf
 }
 
-// A stress that is no number never meets the stop rule, so only the limit could end the sweeps. Once
-// a sweep moves no node, bit for bit, every later one repeats it: the sweeps end there with the
-// count the limit would give.
-TEST(StressMajorization, SweepsThatMoveNothingEndWithTheLimitsCount) {
+// With epsilon 0 only a rising stress or the limit ends the sweeps. Once a sweep moves no node, bit
+// for bit, every later one repeats it: the sweeps end there with the count the limit would give. A
+// stress that is no number (a position that is none) can never show progress and ends them at once.
+TEST(StressMajorization, SweepsThatMoveNothingOrShowNoNumberEnd) {
     ForceBuilder b;
+    const FNodeId a = b.node(0, 0);
+    const FNodeId middle = b.node(40, 0);
+    const FNodeId c = b.node(300, 0);
+    b.edge(a, middle);
+    b.edge(middle, c);
+    b.arena.node(a).properties.set(fopt::FIXED, true);
+    b.arena.node(c).properties.set(fopt::FIXED, true);
+    b.set(fopt::EPSILON, 0.0);
+    const Majorized r = majorize(b);  // the middle node's place no longer depends on where it is
+    EXPECT_EQ(r.sweeps, 2147483648);
+    EXPECT_NEAR(at(b, 1).x, 150, 1e-9);
+    EXPECT_EQ(at(b, 1).y, 0);
+
+    ForceBuilder lost;
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const FNodeId free = b.node(0, 0);
-    const FNodeId lost = b.node(nan, nan);
-    b.edge(free, lost);
-    b.arena.node(lost).properties.set(fopt::FIXED, true);
-    EXPECT_EQ(majorize(b).sweeps, 2147483648);
-    EXPECT_EQ(at(b, 0), (KVector{0, 0}));  // no distance to the lost node is a number: nothing pulls
+    const FNodeId free = lost.node(0, 0);
+    const FNodeId nowhere = lost.node(nan, nan);
+    lost.edge(free, nowhere);
+    lost.arena.node(nowhere).properties.set(fopt::FIXED, true);
+    EXPECT_EQ(majorize(lost).sweeps, 1);
+    EXPECT_EQ(at(lost, 0), (KVector{0, 0}));  // no distance to the lost node is a number: nothing pulls
 }
 
 TEST(StressMajorization, ShortestPathsInDesiredLengths) {

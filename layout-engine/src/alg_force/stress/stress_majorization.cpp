@@ -269,7 +269,9 @@ std::int64_t StressMajorization::execute(FArena& arena, FGraph& component) {
             }
         }
         const double current = stress_of(x.data(), y.data());
-        if (previous == 0.0 || epsilon_ > (previous - current) / previous || !(count < iteration_limit_)) break;
+        // A stress that is no number (positions that are not finite) can never show progress: the
+        // sweeps end as when it stops falling.
+        if (previous == 0.0 || !((previous - current) / previous >= epsilon_) || !(count < iteration_limit_)) break;
         // A sweep that moved no node leaves the stress as it was, and so does every later one: the
         // stop rule, which has just let it go on, would let the sweeps run to the iteration limit
         // without a change. End them here with that count.
