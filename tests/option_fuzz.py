@@ -59,10 +59,10 @@ def _capped(options):
     for key, cap in WORK_OPTIONS.items():
         if isinstance(options.get(key), int) and not isinstance(options[key], bool) and options[key] > cap:
             options[key] = cap
-    # Stress sweeps until the stress stops falling by the fraction epsilon; at 0 or below only the
-    # limit (2^31 - 1 by default) ends them.
+    # Stress sweeps until the stress stops falling by the fraction epsilon; at 0 or below, or so
+    # small that every last-digit fall counts (1e-300), mostly the limit (2^31 - 1 by default) ends them.
     epsilon = options.get(R + "stress.epsilon")
-    if isinstance(epsilon, (int, float)) and epsilon <= 0 and R + "stress.iterationLimit" not in options:
+    if isinstance(epsilon, (int, float)) and epsilon < 1e-9 and R + "stress.iterationLimit" not in options:
         options[R + "stress.iterationLimit"] = WORK_CAP
     return options
 

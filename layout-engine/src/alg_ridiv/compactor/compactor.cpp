@@ -35,10 +35,14 @@ double cell_side(const DCGraph& graph) {
 }
 
 // The stored aspect ratio; 1.0 when absent, and also for a value that is not a finite positive
-// number (which would give cells of no or of infinite size).
+// number (which would give cells of no or of infinite size) or that lies beyond 2147483647 or its
+// inverse (which would give a packing grid of more rows or columns than a 32-bit count holds, and
+// cells stretched far past any drawing).
 double aspect_ratio(const DCGraph& graph) {
+    constexpr double MOST = 2147483647.0;
     const std::optional<double> stored = graph.properties.try_get_by_id<double>("org.vedidiz.ruv.aspectRatio");
     if (!stored || !std::isfinite(*stored) || *stored <= 0.0) return 1.0;
+    if (*stored > MOST || *stored < 1.0 / MOST) return 1.0;
     return *stored;
 }
 

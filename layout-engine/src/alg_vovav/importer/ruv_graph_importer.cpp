@@ -160,8 +160,13 @@ double RuvGraphImporter::cost(const graph::Graph& g, const TEdge& edge) const {
             const double dy = (a.y + a.height / 2.0) - (b.y + b.height / 2.0);
             const double gx = smaller_or_first(std::fabs(a.x - (b.x + b.width)), std::fabs(a.x + a.width - b.x));
             const double gy = smaller_or_first(std::fabs(a.y - (b.y + b.height)), std::fabs(a.y + a.height - b.y));
-            const double rx = std::fabs(dx) > a.width / 2.0 + b.width / 2.0 ? 1.0 - gx / std::fabs(dx) : 1.0;
-            const double ry = std::fabs(dy) > a.height / 2.0 + b.height / 2.0 ? 1.0 - gy / std::fabs(dy) : 1.0;
+            // A negative size reads as 0 in the apartness test, so a distance of 0 is never divided by.
+            const double rx = std::fabs(dx) > std::max(a.width, 0.0) / 2.0 + std::max(b.width, 0.0) / 2.0
+                                  ? 1.0 - gx / std::fabs(dx)
+                                  : 1.0;
+            const double ry = std::fabs(dy) > std::max(a.height, 0.0) / 2.0 + std::max(b.height, 0.0) / 2.0
+                                  ? 1.0 - gy / std::fabs(dy)
+                                  : 1.0;
             return centre_distance * (1.0 - smaller_or_first(rx, ry));
         }
         case SpanningTreeCostFunction::INVERTED_OVERLAP: {
