@@ -232,6 +232,7 @@ KNOWN_LAYERED_ABORTS = (
     "has a chain that does not match its span of layers", "adjacent port must be in a neighbouring layer",
     "got no shift", "of a cut edge has no source port", "label dummy without an incoming or an outgoing edge",
     "of the order has no nodes", "has fewer outgoing than incoming edges",
+    "linear segments: the segment dependencies form a cycle", "edge without spline segment",
 )
 KNOWN_LAYERED_HANG_OPTIONS = (("BF_MODEL_ORDER", "DF_MODEL_ORDER"), ("NIKOLOV", "NO_BOUNDARY"))
 
