@@ -63,10 +63,13 @@ wheel: deps
 package-check: deps
 	scripts/package-check
 
-# Feeds arbitrary text to the JSON reader and the molecule reader under libFuzzer, ASan and UBSan.
+# Feeds arbitrary text to the JSON reader and the molecule reader under libFuzzer, ASan and UBSan;
+# then lays random graphs with random option sets out with every layout algorithm (tests/option_fuzz.py)
+# for as long, writing the failing cases into $(BUILD)/option-fuzz.
 FUZZ_SECONDS ?= 60
-fuzz: deps
+fuzz: deps build
 	fuzz/run.sh $(FUZZ_SECONDS)
+	PYTHONPATH=$(BUILD)/python $(PYTHON) tests/option_fuzz.py --seconds $(FUZZ_SECONDS) --out $(BUILD)/option-fuzz
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz out dist

@@ -194,3 +194,18 @@ def test_odd_options_and_coinciding_nodes_give_finite_layouts(algorithm, options
     result = lay_out(level(algorithm, children, edges, **{"org.vedidiz.ruv.force.iterations": 30, **options}))
     values = [v for c in result["children"] for v in (c["x"], c["y"])]
     assert all(v == v and abs(v) != float("inf") for v in values)
+
+
+# Spacings the force models cannot use (a Fruchterman-Reingold k whose square is 0 or not finite, an
+# Eades spring length that is not positive and finite) read as the default 80: the same layout.
+@pytest.mark.parametrize("model,spacing", [("FRUCHTERMAN_REINGOLD", s) for s in (0.0, 1e-300, "NaN", "Infinity")]
+                         + [("EADES", s) for s in (0.0, -5.0, "NaN", "-Infinity")])
+def test_a_spacing_the_model_cannot_use_reads_as_the_default(model, spacing):
+    def placed(**options):
+        graph = json.loads(random_graph(FORCE, 3))
+        graph["layoutOptions"].update({"org.vedidiz.ruv.force.model": model, "org.vedidiz.ruv.force.iterations": 40,
+                                       "org.vedidiz.ruv.separateConnectedComponents": False, **options})
+        result = lay_out(graph)
+        return boxes(result), [section(result, e["id"]) for e in result["edges"]]
+
+    assert placed(**{"org.vedidiz.ruv.spacing.nodeNode": spacing}) == placed()

@@ -132,7 +132,7 @@ def test_outlines_on_cell_borders(width, height, expected):
     assert (a["x"], a["y"], result["width"], result["height"]) == expected
 
 
-@pytest.mark.parametrize("ratio", [0, -2, "Infinity", "NaN"])
+@pytest.mark.parametrize("ratio", [0, -2, "Infinity", "NaN", 1e-300, 1e300])
 def test_unusable_aspect_ratios_count_as_one(ratio):
     result = lay_out(ridiv([{"id": "a", "width": 80, "height": 30}], aspectRatio=ratio))
     assert (result["width"], result["height"]) == (126.75890508843625, 79.33171812454259)

@@ -1,5 +1,6 @@
 #include "alg_radial/util.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_set>
 
@@ -118,8 +119,11 @@ Box node_box(const graph::RuvGraph& graph, NodeId n) {
 namespace {
 
 // The factor that shortens d to where it leaves a box of the given half sizes around its start;
-// the smaller of the two axis factors, the first when they cannot be compared.
+// the smaller of the two axis factors, the first when they cannot be compared. A negative size
+// reads as 0: the box is a point on that axis, and no factor divides by a zero length.
 double exit_factor(const KVector& d, double half_width, double half_height) {
+    half_width = std::max(half_width, 0.0);
+    half_height = std::max(half_height, 0.0);
     const double k1 = std::fabs(d.x) > half_width ? half_width / std::fabs(d.x) : 1.0;
     const double k2 = std::fabs(d.y) > half_height ? half_height / std::fabs(d.y) : 1.0;
     return k2 < k1 ? k2 : k1;

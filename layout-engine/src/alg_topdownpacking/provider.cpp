@@ -114,7 +114,12 @@ std::expected<void, std::string> TopdownpackingLayoutProvider::layout(RuvGraph& 
     const graph::Spacing padding = props.get(options::PADDING);
     const double spacing = props.get(options::SPACING_NODE_NODE);
     const double cell_width = props.get(core_opt::TOPDOWN_HIERARCHICAL_NODE_WIDTH);
-    const double aspect_ratio = props.get(core_opt::TOPDOWN_HIERARCHICAL_NODE_ASPECT_RATIO);
+    double aspect_ratio = props.get(core_opt::TOPDOWN_HIERARCHICAL_NODE_ASPECT_RATIO);
+    // Every child is as high as its width divided by the ratio: a ratio that is not positive and
+    // finite reads as the default.
+    if (!(aspect_ratio > 0.0) || !std::isfinite(aspect_ratio)) {
+        aspect_ratio = *core_opt::TOPDOWN_HIERARCHICAL_NODE_ASPECT_RATIO.default_value();
+    }
     const double cell_height = cell_width / aspect_ratio;
 
     const std::vector<NodeId> children = graph.node(parent).children;

@@ -89,7 +89,10 @@ std::expected<bool, std::string> overlap_removal_iteration(importer::RuvGraphImp
     if (!graph.t_edges) fail("tEdges");
     overlap_edges = std::move(*graph.t_edges);
     graph.t_edges.reset();
-    if (auto updated = importer.update_graph(graph); !updated) return std::unexpected(std::move(updated.error()));
+    auto updated = importer.update_graph(graph);
+    if (!updated) return std::unexpected(std::move(updated.error()));
+    // Two nodes placed on one centre were just moved apart: they still overlap, so go on.
+    if (*updated) graph.overlaps_existed = true;
     return true;
 }
 

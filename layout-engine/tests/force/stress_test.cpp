@@ -105,6 +105,35 @@ TEST(StressMajorization, StopRules) {
     EXPECT_EQ(sweeps_with(-3, 0.001), 1);  // so does one below 0
     EXPECT_EQ(sweeps_with(by_default + 5, 0.0), by_default + 6);  // epsilon 0: the limit ends them
     EXPECT_EQ(sweeps_with(2147483647, std::numeric_limits<double>::quiet_NaN()), by_default);  // NaN reads as 0.001
+    EXPECT_EQ(sweeps_with(2147483647, -std::numeric_limits<double>::infinity()), by_default);  // and so does -inf
+}
+
+// With epsilon 0 only a rising stress or the limit ends the sweeps. Once a sweep moves no node, bit
+// for bit, every later one repeats it: the sweeps end there with the count the limit would give. A
+// stress that is no number (a position that is none) can never show progress and ends them at once.
+TEST(StressMajorization, SweepsThatMoveNothingOrShowNoNumberEnd) {
+    ForceBuilder b;
+    const FNodeId a = b.node(0, 0);
+    const FNodeId middle = b.node(40, 0);
+    const FNodeId c = b.node(300, 0);
+    b.edge(a, middle);
+    b.edge(middle, c);
+    b.arena.node(a).properties.set(fopt::FIXED, true);
+    b.arena.node(c).properties.set(fopt::FIXED, true);
+    b.set(fopt::EPSILON, 0.0);
+    const Majorized r = majorize(b);  // the middle node's place no longer depends on where it is
+    EXPECT_EQ(r.sweeps, 2147483648);
+    EXPECT_NEAR(at(b, 1).x, 150, 1e-9);
+    EXPECT_EQ(at(b, 1).y, 0);
+
+    ForceBuilder lost;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const FNodeId free = lost.node(0, 0);
+    const FNodeId nowhere = lost.node(nan, nan);
+    lost.edge(free, nowhere);
+    lost.arena.node(nowhere).properties.set(fopt::FIXED, true);
+    EXPECT_EQ(majorize(lost).sweeps, 1);
+    EXPECT_EQ(at(lost, 0), (KVector{0, 0}));  // no distance to the lost node is a number: nothing pulls
 }
 
 TEST(StressMajorization, ShortestPathsInDesiredLengths) {
@@ -140,6 +169,20 @@ TEST(StressMajorization, UnusableLengthsFallBackAndUnreachablePairsStayFar) {
     EXPECT_EQ(m.distance(0, 2), 2147483647.0);
     m.execute(b.arena, b.graph);
     for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(std::isfinite(at(b, i).x) && std::isfinite(at(b, i).y));
+}
+
+// Lengths whose weight 1 / length^2 would be infinite, zero or NaN count as the default 100.
+TEST(StressMajorization, LengthsWithoutAFiniteWeightReadAsTheDefault) {
+    for (double length : {1e-300, -1e-170, 1e200, std::numeric_limits<double>::quiet_NaN()}) {
+        ForceBuilder b;
+        const FNodeId a = b.node(0, 0);
+        b.arena.edge(b.edge(a, b.node(10, 0))).properties.set(fopt::DESIRED_EDGE_LENGTH, length);
+        StressMajorization m;
+        m.initialize(b.arena, b.graph);
+        EXPECT_EQ(m.distance(0, 1), 100) << length;
+        m.execute(b.arena, b.graph);
+        EXPECT_TRUE(std::isfinite(at(b, 0).x) && std::isfinite(at(b, 1).x)) << length;
+    }
 }
 
 TEST(StressMajorization, SingleNodeIsLeftAlone) {

@@ -53,7 +53,7 @@ TEST(RadialRotation, TurnsEveryChildByTheTargetAngle) {
 
 // The root's first edge ends at a (angle 0), its last at c (angle pi/2): the turn 9pi/4 puts the
 // wide gap between them around the target angle 0.
-TEST(RadialRotation, AdditionalWedgeSpaceAndItsFailures) {
+TEST(RadialRotation, AdditionalWedgeSpaceAndRootsWithoutTwoNodeTargets) {
     RuvBuilder b;
     const NodeId r = node_at(b, "r", {0, 0});
     const NodeId a = node_at(b, "a", {10, 0});
@@ -64,18 +64,14 @@ TEST(RadialRotation, AdditionalWedgeSpaceAndItsFailures) {
     expect_near(centre(b, a), {10 * std::cos(PI / 4), 10 * std::sin(PI / 4)});
     expect_near(centre(b, c), {10 * std::cos(3 * PI / 4), 10 * std::sin(3 * PI / 4)});
 
-    struct Case {
-        int shape;
-        const char* message;
-    };
-    for (const Case& k : {Case{0, "root has no outgoing edges"}, Case{1, "expected an RuvNode edge target"},
-                          Case{2, "expected an RuvNode edge target"}, Case{3, nullptr}}) {
+    // Without two node targets there is no gap to centre: the drawing turns by the target angle.
+    for (const int shape : {0, 1, 2, 3}) {
         RuvBuilder g;
         const NodeId root = node_at(g, "r", {0, 0});
         const NodeId t = node_at(g, "t", {10, 0});
         const NodeId o = node_at(g, "o", {0, 0});
         const auto tp = g.port(t, "tp", 0, 0, 0, 0);
-        switch (k.shape) {
+        switch (shape) {
             case 0:  // only an edge from a port of the root
                 g.edge("e", ShapeId::port(g.port(root, "rp", 0, 0, 0, 0)), ShapeId::node(t));
                 break;
@@ -94,13 +90,8 @@ TEST(RadialRotation, AdditionalWedgeSpaceAndItsFailures) {
         }
         g.set(g.root(), ropt::ROTATION_COMPUTE_ADDITIONAL_WEDGE_SPACE, true);
         g.set(g.root(), ropt::ROTATION_TARGET_ANGLE, PI);
-        auto turned = morvik::alg_radial::rotation::process(g.g, g.root(), root);
-        if (k.message) {
-            EXPECT_EQ(turned.error(), k.message);
-        } else {
-            ASSERT_TRUE(turned.has_value());
-            expect_near(centre(g, t), {-10, 0});  // turned by the target angle itself
-        }
+        ASSERT_TRUE(morvik::alg_radial::rotation::process(g.g, g.root(), root).has_value()) << shape;
+        expect_near(centre(g, t), {-10, 0});  // turned by the target angle itself
     }
 }
 

@@ -164,19 +164,38 @@ TEST(VovavImportTest, EdgesRunStraightBetweenTheBordersAndKeepJunctionPoints) {
     EXPECT_EQ(b.g.edge(into).properties.try_get(ruv_fixture::opt::JUNCTION_POINTS), morvik::graph::KVectorChain{});
 }
 
-TEST(VovavImportTest, UpdateGraphRecentresAndRefusesSharedCentres) {
+TEST(VovavImportTest, UpdateGraphRecentresAndMovesSharedCentresApart) {
     RuvBuilder b;
     b.node("a", 0, 0, 10, 10);
     b.node("b", 30, 0, 10, 10);
     auto [importer, graph] = import(b);
     graph.vertices[1].rect.x += 10;
-    ASSERT_TRUE(importer.update_graph(graph).has_value());
+    const auto kept = importer.update_graph(graph);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_FALSE(*kept);
     EXPECT_EQ(graph.vertices[1].initial_vertex, (KVector{45, 5}));
     EXPECT_FALSE(graph.t_edges.has_value());
+
+    // The later of two nodes on one centre steps away as at import (first two draws of seed 1),
+    // its box along with it, and both stay told apart.
+    graph.vertices[1].rect = graph.vertices[0].rect;
+    const auto moved = importer.update_graph(graph);
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_TRUE(*moved);
+    morvik::core::javacompat::JavaRandom random(1);
+    const double dx = (random.next_double() - 0.5) * 0.001;
+    const double dy = (random.next_double() - 0.5) * 0.001;
+    EXPECT_EQ(graph.vertices[0].initial_vertex, (KVector{5, 5}));
+    EXPECT_EQ(graph.vertices[1].initial_vertex, (KVector{5 + dx, 5 + dy}));
+    EXPECT_EQ(graph.vertices[1].rect.x, graph.vertices[0].rect.x + ((5 + dx) - 5));
+
+    // So far out that a step leaves the centre where it is: the nodes cannot be told apart.
+    graph.vertices[0].rect.x = 1e15;
+    graph.vertices[0].rect.y = 1e15;
     graph.vertices[1].rect = graph.vertices[0].rect;
     const auto r = importer.update_graph(graph);
     ASSERT_FALSE(r.has_value());
-    EXPECT_EQ(r.error(), "two nodes were moved onto the same centre (5, 5) and cannot be told apart");
+    EXPECT_NE(r.error().find("too far out to be moved apart"), std::string::npos) << r.error();
 }
 
 }  // namespace

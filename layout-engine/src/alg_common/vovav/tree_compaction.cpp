@@ -130,12 +130,15 @@ KVector move_vector(const Node& parent, const Node& child, bool orthogonal) noex
     const KVector cp{p.x + 0.5 * p.width, p.y + 0.5 * p.height};
     const KVector cc{c.x + 0.5 * c.width, c.y + 0.5 * c.height};
     const KVector d = cp - cc;
+    // The boxes are apart along an axis when the centres are further apart than half their sizes,
+    // a negative size read as 0, so that a distance of 0 is never taken for a gap to divide by.
+    const auto half_sum = [](double a, double b) { return 0.5 * std::max(a, 0.0) + 0.5 * std::max(b, 0.0); };
     double sx = 1.0;
-    if (!(std::fabs(d.x) <= 0.5 * p.width + 0.5 * c.width)) {
+    if (!(std::fabs(d.x) <= half_sum(p.width, c.width))) {
         sx = 1.0 - min_ignoring_nan(std::fabs(p.x - (c.x + c.width)), std::fabs((p.x + p.width) - c.x)) / std::fabs(d.x);
     }
     double sy = 1.0;
-    if (!(std::fabs(d.y) <= 0.5 * p.height + 0.5 * c.height)) {
+    if (!(std::fabs(d.y) <= half_sum(p.height, c.height))) {
         sy = 1.0 - min_ignoring_nan(std::fabs(p.y - (c.y + c.height)), std::fabs((p.y + p.height) - c.y)) / std::fabs(d.y);
     }
     const double l = d.length() * (1.0 - min_ignoring_nan(sx, sy));

@@ -18,6 +18,10 @@ inline double factor(double len, double d, double priority, std::int32_t c, cons
 void EadesModel::initialize(FArena&, FGraph& component) {
     maximal_iterations = component.properties.get(options::ITERATIONS);
     spring_length = component.properties.get(options::SPACING_NODE_NODE);
+    // The spring's logarithm needs a positive, finite length; any other spacing reads as the default.
+    if (!(spring_length > 0.0) || !std::isfinite(spring_length)) {
+        spring_length = *options::SPACING_NODE_NODE.default_value();
+    }
     repulsion_factor = component.properties.get(options::REPULSION);
 }
 

@@ -115,7 +115,12 @@ void FruchtermanReingoldModel::initialize(FArena& arena, FGraph& component) {
         height += arena.node(id).size.y;
     }
     const double n = static_cast<double>(component.nodes.size());
-    k = std::sqrt((width * height) / (2.0 * n)) * (component.properties.get(options::SPACING_NODE_NODE) * 0.01);
+    const double base = std::sqrt((width * height) / (2.0 * n));
+    k = base * (component.properties.get(options::SPACING_NODE_NODE) * 0.01);
+    // The attraction divides by k and the repulsion grows with k squared: a spacing that makes k
+    // squared 0 or not finite (0, NaN, infinite, or so small or large that the square leaves the
+    // range) reads as the default.
+    if (!(k * k > 0.0) || !std::isfinite(k * k)) k = base * (*options::SPACING_NODE_NODE.default_value() * 0.01);
 }
 
 KVector FruchtermanReingoldModel::calc_displacement(ParticleSet& set, JavaRandom& random, std::size_t forcer,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include "core/adapters/total_order.hpp"
@@ -17,8 +18,23 @@ namespace {
 
 constexpr double UNREACHABLE = 2147483647.0;
 
-// A desired length that gives finite, non-zero weights.
-bool usable_length(double length) { return length != 0.0 && std::isfinite(length); }
+// Equal coordinates, bit for bit, where NaN equals NaN whatever its sign or payload: from such
+// positions every later sweep computes the same numbers (and NaN where it did).
+bool same_positions(const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const bool both_nan = std::isnan(a[i]) && std::isnan(b[i]);
+        if (!both_nan && std::memcmp(&a[i], &b[i], sizeof(double)) != 0) return false;
+    }
+    return true;
+}
+
+// A desired length that gives finite, non-zero weights 1 / length^2 (so neither 0, nor so small or
+// so large that its square leaves the range of finite non-zero numbers, nor a NaN).
+bool usable_length(double length) {
+    const double squared = length * length;
+    return std::isfinite(squared) && std::isfinite(1.0 / squared);
+}
 
 struct QueueEntry {
     FNodeId node;
@@ -123,10 +139,12 @@ void StressMajorization::initialize(FArena& arena, FGraph& component) {
     dimension_ = props.get(options::DIMENSION);
     iteration_limit_ = props.get(options::ITERATION_LIMIT);
     epsilon_ = props.get(options::EPSILON);
-    // A NaN epsilon would never stop the sweeps.
-    if (std::isnan(epsilon_)) epsilon_ = options::EPSILON.make_default();
+    // An epsilon that is NaN or minus infinity would never stop the sweeps.
+    if (std::isnan(epsilon_) || epsilon_ == -std::numeric_limits<double>::infinity()) {
+        epsilon_ = options::EPSILON.make_default();
+    }
     desired_edge_length_ = props.get(options::DESIRED_EDGE_LENGTH);
-    // A length of 0 or one that is not finite makes the weights infinite or zero.
+    // A length whose weight would be infinite, zero or no number reads as the default.
     if (!usable_length(desired_edge_length_)) desired_edge_length_ = options::DESIRED_EDGE_LENGTH.make_default();
 
     position_of_id_.assign(n_, 0);
@@ -230,7 +248,11 @@ std::int64_t StressMajorization::execute(FArena& arena, FGraph& component) {
 
     double previous = stress_of(x.data(), y.data());
     std::int32_t count = 0;
+    std::vector<double> x_before;
+    std::vector<double> y_before;
     while (true) {
+        x_before = x;
+        y_before = y;
         for (std::size_t i = 0; i < n_; ++i) {
             if (fixed[i]) continue;
             const Pull sum = sweep_row(distances_.data() + i * n_, x.data(), y.data(), n_, i);
@@ -247,7 +269,16 @@ std::int64_t StressMajorization::execute(FArena& arena, FGraph& component) {
             }
         }
         const double current = stress_of(x.data(), y.data());
-        if (previous == 0.0 || epsilon_ > (previous - current) / previous || !(count < iteration_limit_)) break;
+        // A stress that is no number (positions that are not finite) can never show progress: the
+        // sweeps end as when it stops falling.
+        if (previous == 0.0 || !((previous - current) / previous >= epsilon_) || !(count < iteration_limit_)) break;
+        // A sweep that moved no node leaves the stress as it was, and so does every later one: the
+        // stop rule, which has just let it go on, would let the sweeps run to the iteration limit
+        // without a change. End them here with that count.
+        if (same_positions(x, x_before) && same_positions(y, y_before)) {
+            count = iteration_limit_;
+            break;
+        }
         ++count;
         previous = current;
     }

@@ -1,6 +1,7 @@
 #include "alg_radial/rotation/rotation.hpp"
 
 #include <cmath>
+#include <optional>
 
 #include "alg_radial/radial_options.hpp"
 #include "graph/ruv_graph.hpp"
@@ -15,22 +16,23 @@ namespace {
 constexpr double PI = 3.141592653589793;
 constexpr double TWO_PI = 6.283185307179586;
 
-// The centre of the node at the edge's first target, which must be a node.
-std::expected<KVector, std::string> target_centre(const graph::RuvGraph& graph, graph::EdgeId edge) {
+// The centre of the node at the edge's first target, when that is a node.
+std::optional<KVector> target_centre(const graph::RuvGraph& graph, graph::EdgeId edge) {
     const graph::RuvEdge& e = graph.edge(edge);
-    if (e.targets.empty() || !e.targets.front().is_node()) return std::unexpected("expected an RuvNode edge target");
+    if (e.targets.empty() || !e.targets.front().is_node()) return std::nullopt;
     const graph::RuvNode& n = graph.node(e.targets.front().as_node());
     return KVector{n.x + n.width / 2.0, n.y + n.height / 2.0};
 }
 
 // The turn that centres the gap between the root's last and first edge targets on the target angle.
-std::expected<double, std::string> wedge_turn(const graph::RuvGraph& graph, NodeId root, double target) {
+// A root without edges of its own, or whose first or last edge ends at no node, has no such gap:
+// the drawing then turns by the target angle alone.
+double wedge_turn(const graph::RuvGraph& graph, NodeId root, double target) {
     const std::vector<graph::EdgeId>& edges = graph.node(root).outgoing_edges;
-    if (edges.empty()) return std::unexpected("root has no outgoing edges");
-    const auto a = target_centre(graph, edges.back());
-    if (!a) return std::unexpected(a.error());
-    const auto b = target_centre(graph, edges.front());
-    if (!b) return std::unexpected(b.error());
+    if (edges.empty()) return target;
+    const std::optional<KVector> a = target_centre(graph, edges.back());
+    const std::optional<KVector> b = target_centre(graph, edges.front());
+    if (!a || !b) return target;
     double alpha = std::acos((a->x * b->x + a->y * b->y) / (a->length() * b->length()));
     // A target centre on the origin leaves the angle between them undefined.
     if (std::isnan(alpha)) return target;
@@ -48,11 +50,7 @@ std::expected<void, std::string> process(graph::RuvGraph& graph, NodeId layout_n
     graph::PropertyMap& props = graph.node(layout_node).properties;
     const double target = props.get(options::ROTATION_TARGET_ANGLE);
     double theta = target;
-    if (props.get(options::ROTATION_COMPUTE_ADDITIONAL_WEDGE_SPACE)) {
-        const auto turn = wedge_turn(graph, root, target);
-        if (!turn) return std::unexpected(turn.error());
-        theta = *turn;
-    }
+    if (props.get(options::ROTATION_COMPUTE_ADDITIONAL_WEDGE_SPACE)) theta = wedge_turn(graph, root, target);
     const double cos_t = std::cos(theta);
     const double sin_t = std::sin(theta);
     for (NodeId child : graph.node(layout_node).children) {

@@ -14,8 +14,8 @@ class RuvGraph;
 
 namespace morvik::alg_radial::rotation {
 
-// Fails with "root has no outgoing edges" or "expected an RuvNode edge target" when the additional
-// wedge space is asked for and the root's own edges do not give two node targets.
+// Turns the drawing about the origin. With the additional wedge space asked for, a root whose own
+// edges do not give two node targets turns by the target angle alone; the call always succeeds.
 std::expected<void, std::string> process(graph::RuvGraph& graph, graph::NodeId layout_node, graph::NodeId root);
 
 }  // namespace morvik::alg_radial::rotation

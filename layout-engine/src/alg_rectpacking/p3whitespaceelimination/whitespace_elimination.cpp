@@ -1,5 +1,7 @@
 #include "alg_rectpacking/p3whitespaceelimination/whitespace_elimination.hpp"
 
+#include <cmath>
+
 #include "alg_rectpacking/internal_properties.hpp"
 #include "graph/ruv_graph.hpp"
 
@@ -33,7 +35,9 @@ std::expected<void, std::string> to_aspectratio_node_expander(util::PackArena& a
     graph::PropertyMap& props = graph.node(node).properties;
     const double width = props.get(DRAWING_WIDTH);
     const double height = props.get(DRAWING_HEIGHT);
-    const double aspect_ratio = props.get(ASPECT_RATIO);
+    double aspect_ratio = props.get(ASPECT_RATIO);
+    // The height to reach divides by the ratio: one that is not positive and finite reads as the default.
+    if (!(aspect_ratio > 0.0) || !std::isfinite(aspect_ratio)) aspect_ratio = *ASPECT_RATIO.default_value();
     if (aspect_ratio > width / height) {
         props.set(DRAWING_WIDTH, height * aspect_ratio);
     } else {

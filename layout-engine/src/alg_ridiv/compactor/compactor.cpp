@@ -1,6 +1,8 @@
 #include "alg_ridiv/compactor/compactor.hpp"
 
+#include <charconv>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "alg_common/polyomino/packing.hpp"
@@ -33,10 +35,14 @@ double cell_side(const DCGraph& graph) {
 }
 
 // The stored aspect ratio; 1.0 when absent, and also for a value that is not a finite positive
-// number (which would give cells of no or of infinite size).
+// number (which would give cells of no or of infinite size) or that lies beyond 2147483647 or its
+// inverse (which would give a packing grid of more rows or columns than a 32-bit count holds, and
+// cells stretched far past any drawing).
 double aspect_ratio(const DCGraph& graph) {
+    constexpr double MOST = 2147483647.0;
     const std::optional<double> stored = graph.properties.try_get_by_id<double>("org.vedidiz.ruv.aspectRatio");
     if (!stored || !std::isfinite(*stored) || *stored <= 0.0) return 1.0;
+    if (*stored > MOST || *stored < 1.0 / MOST) return 1.0;
     return *stored;
 }
 
@@ -68,6 +74,13 @@ std::expected<std::string, std::string> compact(DCGraph& graph) {
     const poly::CellBounds filled = packing.get_filled_bounds();
     const graph::Spacing padding = *graph.properties.get_opt(options::PADDING);
     graph.dimensions = {cw * filled.width + padding.horizontal(), ch * filled.height + padding.vertical()};
+    // A finite aspect ratio far from 1 (1e-300, say) stretches the cells past the range of doubles.
+    if (!std::isfinite(graph.dimensions.x) || !std::isfinite(graph.dimensions.y)) {
+        char ratio[32];
+        const auto end = std::to_chars(ratio, ratio + sizeof ratio, a).ptr;
+        return std::unexpected("RidIv: the aspect ratio " + std::string(ratio, end) +
+                               " stretches the packing past finite coordinates; choose an aspectRatio nearer 1");
+    }
 
     std::string text = "[";
     for (std::size_t place = 0; place < order->size(); ++place) {

@@ -1,5 +1,6 @@
 #include "alg_vovav/importer/ruv_graph_importer.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -69,19 +70,20 @@ std::expected<std::pair<RuvGraphImporter, graph::Graph>, std::string> RuvGraphIm
     const std::vector<NodeId> children = ruv.node(parent).children;
     if (children.empty()) return std::pair{std::move(importer), std::move(g)};
 
-    // Draws only when two centres coincide, continuing across children.
-    std::optional<core::javacompat::JavaRandom> random;
     for (const NodeId child : children) {
         const morvik::graph::RuvNode& n = ruv.node(child);
         const double w = n.width;
         const double h = n.height;
         KVector c{n.x + w / 2.0, n.y + h / 2.0};
+        // The triangulation and the node map key nodes by their centres, which must be numbers.
+        if (!std::isfinite(w) || !std::isfinite(h) || !std::isfinite(c.x) || !std::isfinite(c.y)) {
+            return std::unexpected("node " + node_name(ruv, child) + " has the size " +
+                                   alg_common::vovav::point_text(KVector{w, h}) + " and the centre " +
+                                   alg_common::vovav::point_text(c) +
+                                   "; give it a finite size and position (and a finite scaleFactor)");
+        }
         while (importer.node_map_.contains(PointKey::of(c))) {
-            if (!random) random.emplace(1);
-            const PointKey before = PointKey::of(c);
-            c.x += (random->next_double() - 0.5) * SEPARATION_STEP;
-            c.y += (random->next_double() - 0.5) * SEPARATION_STEP;
-            if (PointKey::of(c) == before) {
+            if (!importer.step_apart(c)) {
                 return std::unexpected("the centre " + alg_common::vovav::point_text(c) + " of node " + node_name(ruv, child) +
                                        " coincides with another node's centre and is too far out to be moved apart");
             }
@@ -158,8 +160,13 @@ double RuvGraphImporter::cost(const graph::Graph& g, const TEdge& edge) const {
             const double dy = (a.y + a.height / 2.0) - (b.y + b.height / 2.0);
             const double gx = smaller_or_first(std::fabs(a.x - (b.x + b.width)), std::fabs(a.x + a.width - b.x));
             const double gy = smaller_or_first(std::fabs(a.y - (b.y + b.height)), std::fabs(a.y + a.height - b.y));
-            const double rx = std::fabs(dx) > a.width / 2.0 + b.width / 2.0 ? 1.0 - gx / std::fabs(dx) : 1.0;
-            const double ry = std::fabs(dy) > a.height / 2.0 + b.height / 2.0 ? 1.0 - gy / std::fabs(dy) : 1.0;
+            // A negative size reads as 0 in the apartness test, so a distance of 0 is never divided by.
+            const double rx = std::fabs(dx) > std::max(a.width, 0.0) / 2.0 + std::max(b.width, 0.0) / 2.0
+                                  ? 1.0 - gx / std::fabs(dx)
+                                  : 1.0;
+            const double ry = std::fabs(dy) > std::max(a.height, 0.0) / 2.0 + std::max(b.height, 0.0) / 2.0
+                                  ? 1.0 - gy / std::fabs(dy)
+                                  : 1.0;
             return centre_distance * (1.0 - smaller_or_first(rx, ry));
         }
         case SpanningTreeCostFunction::INVERTED_OVERLAP: {
@@ -175,21 +182,43 @@ double RuvGraphImporter::cost(const graph::Graph& g, const TEdge& edge) const {
     return u.distance(v);
 }
 
-std::expected<void, std::string> RuvGraphImporter::update_graph(graph::Graph& g) {
+bool RuvGraphImporter::step_apart(KVector& c) {
+    if (!separation_random_) separation_random_.emplace(1);
+    const PointKey before = PointKey::of(c);
+    c.x += (separation_random_->next_double() - 0.5) * SEPARATION_STEP;
+    c.y += (separation_random_->next_double() - 0.5) * SEPARATION_STEP;
+    return PointKey::of(c) != before;
+}
+
+std::expected<bool, std::string> RuvGraphImporter::update_graph(graph::Graph& g) {
     g.t_edges.reset();
     g.tree.reset();
     PointMap<Target> recentred;
     recentred.reserve(g.vertices.size());
+    bool moved_apart = false;
     for (Node& node : g.vertices) {
         const Target target = at(node.initial_vertex);
-        node.initial_vertex = rect_centre(node.rect);
-        if (!recentred.emplace(PointKey::of(node.initial_vertex), target).second) {
-            return std::unexpected("two nodes were moved onto the same centre " +
-                                   alg_common::vovav::point_text(node.initial_vertex) + " and cannot be told apart");
+        const KVector centre = rect_centre(node.rect);
+        KVector c = centre;
+        // Growing can bring two centres together (nodes of no size, or sizes far below the rounding
+        // of their position). The later node moves apart as at import, by the same generator, and
+        // its box goes along, so the next iteration can separate the two.
+        while (recentred.contains(PointKey::of(c))) {
+            if (!step_apart(c)) {
+                return std::unexpected("two nodes were moved onto the same centre " + alg_common::vovav::point_text(c) +
+                                       ", too far out to be moved apart");
+            }
         }
+        if (PointKey::of(c) != PointKey::of(centre)) {
+            node.rect.x += c.x - centre.x;
+            node.rect.y += c.y - centre.y;
+            moved_apart = true;
+        }
+        node.initial_vertex = c;
+        recentred.emplace(PointKey::of(c), target);
     }
     node_map_ = std::move(recentred);
-    return {};
+    return moved_apart;
 }
 
 void RuvGraphImporter::apply_positions(RuvGraph& ruv, const graph::Graph& g) const {
@@ -233,8 +262,10 @@ void RuvGraphImporter::apply_positions(RuvGraph& ruv, const graph::Graph& g) con
         const KVector hs{source.width / 2.0, source.height / 2.0};
         const KVector t{target.x + target.width / 2.0, target.y + target.height / 2.0};
         const KVector ht{target.width / 2.0, target.height / 2.0};
-        // The fraction of d that stays inside the half size h around its start.
-        const auto clip = [](const KVector& d, const KVector& h) {
+        // The fraction of d that stays inside the half size h around its start. A negative size reads
+        // as 0, so a node of negative height or width clips like a point (and never divides by 0).
+        const auto clip = [](const KVector& d, const KVector& half) {
+            const KVector h{std::max(half.x, 0.0), std::max(half.y, 0.0)};
             const double fx = std::fabs(d.x) > h.x ? h.x / std::fabs(d.x) : 1.0;
             const double fy = std::fabs(d.y) > h.y ? h.y / std::fabs(d.y) : 1.0;
             return smaller_or_first(fx, fy);

@@ -121,7 +121,10 @@ std::expected<void, std::string> RandomLayoutProvider::layout(graph::RuvGraph& g
             const double dx = t.x - s.x;
             const double dy = t.y - s.y;
             const KVector step{dx / static_cast<double>(k + 1), dy / static_cast<double>(k + 1)};
-            const double r = std::sqrt(dy * dy + dx * dx) * static_cast<double>(0.2f);
+            double length = std::sqrt(dy * dy + dx * dx);
+            // Ends more than about 1e154 apart overflow the squares; the length itself is finite.
+            if (!std::isfinite(length)) length = std::hypot(dx, dy);
+            const double r = length * static_cast<double>(0.2f);
             std::vector<KVector> bends;
             bends.reserve(static_cast<std::size_t>(k));
             for (int i = 1; i <= k; ++i) {
