@@ -57,14 +57,19 @@ std::optional<LEdgeId> first_edge(const LGraphArena& store, LNodeId node, bool i
     return std::nullopt;
 }
 
+std::int32_t layer_index(const LGraphArena& store, LNodeId node);
+
 // The next long-edge dummy of the chain on that side. A chain ends at a dummy where graph wrapping
 // cut it (the piece turned round there leads back into the previous row): such a dummy cannot
-// change places with a label dummy.
+// change places with a label dummy. It also ends where the next piece does not lead into the
+// neighbouring layer (the turned-round edge of an inverted port, for one), so that a chain always
+// covers one layer per node.
 std::optional<LNodeId> next_link(const LGraphArena& store, LNodeId node, bool left) {
     const std::optional<LEdgeId> edge = first_edge(store, node, left);
     if (!edge) return std::nullopt;
     const LNodeId n = left ? store.edge_source_node(*edge) : store.edge_target_node(*edge);
-    if (store.node(n).node_type != NodeType::LONG_EDGE || long_edge_joiner::has_turned_piece(store, n)) {
+    if (store.node(n).node_type != NodeType::LONG_EDGE || long_edge_joiner::has_turned_piece(store, n) ||
+        !store.node(n).layer || layer_index(store, n) != layer_index(store, node) + (left ? -1 : 1)) {
         return std::nullopt;
     }
     return n;
