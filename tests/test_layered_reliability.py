@@ -178,10 +178,11 @@ def test_multi_edge_wrapping_of_nodes_without_edges(hierarchy, layering):
 
 
 @pytest.mark.parametrize("routing", ["ORTHOGONAL", "SPLINES", "POLYLINE"])
-def test_alternating_unzipping_of_a_layer_with_inverted_ports(routing):
-    # Inverted ports turn through a dummy in their node's own layer; unzipping the tall layer must
-    # not leave the turn without a route.
-    ports = {"m": [("m_in", "EAST"), ("m_out", "WEST")]}
+@pytest.mark.parametrize("sides", [("EAST", "WEST"), ("NORTH", "SOUTH")])
+def test_alternating_unzipping_of_a_layer_with_inverted_or_north_south_ports(routing, sides):
+    # Inverted ports turn through a dummy in their node's own layer, north/south ports through a
+    # dummy beside the node; unzipping the tall layer must not leave either without a route.
+    ports = {"m": [("m_in", sides[0]), ("m_out", sides[1])]}
     children = [{"id": name, "width": 20, "height": 20} for name in ("s", "a", "b", "c", "t")]
     children.append({"id": "m", "width": 20, "height": 20,
                      "layoutOptions": {CORE + "portConstraints": "FIXED_SIDE"},
