@@ -137,6 +137,9 @@ bool move_behind_predecessors(LGraphArena& store, graph::LGraphId graph) {
             if (--pending[*t] == 0) ready.push_back(*t);
         }
     }
+    // The moved nodes leave their old layers in one pass per layer and are appended to their new
+    // layers in the order they were met, as moving them one by one would leave the lists.
+    std::vector<LayerId> left;
     for (LNodeId n : moved) {
         const std::size_t to = wanted[static_cast<std::size_t>(store.node(n).id)];
         while (layers.size() <= to) {
@@ -144,8 +147,15 @@ bool move_behind_predecessors(LGraphArena& store, graph::LGraphId graph) {
             store.layer(fresh).id = static_cast<std::int32_t>(layers.size());
             layers.push_back(fresh);
         }
-        store.node_set_layer(n, layers[to]);
+        left.push_back(*store.node(n).layer);
+        store.node(n).layer = layers[to];
     }
+    std::sort(left.begin(), left.end());
+    left.erase(std::unique(left.begin(), left.end()), left.end());
+    for (LayerId layer : left) {
+        std::erase_if(store.layer(layer).nodes, [&](LNodeId n) { return store.node(n).layer != layer; });
+    }
+    for (LNodeId n : moved) store.layer(*store.node(n).layer).nodes.push_back(n);
     for (std::size_t i = 0; i < nodes.size(); ++i) store.node(nodes[i]).id = saved_ids[i];
     return !moved.empty();
 }
