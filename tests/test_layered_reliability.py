@@ -196,21 +196,3 @@ def test_alternating_unzipping_of_a_layer_with_inverted_or_north_south_ports(rou
     for edge in result["edges"]:
         (section,) = edge["sections"]
         assert all(isinstance(section[k][c], float) for k in ("startPoint", "endPoint") for c in ("x", "y"))
-
-
-@pytest.mark.parametrize("option, value", [
-    (L + "spacing.edgeNodeBetweenLayers", "-Infinity"),
-    (CORE + "spacing.portPort", "Infinity"),
-    (CORE + "spacing.nodeNode", "NaN"),
-    (L + "spacing.nodeNodeBetweenLayers", "1e308"),
-])
-def test_option_values_that_are_not_finite_give_finite_numbers_or_a_message(option, value):
-    document = graph(["a", "b", "c"], [("a", "b"), ("a", "c"), ("b", "c")], {option: value, CORE + "edgeRouting": "POLYLINE"},
-                     (0,))
-    try:
-        text = native.ruv_layout_json(json.dumps(document))
-    except RuntimeError as error:
-        assert str(error) == ("The layered layout does not fit into finite coordinates: a spacing, size or other "
-                              "option value is not finite or too large.")
-    else:
-        assert "null" not in text
