@@ -50,10 +50,43 @@ def _with_options(algorithm, seed, option_sets, shapes=("tree", "dag", "general"
                 yield f"opt{i}-{shape}-{n}", json.dumps(doc)
 
 
+# Options whose combinations with labelled edges, ports and nesting reach the wrapping, unzipping,
+# model-order and compaction steps of the layered algorithm.
+LAYERED_COMBINATIONS = [
+    (R + "layered.wrapping.strategy", ["SINGLE_EDGE", "MULTI_EDGE"]),
+    (R + "layered.wrapping.validify.strategy", ["NO", "GREEDY", "LOOK_BACK"]),
+    (R + "layered.layerUnzipping.strategy", ["ALTERNATING"]),
+    (R + "layered.layering.strategy", ["BF_MODEL_ORDER", "DF_MODEL_ORDER", "STRETCH_WIDTH", "NETWORK_SIMPLEX"]),
+    (R + "layered.layering.nodePromotion.strategy", ["NIKOLOV", "NO_BOUNDARY", "MODEL_ORDER_LEFT_TO_RIGHT",
+                                                      "MODEL_ORDER_RIGHT_TO_LEFT"]),
+    (R + "layered.compaction.postCompaction.strategy", ["LEFT", "LEFT_RIGHT_CONSTRAINT_LOCKING", "EDGE_LENGTH"]),
+    (R + "layered.edgeLabels.centerLabelPlacementStrategy", ["MEDIAN_LAYER", "HEAD_LAYER", "CENTER_LAYER"]),
+    (R + "edgeRouting", ["ORTHOGONAL", "SPLINES", "POLYLINE"]),
+    (R + "hierarchyHandling", ["INCLUDE_CHILDREN"]),
+    (R + "aspectRatio", [0.2, 0.5]),
+]
+
+
 def layered():
     yield from _mixed(R + "layered", 1)
     yield from _layered_strategies()
     yield from _layered_shapes()
+    yield from _layered_combinations()
+
+
+def _layered_combinations():
+    """Labelled edges, ports and nesting under random combinations of the steps that meet them."""
+    rng = random.Random(101)
+    for k in range(COUNT // 3):
+        doc = ruv_random.graph(rng, rng.randint(2, 16), rng.choice(["tree", "dag", "general"]), labels=0.4,
+                               ports=rng.choice([0.0, 0.3]), self_loops=0.1, multi=0.2,
+                               nesting=rng.choice([0.0, 0.2]))
+        options = {R + "algorithm": R + "layered"}
+        for key, values in LAYERED_COMBINATIONS:
+            if rng.random() < 0.4:
+                options[key] = rng.choice(values)
+        doc["layoutOptions"] = options
+        yield f"combination{k}", json.dumps(doc)
 
 
 L = R + "layered."

@@ -136,9 +136,13 @@ def test_left_pulls_a_successor_in_beside_a_wide_node():
 
 def test_two_nodes_of_one_layer_with_one_centre():
     # Two equal sinks of one source, 5 apart: stretched by 4.5 each, the sweep meets one centre twice.
+    # The scanline cannot order them, so the compaction is given up and the drawing stays as placed.
     nodes = {"a": (30, 30), "b": (30, 30), "c": (30, 30)}
     options = {"org.vedidiz.ruv.spacing.nodeNode": "5", STRATEGY: "LEFT"}
-    assert failure(graph(nodes, [("a", "b"), ("a", "c")], options)) == SCANLINE_FAILURE
+    placed = lay_out(graph(nodes, [("a", "b"), ("a", "c")], {**options, STRATEGY: "NONE"}))
+    given_up = lay_out(graph(nodes, [("a", "b"), ("a", "c")], options))
+    assert [(c["x"], c["y"]) for c in given_up["children"]] == [(c["x"], c["y"]) for c in placed["children"]]
+    assert [e["sections"] for e in given_up["edges"]] == [e["sections"] for e in placed["edges"]]
     assert_valid(lay_out(graph(nodes, [("a", "b"), ("a", "c")], {**options, CONSTRAINTS: "QUADRATIC"})))
 
 

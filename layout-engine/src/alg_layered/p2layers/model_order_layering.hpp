@@ -29,7 +29,8 @@ std::expected<std::vector<graph::LNodeId>, std::string> sorted_real_nodes(const 
 // layer. Each goes, in layerless order, just before the layer of the target of its first outgoing
 // edge that has a layer (a new first layer when needed), else just behind the layer of the source
 // of its first incoming edge that has a layer (a new last layer when needed), else into the first
-// layer.
+// layer. Then every node that stands in a predecessor's layer or before it (the model order ran
+// against the edge) moves just behind its last predecessor, so that every edge leads forwards.
 void finish(graph::LGraphArena& store, graph::LGraphId graph);
 
 }  // namespace morvik::alg_layered::p2layers::model_order_layering

@@ -73,7 +73,8 @@ bool BarycenterHeuristic::minimize_crossings_in_sweep(graph::LGraphArena& store,
                                                forward ? options_gen::PortType::OUTPUT : options_gen::PortType::INPUT);
     }
     std::vector<LNodeId>& layer = order[free];
-    if (layer.empty()) fail("free layer " + std::to_string(free) + " has no nodes");
+    // An empty layer (one that multi-edge wrapping added at a cut no edge crosses) has nothing to order.
+    if (layer.empty()) return false;
     const bool pre_ordered = !randomize || store.node(layer.front()).node_type == graph::NodeType::EXTERNAL_PORT;
     layer_copy_.assign(layer.begin(), layer.end());
     minimize_crossings_list(store, layer_copy_, distributor, random, pre_ordered, false, forward);

@@ -48,6 +48,10 @@ std::int64_t CrossingsCounter::count_crossings_on_ports(const LGraphArena& store
     const std::int32_t positions = tree_.max_number();
     for (const LPortId port : ports) {
         const std::int32_t q = slot(store, port);
+        // A listed port outside this count's positions (the far end of an edge that leaves the gap,
+        // such as a port of a north/south port dummy in the layer, keeping an earlier count's position)
+        // is not one of the ports counted here.
+        if (q < 0 || q >= positions) continue;
         tree_.remove_all(q);
         const graph::LPort& p = store.port(port);
         for (const auto* list : {&p.incoming_edges, &p.outgoing_edges}) {

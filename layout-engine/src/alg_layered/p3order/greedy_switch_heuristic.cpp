@@ -10,7 +10,8 @@ GreedySwitchHeuristic::GreedySwitchHeuristic(CrossMinType type) : type_(type) {}
 
 void GreedySwitchHeuristic::init_at_layer_level(graph::LGraphArena& store, std::int32_t layer, const NodeOrder& order) {
     const std::vector<LNodeId>& nodes = order.at(static_cast<std::size_t>(layer));
-    if (nodes.empty()) fail("layer " + std::to_string(layer) + " of the order has no nodes");
+    // An empty layer (one that multi-edge wrapping added at a cut no edge crosses) has nothing to number.
+    if (nodes.empty()) return;
     const std::optional<graph::LayerId> holder = store.node(nodes.front()).layer;
     if (!holder) fail(debug_text(nodes.front()) + " has no layer");
     store.layer(*holder).id = layer;

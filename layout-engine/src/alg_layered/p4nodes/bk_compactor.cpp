@@ -156,7 +156,18 @@ std::expected<void, std::string> BKCompactor::horizontal_compaction(const LGraph
     for (std::uint32_t c = 0; c < classes.size(); ++c) {
         if (classes[c].indegree == 0) queue.push_back(c);
     }
-    for (std::size_t head = 0; head < queue.size(); ++head) {
+    // An edge that leads back against the layer order (unzipping can part an inverted port's turn
+    // over two sub-layers) can close a cycle of classes that no class outside it starts. When the
+    // queue runs dry with such classes left, the first of them in class order starts next, with the
+    // shift its placed predecessors gave it (0 when none did).
+    std::size_t next_unreached = 0;
+    for (std::size_t head = 0; head < queue.size() || next_unreached < classes.size(); ++head) {
+        if (head == queue.size()) {
+            while (next_unreached < classes.size() && classes[next_unreached].indegree <= 0) ++next_unreached;
+            if (next_unreached == classes.size()) break;
+            classes[next_unreached].indegree = 0;
+            queue.push_back(static_cast<std::uint32_t>(next_unreached));
+        }
         ClassNode& from = classes[queue[head]];
         if (!from.class_shift) from.class_shift = 0.0;
         const double base = *from.class_shift;

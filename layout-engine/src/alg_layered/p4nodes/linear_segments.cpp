@@ -411,7 +411,17 @@ private:
             if (dependencies_.incoming[i] == 0) queue.push_back(morvik::graph::from_index<SegmentId>(i));
         }
         std::vector<std::size_t> rank(count, 0);
-        for (std::size_t head = 0; head < queue.size(); ++head) {
+        // An edge that leads back against the layer order (unzipping can part an edge within a layer
+        // over two sub-layers) can close a cycle of segments that the splitting does not open. When
+        // the queue runs dry with such segments left, the first of them in segment order comes next.
+        std::size_t next_unreached = 0;
+        for (std::size_t head = 0; head < queue.size() || next_unreached < count; ++head) {
+            if (head == queue.size()) {
+                while (next_unreached < count && dependencies_.incoming[next_unreached] <= 0) ++next_unreached;
+                if (next_unreached == count) break;
+                dependencies_.incoming[next_unreached] = 0;
+                queue.push_back(morvik::graph::from_index<SegmentId>(next_unreached));
+            }
             const SegmentId s = queue[head];
             rank[morvik::graph::to_index(s)] = head;
             for (const Dependencies::Entry& entry : dependencies_.outgoing(s)) {

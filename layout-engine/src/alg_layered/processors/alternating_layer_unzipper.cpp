@@ -210,7 +210,29 @@ struct Unzipping {
 
 }  // namespace
 
+// Whether two nodes of the layer belong together: joined by an edge (the turn of an inverted port,
+// say, between a node and its long-edge dummy), or a north/south port dummy and its node, whose
+// edges are given back to the node before the edges are routed.
+bool holds_parts_of_one_node(const LGraphArena& store, LayerId layer) {
+    for (LNodeId node : store.layer(layer).nodes) {
+        if (store.node(node).node_type == NodeType::NORTH_SOUTH_PORT) return true;
+        for (graph::LPortId port : store.node(node).ports) {
+            for (graph::LEdgeId edge : store.port(port).outgoing_edges) {
+                const LNodeId target = store.edge_target_node(edge);
+                if (target != node && store.node(target).layer == layer) return true;
+            }
+        }
+    }
+    return false;
+}
+
 StepResult process(LGraphArena& store, LGraphId graph) {
+    // Sub-layers turn an edge within a layer into one that leads back into the sub-layer before, and
+    // part a north/south port dummy from its node, which gets the dummy's edges back before routing.
+    // Spline routing builds every route from the gaps between neighbouring layers and has none for
+    // such edges, so under spline routing a layer holding either stays as it is.
+    const bool keep_in_layer_edges =
+        store.graph(graph).properties.get(options_gen::EDGE_ROUTING) == core::options_gen::EdgeRouting::SPLINES;
     const std::vector<LayerId> layers = store.graph(graph).layers;
     // The sub-layers of each unzipped layer, in the order they follow it.
     std::vector<std::vector<LayerId>> added(layers.size());
@@ -222,6 +244,7 @@ StepResult process(LGraphArena& store, LGraphId graph) {
         if (s.minimize && stays_zipped(store, graph, nodes)) continue;
         // A split below 1 names no sub-layers: the layer is left alone, as a split of 1 leaves it.
         if (s.split < 1 || static_cast<std::size_t>(s.split) >= nodes.size()) continue;
+        if (keep_in_layer_edges && holds_parts_of_one_node(store, x)) continue;
         Unzipping unzipping{store, graph, x, {x}, {}};
         for (std::int32_t m = 1; m < s.split; ++m) unzipping.subs.push_back(store.create_layer(graph));
         unzipping.run(static_cast<std::size_t>(s.split), s.reset);

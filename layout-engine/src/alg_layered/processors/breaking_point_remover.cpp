@@ -88,8 +88,22 @@ void disconnect(LGraphArena& store, LEdgeId edge, std::vector<graph::LPortId>& l
 
 // Joins one record's pieces into its original edge. The dummies lose their layer here; the layers'
 // lists are cleaned by the caller in one pass.
+// The piece that leads into the start dummy. It is the record's own piece unless the long edge
+// joiner merged that piece into the one before it: when a label dummy changed places with a
+// long-edge dummy of the chain, the record's piece leaves that long-edge dummy, and the joiner keeps
+// the piece entering the dummy, which then carries the whole route up to the start dummy.
+LEdgeId piece_into_start(const LGraphArena& store, const BPInfo& r) {
+    if (store.edge(r.node_start_edge).source) return r.node_start_edge;
+    for (graph::LPortId port : store.node(r.start).ports) {
+        for (LEdgeId edge : store.port(port).incoming_edges) {
+            if (edge != r.start_end_edge) return edge;
+        }
+    }
+    fail("piece " + debug_text(r.node_start_edge) + " of a cut edge has no source port");
+}
+
 void remove_one(LGraphArena& store, const BPInfo& r, EdgeRouting routing, std::vector<graph::LPortId>& left_ports) {
-    const LEdgeId a = r.node_start_edge;
+    const LEdgeId a = piece_into_start(store, r);
     const LEdgeId b = r.start_end_edge;
     const LEdgeId o = r.original_edge;
     std::vector<KVector> points;

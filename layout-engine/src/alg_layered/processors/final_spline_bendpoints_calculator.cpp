@@ -108,18 +108,22 @@ struct Calculator {
         if (!compacted) return true;
         const double x0 = s.bounding_box.x;
         const double x1 = s.bounding_box.x + s.bounding_box.width;
-        const auto layer_width = [&](LNodeId n) {
+        // A route joined by multi-edge wrapping keeps the end marks of its pieces at the breaking
+        // points, which have left the layers by now; such an end has no layer to measure and passes.
+        const auto layer_width = [&](LNodeId n) -> std::optional<double> {
             const auto& layer = store.node(n).layer;
-            if (!layer) fail(debug_text(n) + " is in no layer");
+            if (!layer) return std::nullopt;
             return store.layer(*layer).size.x;
         };
         if (s.initial_segment && s.source_node) {
             const auto& n = store.node(*s.source_node);
-            if (x0 - (n.position.x + n.size.x) > layer_width(*s.source_node) - 0.5 * n.size.x) return false;
+            const std::optional<double> w = layer_width(*s.source_node);
+            if (w && x0 - (n.position.x + n.size.x) > *w - 0.5 * n.size.x) return false;
         }
         if (s.last_segment && s.target_node) {
             const auto& n = store.node(*s.target_node);
-            if (n.position.x - x1 > layer_width(*s.target_node) - 0.5 * n.size.x) return false;
+            const std::optional<double> w = layer_width(*s.target_node);
+            if (w && n.position.x - x1 > *w - 0.5 * n.size.x) return false;
         }
         return true;
     }

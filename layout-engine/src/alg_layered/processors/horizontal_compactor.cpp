@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "alg_common/compaction/quadratic_constraint_calculation.hpp"
 #include "alg_layered/compaction/edge_aware_scanline.hpp"
@@ -107,7 +108,23 @@ StepResult process(graph::LGraphArena& store, graph::LGraphId graph) {
             break;
     }
 
-    if (auto r = run_strategy(compactor, strategy, store, transformer, spacings); !r) return r;
+    // The network simplex compaction nudges north/south ports by fractions while it builds its
+    // problem; their places are kept so that a compaction given up leaves them as they were.
+    std::vector<std::pair<graph::LPortId, graph::KVector>> ports;
+    if (strategy == GraphCompactionStrategy::EDGE_LENGTH) {
+        for (const graph::LayerId layer : store.graph(graph).layers) {
+            for (const graph::LNodeId node : store.layer(layer).nodes) {
+                for (const graph::LPortId port : store.node(node).ports) ports.emplace_back(port, store.port(port).position);
+            }
+        }
+    }
+    // A compaction that cannot be carried out (constraints that contradict each other, as the
+    // hitboxes of a self-loop beside a node can give, or distances beyond the integers of the network
+    // simplex solver) is given up: the drawing stays as placed and routed, which is already sound.
+    if (auto r = run_strategy(compactor, strategy, store, transformer, spacings); !r) {
+        for (const auto& [port, position] : ports) store.port(port).position = position;
+        return {};
+    }
     compactor.finished = true;
     transformer.apply_layout(store, compactor.cgraph);
     return {};

@@ -161,8 +161,12 @@ StepResult process(LGraphArena& store, graph::LGraphId graph_id) {
         std::optional<LNodeId> previous;
         for (std::size_t i = 0; i < nodes.size(); ++i) {
             const LNodeId current = nodes[i];
+            // A dummy where graph wrapping cut its chain keeps its own edges: merged with its
+            // neighbour (the first wrap dummy of its own chain, say) it would close a loop.
             if (previous && store.node(current).node_type == NodeType::LONG_EDGE &&
-                store.node(*previous).node_type == NodeType::LONG_EDGE) {
+                store.node(*previous).node_type == NodeType::LONG_EDGE &&
+                !long_edge_joiner::has_turned_piece(store, current) &&
+                !long_edge_joiner::has_turned_piece(store, *previous)) {
                 const MergeTest test = merge_test(store, current, *previous);
                 if (test.allowed) {
                     merge(store, current, *previous, test);

@@ -102,6 +102,8 @@ StepResult process(LGraphArena& store, graph::LGraphId graph_id) {
             place_labels(store, node, labels, thickness, spacings);
             std::vector<LLabelId>& edge_labels = store.edge(*edge).labels;
             edge_labels.insert(edge_labels.end(), labels.begin(), labels.end());
+            // A label dummy at a wrapping cut: the piece turned round there leads back into the row before.
+            long_edge_joiner::turn_back_pieces(store, node);
             long_edge_joiner::join_at(store, node, polyline);
             store.node(node).layer = std::nullopt;
             any = true;

@@ -49,24 +49,38 @@ std::int32_t layer_index(const LGraphArena& store, LNodeId node) {
     return store.layer(*layer).id;
 }
 
-LEdgeId first_edge(const LGraphArena& store, LNodeId node, bool incoming) {
+std::optional<LEdgeId> first_edge(const LGraphArena& store, LNodeId node, bool incoming) {
     for (LPortId port : store.node(node).ports) {
         const auto& edges = incoming ? store.port(port).incoming_edges : store.port(port).outgoing_edges;
         if (!edges.empty()) return edges.front();
     }
-    fail(debug_text(node) + (incoming ? " has no incoming edge" : " has no outgoing edge"));
+    return std::nullopt;
 }
 
-LNodeId neighbour(const LGraphArena& store, LNodeId node, bool left) {
-    const LEdgeId edge = first_edge(store, node, left);
-    return left ? store.edge_source_node(edge) : store.edge_target_node(edge);
+std::int32_t layer_index(const LGraphArena& store, LNodeId node);
+
+// The next long-edge dummy of the chain on that side. A chain ends at a dummy where graph wrapping
+// cut it (the piece turned round there leads back into the previous row): such a dummy cannot
+// change places with a label dummy. It also ends where the next piece does not lead into the
+// neighbouring layer (the turned-round edge of an inverted port, for one), so that a chain always
+// covers one layer per node.
+std::optional<LNodeId> next_link(const LGraphArena& store, LNodeId node, bool left) {
+    const std::optional<LEdgeId> edge = first_edge(store, node, left);
+    if (!edge) return std::nullopt;
+    const LNodeId n = left ? store.edge_source_node(*edge) : store.edge_target_node(*edge);
+    if (store.node(n).node_type != NodeType::LONG_EDGE || long_edge_joiner::has_turned_piece(store, n) ||
+        !store.node(n).layer || layer_index(store, n) != layer_index(store, node) + (left ? -1 : 1)) {
+        return std::nullopt;
+    }
+    return n;
 }
 
 std::vector<LNodeId> walk(const LGraphArena& store, LNodeId dummy, bool left) {
     std::vector<LNodeId> found;
-    for (LNodeId n = neighbour(store, dummy, left); store.node(n).node_type == NodeType::LONG_EDGE;
-         n = neighbour(store, n, left)) {
-        found.push_back(n);
+    // A label dummy at a wrapping cut keeps its place: its chain is itself.
+    if (long_edge_joiner::has_turned_piece(store, dummy)) return found;
+    for (std::optional<LNodeId> n = next_link(store, dummy, left); n; n = next_link(store, *n, left)) {
+        found.push_back(*n);
     }
     if (left) std::ranges::reverse(found);
     return found;
@@ -136,9 +150,8 @@ void assign_layer(LGraphArena& store, const LabelDummyInfo& info, std::int32_t t
 }
 
 void mark_long_edge_before(LGraphArena& store, LNodeId label_dummy) {
-    for (LNodeId n = neighbour(store, label_dummy, true); store.node(n).node_type == NodeType::LONG_EDGE;
-         n = neighbour(store, n, true)) {
-        store.node(n).properties.set(ip::LONG_EDGE_BEFORE_LABEL_DUMMY, true);
+    for (std::optional<LNodeId> n = next_link(store, label_dummy, true); n; n = next_link(store, *n, true)) {
+        store.node(*n).properties.set(ip::LONG_EDGE_BEFORE_LABEL_DUMMY, true);
     }
 }
 

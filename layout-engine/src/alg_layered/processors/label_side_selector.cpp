@@ -51,6 +51,25 @@ std::optional<LEdgeId> first_edge(const LGraphArena& store, LNodeId node, bool i
     return std::nullopt;
 }
 
+bool both_ends_reversed(const LGraphArena& store, LNodeId node) {
+    const std::optional<LEdgeId> in = first_edge(store, node, true);
+    const std::optional<LEdgeId> out = first_edge(store, node, false);
+    if (!in || !out) fail(debug_text(node) + " is a label dummy without incoming or outgoing edge");
+    return store.edge(*in).properties.get(ip::REVERSED) && store.edge(*out).properties.get(ip::REVERSED);
+}
+
+// A label dummy where graph wrapping cut its edge: the piece turned round there says nothing about
+// the edge's direction, the piece on the other side does.
+bool chain_piece_reversed(const LGraphArena& store, LNodeId node) {
+    for (LPortId p : store.node(node).ports) {
+        const graph::LPort& port = store.port(p);
+        const auto& edges = port.side == PortSide::EAST ? port.outgoing_edges : port.incoming_edges;
+        if (port.side != PortSide::EAST && port.side != PortSide::WEST) continue;
+        if (!edges.empty()) return store.edge(edges.front()).properties.get(ip::REVERSED);
+    }
+    return false;
+}
+
 template <class Visit>
 void for_each_node(const LGraphArena& store, LGraphId graph, Visit&& visit) {
     const std::vector<graph::LayerId> layers = store.graph(graph).layers;
@@ -71,11 +90,9 @@ void based_on_direction(LGraphArena& store, LGraphId graph, LabelSide side) {
     const LabelSide opposite = opposite_of(side);
     for_each_node(store, graph, [&](LNodeId node) {
         if (store.node(node).node_type == NodeType::LABEL) {
-            const std::optional<LEdgeId> in = first_edge(store, node, true);
-            const std::optional<LEdgeId> out = first_edge(store, node, false);
-            if (!in || !out) fail(debug_text(node) + " is a label dummy without incoming or outgoing edge");
-            const bool reversed = store.edge(*in).properties.get(ip::REVERSED) &&
-                                  store.edge(*out).properties.get(ip::REVERSED);
+            const bool reversed = long_edge_joiner::has_turned_piece(store, node)
+                                      ? chain_piece_reversed(store, node)
+                                      : both_ends_reversed(store, node);
             apply_label_side_to_node(store, node, reversed ? opposite : side);
         }
         for_each_outgoing_edge(store, node, [&](LEdgeId edge) {

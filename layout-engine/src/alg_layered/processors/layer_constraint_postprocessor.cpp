@@ -55,6 +55,15 @@ void apply(LGraphArena& store, graph::LGraphId graph_id, const std::vector<Move>
     }
 }
 
+// Whether the node is the label dummy of an edge whose far end is a hidden FIRST_SEPARATE node
+// (`incoming`) or LAST_SEPARATE node: hiding cut that end off, so the dummy has no edge on that side.
+// A label dummy on an edge from (to) a node still in the graph stands for that node, which cannot
+// share the first (last) layer with the edge's other end.
+bool label_of_separate_edge(const LGraphArena& store, LNodeId node, bool incoming) {
+    if (store.node(node).node_type != NodeType::LABEL) return false;
+    return incoming ? store.node_incoming_edges(node).empty() : store.node_outgoing_edges(node).empty();
+}
+
 }  // namespace
 
 StepResult process(LGraphArena& store, graph::LGraphId graph_id) {
@@ -71,7 +80,7 @@ StepResult process(LGraphArena& store, graph::LGraphId graph_id) {
                     case LayerConstraint::FIRST: {
                         const std::vector<LEdgeId> incoming = store.node_incoming_edges(node);
                         for (LEdgeId e : incoming) {
-                            if (store.node(store.edge_source_node(e)).node_type != NodeType::LABEL) {
+                            if (!label_of_separate_edge(store, store.edge_source_node(e), true)) {
                                 return std::unexpected(std::string(
                                     "Node has its layer constraint set to FIRST, but has at least one incoming edge "
                                     "that does not come from a FIRST_SEPARATE node."));
@@ -84,7 +93,7 @@ StepResult process(LGraphArena& store, graph::LGraphId graph_id) {
                     case LayerConstraint::LAST: {
                         const std::vector<LEdgeId> outgoing = store.node_outgoing_edges(node);
                         for (LEdgeId e : outgoing) {
-                            if (store.node(store.edge_target_node(e)).node_type != NodeType::LABEL) {
+                            if (!label_of_separate_edge(store, store.edge_target_node(e), false)) {
                                 return std::unexpected(std::string(
                                     "Node has its layer constraint set to LAST, but has at least one outgoing edge "
                                     "that does not go to a LAST_SEPARATE node."));

@@ -9,6 +9,7 @@
 
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/layered_options.hpp"
+#include "alg_layered/lgraph_util/lgraph_util.hpp"
 #include "alg_layered/processors/processors.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "fail.hpp"
@@ -85,6 +86,25 @@ void join_at(LGraphArena& store, LNodeId dummy, bool add_unnecessary_bendpoints)
     outgoing.erase(outgoing.begin(), outgoing.begin() + static_cast<std::ptrdiff_t>(m));
 }
 
+bool has_turned_piece(const LGraphArena& store, LNodeId dummy) {
+    for (LPortId p : store.node(dummy).ports) {
+        const graph::LPort& port = store.port(p);
+        if (port.side == PortSide::WEST && !port.outgoing_edges.empty()) return true;
+        if (port.side == PortSide::EAST && !port.incoming_edges.empty()) return true;
+    }
+    return false;
+}
+
+void turn_back_pieces(LGraphArena& store, LNodeId dummy) {
+    std::vector<LEdgeId> turned;
+    for (LPortId p : store.node(dummy).ports) {
+        const graph::LPort& port = store.port(p);
+        if (port.side == PortSide::WEST) turned.insert(turned.end(), port.outgoing_edges.begin(), port.outgoing_edges.end());
+        if (port.side == PortSide::EAST) turned.insert(turned.end(), port.incoming_edges.begin(), port.incoming_edges.end());
+    }
+    for (LEdgeId edge : turned) lgraph_util::edge_reverse(store, edge, false);
+}
+
 StepResult process(LGraphArena& store, graph::LGraphId graph_id) {
     const bool add_unnecessary_bendpoints = store.graph(graph_id).properties.get(options_gen::UNNECESSARY_BENDPOINTS);
     const std::vector<graph::LayerId> layers = store.graph(graph_id).layers;
@@ -98,12 +118,20 @@ StepResult process(LGraphArena& store, graph::LGraphId graph_id) {
             }
         }
     }
+    // A chain cut by graph wrapping holds a piece turned round at the cut (its dummies were placed and
+    // routed as those of a reversed edge). The dummies at either end of such a piece wait until the
+    // piece's own dummies are joined; then the piece is turned back and they are joined like the rest.
+    std::vector<LNodeId> at_cuts;
     for (graph::LayerId layer : layers) {
         bool any = false;
         const std::vector<LNodeId> nodes = store.layer(layer).nodes;
         for (LNodeId node : nodes) {
             if (store.node(node).node_type != graph::NodeType::LONG_EDGE) continue;
-            join_at(store, node, add_unnecessary_bendpoints);
+            if (has_turned_piece(store, node)) {
+                at_cuts.push_back(node);
+            } else {
+                join_at(store, node, add_unnecessary_bendpoints);
+            }
             any = true;
         }
         if (!any) continue;
@@ -113,6 +141,10 @@ StepResult process(LGraphArena& store, graph::LGraphId graph_id) {
             store.node(n).layer = std::nullopt;
             return true;
         });
+    }
+    for (LNodeId node : at_cuts) {
+        turn_back_pieces(store, node);
+        join_at(store, node, add_unnecessary_bendpoints);
     }
     return {};
 }

@@ -122,7 +122,10 @@ struct ModelOrderPromotion {
             if (store.node(label).node_type != NodeType::LABEL) continue;
             label_seen = true;
             const std::optional<LEdgeId> in = first_edge(label, true), out = first_edge(label, false);
-            if (!in || !out) fail("label dummy without an incoming or an outgoing edge in model-order node promotion");
+            // A label dummy whose edge lost an end for the time being (a node the layer constraints
+            // took out until the constraints are restored) is not measured: it counts as a label on
+            // another edge.
+            if (!in || !out) continue;
             if (left_to_right && store.edge_source_node(*in) == node) {
                 open = layer_of(store.edge_target_node(*out)) - layer_of(node) >= 3;
             } else if (!left_to_right && store.edge_target_node(*out) == node) {

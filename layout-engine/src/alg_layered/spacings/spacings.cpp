@@ -32,7 +32,9 @@ constexpr const Property<double>* NO = nullptr;
 
 // Rows and columns: NORMAL, LONG_EDGE, EXTERNAL_PORT, NORTH_SOUTH_PORT, LABEL, BREAKING_POINT,
 // PLACEHOLDER, NONSHIFTING_PLACEHOLDER. A pair of label dummies between layers keeps the plain
-// edge-edge spacing.
+// edge-edge spacing. Within a layer a breaking point keeps the edge-node spacing from a north/south
+// port dummy and from an external port dummy, as it does from a long-edge dummy: multi-edge
+// wrapping puts breaking points into layers that hold such dummies.
 constexpr Tables TABLES{
     SpacingTable{{
         {NN_BL, EN_BL, NO, NO, NN_BL, EN_BL, NO, NO},
@@ -47,10 +49,10 @@ constexpr Tables TABLES{
     SpacingTable{{
         {NN, EN, EN, EN, NN, EN, NO, NO},
         {EN, EE, EE, EE, EN, EN, NO, NO},
-        {EN, EE, PP, EE, LPV, NO, NO, NO},
-        {EN, EE, EE, EE, LN, NO, NO, NO},
+        {EN, EE, PP, EE, LPV, EN, NO, NO},
+        {EN, EE, EE, EE, LN, EN, NO, NO},
         {NN, EN, LPV, LN, EE, EN, NO, NO},
-        {EN, EN, NO, NO, EN, EE, NO, NO},
+        {EN, EN, EN, EN, EN, EE, NO, NO},
         {NO, NO, NO, NO, NO, NO, NO, NO},
         {NO, NO, NO, NO, NO, NO, NO, NO},
     }},

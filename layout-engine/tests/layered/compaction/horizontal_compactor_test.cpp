@@ -238,7 +238,7 @@ TEST(HorizontalCompactor, NoneLeavesTheGraphUntouched) {
     EXPECT_EQ(g.b.store.graph(g.b.graph).size, (KVector{0, 0}));
 }
 
-TEST(HorizontalCompactor, FailuresComeBackUnchangedAndNothingIsWritten) {
+TEST(HorizontalCompactor, TheTransformersFailureComesBackAndACompactionGivenUpWritesNothing) {
     {
         TwoLayers g(GraphCompactionStrategy::LEFT);
         g.b.store.graph(g.b.graph).properties.set(lopt::EDGE_ROUTING, copt::EdgeRouting::POLYLINE);
@@ -246,15 +246,16 @@ TEST(HorizontalCompactor, FailuresComeBackUnchangedAndNothingIsWritten) {
         ASSERT_FALSE(r.has_value());
         EXPECT_EQ(r.error(), "Compaction not supported for POLYLINE edges.");
     }
-    // Two nodes of one layer 5 apart, each stretched by 4.5: the sweep meets two equal centres.
+    // Two nodes of one layer 5 apart, each stretched by 4.5: the sweep meets two equal centres. The
+    // compaction cannot be carried out; the drawing stays as it was and the layout goes on.
     for (const auto strategy : {GraphCompactionStrategy::LEFT, GraphCompactionStrategy::EDGE_LENGTH}) {
         TwoLayers g(strategy);
         const LNodeId c = g.b.node_in(g.b.store.graph(g.b.graph).layers[0], {10, 10});
         g.b.store.node(c).position = {0, 15};
         const auto r = hc::process(g.b.store, g.b.graph);
-        ASSERT_FALSE(r.has_value());
-        EXPECT_EQ(r.error(), "Invalid hitboxes for scanline constraint calculation.");
+        EXPECT_TRUE(r.has_value());
         EXPECT_EQ(g.b.store.node(g.bn).position, (KVector{100, 0}));
+        EXPECT_EQ(g.b.store.node(c).position, (KVector{0, 15}));
         EXPECT_EQ(g.b.store.graph(g.b.graph).size, (KVector{0, 0}));
     }
 }

@@ -355,7 +355,8 @@ TEST(ModelOrderLayering, AMissingModelOrderFailsAndChangesNothing) {
 TEST(ModelOrderLayering, NodesNoRealNodePlacesStillGetALayer) {
     // An external-port dummy feeding a, one fed by b, one alone; a label on b -> a with a placed
     // first: each lands next to its neighbour (the label in a new first layer), the lone one in the
-    // first layer.
+    // first layer. The label then stands before b, its predecessor, so it moves just behind b and a
+    // just behind the label: every edge leads into a later layer.
     for (L strategy : {L::BF_MODEL_ORDER, L::DF_MODEL_ORDER}) {
         Layering t;
         const auto n = t.nodes(2);
@@ -370,7 +371,7 @@ TEST(ModelOrderLayering, NodesNoRealNodePlacesStillGetALayer) {
         t.b.connect(in, n[0]);
         t.b.connect(n[1], out);
         const Layers layers = t.run(strategy);
-        EXPECT_EQ(layers, (Layers{{label, in, alone}, {n[0], n[1]}, {out}})) << graph::debug_text(strategy);
+        EXPECT_EQ(layers, (Layers{{in, alone}, {n[1]}, {out, label}, {n[0]}})) << graph::debug_text(strategy);
     }
 }
 

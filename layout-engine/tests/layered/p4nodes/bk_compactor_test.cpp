@@ -189,10 +189,10 @@ TEST_P(MissingSpacing, EndsThePackingWithAFailure) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MissingSpacing,
-    ::testing::Values(SpacingCase{NodeType::BREAKING_POINT, NodeType::EXTERNAL_PORT,
-                                  "unspecified spacing between EXTERNAL_PORT and BREAKING_POINT"},
-                      SpacingCase{NodeType::NORTH_SOUTH_PORT, NodeType::BREAKING_POINT,
-                                  "unspecified spacing between BREAKING_POINT and NORTH_SOUTH_PORT"},
+    ::testing::Values(SpacingCase{NodeType::BREAKING_POINT, NodeType::PLACEHOLDER,
+                                  "unspecified spacing between PLACEHOLDER and BREAKING_POINT"},
+                      SpacingCase{NodeType::NONSHIFTING_PLACEHOLDER, NodeType::NORTH_SOUTH_PORT,
+                                  "unspecified spacing between NORTH_SOUTH_PORT and NONSHIFTING_PLACEHOLDER"},
                       SpacingCase{NodeType::NORMAL, NodeType::PLACEHOLDER,
                                   "unspecified spacing between PLACEHOLDER and NORMAL"},
                       SpacingCase{NodeType::NONSHIFTING_PLACEHOLDER, NodeType::LONG_EDGE,

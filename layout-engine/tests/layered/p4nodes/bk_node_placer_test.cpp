@@ -271,12 +271,12 @@ TEST(BkNodePlacer, UnspecifiedSpacingEndsThePlacement) {
     BkGraph g;
     const LayerId l = g.layer();
     const LNodeId upper = g.node_at(l, 10, NodeType::BREAKING_POINT);
-    const LNodeId lower = g.node_at(l, 10, NodeType::NORTH_SOUTH_PORT);
+    const LNodeId lower = g.node_at(l, 10, NodeType::PLACEHOLDER);
     g.store.node(upper).position.y = 7;
     g.store.node(lower).position.y = 7;
     const auto result = bk::process(g.store, g.graph);
     ASSERT_FALSE(result);
-    EXPECT_EQ(result.error(), "unspecified spacing between NORTH_SOUTH_PORT and BREAKING_POINT");
+    EXPECT_EQ(result.error(), "unspecified spacing between PLACEHOLDER and BREAKING_POINT");
     EXPECT_EQ(top(g, upper), 7.0);
     EXPECT_EQ(top(g, lower), 7.0);
 }

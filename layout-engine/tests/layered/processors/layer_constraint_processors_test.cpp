@@ -175,4 +175,31 @@ TEST(LayerConstraintPostprocessor, EdgesAgainstTheConstraintsFail) {
     }
 }
 
+TEST(LayerConstraintPostprocessor, LabelDummyOnAnEdgeFromANodeInTheGraphStandsForThatNode) {
+    // Two FIRST nodes joined by a labelled edge: the label dummy does not stand for a hidden
+    // FIRST_SEPARATE node, so the edge fails as it would without the label (and the mirror for LAST).
+    struct Case {
+        LayerConstraint constraint;
+        const char* message;
+    };
+    const Case cases[] = {
+        {LayerConstraint::FIRST,
+         "Node has its layer constraint set to FIRST, but has at least one incoming edge that does not come from a "
+         "FIRST_SEPARATE node."},
+        {LayerConstraint::LAST,
+         "Node has its layer constraint set to LAST, but has at least one outgoing edge that does not go to a "
+         "LAST_SEPARATE node."},
+    };
+    for (const Case& c : cases) {
+        LGraphBuilder b;
+        const auto nodes = b.layers({1, 1, 1});
+        b.store.node(nodes[1][0]).node_type = NodeType::LABEL;
+        b.connect(nodes[0][0], nodes[1][0]);
+        b.connect(nodes[1][0], nodes[2][0]);
+        constrain(b, nodes[0][0], c.constraint);
+        constrain(b, nodes[2][0], c.constraint);
+        EXPECT_EQ(post_error(b), c.message);
+    }
+}
+
 }  // namespace

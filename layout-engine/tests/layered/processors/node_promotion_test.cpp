@@ -437,14 +437,16 @@ TEST(ModelOrderPromotion, LabelDummiesAndTheDistanceRule) {
     }
 }
 
-TEST(ModelOrderPromotion, ALabelDummyWithoutAnEdgeAborts) {
+TEST(ModelOrderPromotion, ALabelDummyWhoseEdgeLostAnEndCountsAsALabelOnAnotherEdge) {
+    // A label dummy on the edge of a node that the layer constraints took out for the time being has
+    // no edge on that side; it does not measure n's edge, so it keeps the target layer open.
     LGraphBuilder b;
     const auto l = b.layers({1, 0});
     const LNodeId n = l[0][0];
     model_order(b, n, 1);
-    b.node_in(b.store.graph(b.graph).layers[1], {}, NodeType::LABEL);
-    EXPECT_EQ(abort_text([&] { np::run_model_order(b.store, b.graph, true); }),
-              "label dummy without an incoming or an outgoing edge in model-order node promotion");
+    const LNodeId label = b.node_in(b.store.graph(b.graph).layers[1], {}, NodeType::LABEL);
+    np::run_model_order(b.store, b.graph, true);
+    EXPECT_EQ(layers_of(b), (Layers{{label, n}}));
 }
 
 // The model-order promotion as first written, with plain lists and scans, ending by the same rules.
@@ -494,7 +496,9 @@ struct LiteralModelOrder {
                 open = false;
             } else if (!ooo && open && store.node(t).node_type == NodeType::LABEL) {
                 seen = true;
-                const LEdgeId in = store.node_incoming_edges(t).at(0), out = store.node_outgoing_edges(t).at(0);
+                const auto ins = store.node_incoming_edges(t), outs = store.node_outgoing_edges(t);
+                if (ins.empty() || outs.empty()) continue;
+                const LEdgeId in = ins.front(), out = outs.front();
                 if (ltr && store.edge_source_node(in) == n) open = layer(store.edge_target_node(out)) - layer(n) >= 3;
                 if (!ltr && store.edge_target_node(out) == n) open = layer(n) - layer(store.edge_source_node(in)) >= 3;
             }

@@ -48,7 +48,7 @@ TEST(LayeredSpacings, TablesAreSymmetricWithTheirFilledCells) {
     const Tables& t = tables();
     EXPECT_EQ(&t, &tables());
     EXPECT_EQ(filled_cells(t.between_layers), 18u);
-    EXPECT_EQ(filled_cells(t.within_layer), 32u);
+    EXPECT_EQ(filled_cells(t.within_layer), 36u);
     EXPECT_TRUE(symmetric(t.between_layers));
     EXPECT_TRUE(symmetric(t.within_layer));
     const auto label = morvik::graph::ordinal(NodeType::LABEL);
@@ -78,6 +78,18 @@ TEST(LayeredSpacings, DefaultsPerPairOfNodeTypes) {
         const SpacingTable& table = c.between_layers ? tables().between_layers : tables().within_layer;
         EXPECT_EQ(local_spacing(b.store, a, n, table), c.expected)
             << morvik::graph::enum_name(c.a) << " " << morvik::graph::enum_name(c.b) << " " << c.between_layers;
+    }
+}
+
+TEST(LayeredSpacings, BreakingPointKeepsTheEdgeNodeSpacingFromPortDummiesInItsLayer) {
+    for (const NodeType other : {NodeType::NORTH_SOUTH_PORT, NodeType::EXTERNAL_PORT, NodeType::LONG_EDGE}) {
+        LGraphBuilder b;
+        b.store.graph(b.graph).properties.set(copt::SPACING_EDGE_NODE, 7.0);
+        b.store.graph(b.graph).properties.set(copt::SPACING_EDGE_EDGE, 3.0);
+        const LNodeId bp = b.node({}, NodeType::BREAKING_POINT);
+        const LNodeId n = b.node({}, other);
+        EXPECT_EQ(local_spacing(b.store, bp, n, tables().within_layer), 7.0) << morvik::graph::enum_name(other);
+        EXPECT_EQ(local_spacing(b.store, n, bp, tables().within_layer), 7.0) << morvik::graph::enum_name(other);
     }
 }
 
