@@ -224,28 +224,6 @@ def verdict(result, finite_input):
     return None
 
 
-# Faults of the layered algorithm that have their own repro files (abort_*.json and
-# hang_layered_*.json of the layered work): the layered fixes remove them. Until then a case that
-# shows one of them counts as "known", not as a new fault. Remove each entry when its fix lands.
-KNOWN_LAYERED_ABORTS = (
-    "has no incoming edge", "has no outgoing edge", "outside the index tree of",
-    "has a chain that does not match its span of layers", "adjacent port must be in a neighbouring layer",
-    "got no shift", "of a cut edge has no source port", "label dummy without an incoming or an outgoing edge",
-    "of the order has no nodes", "has fewer outgoing than incoming edges",
-    "linear segments: the segment dependencies form a cycle", "edge without spline segment",
-)
-KNOWN_LAYERED_HANG_OPTIONS = (("BF_MODEL_ORDER", "DF_MODEL_ORDER"), ("NIKOLOV", "NO_BOUNDARY"))
-
-
-def known_fault(fault, result, text):
-    """Whether a fault is one of the known layered ones above."""
-    if fault == "abort":
-        return any(m in result["message"] for m in KNOWN_LAYERED_ABORTS)
-    if fault == "hang":
-        return all(any(word in text for word in words) for words in KNOWN_LAYERED_HANG_OPTIONS)
-    return False
-
-
 def _reduce(doc, still_fails):
     """Drops elements, options and nested graphs from a failing document while it still fails."""
     def candidates(d):
@@ -340,7 +318,7 @@ def main(argv):
         start = random.SystemRandom().randrange(2**40)
         seeds = iter(range(start, start + 2**40))
     deadline = time.monotonic() + args.seconds if args.seconds else None
-    columns = ["cases", "ok", "error", "abort", "hang", "crash", "non-finite", "lost", "known"]
+    columns = ["cases", "ok", "error", "abort", "hang", "crash", "non-finite", "lost"]
     counts = {a: dict.fromkeys(columns, 0) for a in ALGORITHMS}
     errors = {}
     faults = 0
@@ -362,11 +340,7 @@ def main(argv):
                 continue
             if fault in ("non-finite", "lost"):
                 row[fault] += 1
-            if known_fault(fault, result, text):
-                row["known"] += 1
-                fault = "known-" + fault
-            else:
-                faults += 1
+            faults += 1
             print(f"seed {seed} {algorithm}: {fault} {result.get('message', '')}"
                   f"{result.get('non_finite', '') if fault == 'non-finite' else ''}"
                   f"{result.get('lost', '') if fault == 'lost' else ''}", flush=True)

@@ -17,7 +17,6 @@ SEEDS = range(CASES_PER_ALGORITHM * len(option_fuzz.ALGORITHMS))
 LIMIT = 120.0 if SANITIZED else 20.0
 
 
-
 @pytest.fixture(scope="module")
 def worker():
     w = option_fuzz.Worker()
@@ -30,8 +29,4 @@ def test_random_options_lay_out_or_fail_with_a_message(worker, seed):
     algorithm, text, finite_input = option_fuzz.case(seed)
     result = worker.run(text, LIMIT)
     fault = option_fuzz.verdict(result, finite_input)
-    # A layered fault with a repro file of its own, which the layered fixes remove, shows as an
-    # expected failure until then; every other fault fails the test.
-    if fault is not None and option_fuzz.known_fault(fault, result, text):
-        pytest.xfail(f"known layered fault: {fault} {result.get('message', '')}")
     assert fault is None, f"{algorithm} case of seed {seed}: {fault} {result}"
