@@ -126,15 +126,6 @@ bool step_is_built(PipelineStep step);
 
 }  // namespace morvik::alg_layered
 
-namespace morvik::alg_layered::processors {
-
-// Runs the processor's operation on the graph; only the processors whose row says so may draw from
-// the random state.
-StepResult process(IntermediateProcessorStrategy strategy, graph::LGraphArena& store, graph::LGraphId graph,
-                   core::javacompat::JavaRandom& random);
-
-}  // namespace morvik::alg_layered::processors
-
 namespace morvik::alg_layered::ruv_layered {
 
 // Runs one pipeline step on one graph, lending the random state to the steps that draw from it.

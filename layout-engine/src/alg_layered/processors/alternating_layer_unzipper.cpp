@@ -12,7 +12,8 @@
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/alternating_layer_unzipper.hpp"
+#include "alg_layered/processors/long_edge_splitter.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "fail.hpp"
 

@@ -13,7 +13,7 @@
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/p5edges/spline_segment_store.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/breaking_point_remover.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "fail.hpp"
 

@@ -6,7 +6,7 @@
 
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/comment_node_margin_calculator.hpp"
 #include "alg_layered/spacings/spacings.hpp"
 #include "core/options_gen/core_options.hpp"
 

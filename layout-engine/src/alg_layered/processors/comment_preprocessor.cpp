@@ -10,7 +10,7 @@
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/lgraph_util/lgraph_util.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/comment_preprocessor.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "fail.hpp"
 

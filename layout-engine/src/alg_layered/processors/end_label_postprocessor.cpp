@@ -5,7 +5,7 @@
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/processors/end_label_cells.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/end_label_postprocessor.hpp"
 #include "fail.hpp"
 
 namespace morvik::alg_layered::processors::end_label_postprocessor {

@@ -12,7 +12,7 @@
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/processors/end_label_cells.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/end_label_preprocessor.hpp"
 #include "core/options_gen/core_options.hpp"
 
 namespace morvik::alg_layered::processors::end_label_preprocessor {

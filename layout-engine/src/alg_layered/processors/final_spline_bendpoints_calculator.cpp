@@ -15,7 +15,7 @@
 #include "alg_layered/p5edges/spline_segment_store.hpp"
 #include "alg_layered/p5edges/splines/nub_spline.hpp"
 #include "alg_layered/p5edges/splines/splines_math.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/final_spline_bendpoints_calculator.hpp"
 #include "fail.hpp"
 
 namespace morvik::alg_layered::processors::final_spline_bendpoints_calculator {

@@ -8,7 +8,7 @@
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/graph_transformer.hpp"
 #include "core/duvaved/float_ops.hpp"
 #include "core/javacompat/int_arithmetic.hpp"
 #include "core/options_gen/core_options.hpp"

@@ -8,7 +8,7 @@
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/lgraph_util/lgraph_util.hpp"
-#include "alg_layered/processors/hierarchical_port_processors.hpp"
+#include "alg_layered/processors/hierarchical_node_resizer.hpp"
 #include "alg_layered/ruv_layered.hpp"
 #include "core/options_gen/core_options.hpp"
 

@@ -7,7 +7,7 @@
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
-#include "alg_layered/processors/hierarchical_port_processors.hpp"
+#include "alg_layered/processors/hierarchical_port_dummy_size_processor.hpp"
 #include "core/options_gen/core_options.hpp"
 
 namespace morvik::alg_layered::processors::hierarchical_port_dummy_size_processor {

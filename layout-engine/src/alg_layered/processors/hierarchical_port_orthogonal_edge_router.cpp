@@ -15,7 +15,7 @@
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/p5edges/orthogonal_routing_generator.hpp"
-#include "alg_layered/processors/hierarchical_port_processors.hpp"
+#include "alg_layered/processors/hierarchical_port_orthogonal_edge_router.hpp"
 #include "core/duvaved/float_ops.hpp"
 #include "core/javacompat/java_random.hpp"
 #include "core/javacompat/tim_sort.hpp"

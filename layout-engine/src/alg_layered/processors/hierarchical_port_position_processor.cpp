@@ -5,7 +5,7 @@
 
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
-#include "alg_layered/processors/hierarchical_port_processors.hpp"
+#include "alg_layered/processors/hierarchical_port_position_processor.hpp"
 #include "core/options_gen/core_options.hpp"
 
 namespace morvik::alg_layered::processors::hierarchical_port_position_processor {

@@ -8,7 +8,7 @@
 
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/hyperedge_dummy_merger.hpp"
 #include "fail.hpp"
 
 namespace morvik::alg_layered::processors::hyperedge_dummy_merger {

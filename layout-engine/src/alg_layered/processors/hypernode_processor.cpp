@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/hypernode_processor.hpp"
 #include "core/javacompat/math_min_max.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "fail.hpp"

@@ -7,7 +7,7 @@
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/lgraph_adapters/lgraph_adapter.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/label_and_node_size_processor.hpp"
 #include "core/duvaved/float_ops.hpp"
 #include "core/options_gen/core_options.hpp"
 

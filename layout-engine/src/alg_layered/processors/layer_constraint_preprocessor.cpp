@@ -9,7 +9,7 @@
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/layer_constraint_preprocessor.hpp"
 #include "fail.hpp"
 
 namespace morvik::alg_layered::processors::layer_constraint_preprocessor {

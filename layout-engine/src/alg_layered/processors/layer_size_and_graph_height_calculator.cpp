@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/layer_size_and_graph_height_calculator.hpp"
 #include "core/duvaved/float_ops.hpp"
 #include "core/options_gen/core_options.hpp"
 

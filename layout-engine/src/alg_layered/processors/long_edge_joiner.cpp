@@ -9,7 +9,7 @@
 
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/layered_options.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/long_edge_joiner.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "fail.hpp"
 

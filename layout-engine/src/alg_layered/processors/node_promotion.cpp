@@ -16,7 +16,6 @@
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/processors/node_promotion.hpp"
-#include "alg_layered/processors/processors.hpp"
 #include "core/javacompat/int_arithmetic.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "fail.hpp"

@@ -11,7 +11,7 @@
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/north_south_port_postprocessor.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "fail.hpp"
 

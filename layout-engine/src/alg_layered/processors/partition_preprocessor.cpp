@@ -16,7 +16,7 @@
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/lgraph_util/lgraph_util.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/partition_preprocessor.hpp"
 #include "core/javacompat/int_arithmetic.hpp"
 #include "core/options_gen/core_options.hpp"
 

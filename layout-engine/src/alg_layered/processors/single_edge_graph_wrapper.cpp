@@ -9,7 +9,7 @@
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/lgraph_util/lgraph_util.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/single_edge_graph_wrapper.hpp"
 #include "alg_layered/processors/wrapping_support.hpp"
 #include "fail.hpp"
 

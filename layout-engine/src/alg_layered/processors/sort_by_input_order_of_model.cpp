@@ -14,7 +14,7 @@
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/p3order/model_order_node_comparator.hpp"
 #include "alg_layered/p3order/model_order_port_comparator.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/sort_by_input_order_of_model.hpp"
 #include "core/javacompat/tim_sort.hpp"
 #include "core/options_gen/core_options.hpp"
 

@@ -1,5 +1,5 @@
 // Statistics, cut strategies, validations and wrap dummies of graph wrapping.
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/long_edge_splitter.hpp"
 #include "alg_layered/processors/wrapping_support.hpp"
 
 #include <algorithm>
