@@ -6,7 +6,7 @@
 
 #include "alg_layered/graph/ids.hpp"
 #include "alg_layered/internal_properties/bp_info_store.hpp"
-#include "alg_layered/pipeline.hpp"
+#include "alg_layered/step.hpp"
 
 namespace morvik::alg_layered::processors::breaking_point_inserter {
 

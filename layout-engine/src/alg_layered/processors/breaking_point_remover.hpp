@@ -4,7 +4,7 @@
 
 #include "alg_layered/graph/ids.hpp"
 #include "alg_layered/internal_properties/bp_info_store.hpp"
-#include "alg_layered/pipeline.hpp"
+#include "alg_layered/step.hpp"
 #include "core/options_gen/core_enums.hpp"
 
 namespace morvik::alg_layered::processors::breaking_point_remover {

@@ -2,7 +2,7 @@
 
 #include "alg_layered/graph/ids.hpp"
 #include "alg_layered/options/layered_enums.hpp"
-#include "alg_layered/pipeline.hpp"
+#include "alg_layered/step.hpp"
 
 namespace morvik::alg_layered::processors::edge_and_layer_constraint_edge_reverser {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "alg_layered/graph/ids.hpp"
-#include "alg_layered/pipeline.hpp"
+#include "alg_layered/step.hpp"
 
 namespace morvik::alg_layered::processors::hyperedge_dummy_merger {
 

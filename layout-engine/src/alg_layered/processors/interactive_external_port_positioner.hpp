@@ -5,7 +5,7 @@
 #include <string>
 
 #include "alg_layered/graph/ids.hpp"
-#include "alg_layered/pipeline.hpp"
+#include "alg_layered/step.hpp"
 
 namespace morvik::alg_layered::processors::interactive_external_port_positioner {
 

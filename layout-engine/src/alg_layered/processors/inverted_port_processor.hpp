@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "alg_layered/graph/ids.hpp"
-#include "alg_layered/pipeline.hpp"
+#include "alg_layered/step.hpp"
 
 namespace morvik::alg_layered::processors::inverted_port_processor {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "alg_layered/graph/ids.hpp"
-#include "alg_layered/pipeline.hpp"
+#include "alg_layered/step.hpp"
 #include "core/adapters/label_side.hpp"
 
 namespace morvik::alg_layered::processors::label_side_selector {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "alg_layered/graph/ids.hpp"
-#include "alg_layered/pipeline.hpp"
+#include "alg_layered/step.hpp"
 #include "graph/property.hpp"
 #include "graph/ruv_enum.hpp"
 

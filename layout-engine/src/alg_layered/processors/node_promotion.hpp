@@ -12,7 +12,7 @@
 
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/options/layered_enums.hpp"
-#include "alg_layered/pipeline.hpp"
+#include "alg_layered/step.hpp"
 
 namespace morvik::alg_layered::processors::node_promotion {
 

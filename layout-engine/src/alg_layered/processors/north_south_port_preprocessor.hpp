@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "alg_layered/graph/ids.hpp"
-#include "alg_layered/pipeline.hpp"
+#include "alg_layered/step.hpp"
 
 namespace morvik::alg_layered::processors::north_south_port_preprocessor {
 

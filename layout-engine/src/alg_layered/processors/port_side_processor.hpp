@@ -1,7 +1,7 @@
 #pragma once
 
 #include "alg_layered/graph/ids.hpp"
-#include "alg_layered/pipeline.hpp"
+#include "alg_layered/step.hpp"
 
 namespace morvik::alg_layered::processors::port_side_processor {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "alg_layered/graph/ids.hpp"
-#include "alg_layered/pipeline.hpp"
+#include "alg_layered/step.hpp"
 
 namespace morvik::core::javacompat {
 class JavaRandom;

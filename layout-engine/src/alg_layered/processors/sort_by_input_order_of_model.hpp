@@ -2,7 +2,7 @@
 
 #include "alg_layered/graph/ids.hpp"
 #include "alg_layered/internal_properties/target_node_model_order.hpp"
-#include "alg_layered/pipeline.hpp"
+#include "alg_layered/step.hpp"
 
 namespace morvik::alg_layered::processors::sort_by_input_order_of_model {
 
