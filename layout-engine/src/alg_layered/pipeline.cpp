@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/p1cycles/p1cycles.hpp"
 #include "alg_layered/p2layers/p2layers.hpp"
 #include "alg_layered/p3order/layer_sweep.hpp"
@@ -85,8 +86,6 @@ namespace morvik::alg_layered {
 namespace {
 
 using core::javacompat::JavaRandom;
-using graph::LGraphArena;
-using graph::LGraphId;
 using options_gen::CrossingMinimizationStrategy;
 using options_gen::CycleBreakingStrategy;
 using options_gen::LayeringStrategy;

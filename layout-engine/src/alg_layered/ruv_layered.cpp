@@ -6,6 +6,7 @@
 #include "alg_layered/compound/compound.hpp"
 #include "alg_layered/configurator.hpp"
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "core/duvaved/duvaved.hpp"
@@ -19,9 +20,6 @@ namespace {
 
 using components::ComponentsProcessor;
 using core::javacompat::JavaRandom;
-using graph::LGraphArena;
-using graph::LGraphId;
-using graph::LNodeId;
 using morvik::graph::KVector;
 namespace ip = internal_properties;
 namespace copt = core::options_gen;

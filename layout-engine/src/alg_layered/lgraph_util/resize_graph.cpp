@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "core/duvaved/duvaved.hpp"
@@ -14,9 +15,6 @@ namespace morvik::alg_layered::lgraph_util {
 
 namespace {
 
-using graph::LGraphArena;
-using graph::LGraphId;
-using graph::LNodeId;
 using morvik::graph::KVector;
 namespace ip = internal_properties;
 namespace copt = core::options_gen;

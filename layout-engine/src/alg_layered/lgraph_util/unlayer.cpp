@@ -4,16 +4,9 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 
 namespace morvik::alg_layered::lgraph_util {
-
-namespace {
-
-using graph::LGraphArena;
-using graph::LGraphId;
-using graph::LNodeId;
-
-}  // namespace
 
 void unlayer(LGraphArena& store, LGraphId graph) {
     const std::vector<graph::LayerId> layers = std::move(store.graph(graph).layers);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/loops/nan_max.hpp"
 #include "alg_layered/loops/sort_orders.hpp"
@@ -23,8 +24,6 @@ namespace morvik::alg_layered::loops::routing {
 
 namespace {
 
-using graph::LGraphArena;
-using graph::LPortId;
 using morvik::graph::KVector;
 using options_gen::SelfLoopOrderingStrategy;
 namespace copt = core::options_gen;

@@ -2,6 +2,7 @@
 // in it.
 #include "alg_layered/p2layers/p2layers.hpp"
 
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/step_table.hpp"
 #include "core/javacompat/java_random.hpp"
 
@@ -10,8 +11,6 @@ namespace morvik::alg_layered::p2layers {
 namespace {
 
 using core::javacompat::JavaRandom;
-using graph::LGraphArena;
-using graph::LGraphId;
 using options_gen::LayeringStrategy;
 using namespace step_table;
 

@@ -2,6 +2,7 @@
 // is a lookup in it.
 #include "alg_layered/p3order/p3order.hpp"
 
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/p3order/interactive_crossing_minimizer.hpp"
 #include "alg_layered/p3order/layer_sweep.hpp"
 #include "alg_layered/step_table.hpp"
@@ -12,8 +13,6 @@ namespace morvik::alg_layered::p3order {
 namespace {
 
 using core::javacompat::JavaRandom;
-using graph::LGraphArena;
-using graph::LGraphId;
 using options_gen::CrossingMinimizationStrategy;
 using namespace step_table;
 

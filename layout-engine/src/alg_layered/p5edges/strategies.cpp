@@ -2,6 +2,7 @@
 // lookup in it.
 #include "alg_layered/p5edges/p5edges.hpp"
 
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/p5edges/orthogonal.hpp"
 #include "alg_layered/p5edges/polyline.hpp"
 #include "alg_layered/p5edges/splines/splines.hpp"
@@ -13,8 +14,6 @@ namespace morvik::alg_layered::p5edges {
 namespace {
 
 using core::javacompat::JavaRandom;
-using graph::LGraphArena;
-using graph::LGraphId;
 using core::options_gen::EdgeRouting;
 using namespace step_table;
 

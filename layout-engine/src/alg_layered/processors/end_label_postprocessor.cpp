@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/processors/end_label_cells.hpp"
 #include "alg_layered/processors/end_label_postprocessor.hpp"
@@ -11,8 +12,6 @@
 namespace morvik::alg_layered::processors::end_label_postprocessor {
 
 namespace ip = internal_properties;
-using graph::LNodeId;
-using graph::NodeType;
 
 StepResult process(graph::LGraphArena& store, graph::LGraphId graph_id) {
     for (graph::LayerId layer : store.graph(graph_id).layers) {

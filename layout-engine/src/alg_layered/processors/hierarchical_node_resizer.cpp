@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/lgraph_util/lgraph_util.hpp"
 #include "alg_layered/processors/hierarchical_node_resizer.hpp"
@@ -16,9 +17,6 @@ namespace morvik::alg_layered::processors::hierarchical_node_resizer {
 namespace copt = core::options_gen;
 namespace ip = internal_properties;
 using graph::KVector;
-using graph::LGraphArena;
-using graph::LGraphId;
-using graph::LNodeId;
 using options_gen::GraphProperties;
 
 StepResult process(LGraphArena& store, LGraphId graph) {

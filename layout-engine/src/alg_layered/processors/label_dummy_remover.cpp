@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/processors/label_dummy_inserter.hpp"
@@ -20,10 +21,6 @@ namespace ip = internal_properties;
 namespace copt = core::options_gen;
 using core::adapters::LabelSide;
 using copt::Direction;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LLabelId;
-using graph::LNodeId;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "core/adapters/total_order.hpp"
@@ -21,13 +22,6 @@ namespace morvik::alg_layered::processors::label_dummy_switcher {
 
 namespace ip = internal_properties;
 namespace copt = core::options_gen;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LGraphId;
-using graph::LLabelId;
-using graph::LNodeId;
-using graph::LPortId;
-using graph::NodeType;
 using options_gen::CenterEdgeLabelPlacementStrategy;
 using Strategy = CenterEdgeLabelPlacementStrategy;
 

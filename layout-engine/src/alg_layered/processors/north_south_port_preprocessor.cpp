@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/processors/north_south_port_preprocessor.hpp"
@@ -27,11 +28,6 @@ namespace morvik::alg_layered::processors::north_south_port_preprocessor {
 namespace ip = internal_properties;
 using core::options_gen::PortConstraints;
 using core::options_gen::PortSide;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LNodeId;
-using graph::LPortId;
-using graph::NodeType;
 
 namespace {
 
