@@ -7,6 +7,7 @@
 #include "alg_ridiv/compactor/dc_polyomino.hpp"
 #include "alg_ridiv/ridiv_options.hpp"
 #include "core/javacompat/int_arithmetic.hpp"
+#include "core/options_gen/core_options.hpp"
 
 namespace morvik::alg_ridiv::compactor {
 
@@ -35,7 +36,7 @@ double cell_side(const DCGraph& graph) {
 // The stored aspect ratio; 1.0 when absent, and also for a value that is not a finite positive
 // number (which would give cells of no or of infinite size).
 double aspect_ratio(const DCGraph& graph) {
-    const std::optional<double> stored = graph.properties.try_get_by_id<double>("org.vedidiz.ruv.aspectRatio");
+    const std::optional<double> stored = graph.properties.try_get_by_id<double>(core::options_gen::ASPECT_RATIO.id());
     if (!stored || !std::isfinite(*stored) || *stored <= 0.0) return 1.0;
     return *stored;
 }
