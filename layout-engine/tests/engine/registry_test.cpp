@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/data/resolved_algorithm.hpp"
 #include "core/registry/algorithm_registry.hpp"
-#include "core/registry/quoted_text.hpp"
-#include "core/registry/resolved_algorithm.hpp"
+#include "core/util/quoted_text.hpp"
 #include "graph/property_map.hpp"
 #include "ruv_fixture.hpp"
 
