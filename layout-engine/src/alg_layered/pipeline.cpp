@@ -19,7 +19,6 @@
 #include "alg_layered/graph/names.hpp"
 #include "alg_layered/p1cycles/p1cycles.hpp"
 #include "alg_layered/p2layers/p2layers.hpp"
-#include "alg_layered/p3order/layer_sweep.hpp"
 #include "alg_layered/p3order/p3order.hpp"
 #include "alg_layered/p4nodes/p4nodes.hpp"
 #include "alg_layered/p5edges/p5edges.hpp"
@@ -61,6 +60,7 @@
 #include "alg_layered/processors/long_edge_joiner.hpp"
 #include "alg_layered/processors/long_edge_splitter.hpp"
 #include "alg_layered/processors/node_promotion.hpp"
+#include "alg_layered/processors/one_sided_greedy_switch.hpp"
 #include "alg_layered/processors/north_south_port_postprocessor.hpp"
 #include "alg_layered/processors/north_south_port_preprocessor.hpp"
 #include "alg_layered/processors/partition_midprocessor.hpp"
@@ -77,6 +77,7 @@
 #include "alg_layered/processors/semi_interactive_crossmin_processor.hpp"
 #include "alg_layered/processors/single_edge_graph_wrapper.hpp"
 #include "alg_layered/processors/sort_by_input_order_of_model.hpp"
+#include "alg_layered/processors/two_sided_greedy_switch.hpp"
 #include "alg_layered/step_table.hpp"
 #include "core/javacompat/java_random.hpp"
 #include "fail.hpp"
@@ -103,12 +104,6 @@ constexpr SlotSet B4{ProcessorSlot::BEFORE_PHASE_4};
 constexpr SlotSet B5{ProcessorSlot::BEFORE_PHASE_5};
 constexpr SlotSet A5{ProcessorSlot::AFTER_PHASE_5};
 
-StepResult one_sided_greedy_switch(LGraphArena& store, LGraphId graph, JavaRandom& random) {
-    return p3order::layer_sweep::process_with_type(store, graph, random, p3order::CrossMinType::OneSidedGreedySwitch);
-}
-StepResult two_sided_greedy_switch(LGraphArena& store, LGraphId graph, JavaRandom& random) {
-    return p3order::layer_sweep::process_with_type(store, graph, random, p3order::CrossMinType::TwoSidedGreedySwitch);
-}
 struct ProcessorRow {
     IntermediateProcessorStrategy processor;
     // Every slot that some configuration rule puts the processor in.
@@ -144,8 +139,8 @@ constexpr ProcessorRow PROCESSORS[] = {
     {P::SORT_BY_INPUT_ORDER_OF_MODEL,                B3,       pr::sort_by_input_order_of_model::process, NO_RANDOM, ONE_GRAPH},
     {P::NORTH_SOUTH_PORT_PREPROCESSOR,               B3,       pr::north_south_port_preprocessor::process, NO_RANDOM, ONE_GRAPH},
     {P::BREAKING_POINT_PROCESSOR,                    B4,       pr::breaking_point_processor::process, NO_RANDOM, ONE_GRAPH},
-    {P::ONE_SIDED_GREEDY_SWITCH,                     B4,       one_sided_greedy_switch, RANDOM, HIERARCHY},
-    {P::TWO_SIDED_GREEDY_SWITCH,                     B4,       two_sided_greedy_switch, RANDOM, HIERARCHY},
+    {P::ONE_SIDED_GREEDY_SWITCH,                     B4,       pr::one_sided_greedy_switch::process, RANDOM, HIERARCHY},
+    {P::TWO_SIDED_GREEDY_SWITCH,                     B4,       pr::two_sided_greedy_switch::process, RANDOM, HIERARCHY},
     {P::SELF_LOOP_PORT_RESTORER,                     B4,       pr::self_loop_port_restorer::process, NO_RANDOM, ONE_GRAPH},
     {P::ALTERNATING_LAYER_UNZIPPER,                  B4,       pr::alternating_layer_unzipper::process, NO_RANDOM, ONE_GRAPH},
     {P::SINGLE_EDGE_GRAPH_WRAPPER,                   B4,       pr::single_edge_graph_wrapper::process, NO_RANDOM, ONE_GRAPH},
