@@ -21,7 +21,14 @@
 
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/layered_options.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/layer_constraint_postprocessor.hpp"
+#include "alg_layered/processors/layer_constraint_preprocessor.hpp"
+#include "alg_layered/processors/layer_size_and_graph_height_calculator.hpp"
+#include "alg_layered/processors/long_edge_joiner.hpp"
+#include "alg_layered/processors/long_edge_splitter.hpp"
+#include "alg_layered/processors/port_list_sorter.hpp"
+#include "alg_layered/processors/port_side_processor.hpp"
+#include "alg_layered/processors/reversed_edge_restorer.hpp"
 #include "core/options_gen/core_options.hpp"
 
 namespace {

@@ -5,10 +5,13 @@
 #   ruv_layout_fuzz   RUV JSON through the layout engine          (corpus fuzz/corpus/ruv)
 #   layered_layout_fuzz  bytes made into graphs and options for the layered layout
 #                        (corpus fuzz/corpus/layered)
+#   polygon_union_fuzz   bytes made into polygon sets, united, subtracted and xored by the
+#                        boundary tracer and by Clipper, the regions compared
+#                        (corpus fuzz/corpus/polygon_union)
 #
 #   fuzz/run.sh [seconds] [fuzzer...]
 # The seconds (default 60) are the whole budget, shared equally by the fuzzers named (default:
-# all three); extra libFuzzer flags via FUZZ_FLAGS, parallel compile jobs via FUZZ_JOBS (default 3).
+# all four); extra libFuzzer flags via FUZZ_FLAGS, parallel compile jobs via FUZZ_JOBS (default 3).
 # The build goes into build-fuzz/, or the folder FUZZ_OUT names, with the clang that FUZZ_CXX
 # names (default clang++-16, else clang++); the Liberation Sans faces come from MORVIK_FONT_DIR
 # as in every build.
@@ -17,7 +20,7 @@ cd "$(dirname "$0")/.."
 SECONDS_TO_RUN=${1:-60}
 shift || true
 TARGETS=("$@")
-[ ${#TARGETS[@]} -gt 0 ] || TARGETS=(json_reader_fuzz ruv_layout_fuzz layered_layout_fuzz)
+[ ${#TARGETS[@]} -gt 0 ] || TARGETS=(json_reader_fuzz ruv_layout_fuzz layered_layout_fuzz polygon_union_fuzz)
 if [ -z "${FUZZ_CXX:-}" ]; then
   FUZZ_CXX=$(command -v clang++-16 || command -v clang++ || echo clang++)
 fi
@@ -26,7 +29,7 @@ OUT=${FUZZ_OUT:-build-fuzz}
 
 for target in "${TARGETS[@]}"; do
   case "$target" in
-    json_reader_fuzz|ruv_layout_fuzz|layered_layout_fuzz) ;;
+    json_reader_fuzz|ruv_layout_fuzz|layered_layout_fuzz|polygon_union_fuzz) ;;
     *) echo "fuzz/run.sh: unknown fuzzer $target" >&2; exit 2 ;;
   esac
 done
@@ -45,6 +48,7 @@ corpus_of() {
     json_reader_fuzz) echo fuzz/corpus/json ;;
     ruv_layout_fuzz) echo fuzz/corpus/ruv ;;
     layered_layout_fuzz) echo fuzz/corpus/layered ;;
+    polygon_union_fuzz) echo fuzz/corpus/polygon_union ;;
   esac
 }
 

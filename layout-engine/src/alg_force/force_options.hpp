@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/data/option.hpp"
+#include "core/options_gen/core_options.hpp"
 #include "graph/property.hpp"
 #include "graph/ruv_enum.hpp"
 #include "graph/spacing.hpp"
@@ -31,17 +32,17 @@ inline constinit const core::data::Option<double> REPULSION{
     "org.vedidiz.ruv.force.repulsion", core::data::TARGET_PARENTS, [] { return 5.0; }};
 
 // Core identifiers read by the force algorithm with defaults of its own.
-inline constinit const graph::Property<std::int32_t> RANDOM_SEED{"org.vedidiz.ruv.randomSeed", [] { return 1; }};
-inline constinit const graph::Property<double> SPACING_NODE_NODE{"org.vedidiz.ruv.spacing.nodeNode", [] { return 80.0; }};
-inline constinit const graph::Property<std::int32_t> PRIORITY{"org.vedidiz.ruv.priority", [] { return 1; }};
-inline constinit const graph::Property<double> SPACING_EDGE_LABEL{"org.vedidiz.ruv.spacing.edgeLabel", [] { return 5.0; }};
-inline constinit const graph::Property<bool> EDGE_LABELS_INLINE{"org.vedidiz.ruv.edgeLabels.inline", [] { return false; }};
-inline constinit const graph::Property<graph::Spacing> PADDING{"org.vedidiz.ruv.padding",
+inline constinit const graph::Property<std::int32_t> RANDOM_SEED{core::options_gen::RANDOM_SEED, [] { return 1; }};
+inline constinit const graph::Property<double> SPACING_NODE_NODE{core::options_gen::SPACING_NODE_NODE, [] { return 80.0; }};
+inline constinit const graph::Property<std::int32_t> PRIORITY{core::options_gen::PRIORITY, [] { return 1; }};
+inline constinit const graph::Property<double> SPACING_EDGE_LABEL{core::options_gen::SPACING_EDGE_LABEL, [] { return 5.0; }};
+inline constinit const graph::Property<bool> EDGE_LABELS_INLINE{core::options_gen::EDGE_LABELS_INLINE, [] { return false; }};
+inline constinit const graph::Property<graph::Spacing> PADDING{core::options_gen::PADDING,
                                                                [] { return graph::Spacing::uniform(50.0); }};
 // 1.6 as a 32-bit float, widened.
-inline constinit const graph::Property<double> ASPECT_RATIO{"org.vedidiz.ruv.aspectRatio",
+inline constinit const graph::Property<double> ASPECT_RATIO{core::options_gen::ASPECT_RATIO,
                                                             [] { return static_cast<double>(1.6f); }};
 inline constinit const graph::Property<bool> SEPARATE_CONNECTED_COMPONENTS{
-    "org.vedidiz.ruv.separateConnectedComponents", [] { return true; }};
+    core::options_gen::SEPARATE_CONNECTED_COMPONENTS, [] { return true; }};
 
 }  // namespace morvik::alg_force::options

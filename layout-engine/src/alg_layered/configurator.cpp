@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/p1cycles/p1cycles.hpp"
@@ -23,8 +24,6 @@ namespace {
 using core::options_gen::Direction;
 using core::options_gen::EdgeRouting;
 using core::options_gen::HierarchyHandling;
-using graph::LGraphArena;
-using graph::LGraphId;
 using options_gen::GraphProperties;
 using options_gen::GreedySwitchType;
 using P = IntermediateProcessorStrategy;

@@ -11,6 +11,7 @@
 #include "alg_layered/options/layered_enums.hpp"
 #include "core/data/option.hpp"
 #include "core/options_gen/core_enums.hpp"
+#include "core/options_gen/core_options.hpp"
 #include "graph/property.hpp"
 #include "graph/spacing.hpp"
 
@@ -247,16 +248,16 @@ inline constinit const core::data::Option<std::vector<std::int32_t>> CONSIDER_MO
 
 // Core identifiers read by the layered algorithm with defaults of its own.
 inline constinit const graph::Property<core::options_gen::Direction> DIRECTION{
-    "org.vedidiz.ruv.direction", [] { return core::options_gen::Direction::UNDEFINED; }};
+    core::options_gen::DIRECTION, [] { return core::options_gen::Direction::UNDEFINED; }};
 inline constinit const graph::Property<core::options_gen::EdgeRouting> EDGE_ROUTING{
-    "org.vedidiz.ruv.edgeRouting", [] { return core::options_gen::EdgeRouting::ORTHOGONAL; }};
+    core::options_gen::EDGE_ROUTING, [] { return core::options_gen::EdgeRouting::ORTHOGONAL; }};
 inline constinit const graph::Property<graph::Spacing> PADDING{
-    "org.vedidiz.ruv.padding", [] { return graph::Spacing::uniform(12.0); }};
-inline constinit const graph::Property<double> ASPECT_RATIO{"org.vedidiz.ruv.aspectRatio", [] { return 1.6; }};
-inline constinit const graph::Property<std::int32_t> PRIORITY{"org.vedidiz.ruv.priority", [] { return 0; }};
-inline constinit const graph::Property<std::int32_t> RANDOM_SEED{"org.vedidiz.ruv.randomSeed", [] { return 1; }};
+    core::options_gen::PADDING, [] { return graph::Spacing::uniform(12.0); }};
+inline constinit const graph::Property<double> ASPECT_RATIO{core::options_gen::ASPECT_RATIO, [] { return 1.6; }};
+inline constinit const graph::Property<std::int32_t> PRIORITY{core::options_gen::PRIORITY, [] { return 0; }};
+inline constinit const graph::Property<std::int32_t> RANDOM_SEED{core::options_gen::RANDOM_SEED, [] { return 1; }};
 inline constinit const graph::Property<bool> SEPARATE_CONNECTED_COMPONENTS{
-    "org.vedidiz.ruv.separateConnectedComponents", [] { return true; }};
-inline constinit const graph::Property<double> PORT_BORDER_OFFSET{"org.vedidiz.ruv.port.borderOffset", [] { return 0.0; }};
+    core::options_gen::SEPARATE_CONNECTED_COMPONENTS, [] { return true; }};
+inline constinit const graph::Property<double> PORT_BORDER_OFFSET{core::options_gen::PORT_BORDER_OFFSET, [] { return 0.0; }};
 
 }  // namespace morvik::alg_layered::options_gen

@@ -3,10 +3,11 @@
 // and after them. The configuration rules pick the processors a graph needs and put each into one of
 // six slots; inside a slot processors run in the order of the table below.
 //
-// Every step is a lookup in one of the tables of this file. An operation takes the store and one
-// graph; the operations that draw from the run's random state take it as a third argument, so a
-// step whose row says "no" cannot touch it. A row without an operation is not built yet: running it
-// fails with "TODO: {what} {NAME} is not implemented yet", never a silent success.
+// Every step is a lookup: the kind of a step picks its table (the processors below, or the phase's
+// strategy table beside the phase's strategies), the step's value picks the row. An operation takes
+// the store and one graph; the operations that draw from the run's random state take it as a third
+// argument, so a step whose row says "no" cannot touch it. A row without an operation is not built
+// yet: running it fails with "TODO: {what} {NAME} is not implemented yet", never a silent success.
 #include "alg_layered/pipeline.hpp"
 
 #include <cstddef>
@@ -15,19 +16,69 @@
 #include <string_view>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/p1cycles/p1cycles.hpp"
 #include "alg_layered/p2layers/p2layers.hpp"
-#include "alg_layered/p3order/interactive_crossing_minimizer.hpp"
-#include "alg_layered/p3order/layer_sweep.hpp"
+#include "alg_layered/p3order/p3order.hpp"
 #include "alg_layered/p4nodes/p4nodes.hpp"
-#include "alg_layered/p5edges/orthogonal.hpp"
-#include "alg_layered/p5edges/polyline.hpp"
-#include "alg_layered/p5edges/splines/splines.hpp"
-#include "alg_layered/processors/hierarchical_port_processors.hpp"
+#include "alg_layered/p5edges/p5edges.hpp"
+#include "alg_layered/processors/alternating_layer_unzipper.hpp"
+#include "alg_layered/processors/breaking_point_inserter.hpp"
+#include "alg_layered/processors/breaking_point_processor.hpp"
+#include "alg_layered/processors/breaking_point_remover.hpp"
+#include "alg_layered/processors/comment_node_margin_calculator.hpp"
+#include "alg_layered/processors/comment_postprocessor.hpp"
+#include "alg_layered/processors/comment_preprocessor.hpp"
+#include "alg_layered/processors/constraints_postprocessor.hpp"
+#include "alg_layered/processors/edge_and_layer_constraint_edge_reverser.hpp"
+#include "alg_layered/processors/end_label_postprocessor.hpp"
+#include "alg_layered/processors/end_label_preprocessor.hpp"
+#include "alg_layered/processors/end_label_sorter.hpp"
+#include "alg_layered/processors/final_spline_bendpoints_calculator.hpp"
+#include "alg_layered/processors/graph_transformer.hpp"
+#include "alg_layered/processors/hierarchical_node_resizer.hpp"
+#include "alg_layered/processors/hierarchical_port_constraint_processor.hpp"
+#include "alg_layered/processors/hierarchical_port_dummy_size_processor.hpp"
+#include "alg_layered/processors/hierarchical_port_orthogonal_edge_router.hpp"
+#include "alg_layered/processors/hierarchical_port_position_processor.hpp"
+#include "alg_layered/processors/high_degree_node_layer_processor.hpp"
 #include "alg_layered/processors/horizontal_compactor.hpp"
+#include "alg_layered/processors/hyperedge_dummy_merger.hpp"
+#include "alg_layered/processors/hypernode_processor.hpp"
+#include "alg_layered/processors/in_layer_constraint_processor.hpp"
+#include "alg_layered/processors/innermost_node_margin_calculator.hpp"
+#include "alg_layered/processors/interactive_external_port_positioner.hpp"
+#include "alg_layered/processors/inverted_port_processor.hpp"
+#include "alg_layered/processors/label_and_node_size_processor.hpp"
+#include "alg_layered/processors/label_dummy_inserter.hpp"
+#include "alg_layered/processors/label_dummy_remover.hpp"
 #include "alg_layered/processors/label_dummy_switcher.hpp"
+#include "alg_layered/processors/label_side_selector.hpp"
+#include "alg_layered/processors/layer_constraint_postprocessor.hpp"
+#include "alg_layered/processors/layer_constraint_preprocessor.hpp"
+#include "alg_layered/processors/layer_size_and_graph_height_calculator.hpp"
+#include "alg_layered/processors/long_edge_joiner.hpp"
+#include "alg_layered/processors/long_edge_splitter.hpp"
+#include "alg_layered/processors/node_promotion.hpp"
+#include "alg_layered/processors/one_sided_greedy_switch.hpp"
+#include "alg_layered/processors/north_south_port_postprocessor.hpp"
+#include "alg_layered/processors/north_south_port_preprocessor.hpp"
+#include "alg_layered/processors/partition_midprocessor.hpp"
+#include "alg_layered/processors/partition_postprocessor.hpp"
+#include "alg_layered/processors/partition_preprocessor.hpp"
+#include "alg_layered/processors/port_list_sorter.hpp"
+#include "alg_layered/processors/port_side_processor.hpp"
 #include "alg_layered/processors/processors.hpp"
-#include "alg_layered/processors/self_loop_processors.hpp"
+#include "alg_layered/processors/reversed_edge_restorer.hpp"
+#include "alg_layered/processors/self_loop_port_restorer.hpp"
+#include "alg_layered/processors/self_loop_postprocessor.hpp"
+#include "alg_layered/processors/self_loop_preprocessor.hpp"
+#include "alg_layered/processors/self_loop_router.hpp"
+#include "alg_layered/processors/semi_interactive_crossmin_processor.hpp"
+#include "alg_layered/processors/single_edge_graph_wrapper.hpp"
+#include "alg_layered/processors/sort_by_input_order_of_model.hpp"
+#include "alg_layered/processors/two_sided_greedy_switch.hpp"
+#include "alg_layered/step_table.hpp"
 #include "core/javacompat/java_random.hpp"
 #include "fail.hpp"
 
@@ -36,8 +87,6 @@ namespace morvik::alg_layered {
 namespace {
 
 using core::javacompat::JavaRandom;
-using graph::LGraphArena;
-using graph::LGraphId;
 using options_gen::CrossingMinimizationStrategy;
 using options_gen::CycleBreakingStrategy;
 using options_gen::LayeringStrategy;
@@ -45,30 +94,8 @@ using options_gen::NodePlacementStrategy;
 using core::options_gen::EdgeRouting;
 using P = IntermediateProcessorStrategy;
 namespace pr = processors;
+using namespace step_table;
 
-using PlainOperation = StepResult (*)(LGraphArena&, LGraphId);
-using RandomOperation = StepResult (*)(LGraphArena&, LGraphId, JavaRandom&);
-
-// What a step runs: an operation with or without the random state, or nothing yet (TODO). The
-// signature is recorded apart from the pointer, so that the tables can be checked at compile time.
-struct Operation {
-    enum class Kind : std::uint8_t { TODO, PLAIN, WITH_RANDOM };
-    Kind kind = Kind::TODO;
-    PlainOperation plain = nullptr;
-    RandomOperation with_random = nullptr;
-
-    constexpr Operation() = default;
-    constexpr Operation(PlainOperation op) : kind(Kind::PLAIN), plain(op) {}
-    constexpr Operation(RandomOperation op) : kind(Kind::WITH_RANDOM), with_random(op) {}
-    constexpr bool built() const { return kind != Kind::TODO; }
-};
-constexpr Operation TODO{};
-
-// Column values, named so that the tables read as tables.
-constexpr bool RANDOM = true;
-constexpr bool NO_RANDOM = false;
-constexpr bool HIERARCHY = true;
-constexpr bool ONE_GRAPH = false;
 constexpr SlotSet NO_SLOT{};
 constexpr SlotSet B1{ProcessorSlot::BEFORE_PHASE_1};
 constexpr SlotSet B2{ProcessorSlot::BEFORE_PHASE_2};
@@ -76,16 +103,6 @@ constexpr SlotSet B3{ProcessorSlot::BEFORE_PHASE_3};
 constexpr SlotSet B4{ProcessorSlot::BEFORE_PHASE_4};
 constexpr SlotSet B5{ProcessorSlot::BEFORE_PHASE_5};
 constexpr SlotSet A5{ProcessorSlot::AFTER_PHASE_5};
-
-StepResult one_sided_greedy_switch(LGraphArena& store, LGraphId graph, JavaRandom& random) {
-    return p3order::layer_sweep::process_with_type(store, graph, random, p3order::CrossMinType::OneSidedGreedySwitch);
-}
-StepResult two_sided_greedy_switch(LGraphArena& store, LGraphId graph, JavaRandom& random) {
-    return p3order::layer_sweep::process_with_type(store, graph, random, p3order::CrossMinType::TwoSidedGreedySwitch);
-}
-StepResult barycenter_layer_sweep(LGraphArena& store, LGraphId graph, JavaRandom& random) {
-    return p3order::layer_sweep::process_with_type(store, graph, random, p3order::CrossMinType::Barycenter);
-}
 
 struct ProcessorRow {
     IntermediateProcessorStrategy processor;
@@ -122,8 +139,8 @@ constexpr ProcessorRow PROCESSORS[] = {
     {P::SORT_BY_INPUT_ORDER_OF_MODEL,                B3,       pr::sort_by_input_order_of_model::process, NO_RANDOM, ONE_GRAPH},
     {P::NORTH_SOUTH_PORT_PREPROCESSOR,               B3,       pr::north_south_port_preprocessor::process, NO_RANDOM, ONE_GRAPH},
     {P::BREAKING_POINT_PROCESSOR,                    B4,       pr::breaking_point_processor::process, NO_RANDOM, ONE_GRAPH},
-    {P::ONE_SIDED_GREEDY_SWITCH,                     B4,       one_sided_greedy_switch, RANDOM, HIERARCHY},
-    {P::TWO_SIDED_GREEDY_SWITCH,                     B4,       two_sided_greedy_switch, RANDOM, HIERARCHY},
+    {P::ONE_SIDED_GREEDY_SWITCH,                     B4,       pr::one_sided_greedy_switch::process, RANDOM, HIERARCHY},
+    {P::TWO_SIDED_GREEDY_SWITCH,                     B4,       pr::two_sided_greedy_switch::process, RANDOM, HIERARCHY},
     {P::SELF_LOOP_PORT_RESTORER,                     B4,       pr::self_loop_port_restorer::process, NO_RANDOM, ONE_GRAPH},
     {P::ALTERNATING_LAYER_UNZIPPER,                  B4,       pr::alternating_layer_unzipper::process, NO_RANDOM, ONE_GRAPH},
     {P::SINGLE_EDGE_GRAPH_WRAPPER,                   B4,       pr::single_edge_graph_wrapper::process, NO_RANDOM, ONE_GRAPH},
@@ -159,118 +176,7 @@ constexpr ProcessorRow PROCESSORS[] = {
     {P::DIRECTION_POSTPROCESSOR,                     A5,       pr::graph_transformer::postprocess, NO_RANDOM, ONE_GRAPH},
 };
 // clang-format on
-
-// The phases' strategies. Only the phase-3 step LAYER_SWEEP works on the whole hierarchy.
-template <class Strategy>
-struct PhaseRow {
-    Strategy strategy;
-    Operation operation;
-    bool random_state;
-    bool hierarchy_aware = ONE_GRAPH;
-};
-
-StepResult greedy_cycle_breaker(LGraphArena& store, LGraphId graph, JavaRandom& random) {
-    return p1cycles::greedy::process_impl(store, graph, random, false);
-}
-StepResult greedy_model_order_cycle_breaker(LGraphArena& store, LGraphId graph, JavaRandom& random) {
-    return p1cycles::greedy::process_impl(store, graph, random, true);
-}
-StepResult scc_connectivity_cycle_breaker(LGraphArena& store, LGraphId graph) {
-    return p1cycles::scc::process(store, graph, 1);
-}
-StepResult scc_node_type_cycle_breaker(LGraphArena& store, LGraphId graph) {
-    return p1cycles::scc::process(store, graph, 2);
-}
-StepResult no_crossing_minimization(LGraphArena&, LGraphId) { return {}; }
-
-// clang-format off
-constexpr PhaseRow<CycleBreakingStrategy> CYCLE_BREAKERS[] = {
-    {CycleBreakingStrategy::GREEDY,             greedy_cycle_breaker,                RANDOM},
-    {CycleBreakingStrategy::DEPTH_FIRST,        p1cycles::depth_first::process,      NO_RANDOM},
-    {CycleBreakingStrategy::INTERACTIVE,        p1cycles::interactive::process,      NO_RANDOM},
-    {CycleBreakingStrategy::MODEL_ORDER,        p1cycles::model_order::process,      NO_RANDOM},
-    {CycleBreakingStrategy::GREEDY_MODEL_ORDER, greedy_model_order_cycle_breaker,    RANDOM},
-    {CycleBreakingStrategy::SCC_CONNECTIVITY,   scc_connectivity_cycle_breaker,      NO_RANDOM},
-    {CycleBreakingStrategy::SCC_NODE_TYPE,      scc_node_type_cycle_breaker,         NO_RANDOM},
-    {CycleBreakingStrategy::DFS_NODE_ORDER,     p1cycles::dfs_node_order::process,   NO_RANDOM},
-    {CycleBreakingStrategy::BFS_NODE_ORDER,     p1cycles::bfs_node_order::process,   NO_RANDOM},
-};
-
-constexpr PhaseRow<LayeringStrategy> LAYERERS[] = {
-    {LayeringStrategy::NETWORK_SIMPLEX,     p2layers::network_simplex::process,           NO_RANDOM},
-    {LayeringStrategy::LONGEST_PATH,        p2layers::longest_path::process,              NO_RANDOM},
-    {LayeringStrategy::LONGEST_PATH_SOURCE, p2layers::longest_path_source::process,       NO_RANDOM},
-    {LayeringStrategy::COFFMAN_GRAHAM,      p2layers::coffman_graham::process,            NO_RANDOM},
-    {LayeringStrategy::INTERACTIVE,         p2layers::interactive::process,               NO_RANDOM},
-    {LayeringStrategy::STRETCH_WIDTH,       p2layers::stretch_width::process,             NO_RANDOM},
-    {LayeringStrategy::MIN_WIDTH,           p2layers::min_width::process,                 NO_RANDOM},
-    {LayeringStrategy::BF_MODEL_ORDER,      p2layers::breadth_first_model_order::process, NO_RANDOM},
-    {LayeringStrategy::DF_MODEL_ORDER,      p2layers::depth_first_model_order::process,   NO_RANDOM},
-};
-
-constexpr PhaseRow<CrossingMinimizationStrategy> CROSSING_MINIMIZERS[] = {
-    {CrossingMinimizationStrategy::LAYER_SWEEP,        barycenter_layer_sweep,   RANDOM,    HIERARCHY},
-    {CrossingMinimizationStrategy::MEDIAN_LAYER_SWEEP, TODO,                     NO_RANDOM},  // refused
-    {CrossingMinimizationStrategy::INTERACTIVE,        p3order::interactive_crossing_minimizer::process, NO_RANDOM},
-    {CrossingMinimizationStrategy::NONE,               no_crossing_minimization, NO_RANDOM},
-};
-
-constexpr PhaseRow<NodePlacementStrategy> NODE_PLACERS[] = {
-    {NodePlacementStrategy::SIMPLE,          p4nodes::simple::process,                 NO_RANDOM},
-    {NodePlacementStrategy::INTERACTIVE,     p4nodes::interactive::process,            NO_RANDOM},
-    {NodePlacementStrategy::LINEAR_SEGMENTS, p4nodes::linear_segments::process,        NO_RANDOM},
-    {NodePlacementStrategy::BRANDES_KOEPF,   p4nodes::bk::process,                     NO_RANDOM},
-    {NodePlacementStrategy::NETWORK_SIMPLEX, p4nodes::network_simplex_placer::process, NO_RANDOM},
-};
-
-constexpr PhaseRow<EdgeRouting> EDGE_ROUTERS[] = {
-    {EdgeRouting::UNDEFINED,  p5edges::orthogonal::process, RANDOM},  // routed orthogonally
-    {EdgeRouting::POLYLINE,   p5edges::polyline::process,   NO_RANDOM},
-    {EdgeRouting::ORTHOGONAL, p5edges::orthogonal::process, RANDOM},
-    {EdgeRouting::SPLINES,    p5edges::splines::process,    RANDOM},
-};
-// clang-format on
-
-// Every table has one row per value, in value order, and a built operation takes the random state
-// exactly when its row says so.
-template <class Row, class Enum>
-constexpr bool well_formed(std::span<const Row> rows) {
-    if (rows.size() != morvik::graph::enum_count<Enum>()) return false;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const Row& row = rows[i];
-        if constexpr (std::is_same_v<Row, ProcessorRow>) {
-            if (morvik::graph::ordinal(row.processor) != i) return false;
-        } else {
-            if (morvik::graph::ordinal(row.strategy) != i) return false;
-        }
-        if (row.operation.kind == Operation::Kind::PLAIN && row.random_state) return false;
-        if (row.operation.kind == Operation::Kind::WITH_RANDOM && !row.random_state) return false;
-    }
-    return true;
-}
 static_assert(well_formed<ProcessorRow, IntermediateProcessorStrategy>(PROCESSORS));
-static_assert(well_formed<PhaseRow<CycleBreakingStrategy>, CycleBreakingStrategy>(CYCLE_BREAKERS));
-static_assert(well_formed<PhaseRow<LayeringStrategy>, LayeringStrategy>(LAYERERS));
-static_assert(well_formed<PhaseRow<CrossingMinimizationStrategy>, CrossingMinimizationStrategy>(CROSSING_MINIMIZERS));
-static_assert(well_formed<PhaseRow<NodePlacementStrategy>, NodePlacementStrategy>(NODE_PLACERS));
-static_assert(well_formed<PhaseRow<EdgeRouting>, EdgeRouting>(EDGE_ROUTERS));
-
-StepResult run(const Operation& operation, std::string_view what, std::string_view name, LGraphArena& store,
-               LGraphId graph, JavaRandom& random) {
-    switch (operation.kind) {
-        case Operation::Kind::WITH_RANDOM: return operation.with_random(store, graph, random);
-        case Operation::Kind::PLAIN: return operation.plain(store, graph);
-        case Operation::Kind::TODO: break;
-    }
-    return std::unexpected("TODO: " + std::string(what) + " " + std::string(name) + " is not implemented yet");
-}
-
-template <class Strategy, std::size_t N>
-const PhaseRow<Strategy>& row_of(const PhaseRow<Strategy> (&rows)[N], Strategy strategy) {
-    const std::size_t i = morvik::graph::ordinal(strategy);
-    if (i >= N) fail("unknown " + std::string(ruv_enum_type_name(strategy)) + " value");
-    return rows[i];
-}
 
 const ProcessorRow& row_of(IntermediateProcessorStrategy processor) {
     const std::size_t i = morvik::graph::ordinal(processor);
@@ -278,34 +184,71 @@ const ProcessorRow& row_of(IntermediateProcessorStrategy processor) {
     return PROCESSORS[i];
 }
 
-template <class Strategy, std::size_t N>
-StepResult run_phase(const PhaseRow<Strategy> (&rows)[N], std::string_view what, Strategy strategy,
-                     LGraphArena& store, LGraphId graph, JavaRandom& random) {
-    return run(row_of(rows, strategy).operation, what, morvik::graph::enum_name(strategy), store, graph, random);
+template <class Strategy>
+Strategy strategy_of(std::uint8_t value) {
+    if (value >= morvik::graph::enum_count<Strategy>()) fail("pipeline step with an unknown strategy");
+    return static_cast<Strategy>(value);
 }
 
-constexpr std::string_view PHASE_WHAT[] = {"intermediate processor", "cycle breaking strategy", "layering strategy",
-                                           "crossing minimization strategy", "node placement strategy",
-                                           "edge routing"};
+// What a kind of step offers the queries below, each taking the step's strategy value: its text, its
+// row's operation and hierarchy column, and its dispatcher.
+struct StepKind {
+    std::string_view prefix;
+    std::string (*text)(std::uint8_t value);
+    bool (*built)(std::uint8_t value);
+    // Absent for a kind none of whose strategies works on the whole hierarchy.
+    bool (*hierarchy_aware)(std::uint8_t value);
+    StepResult (*run)(std::uint8_t value, LGraphArena& store, LGraphId graph, JavaRandom& random);
+};
 
-template <class Strategy>
-Strategy strategy_of(PipelineStep step) {
-    if (step.strategy >= morvik::graph::enum_count<Strategy>()) fail("pipeline step with an unknown strategy");
-    return static_cast<Strategy>(step.strategy);
+// A phase as a kind of step: its strategy table's row (`strategy_row`) and its dispatcher (`process`).
+template <class Strategy, const StrategyRow<Strategy>& (*ROW)(Strategy),
+          StepResult (*PROCESS)(Strategy, LGraphArena&, LGraphId, JavaRandom&)>
+struct Phase {
+    static std::string text(std::uint8_t value) { return morvik::graph::java_text(strategy_of<Strategy>(value)); }
+    static bool built(std::uint8_t value) { return ROW(strategy_of<Strategy>(value)).operation.built(); }
+    static bool hierarchy_aware(std::uint8_t value) { return ROW(strategy_of<Strategy>(value)).hierarchy_aware; }
+    static StepResult run(std::uint8_t value, LGraphArena& store, LGraphId graph, JavaRandom& random) {
+        return PROCESS(strategy_of<Strategy>(value), store, graph, random);
+    }
+};
+
+std::string processor_text(std::uint8_t value) { return std::string(morvik::graph::enum_name(strategy_of<P>(value))); }
+bool processor_built(std::uint8_t value) { return row_of(strategy_of<P>(value)).operation.built(); }
+bool processor_hierarchy_aware(std::uint8_t value) { return row_of(strategy_of<P>(value)).hierarchy_aware; }
+StepResult run_processor(std::uint8_t value, LGraphArena& store, LGraphId graph, JavaRandom& random) {
+    return processors::process(strategy_of<P>(value), store, graph, random);
+}
+
+using CycleBreaking = Phase<CycleBreakingStrategy, p1cycles::strategy_row, p1cycles::process>;
+using Layering = Phase<LayeringStrategy, p2layers::strategy_row, p2layers::process>;
+using CrossingMinimization = Phase<CrossingMinimizationStrategy, p3order::strategy_row, p3order::process>;
+using NodePlacement = Phase<NodePlacementStrategy, p4nodes::strategy_row, p4nodes::process>;
+using EdgeRouter = Phase<EdgeRouting, p5edges::strategy_row, p5edges::process>;
+
+// One row per step kind, the kind being the index. Only the processors and the phase-3 strategies
+// hold steps that work on the whole hierarchy (the other phases' tables say so at compile time).
+// clang-format off
+constexpr StepKind STEP_KINDS[] = {
+    {"",         processor_text,             processor_built,            processor_hierarchy_aware,             run_processor},
+    {"phase 1 ", CycleBreaking::text,        CycleBreaking::built,        nullptr,                               CycleBreaking::run},
+    {"phase 2 ", Layering::text,             Layering::built,             nullptr,                               Layering::run},
+    {"phase 3 ", CrossingMinimization::text, CrossingMinimization::built, CrossingMinimization::hierarchy_aware, CrossingMinimization::run},
+    {"phase 4 ", NodePlacement::text,        NodePlacement::built,        nullptr,                               NodePlacement::run},
+    {"phase 5 ", EdgeRouter::text,           EdgeRouter::built,           nullptr,                               EdgeRouter::run},
+};
+// clang-format on
+
+const StepKind& kind_of(PipelineStep step) {
+    if (step.kind >= std::size(STEP_KINDS)) fail("pipeline step of unknown kind");
+    return STEP_KINDS[step.kind];
 }
 
 }  // namespace
 
 std::string debug_text(PipelineStep step) {
-    switch (step.kind) {
-        case 0: return std::string(morvik::graph::enum_name(strategy_of<P>(step)));
-        case 1: return "phase 1 " + morvik::graph::java_text(strategy_of<CycleBreakingStrategy>(step));
-        case 2: return "phase 2 " + morvik::graph::java_text(strategy_of<LayeringStrategy>(step));
-        case 3: return "phase 3 " + morvik::graph::java_text(strategy_of<CrossingMinimizationStrategy>(step));
-        case 4: return "phase 4 " + morvik::graph::java_text(strategy_of<NodePlacementStrategy>(step));
-        case 5: return "phase 5 " + morvik::graph::java_text(strategy_of<EdgeRouting>(step));
-        default: fail("pipeline step of unknown kind");
-    }
+    const StepKind& kind = kind_of(step);
+    return std::string(kind.prefix) + kind.text(step.strategy);
 }
 
 std::vector<PipelineStep> build_pipeline(const ProcessorConfiguration& configuration, const PhaseStrategies& phases) {
@@ -329,65 +272,26 @@ SlotSet processor_slots(IntermediateProcessorStrategy processor) { return row_of
 bool processor_uses_random_state(IntermediateProcessorStrategy processor) { return row_of(processor).random_state; }
 
 bool step_is_hierarchy_aware(PipelineStep step) {
-    switch (step.kind) {
-        case 0: return row_of(strategy_of<P>(step)).hierarchy_aware;
-        case 3: return row_of(CROSSING_MINIMIZERS, strategy_of<CrossingMinimizationStrategy>(step)).hierarchy_aware;
-        default: return false;
-    }
+    if (step.kind >= std::size(STEP_KINDS)) return false;
+    const StepKind& kind = STEP_KINDS[step.kind];
+    return kind.hierarchy_aware != nullptr && kind.hierarchy_aware(step.strategy);
 }
 
-bool step_is_built(PipelineStep step) {
-    switch (step.kind) {
-        case 0: return row_of(strategy_of<P>(step)).operation.built();
-        case 1: return row_of(CYCLE_BREAKERS, strategy_of<CycleBreakingStrategy>(step)).operation.built();
-        case 2: return row_of(LAYERERS, strategy_of<LayeringStrategy>(step)).operation.built();
-        case 3: return row_of(CROSSING_MINIMIZERS, strategy_of<CrossingMinimizationStrategy>(step)).operation.built();
-        case 4: return row_of(NODE_PLACERS, strategy_of<NodePlacementStrategy>(step)).operation.built();
-        case 5: return row_of(EDGE_ROUTERS, strategy_of<EdgeRouting>(step)).operation.built();
-        default: fail("pipeline step of unknown kind");
-    }
-}
+bool step_is_built(PipelineStep step) { return kind_of(step).built(step.strategy); }
 
 namespace processors {
 
 StepResult process(IntermediateProcessorStrategy strategy, LGraphArena& store, LGraphId graph, JavaRandom& random) {
-    return run(row_of(strategy).operation, PHASE_WHAT[0], morvik::graph::enum_name(strategy), store, graph, random);
+    return step_table::run(row_of(strategy).operation, "intermediate processor", morvik::graph::enum_name(strategy),
+                           store, graph, random);
 }
 
 }  // namespace processors
 
-namespace p1cycles {
-
-StepResult process(CycleBreakingStrategy strategy, LGraphArena& store, LGraphId graph, JavaRandom& random) {
-    return run_phase(CYCLE_BREAKERS, PHASE_WHAT[1], strategy, store, graph, random);
-}
-
-}  // namespace p1cycles
-
-namespace p2layers {
-
-StepResult process(LayeringStrategy strategy, LGraphArena& store, LGraphId graph, JavaRandom& random) {
-    return run_phase(LAYERERS, PHASE_WHAT[2], strategy, store, graph, random);
-}
-
-}  // namespace p2layers
-
 namespace ruv_layered {
 
 StepResult run_step(LGraphArena& store, LGraphId graph, PipelineStep step, JavaRandom& random) {
-    switch (step.kind) {
-        case 0: return processors::process(strategy_of<P>(step), store, graph, random);
-        case 1: return p1cycles::process(strategy_of<CycleBreakingStrategy>(step), store, graph, random);
-        case 2: return p2layers::process(strategy_of<LayeringStrategy>(step), store, graph, random);
-        case 3:
-            return run_phase(CROSSING_MINIMIZERS, PHASE_WHAT[3], strategy_of<CrossingMinimizationStrategy>(step),
-                             store, graph, random);
-        case 4:
-            return run_phase(NODE_PLACERS, PHASE_WHAT[4], strategy_of<NodePlacementStrategy>(step), store, graph,
-                             random);
-        case 5: return run_phase(EDGE_ROUTERS, PHASE_WHAT[5], strategy_of<EdgeRouting>(step), store, graph, random);
-        default: fail("pipeline step of unknown kind");
-    }
+    return kind_of(step).run(step.strategy, store, graph, random);
 }
 
 }  // namespace ruv_layered

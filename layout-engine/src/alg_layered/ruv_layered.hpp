@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "alg_layered/graph/ids.hpp"
+#include "alg_layered/lgraph_util/lgraph_util.hpp"
 #include "alg_layered/pipeline.hpp"
 #include "core/javacompat/java_random.hpp"
 
@@ -47,17 +48,9 @@ std::expected<void, std::string> do_compound_layout(graph::LGraphArena& store, g
 // recently found first), the top graph last.
 std::vector<graph::LGraphId> hierarchy_graphs(const graph::LGraphArena& store, graph::LGraphId top);
 
-// Moves the nodes of every layer, layer by layer and top to bottom, back into the graph's
-// layerless nodes and drops the layers from the graph (their records stay in the store).
-void unlayer(graph::LGraphArena& store, graph::LGraphId graph);
-
-// Whether a graph marked with a fixed graph size keeps its size in resize_graph.
-enum class FixedGraphSize { HONOURED, IGNORED };
-
-// The graph's size after its layout: content plus padding raised to its minimum size, the extra
-// room distributed by the content alignment and followed by EAST and SOUTH external-port dummies;
-// with a fixed graph size honoured, nothing changes when the graph has one.
-void resize_graph(graph::LGraphArena& store, graph::LGraphId graph,
-                  FixedGraphSize fixed = FixedGraphSize::HONOURED);
+// The graph utilities that end a layout: emptying the layers and sizing the graph.
+using lgraph_util::FixedGraphSize;
+using lgraph_util::resize_graph;
+using lgraph_util::unlayer;
 
 }  // namespace morvik::alg_layered::ruv_layered

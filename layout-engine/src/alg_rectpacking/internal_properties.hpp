@@ -2,11 +2,12 @@
 // of their own (none of them a registered option), and the aspect ratio it aims for.
 #pragma once
 
+#include "core/options_gen/core_options.hpp"
 #include "graph/property.hpp"
 
 namespace morvik::alg_rectpacking {
 
-inline constinit const graph::Property<double> ASPECT_RATIO{"org.vedidiz.ruv.aspectRatio", [] { return 1.3; }};
+inline constinit const graph::Property<double> ASPECT_RATIO{core::options_gen::ASPECT_RATIO, [] { return 1.3; }};
 
 // Without a default: an absent value reads as 0.
 inline constinit const graph::Property<double> MIN_WIDTH{"minWidth"};

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/data/option.hpp"
+#include "core/options_gen/core_options.hpp"
 #include "graph/property.hpp"
 #include "graph/ruv_enum.hpp"
 #include "graph/spacing.hpp"
@@ -56,8 +57,8 @@ inline constinit const core::data::Option<WhiteSpaceEliminationStrategy> WHITE_S
     [] { return WhiteSpaceEliminationStrategy::NONE; }};
 
 // Core identifiers read by rectangle packing with defaults of its own.
-inline constinit const graph::Property<graph::Spacing> PADDING{"org.vedidiz.ruv.padding",
+inline constinit const graph::Property<graph::Spacing> PADDING{core::options_gen::PADDING,
                                                                [] { return graph::Spacing::uniform(15.0); }};
-inline constinit const graph::Property<double> SPACING_NODE_NODE{"org.vedidiz.ruv.spacing.nodeNode", [] { return 15.0; }};
+inline constinit const graph::Property<double> SPACING_NODE_NODE{core::options_gen::SPACING_NODE_NODE, [] { return 15.0; }};
 
 }  // namespace morvik::alg_rectpacking::options

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/data/option.hpp"
+#include "core/options_gen/core_options.hpp"
 #include "graph/property.hpp"
 #include "graph/ruv_enum.hpp"
 #include "graph/spacing.hpp"
@@ -30,7 +31,7 @@ inline constinit const core::data::Option<std::string> DEBUG_RIDIV_GRAPH{
     "org.vedidiz.ruv.ridiv.debug.ridivGraph", core::data::TARGET_PARENTS};
 inline constinit const core::data::Option<std::string> DEBUG_RIDIV_POLYS{
     "org.vedidiz.ruv.ridiv.debug.ridivPolys", core::data::TARGET_PARENTS};
-inline constinit const graph::Property<graph::Spacing> PADDING{"org.vedidiz.ruv.padding",
+inline constinit const graph::Property<graph::Spacing> PADDING{core::options_gen::PADDING,
                                                                [] { return graph::Spacing::uniform(12.0); }};
 inline constinit const graph::Property<bool> POLYOMINO_FILL{"org.vedidiz.ruv.polyomino.fill", [] { return true; }};
 

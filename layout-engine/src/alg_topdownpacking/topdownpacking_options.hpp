@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/data/option.hpp"
+#include "core/options_gen/core_options.hpp"
 #include "graph/property.hpp"
 #include "graph/ruv_enum.hpp"
 #include "graph/spacing.hpp"
@@ -26,8 +27,8 @@ inline constinit const core::data::Option<WhitespaceEliminationStrategy> WHITESP
     [] { return WhitespaceEliminationStrategy::BOTTOM_ROW_EQUAL_WHITESPACE_ELIMINATOR; }};
 
 // Core identifiers read by top-down packing with defaults of its own.
-inline constinit const graph::Property<graph::Spacing> PADDING{"org.vedidiz.ruv.padding",
+inline constinit const graph::Property<graph::Spacing> PADDING{core::options_gen::PADDING,
                                                                [] { return graph::Spacing::uniform(12.0); }};
-inline constinit const graph::Property<double> SPACING_NODE_NODE{"org.vedidiz.ruv.spacing.nodeNode", [] { return 20.0; }};
+inline constinit const graph::Property<double> SPACING_NODE_NODE{core::options_gen::SPACING_NODE_NODE, [] { return 20.0; }};
 
 }  // namespace morvik::alg_topdownpacking::options

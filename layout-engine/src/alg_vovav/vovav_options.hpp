@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/data/option.hpp"
+#include "core/options_gen/core_options.hpp"
 #include "graph/property.hpp"
 #include "graph/ruv_enum.hpp"
 #include "graph/spacing.hpp"
@@ -51,8 +52,8 @@ inline constinit const core::data::Option<bool> OVERLAP_REMOVAL_RUN_SCANLINE{
     "org.vedidiz.ruv.overlapRemoval.runScanline", core::data::TARGET_PARENTS, [] { return true; }};
 
 // Core identifiers read by the VOVaV algorithms with defaults of their own.
-inline constinit const graph::Property<double> SPACING_NODE_NODE{"org.vedidiz.ruv.spacing.nodeNode", [] { return 8.0; }};
-inline constinit const graph::Property<graph::Spacing> PADDING{"org.vedidiz.ruv.padding",
+inline constinit const graph::Property<double> SPACING_NODE_NODE{core::options_gen::SPACING_NODE_NODE, [] { return 8.0; }};
+inline constinit const graph::Property<graph::Spacing> PADDING{core::options_gen::PADDING,
                                                                [] { return graph::Spacing::uniform(8.0); }};
 
 }  // namespace morvik::alg_vovav::options

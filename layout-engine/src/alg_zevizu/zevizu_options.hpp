@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/data/option.hpp"
+#include "core/options_gen/core_options.hpp"
 #include "graph/property.hpp"
 #include "graph/ruv_enum.hpp"
 #include "graph/spacing.hpp"
@@ -38,12 +39,12 @@ inline constinit const core::data::Option<double> EDGE_END_TEXTURE_LENGTH{
     "org.vedidiz.ruv.zevizu.edgeEndTextureLength", core::data::TARGET_PARENTS, [] { return 7.0; }};
 
 // Core identifiers read by the tree algorithm with defaults of its own.
-inline constinit const graph::Property<double> SPACING_NODE_NODE{"org.vedidiz.ruv.spacing.nodeNode", [] { return 20.0; }};
-inline constinit const graph::Property<double> SPACING_EDGE_NODE{"org.vedidiz.ruv.spacing.edgeNode", [] { return 3.0; }};
+inline constinit const graph::Property<double> SPACING_NODE_NODE{core::options_gen::SPACING_NODE_NODE, [] { return 20.0; }};
+inline constinit const graph::Property<double> SPACING_EDGE_NODE{core::options_gen::SPACING_EDGE_NODE, [] { return 3.0; }};
 // 1.6 as a 32-bit float, widened.
-inline constinit const graph::Property<double> ASPECT_RATIO{"org.vedidiz.ruv.aspectRatio",
+inline constinit const graph::Property<double> ASPECT_RATIO{core::options_gen::ASPECT_RATIO,
                                                             [] { return static_cast<double>(1.6f); }};
-inline constinit const graph::Property<graph::Spacing> PADDING{"org.vedidiz.ruv.padding",
+inline constinit const graph::Property<graph::Spacing> PADDING{core::options_gen::PADDING,
                                                                [] { return graph::Spacing::uniform(20.0); }};
 
 }  // namespace morvik::alg_zevizu::options

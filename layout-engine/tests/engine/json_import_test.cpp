@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "core/data/resolved_algorithm.hpp"
 #include "core/json/json_ids.hpp"
 #include "core/json/json_importer.hpp"
-#include "core/registry/resolved_algorithm.hpp"
 #include "ruv_fixture.hpp"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/data/resolved_algorithm.hpp"
 #include "core/engine/recursive_graph_layout_engine.hpp"
-#include "core/registry/resolved_algorithm.hpp"
 #include "ruv_fixture.hpp"
 
 namespace {

@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/providers/pending_layout_provider.hpp"
+#include "core/data/resolved_algorithm.hpp"
 #include "core/registry/algorithm_registry.hpp"
-#include "core/registry/quoted_text.hpp"
-#include "core/registry/resolved_algorithm.hpp"
+#include "core/util/quoted_text.hpp"
 #include "graph/property_map.hpp"
 #include "ruv_fixture.hpp"
 
@@ -139,14 +138,6 @@ TEST(QuotedText, EscapesLikeADebugLiteral) {
     EXPECT_EQ(quoted_text(std::string("\t\r\n\0", 4)), "\"\\t\\r\\n\\0\"");
     EXPECT_EQ(quoted_text("\x01\x7f"), "\"\\u{1}\\u{7f}\"");
     EXPECT_EQ(quoted_text("caf\xc3\xa9"), "\"caf\xc3\xa9\"");
-}
-
-TEST(PendingProvider, NamesTheAlgorithm) {
-    auto provider = morvik::core::providers::pending_provider_factory("org.vedidiz.ruv.radial")();
-    morvik::graph::RuvGraph g;
-    auto result = provider->layout(g, g.root);
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.error(), "TODO: layout algorithm org.vedidiz.ruv.radial is not implemented yet");
 }
 
 }  // namespace

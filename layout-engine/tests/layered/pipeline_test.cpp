@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "alg_layered/pipeline.hpp"
+#include "alg_layered/processors/processors.hpp"
 #include "core/javacompat/java_random.hpp"
 #include "layered/lgraph_builder.hpp"
 #include "layered/pipeline_fixture.hpp"

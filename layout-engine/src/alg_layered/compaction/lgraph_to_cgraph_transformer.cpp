@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "alg_common/vovav/fuzzy_compare.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "core/options_gen/core_options.hpp"
@@ -22,9 +23,6 @@ namespace ip = internal_properties;
 namespace copt = core::options_gen;
 using core::options_gen::PortSide;
 using graph::KVector;
-using graph::LEdgeId;
-using graph::LPortId;
-using graph::NodeType;
 using graph::RuvRectangle;
 using p5edges::splines::SplineSegment;
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "alg_layered/graph/names.hpp"
 #include "fail.hpp"
 #include "graph/ruv_enum.hpp"
 
@@ -12,7 +13,6 @@ namespace morvik::alg_layered::compaction {
 namespace {
 
 namespace ac = alg_common::compaction;
-using graph::NodeType;
 
 constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
 

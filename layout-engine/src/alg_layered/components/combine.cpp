@@ -9,6 +9,7 @@
 #include "alg_layered/components/components_processor.hpp"
 #include "alg_layered/components/side_constraints.hpp"
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "core/adapters/total_order.hpp"
@@ -21,9 +22,6 @@ namespace morvik::alg_layered::components {
 
 namespace {
 
-using graph::LGraphArena;
-using graph::LGraphId;
-using graph::LNodeId;
 using morvik::graph::KVector;
 using options_gen::GraphProperties;
 namespace ip = internal_properties;

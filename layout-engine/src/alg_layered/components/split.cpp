@@ -2,6 +2,7 @@
 
 #include "alg_layered/components/components_processor.hpp"
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "core/options_gen/core_options.hpp"
@@ -10,9 +11,6 @@ namespace morvik::alg_layered::components {
 
 namespace {
 
-using graph::LGraphArena;
-using graph::LGraphId;
-using graph::LNodeId;
 using options_gen::GraphProperties;
 namespace ip = internal_properties;
 namespace copt = core::options_gen;

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "alg_layered/compound/compound.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "core/javacompat/stable_sort.hpp"
@@ -16,11 +17,6 @@ namespace morvik::alg_layered::compound {
 namespace {
 
 using graph::KVector;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LGraphId;
-using graph::LNodeId;
-using graph::LPortId;
 namespace ip = internal_properties;
 namespace copt = core::options_gen;
 namespace lopt = options_gen;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "alg_layered/compound/compound.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/lgraph_util/lgraph_util.hpp"
@@ -18,11 +19,6 @@ using core::options_gen::Direction;
 using core::options_gen::PortConstraints;
 using core::options_gen::PortSide;
 using graph::KVector;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LGraphId;
-using graph::LNodeId;
-using graph::LPortId;
 using options_gen::GraphProperties;
 namespace ip = internal_properties;
 namespace copt = core::options_gen;

@@ -1,5 +1,6 @@
 // The ports of the laid-out node: defined sides, net flows, and the external-port dummies that stand
 // for them inside the layered graph when edges use them from inside.
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/importer/edge_ends.hpp"
 #include "alg_layered/importer/ruv_graph_importer.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
@@ -12,9 +13,6 @@
 
 namespace morvik::alg_layered::importer {
 
-using graph::LGraphArena;
-using graph::LGraphId;
-using graph::LNodeId;
 using morvik::graph::KVector;
 using morvik::graph::ShapeId;
 using options_gen::GraphProperties;

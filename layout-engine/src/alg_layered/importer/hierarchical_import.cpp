@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/importer/edge_ends.hpp"
 #include "alg_layered/importer/ruv_graph_importer.hpp"
 #include "alg_layered/importer/spacing_base_value.hpp"
@@ -16,9 +17,6 @@
 
 namespace morvik::alg_layered::importer {
 
-using graph::LGraphArena;
-using graph::LGraphId;
-using graph::LNodeId;
 namespace ip = internal_properties;
 namespace copt = core::options_gen;
 namespace lopt = options_gen;

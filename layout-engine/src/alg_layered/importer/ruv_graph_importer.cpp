@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "alg_common/nodespacing/node_size_and_label_driver.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/importer/edge_ends.hpp"
 #include "alg_layered/importer/spacing_base_value.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
@@ -14,12 +15,6 @@
 
 namespace morvik::alg_layered::importer {
 
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LGraphId;
-using graph::LLabelId;
-using graph::LNodeId;
-using graph::LPortId;
 using morvik::graph::KVector;
 using morvik::graph::ShapeId;
 using options_gen::GraphProperties;

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/lgraph_util/lgraph_util.hpp"
 #include "core/options_gen/core_options.hpp"
@@ -8,7 +9,6 @@
 namespace morvik::alg_layered::lgraph_util {
 
 using core::options_gen::EdgeLabelPlacement;
-using graph::LPortId;
 namespace ip = internal_properties;
 
 namespace {

@@ -1,3 +1,4 @@
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/lgraph_util/lgraph_util.hpp"
@@ -7,9 +8,6 @@
 namespace morvik::alg_layered::lgraph_util {
 
 using graph::KVector;
-using graph::LGraphArena;
-using graph::LNodeId;
-using graph::LPortId;
 using morvik::graph::PropertyMap;
 namespace ip = internal_properties;
 

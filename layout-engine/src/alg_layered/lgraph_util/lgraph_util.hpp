@@ -117,4 +117,17 @@ void number_nodes(graph::LGraphArena& store, const std::vector<graph::LNodeId>& 
 std::size_t numbered_position(const graph::LGraphArena& store, const std::vector<graph::LNodeId>& nodes,
                               graph::LNodeId node);
 
+// Moves the nodes of every layer, layer by layer and top to bottom, back into the graph's
+// layerless nodes and drops the layers from the graph (their records stay in the store).
+void unlayer(graph::LGraphArena& store, graph::LGraphId graph);
+
+// Whether a graph marked with a fixed graph size keeps its size in resize_graph.
+enum class FixedGraphSize { HONOURED, IGNORED };
+
+// The graph's size after its layout: content plus padding raised to its minimum size, the extra
+// room distributed by the content alignment and followed by EAST and SOUTH external-port dummies;
+// with a fixed graph size honoured, nothing changes when the graph has one.
+void resize_graph(graph::LGraphArena& store, graph::LGraphId graph,
+                  FixedGraphSize fixed = FixedGraphSize::HONOURED);
+
 }  // namespace morvik::alg_layered::lgraph_util

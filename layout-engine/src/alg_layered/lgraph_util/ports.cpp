@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/lgraph_util/lgraph_util.hpp"
@@ -10,10 +11,6 @@
 namespace morvik::alg_layered::lgraph_util {
 
 using graph::KVector;
-using graph::LGraphArena;
-using graph::LGraphId;
-using graph::LNodeId;
-using graph::LPortId;
 namespace ip = internal_properties;
 
 namespace {

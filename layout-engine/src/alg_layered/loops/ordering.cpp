@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/loops/sort_orders.hpp"
@@ -14,9 +15,6 @@ namespace morvik::alg_layered::loops::ordering {
 
 namespace {
 
-using graph::LGraphArena;
-using graph::LNodeId;
-using graph::LPortId;
 using options_gen::SelfLoopDistributionStrategy;
 using options_gen::SelfLoopOrderingStrategy;
 namespace ip = internal_properties;

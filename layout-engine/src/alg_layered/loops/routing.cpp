@@ -10,6 +10,7 @@
 #include <string>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/loops/nan_max.hpp"
 #include "alg_layered/loops/nested_loop_slots.hpp"
@@ -27,8 +28,6 @@ namespace morvik::alg_layered::loops::routing {
 
 namespace {
 
-using graph::LGraphArena;
-using graph::LPortId;
 using morvik::graph::KVector;
 using options_gen::SelfLoopOrderingStrategy;
 namespace copt = core::options_gen;

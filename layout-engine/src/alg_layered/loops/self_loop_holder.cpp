@@ -5,6 +5,7 @@
 #include <string>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/loops/nan_max.hpp"
 #include "alg_layered/spacings/spacings.hpp"
@@ -16,11 +17,6 @@ namespace morvik::alg_layered::loops {
 namespace {
 
 using core::options_gen::Direction;
-using graph::LEdgeId;
-using graph::LGraphId;
-using graph::LGraphArena;
-using graph::LNodeId;
-using graph::LPortId;
 
 template <class T>
 T& checked(std::vector<T>& list, std::size_t index, const char* what) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/lgraph_util/lgraph_util.hpp"
@@ -15,9 +16,6 @@
 
 namespace morvik::alg_layered::p1cycles::bfs_node_order {
 
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LNodeId;
 namespace ip = internal_properties;
 
 namespace {

@@ -3,15 +3,13 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/lgraph_util/lgraph_util.hpp"
 #include "alg_layered/p1cycles/p1cycles.hpp"
 
 namespace morvik::alg_layered::p1cycles::depth_first {
 
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LNodeId;
 namespace ip = internal_properties;
 
 namespace {

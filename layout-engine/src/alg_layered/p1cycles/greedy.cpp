@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/lgraph_util/lgraph_util.hpp"
@@ -22,10 +23,6 @@ namespace morvik::alg_layered::p1cycles::greedy {
 
 using core::javacompat::wrap_add;
 using core::javacompat::wrap_sub;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LNodeId;
-using graph::LPortId;
 namespace ip = internal_properties;
 
 namespace {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/lgraph_util/lgraph_util.hpp"
 #include "alg_layered/p1cycles/group_model_order_calculator.hpp"
@@ -11,9 +12,6 @@
 
 namespace morvik::alg_layered::p1cycles::model_order {
 
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LNodeId;
 namespace ip = internal_properties;
 
 StepResult process(LGraphArena& store, graph::LGraphId graph) {

@@ -3,10 +3,13 @@
 
 #include <vector>
 
-#include "alg_layered/pipeline.hpp"
+#include "alg_layered/step.hpp"
 
 namespace morvik::alg_layered::p1cycles {
 
+// The strategy's row in the phase's table (strategies.cpp, where the dispatcher below is defined).
+const step_table::StrategyRow<options_gen::CycleBreakingStrategy>& strategy_row(
+    options_gen::CycleBreakingStrategy strategy);
 // Runs the cycle breaker of the strategy on the graph; only the greedy breakers draw from the
 // random state.
 StepResult process(options_gen::CycleBreakingStrategy strategy, graph::LGraphArena& store, graph::LGraphId graph,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/lgraph_util/lgraph_util.hpp"
@@ -19,10 +20,6 @@
 namespace morvik::alg_layered::p1cycles::scc {
 
 using core::javacompat::wrap_add;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LNodeId;
-using graph::LPortId;
 namespace ip = internal_properties;
 namespace lo = options_gen;
 

@@ -4,16 +4,11 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/p2layers/model_order_layering.hpp"
 #include "alg_layered/p2layers/p2layers.hpp"
 
 namespace morvik::alg_layered::p2layers::breadth_first_model_order {
-
-using graph::LayerId;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LNodeId;
-using graph::NodeType;
 
 StepResult process(LGraphArena& store, graph::LGraphId graph) {
     auto sorted = model_order_layering::sorted_real_nodes(

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/lgraph_util/lgraph_util.hpp"
 #include "alg_layered/p2layers/p2layers.hpp"
@@ -14,11 +15,6 @@
 #include "fail.hpp"
 
 namespace morvik::alg_layered::p2layers::coffman_graham {
-
-using graph::LayerId;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LNodeId;
 
 namespace {
 

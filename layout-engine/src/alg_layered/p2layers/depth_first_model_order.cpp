@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/p2layers/model_order_layering.hpp"
 #include "alg_layered/p2layers/p2layers.hpp"
 #include "core/javacompat/int_arithmetic.hpp"
@@ -18,11 +19,6 @@ namespace morvik::alg_layered::p2layers::depth_first_model_order {
 
 using core::javacompat::wrap_add;
 using core::javacompat::wrap_sub;
-using graph::LayerId;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LNodeId;
-using graph::NodeType;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/p2layers/p2layers.hpp"
 #include "core/duvaved/float_ops.hpp"
 #include "core/javacompat/math_min_max.hpp"
@@ -15,10 +16,6 @@
 namespace morvik::alg_layered::p2layers::interactive {
 
 using core::duvaved::max_ignoring_nan;
-using graph::LayerId;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LNodeId;
 
 namespace {
 

@@ -6,16 +6,12 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/lgraph_util/lgraph_util.hpp"
 #include "alg_layered/p2layers/p2layers.hpp"
 #include "fail.hpp"
 
 namespace morvik::alg_layered::p2layers {
-
-using graph::LayerId;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LNodeId;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/lgraph_util/lgraph_util.hpp"
 #include "alg_layered/p2layers/p2layers.hpp"
@@ -20,11 +21,6 @@
 #include "fail.hpp"
 
 namespace morvik::alg_layered::p2layers::min_width {
-
-using graph::LayerId;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LNodeId;
 
 namespace {
 

@@ -6,15 +6,12 @@
 #include <optional>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "core/javacompat/tim_sort.hpp"
 
 namespace morvik::alg_layered::p2layers::model_order_layering {
 
-using graph::LayerId;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LNodeId;
 namespace ip = internal_properties;
 
 namespace {

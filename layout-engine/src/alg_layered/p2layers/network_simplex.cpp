@@ -10,6 +10,7 @@
 #include "alg_common/networksimplex/n_graph.hpp"
 #include "alg_common/networksimplex/network_simplex.hpp"
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/lgraph_util/lgraph_util.hpp"
 #include "alg_layered/p2layers/p2layers.hpp"
@@ -22,10 +23,6 @@ using alg_common::networksimplex::NetworkSimplex;
 using alg_common::networksimplex::NGraph;
 using alg_common::networksimplex::NNodeId;
 using core::javacompat::wrap_mul;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LNodeId;
-using graph::LPortId;
 
 namespace {
 

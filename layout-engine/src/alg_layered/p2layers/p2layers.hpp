@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "alg_layered/pipeline.hpp"
+#include "alg_layered/step.hpp"
 
 namespace morvik::alg_layered::p2layers {
 
+// The strategy's row in the phase's table (strategies.cpp, where the dispatcher below is defined).
+const step_table::StrategyRow<options_gen::LayeringStrategy>& strategy_row(
+    options_gen::LayeringStrategy strategy);
 // Runs the layerer of the strategy on the graph. The random state is passed through; no layerer
 // draws from it.
 StepResult process(options_gen::LayeringStrategy strategy, graph::LGraphArena& store, graph::LGraphId graph,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/p2layers/p2layers.hpp"
 #include "core/javacompat/math_min_max.hpp"
 #include "core/javacompat/stable_sort.hpp"
@@ -21,10 +22,6 @@
 namespace morvik::alg_layered::p2layers::stretch_width {
 
 using core::javacompat::math_max;
-using graph::LayerId;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LNodeId;
 
 namespace {
 

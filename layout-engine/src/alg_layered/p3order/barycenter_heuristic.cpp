@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/p3order/counting_support.hpp"
 #include "core/adapters/total_order.hpp"
@@ -16,8 +17,6 @@ namespace morvik::alg_layered::p3order {
 namespace ip = internal_properties;
 using core::javacompat::JavaRandom;
 using core::javacompat::wrap_add;
-using graph::LNodeId;
-using graph::LPortId;
 
 namespace {
 

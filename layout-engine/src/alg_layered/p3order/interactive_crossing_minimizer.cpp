@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/p3order/counting_support.hpp"
@@ -16,7 +17,6 @@ namespace morvik::alg_layered::p3order::interactive_crossing_minimizer {
 
 namespace ip = internal_properties;
 using graph::KVector;
-using graph::NodeType;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <span>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
-#include "alg_layered/pipeline.hpp"
+#include "alg_layered/step.hpp"
 
 namespace morvik::alg_layered::p3order::interactive_crossing_minimizer {
 

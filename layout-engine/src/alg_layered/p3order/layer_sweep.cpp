@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "core/javacompat/java_random.hpp"
@@ -14,9 +15,6 @@ namespace morvik::alg_layered::p3order::layer_sweep {
 namespace ip = internal_properties;
 using core::javacompat::JavaRandom;
 using core::options_gen::PortConstraints;
-using graph::LGraphId;
-using graph::LNodeId;
-using graph::NodeType;
 
 namespace {
 

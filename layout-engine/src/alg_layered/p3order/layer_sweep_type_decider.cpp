@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/p3order/counting_support.hpp"
@@ -15,8 +16,6 @@ namespace morvik::alg_layered::p3order {
 namespace ip = internal_properties;
 using core::javacompat::wrap_add;
 using core::options_gen::PortConstraints;
-using graph::LNodeId;
-using graph::NodeType;
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/p3order/model_order_value.hpp"
@@ -10,7 +11,6 @@
 namespace morvik::alg_layered::p3order {
 
 namespace ip = internal_properties;
-using graph::LNodeId;
 using options_gen::LayerConstraint;
 
 namespace {

@@ -3,6 +3,7 @@
 #include <limits>
 #include <unordered_set>
 
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/p3order/counting_support.hpp"
 #include "core/javacompat/int_arithmetic.hpp"
@@ -10,7 +11,6 @@
 namespace morvik::alg_layered::p3order {
 
 namespace ip = internal_properties;
-using graph::NodeType;
 using options_gen::LongEdgeOrderingStrategy;
 using options_gen::OrderingStrategy;
 

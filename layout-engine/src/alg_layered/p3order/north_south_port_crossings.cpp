@@ -5,13 +5,13 @@
 // SOUTH ports of the next normal node, or at the end of the layer, in reverse order of the pushes.
 #include <string>
 
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/p3order/crossings_counter.hpp"
 
 namespace morvik::alg_layered::p3order {
 
 namespace ip = internal_properties;
-using graph::NodeType;
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/p3order/sort_orders.hpp"
 #include "core/adapters/total_order.hpp"
@@ -15,8 +16,6 @@ namespace ip = internal_properties;
 using core::adapters::total_order_cmp;
 using core::options_gen::PortConstraints;
 using core::options_gen::PortSide;
-using graph::LNodeId;
-using graph::LPortId;
 
 std::weak_ordering cmp_combined(const graph::LGraphArena& store, LPortId a, LPortId b) {
     const graph::LPort& pa = store.port(a);

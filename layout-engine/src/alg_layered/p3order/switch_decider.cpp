@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 
 namespace morvik::alg_layered::p3order {
 
 namespace ip = internal_properties;
-using graph::NodeType;
 
 namespace {
 

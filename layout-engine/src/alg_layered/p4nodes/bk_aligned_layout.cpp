@@ -5,6 +5,7 @@
 #include <string>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/spacings/spacings.hpp"
 #include "core/duvaved/float_ops.hpp"
 #include "core/javacompat/math_min_max.hpp"
@@ -13,7 +14,6 @@
 namespace morvik::alg_layered::p4nodes {
 
 using core::javacompat::math_min;
-using graph::LGraphArena;
 
 std::expected<double, std::string> vertical_spacing(const LGraphArena& store, graph::LNodeId a, graph::LNodeId b) {
     const graph::NodeType type_a = store.node(a).node_type;

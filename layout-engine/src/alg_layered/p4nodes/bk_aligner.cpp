@@ -4,6 +4,7 @@
 #include <span>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "core/javacompat/int_arithmetic.hpp"
 #include "core/javacompat/math_min_max.hpp"
 #include "fail.hpp"
@@ -13,8 +14,6 @@ namespace morvik::alg_layered::p4nodes::bk_aligner {
 namespace {
 
 using core::javacompat::math_max;
-using graph::LGraphArena;
-using graph::NodeType;
 
 // Every root's ring runs through nodes of that root only and comes back to it, so that every walk
 // around a block ends. A node whose successor was re-aligned later drops out of its root's ring; it

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "core/javacompat/math_min_max.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "fail.hpp"
@@ -13,7 +14,6 @@ namespace {
 
 using core::javacompat::math_max;
 using core::javacompat::math_min;
-using graph::LGraphArena;
 
 constexpr double INF = std::numeric_limits<double>::infinity();
 

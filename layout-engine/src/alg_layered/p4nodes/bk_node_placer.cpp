@@ -11,6 +11,7 @@
 #include <span>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/p4nodes/bk_compactor.hpp"
 #include "alg_layered/p4nodes/p4nodes.hpp"
@@ -23,8 +24,6 @@ namespace {
 
 using core::javacompat::math_max;
 using core::javacompat::math_min;
-using graph::LGraphArena;
-using graph::NodeType;
 using options_gen::FixedAlignment;
 
 struct Directions {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/p4nodes/p4nodes.hpp"
 #include "alg_layered/spacings/spacings.hpp"
@@ -17,7 +18,6 @@ namespace morvik::alg_layered::p4nodes::interactive {
 namespace {
 
 using core::javacompat::math_max;
-using graph::NodeType;
 
 // The graph's value of the within-layer spacing between a node of type `below` and one of type
 // `above` right over it.

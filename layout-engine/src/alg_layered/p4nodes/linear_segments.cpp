@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/p4nodes/bk_aligned_layout.hpp"
 #include "alg_layered/p4nodes/linear_segments.hpp"
@@ -29,10 +30,7 @@ namespace {
 
 using core::javacompat::math_max;
 using core::javacompat::math_min;
-using graph::LGraphArena;
 using graph::LNode;
-using graph::LNodeId;
-using graph::NodeType;
 
 struct SegmentTag { static constexpr const char* name = "SegmentId"; };
 // A segment's place in the segment list: its creation index while segments are formed and split,

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "core/javacompat/stable_sort.hpp"
 #include "fail.hpp"
@@ -11,10 +12,6 @@
 namespace morvik::alg_layered::p4nodes {
 
 namespace {
-
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LNodeId;
 
 enum class Side : std::uint8_t { LEFT, RIGHT };
 

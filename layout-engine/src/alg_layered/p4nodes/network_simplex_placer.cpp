@@ -13,8 +13,9 @@
 
 #include "alg_common/networksimplex/network_simplex.hpp"
 #include "alg_layered/graph/lgraph_arena.hpp"
-#include "alg_layered/layered_options.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
+#include "alg_layered/layered_options.hpp"
 #include "alg_layered/p4nodes/bk_aligned_layout.hpp"
 #include "alg_layered/p4nodes/p4nodes.hpp"
 #include "alg_layered/spacings/spacings.hpp"
@@ -27,9 +28,6 @@ namespace {
 
 using alg_common::networksimplex::NetworkSimplex;
 using core::options_gen::PortSide;
-using graph::LGraphArena;
-using graph::LNodeId;
-using graph::NodeType;
 using options_gen::NodeFlexibility;
 namespace copt = core::options_gen;
 

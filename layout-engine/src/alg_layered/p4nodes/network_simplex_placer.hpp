@@ -11,7 +11,7 @@
 #include "alg_common/networksimplex/n_graph.hpp"
 #include "alg_layered/graph/ids.hpp"
 #include "alg_layered/options/layered_enums.hpp"
-#include "alg_layered/pipeline.hpp"
+#include "alg_layered/step.hpp"
 
 namespace morvik::alg_layered::p4nodes::network_simplex_placer {
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/p4nodes/bk_aligned_layout.hpp"
 #include "alg_layered/p4nodes/network_simplex_placer.hpp"
 #include "core/options_gen/core_options.hpp"
@@ -20,10 +21,6 @@ namespace morvik::alg_layered::p4nodes::network_simplex_placer {
 namespace {
 
 using core::options_gen::PortSide;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LNodeId;
-using graph::NodeType;
 using options_gen::NodeFlexibility;
 
 constexpr std::int32_t IN_PATH = 0;

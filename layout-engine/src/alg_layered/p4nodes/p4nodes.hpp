@@ -4,7 +4,18 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "alg_layered/pipeline.hpp"
+#include "alg_layered/step.hpp"
+
+namespace morvik::alg_layered::p4nodes {
+
+// The row of the strategy in the phase's table, and the dispatcher: runs the node placer of the
+// strategy on the graph, lending the random state to those whose row says so. Both in strategies.cpp.
+const step_table::StrategyRow<options_gen::NodePlacementStrategy>& strategy_row(
+    options_gen::NodePlacementStrategy strategy);
+StepResult process(options_gen::NodePlacementStrategy strategy, graph::LGraphArena& store, graph::LGraphId graph,
+                   core::javacompat::JavaRandom& random);
+
+}  // namespace morvik::alg_layered::p4nodes
 
 namespace morvik::alg_layered::p4nodes::bk {
 

@@ -5,10 +5,10 @@
 #include <limits>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 
 namespace morvik::alg_layered::p4nodes {
 
-using graph::LGraphArena;
 using options_gen::EdgeStraighteningStrategy;
 
 void ThresholdStrategy::reset(std::size_t node_count) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/p5edges/orthogonal.hpp"
@@ -19,11 +20,6 @@ namespace morvik::alg_layered::p5edges::polyline {
 
 using core::options_gen::PortSide;
 using graph::KVector;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LNodeId;
-using graph::LPortId;
-using graph::NodeType;
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "core/duvaved/float_ops.hpp"
 #include "core/javacompat/math_min_max.hpp"
 #include "fail.hpp"
@@ -13,7 +14,6 @@ namespace morvik::alg_layered::p5edges {
 
 using core::javacompat::math_max;
 using core::javacompat::math_min;
-using graph::LPortId;
 
 HyperEdgeSegment& SegmentStore::segment(SegmentId id) { return morvik::graph::arena_at(segments, id); }
 const HyperEdgeSegment& SegmentStore::segment(SegmentId id) const { return morvik::graph::arena_at(segments, id); }

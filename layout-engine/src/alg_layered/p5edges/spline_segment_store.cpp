@@ -6,6 +6,7 @@
 #include <string>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "core/javacompat/math_min_max.hpp"
 #include "core/util/java_text.hpp"
@@ -18,11 +19,6 @@ namespace splines {
 using core::javacompat::math_max;
 using core::javacompat::math_min;
 using core::options_gen::PortSide;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LNodeId;
-using graph::LPortId;
-using graph::NodeType;
 
 namespace {
 

@@ -10,21 +10,17 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/alternating_layer_unzipper.hpp"
+#include "alg_layered/processors/long_edge_splitter.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "fail.hpp"
 
 namespace morvik::alg_layered::processors::alternating_layer_unzipper {
 
 namespace ip = internal_properties;
-using graph::LayerId;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LGraphId;
-using graph::LNodeId;
-using graph::NodeType;
 
 namespace {
 

@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/breaking_point_inserter.hpp"
 #include "alg_layered/processors/wrapping_support.hpp"
 #include "core/javacompat/int_arithmetic.hpp"
 #include "core/options_gen/core_options.hpp"
@@ -27,13 +28,6 @@ using core::javacompat::wrap_abs;
 using core::javacompat::wrap_add;
 using core::javacompat::wrap_sub;
 using core::options_gen::PortSide;
-using graph::LayerId;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LGraphId;
-using graph::LNodeId;
-using graph::LPortId;
-using graph::NodeType;
 using ip::BPInfoId;
 using ip::BPInfoStore;
 

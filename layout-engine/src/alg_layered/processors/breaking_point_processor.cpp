@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/lgraph_util/lgraph_util.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/breaking_point_processor.hpp"
+#include "alg_layered/processors/long_edge_joiner.hpp"
 #include "alg_layered/processors/wrapping_support.hpp"
 #include "core/javacompat/int_arithmetic.hpp"
 #include "fail.hpp"
@@ -23,13 +25,6 @@ namespace morvik::alg_layered::processors::breaking_point_processor {
 
 namespace ip = internal_properties;
 namespace ws = wrapping_support;
-using graph::LayerId;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LGraphId;
-using graph::LNodeId;
-using graph::LPortId;
-using graph::NodeType;
 using ip::BPInfoId;
 
 namespace {

@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/p5edges/spline_segment_store.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/breaking_point_remover.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "fail.hpp"
 
@@ -23,11 +24,6 @@ namespace ip = internal_properties;
 using core::options_gen::EdgeRouting;
 using graph::KVector;
 using graph::KVectorChain;
-using graph::LayerId;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LGraphId;
-using graph::LNodeId;
 using ip::BPInfoId;
 
 namespace {

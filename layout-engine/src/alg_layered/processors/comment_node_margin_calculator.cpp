@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/comment_node_margin_calculator.hpp"
 #include "alg_layered/spacings/spacings.hpp"
 #include "core/options_gen/core_options.hpp"
 
@@ -14,8 +15,6 @@ namespace morvik::alg_layered::processors::comment_node_margin_calculator {
 
 namespace ip = internal_properties;
 namespace copt = core::options_gen;
-using graph::LGraphArena;
-using graph::LNodeId;
 
 CommentRow row_of(const LGraphArena& store, const ip::LNodeIds& boxes, double comment_comment) {
     CommentRow row;

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/comment_node_margin_calculator.hpp"
+#include "alg_layered/processors/comment_postprocessor.hpp"
 #include "alg_layered/spacings/spacings.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "fail.hpp"
@@ -22,9 +24,6 @@ namespace morvik::alg_layered::processors::comment_postprocessor {
 namespace ip = internal_properties;
 namespace copt = core::options_gen;
 using graph::KVector;
-using graph::LGraphArena;
-using graph::LNodeId;
-using graph::LPortId;
 
 namespace {
 

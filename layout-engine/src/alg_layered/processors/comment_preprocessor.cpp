@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/lgraph_util/lgraph_util.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/comment_preprocessor.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "fail.hpp"
 
@@ -19,10 +20,6 @@ namespace morvik::alg_layered::processors::comment_preprocessor {
 namespace ip = internal_properties;
 namespace copt = core::options_gen;
 using copt::PortSide;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LNodeId;
-using graph::LPortId;
 
 namespace {
 

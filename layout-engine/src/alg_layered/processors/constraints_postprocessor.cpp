@@ -4,7 +4,7 @@
 
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/layered_options.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/constraints_postprocessor.hpp"
 
 namespace morvik::alg_layered::processors::constraints_postprocessor {
 

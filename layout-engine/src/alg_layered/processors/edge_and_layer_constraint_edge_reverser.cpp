@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/lgraph_util/lgraph_util.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/edge_and_layer_constraint_edge_reverser.hpp"
 #include "core/javacompat/int_arithmetic.hpp"
 #include "core/options_gen/core_options.hpp"
 
@@ -16,10 +17,6 @@ namespace morvik::alg_layered::processors::edge_and_layer_constraint_edge_revers
 
 namespace ip = internal_properties;
 using core::options_gen::PortSide;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LNodeId;
-using graph::LPortId;
 using options_gen::EdgeConstraint;
 using options_gen::LayerConstraint;
 

@@ -3,16 +3,15 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/processors/end_label_cells.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/end_label_postprocessor.hpp"
 #include "fail.hpp"
 
 namespace morvik::alg_layered::processors::end_label_postprocessor {
 
 namespace ip = internal_properties;
-using graph::LNodeId;
-using graph::NodeType;
 
 StepResult process(graph::LGraphArena& store, graph::LGraphId graph_id) {
     for (graph::LayerId layer : store.graph(graph_id).layers) {

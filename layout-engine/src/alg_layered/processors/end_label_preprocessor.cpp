@@ -9,10 +9,11 @@
 #include "alg_common/nodespacing/node_margin_calculator.hpp"
 #include "alg_common/overlaps/rectangle_strip_overlap_remover.hpp"
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/processors/end_label_cells.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/end_label_preprocessor.hpp"
 #include "core/options_gen/core_options.hpp"
 
 namespace morvik::alg_layered::processors::end_label_preprocessor {
@@ -25,11 +26,6 @@ using copt::Direction;
 using copt::EdgeLabelPlacement;
 using copt::PortSide;
 using core::adapters::LabelSide;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LLabelId;
-using graph::LNodeId;
-using graph::LPortId;
 
 namespace {
 

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/processors/end_label_cells.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/end_label_sorter.hpp"
 #include "core/javacompat/stable_sort.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "fail.hpp"
@@ -18,11 +19,6 @@ namespace morvik::alg_layered::processors::end_label_sorter {
 
 namespace ip = internal_properties;
 using core::options_gen::EdgeLabelPlacement;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LLabelId;
-using graph::LNodeId;
-using graph::LPortId;
 
 namespace {
 

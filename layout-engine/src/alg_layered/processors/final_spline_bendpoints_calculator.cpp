@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/p5edges/spline_segment_store.hpp"
 #include "alg_layered/p5edges/splines/nub_spline.hpp"
 #include "alg_layered/p5edges/splines/splines_math.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/final_spline_bendpoints_calculator.hpp"
 #include "fail.hpp"
 
 namespace morvik::alg_layered::processors::final_spline_bendpoints_calculator {
@@ -24,11 +25,6 @@ namespace {
 
 using core::options_gen::PortSide;
 using graph::KVector;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LNodeId;
-using graph::LPortId;
-using graph::NodeType;
 using p5edges::SplineSegmentStore;
 using p5edges::splines::EdgeInformation;
 using p5edges::splines::SplineSegment;

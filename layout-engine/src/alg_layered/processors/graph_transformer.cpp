@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/graph_transformer.hpp"
 #include "core/duvaved/float_ops.hpp"
 #include "core/javacompat/int_arithmetic.hpp"
 #include "core/options_gen/core_options.hpp"
@@ -21,10 +22,6 @@ using copt::Alignment;
 using copt::NodeLabelPlacement;
 using copt::PortSide;
 using graph::KVector;
-using graph::LGraphArena;
-using graph::LNodeId;
-using graph::LPortId;
-using graph::NodeType;
 using graph::PropertyMap;
 using options_gen::InLayerConstraint;
 using options_gen::LayerConstraint;

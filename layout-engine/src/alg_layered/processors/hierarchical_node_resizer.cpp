@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/lgraph_util/lgraph_util.hpp"
-#include "alg_layered/processors/hierarchical_port_processors.hpp"
-#include "alg_layered/ruv_layered.hpp"
+#include "alg_layered/processors/hierarchical_node_resizer.hpp"
 #include "core/options_gen/core_options.hpp"
 
 namespace morvik::alg_layered::processors::hierarchical_node_resizer {
@@ -17,15 +17,12 @@ namespace morvik::alg_layered::processors::hierarchical_node_resizer {
 namespace copt = core::options_gen;
 namespace ip = internal_properties;
 using graph::KVector;
-using graph::LGraphArena;
-using graph::LGraphId;
-using graph::LNodeId;
 using options_gen::GraphProperties;
 
 StepResult process(LGraphArena& store, LGraphId graph) {
     // The graph is sized as a graph laid out on its own; a fixed graph size has no say here.
-    ruv_layered::unlayer(store, graph);
-    ruv_layered::resize_graph(store, graph, ruv_layered::FixedGraphSize::IGNORED);
+    lgraph_util::unlayer(store, graph);
+    lgraph_util::resize_graph(store, graph, lgraph_util::FixedGraphSize::IGNORED);
 
     graph::LGraph& g = store.graph(graph);
     const bool external_ports = g.properties.get(ip::GRAPH_PROPERTIES).contains(GraphProperties::EXTERNAL_PORTS);

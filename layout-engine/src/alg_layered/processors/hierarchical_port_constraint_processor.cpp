@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/lgraph_util/lgraph_util.hpp"
-#include "alg_layered/processors/hierarchical_port_processors.hpp"
+#include "alg_layered/processors/hierarchical_port_constraint_processor.hpp"
 #include "core/adapters/total_order.hpp"
 #include "core/javacompat/tim_sort.hpp"
 #include "core/options_gen/core_options.hpp"
@@ -24,13 +25,6 @@ namespace morvik::alg_layered::processors::hierarchical_port_constraint_processo
 namespace ip = internal_properties;
 using core::options_gen::PortConstraints;
 using core::options_gen::PortSide;
-using graph::LayerId;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LGraphId;
-using graph::LNodeId;
-using graph::LPortId;
-using graph::NodeType;
 
 namespace {
 

@@ -5,17 +5,16 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
-#include "alg_layered/processors/hierarchical_port_processors.hpp"
+#include "alg_layered/processors/hierarchical_port_dummy_size_processor.hpp"
 #include "core/options_gen/core_options.hpp"
 
 namespace morvik::alg_layered::processors::hierarchical_port_dummy_size_processor {
 
 namespace ip = internal_properties;
 using core::options_gen::PortSide;
-using graph::LGraphArena;
-using graph::LNodeId;
 
 void set_widths(LGraphArena& store, const std::vector<LNodeId>& nodes, bool top_down, double delta) {
     const double step = top_down ? delta : -delta;

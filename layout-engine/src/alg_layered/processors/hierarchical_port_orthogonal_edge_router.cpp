@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/p5edges/orthogonal_routing_generator.hpp"
-#include "alg_layered/processors/hierarchical_port_processors.hpp"
+#include "alg_layered/processors/hierarchical_port_orthogonal_edge_router.hpp"
 #include "core/duvaved/float_ops.hpp"
 #include "core/javacompat/java_random.hpp"
 #include "core/javacompat/tim_sort.hpp"
@@ -30,13 +31,6 @@ using copt::PortConstraints;
 using copt::PortSide;
 using core::duvaved::max_ignoring_nan;
 using graph::KVector;
-using graph::LayerId;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LGraphId;
-using graph::LNodeId;
-using graph::LPortId;
-using graph::NodeType;
 
 namespace {
 

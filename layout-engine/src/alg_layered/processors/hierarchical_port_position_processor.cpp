@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
-#include "alg_layered/processors/hierarchical_port_processors.hpp"
+#include "alg_layered/processors/hierarchical_port_position_processor.hpp"
 #include "core/options_gen/core_options.hpp"
 
 namespace morvik::alg_layered::processors::hierarchical_port_position_processor {
@@ -13,8 +14,6 @@ namespace morvik::alg_layered::processors::hierarchical_port_position_processor 
 namespace ip = internal_properties;
 using core::options_gen::PortConstraints;
 using core::options_gen::PortSide;
-using graph::LGraphArena;
-using graph::LNodeId;
 
 void fix_coordinates(LGraphArena& store, graph::LayerId layer, graph::LGraphId graph) {
     const PortConstraints constraints = store.graph(graph).properties.get(core::options_gen::PORT_CONSTRAINTS);

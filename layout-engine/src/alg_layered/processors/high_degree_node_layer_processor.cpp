@@ -17,16 +17,12 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/layered_options.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/high_degree_node_layer_processor.hpp"
 #include "fail.hpp"
 
 namespace morvik::alg_layered::processors::high_degree_node_layer_processor {
-
-using graph::LayerId;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LNodeId;
 
 namespace {
 

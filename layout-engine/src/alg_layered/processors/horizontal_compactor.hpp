@@ -11,7 +11,7 @@
 #include "alg_layered/compaction/lgraph_to_cgraph_transformer.hpp"
 #include "alg_layered/compaction/special_spacings_handler.hpp"
 #include "alg_layered/options/layered_enums.hpp"
-#include "alg_layered/pipeline.hpp"
+#include "alg_layered/step.hpp"
 
 namespace morvik::alg_layered::processors::horizontal_compactor {
 

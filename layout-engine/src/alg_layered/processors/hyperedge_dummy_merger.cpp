@@ -7,19 +7,15 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/hyperedge_dummy_merger.hpp"
 #include "fail.hpp"
 
 namespace morvik::alg_layered::processors::hyperedge_dummy_merger {
 
 namespace ip = internal_properties;
 using core::options_gen::PortSide;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LNodeId;
-using graph::LPortId;
-using graph::NodeType;
 
 namespace {
 

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/graph/names.hpp"
+#include "alg_layered/processors/hypernode_processor.hpp"
 #include "core/javacompat/math_min_max.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "fail.hpp"
@@ -20,10 +21,6 @@ namespace morvik::alg_layered::processors::hypernode_processor {
 using core::javacompat::math_min;
 using core::options_gen::PortSide;
 using graph::KVector;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LNodeId;
-using graph::LPortId;
 
 namespace {
 

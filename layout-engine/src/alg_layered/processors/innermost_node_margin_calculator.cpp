@@ -3,7 +3,7 @@
 #include "alg_common/nodespacing/node_margin_calculator.hpp"
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/lgraph_adapters/lgraph_adapter.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/innermost_node_margin_calculator.hpp"
 
 namespace morvik::alg_layered::processors::innermost_node_margin_calculator {
 

@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/interactive_external_port_positioner.hpp"
 #include "core/duvaved/float_ops.hpp"
 #include "fail.hpp"
 
@@ -22,11 +23,6 @@ namespace morvik::alg_layered::processors::interactive_external_port_positioner 
 namespace ip = internal_properties;
 using core::duvaved::max_ignoring_nan;
 using core::duvaved::min_ignoring_nan;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LNodeId;
-using graph::LPortId;
-using graph::NodeType;
 using options_gen::GraphProperties;
 using options_gen::InLayerConstraint;
 using options_gen::LayerConstraint;

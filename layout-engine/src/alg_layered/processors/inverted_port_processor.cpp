@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/lgraph_util/lgraph_util.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/inverted_port_processor.hpp"
+#include "alg_layered/processors/long_edge_splitter.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "fail.hpp"
 
@@ -17,11 +19,6 @@ namespace ip = internal_properties;
 using core::options_gen::EdgeLabelPlacement;
 using core::options_gen::PortConstraints;
 using core::options_gen::PortSide;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LNodeId;
-using graph::LPortId;
-using graph::NodeType;
 
 namespace {
 

@@ -5,9 +5,10 @@
 
 #include "alg_common/nodespacing/node_size_and_label_driver.hpp"
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/lgraph_adapters/lgraph_adapter.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/label_and_node_size_processor.hpp"
 #include "core/duvaved/float_ops.hpp"
 #include "core/options_gen/core_options.hpp"
 
@@ -17,9 +18,6 @@ namespace ip = internal_properties;
 namespace copt = core::options_gen;
 using copt::PortLabelPlacement;
 using copt::PortSide;
-using graph::LGraphArena;
-using graph::LNodeId;
-using graph::NodeType;
 
 namespace {
 

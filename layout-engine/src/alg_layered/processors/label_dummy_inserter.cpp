@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/label_dummy_inserter.hpp"
+#include "alg_layered/processors/long_edge_splitter.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "fail.hpp"
 
@@ -17,12 +19,6 @@ namespace ip = internal_properties;
 namespace copt = core::options_gen;
 using copt::Direction;
 using copt::EdgeLabelPlacement;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LLabelId;
-using graph::LNodeId;
-using graph::LPortId;
-using graph::NodeType;
 
 namespace {
 

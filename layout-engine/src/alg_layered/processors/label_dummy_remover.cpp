@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/label_dummy_inserter.hpp"
+#include "alg_layered/processors/label_dummy_remover.hpp"
+#include "alg_layered/processors/long_edge_joiner.hpp"
 #include "core/adapters/label_side.hpp"
 #include "core/options_gen/core_options.hpp"
 
@@ -18,10 +21,6 @@ namespace ip = internal_properties;
 namespace copt = core::options_gen;
 using core::adapters::LabelSide;
 using copt::Direction;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LLabelId;
-using graph::LNodeId;
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
-#include "alg_layered/processors/processors.hpp"
 #include "core/adapters/total_order.hpp"
 #include "core/javacompat/stable_sort.hpp"
 #include "core/options_gen/core_options.hpp"
@@ -22,13 +22,6 @@ namespace morvik::alg_layered::processors::label_dummy_switcher {
 
 namespace ip = internal_properties;
 namespace copt = core::options_gen;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LGraphId;
-using graph::LLabelId;
-using graph::LNodeId;
-using graph::LPortId;
-using graph::NodeType;
 using options_gen::CenterEdgeLabelPlacementStrategy;
 using Strategy = CenterEdgeLabelPlacementStrategy;
 

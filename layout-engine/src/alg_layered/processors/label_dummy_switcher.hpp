@@ -3,7 +3,7 @@
 #pragma once
 
 #include "alg_layered/graph/ids.hpp"
-#include "alg_layered/pipeline.hpp"
+#include "alg_layered/step.hpp"
 #include "graph/property.hpp"
 
 namespace morvik::alg_layered::processors::label_dummy_switcher {

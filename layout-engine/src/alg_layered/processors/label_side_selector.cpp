@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/end_label_preprocessor.hpp"
+#include "alg_layered/processors/label_dummy_inserter.hpp"
+#include "alg_layered/processors/label_side_selector.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "fail.hpp"
 
@@ -19,13 +22,6 @@ namespace ip = internal_properties;
 namespace copt = core::options_gen;
 using copt::PortSide;
 using core::adapters::LabelSide;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LGraphId;
-using graph::LLabelId;
-using graph::LNodeId;
-using graph::LPortId;
-using graph::NodeType;
 using options_gen::EdgeLabelSideSelection;
 
 namespace {

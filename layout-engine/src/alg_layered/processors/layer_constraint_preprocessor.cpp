@@ -7,19 +7,15 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/layer_constraint_preprocessor.hpp"
 #include "fail.hpp"
 
 namespace morvik::alg_layered::processors::layer_constraint_preprocessor {
 
 namespace ip = internal_properties;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LNodeId;
-using graph::LPortId;
-using graph::NodeType;
 using options_gen::LayerConstraint;
 
 namespace {

@@ -4,7 +4,8 @@
 #include <limits>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/graph/names.hpp"
+#include "alg_layered/processors/layer_size_and_graph_height_calculator.hpp"
 #include "core/duvaved/float_ops.hpp"
 #include "core/options_gen/core_options.hpp"
 
@@ -13,7 +14,6 @@ namespace morvik::alg_layered::processors::layer_size_and_graph_height_calculato
 using core::duvaved::max_ignoring_nan;
 using core::duvaved::min_ignoring_nan;
 using graph::LNode;
-using graph::NodeType;
 
 StepResult process(graph::LGraphArena& store, graph::LGraphId graph_id) {
     double min_top = std::numeric_limits<double>::infinity();

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/lgraph_util/lgraph_util.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/long_edge_joiner.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "fail.hpp"
 
@@ -18,10 +19,6 @@ namespace morvik::alg_layered::processors::long_edge_joiner {
 
 using core::options_gen::PortSide;
 using graph::KVector;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LNodeId;
-using graph::LPortId;
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/processors/node_promotion.hpp"
-#include "alg_layered/processors/processors.hpp"
 #include "core/javacompat/int_arithmetic.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "fail.hpp"
@@ -26,11 +26,6 @@ namespace morvik::alg_layered::processors::node_promotion {
 using core::javacompat::wrap_add;
 using core::javacompat::wrap_mul;
 using core::javacompat::wrap_sub;
-using graph::LayerId;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LGraphId;
-using graph::LNodeId;
 using options_gen::NodePromotionStrategy;
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/options/layered_enums.hpp"
-#include "alg_layered/pipeline.hpp"
+#include "alg_layered/step.hpp"
 
 namespace morvik::alg_layered::processors::node_promotion {
 
@@ -82,5 +82,8 @@ struct RunStats {
 RunStats run(graph::LGraphArena& store, graph::LGraphId graph);
 // The model-order strategies (left to right, or right to left).
 RunStats run_model_order(graph::LGraphArena& store, graph::LGraphId graph, bool left_to_right);
+
+// Moves nodes to other layers by the graph's node promotion strategy; always succeeds.
+StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
 
 }  // namespace morvik::alg_layered::processors::node_promotion

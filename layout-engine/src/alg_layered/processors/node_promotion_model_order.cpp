@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/p3order/sort_orders.hpp"
 #include "alg_layered/processors/node_promotion.hpp"
@@ -28,12 +29,6 @@
 namespace morvik::alg_layered::processors::node_promotion {
 
 namespace ip = internal_properties;
-using graph::LayerId;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LGraphId;
-using graph::LNodeId;
-using graph::NodeType;
 
 namespace {
 

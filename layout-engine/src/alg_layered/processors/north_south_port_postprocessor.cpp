@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/north_south_port_postprocessor.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "fail.hpp"
 
@@ -21,11 +22,6 @@ namespace ip = internal_properties;
 using core::options_gen::EdgeRouting;
 using core::options_gen::PortSide;
 using graph::KVector;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LNodeId;
-using graph::LPortId;
-using graph::NodeType;
 
 namespace {
 

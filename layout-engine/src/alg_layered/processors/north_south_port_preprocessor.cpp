@@ -15,9 +15,10 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/north_south_port_preprocessor.hpp"
 #include "core/javacompat/stable_sort.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "fail.hpp"
@@ -27,11 +28,6 @@ namespace morvik::alg_layered::processors::north_south_port_preprocessor {
 namespace ip = internal_properties;
 using core::options_gen::PortConstraints;
 using core::options_gen::PortSide;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LNodeId;
-using graph::LPortId;
-using graph::NodeType;
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/partition_postprocessor.hpp"
 
 namespace morvik::alg_layered::processors::partition_postprocessor {
 

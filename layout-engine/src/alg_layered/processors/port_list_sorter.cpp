@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/port_list_sorter.hpp"
 #include "core/adapters/total_order.hpp"
 #include "core/javacompat/stable_sort.hpp"
 #include "core/options_gen/core_options.hpp"
@@ -21,9 +22,6 @@ namespace ip = internal_properties;
 using core::adapters::total_order_cmp;
 using core::options_gen::PortConstraints;
 using core::options_gen::PortSide;
-using graph::LGraphArena;
-using graph::LNodeId;
-using graph::LPortId;
 
 namespace {
 

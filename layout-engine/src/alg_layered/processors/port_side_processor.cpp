@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/lgraph_util/lgraph_util.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/port_side_processor.hpp"
 #include "core/options_gen/core_options.hpp"
 
 namespace morvik::alg_layered::processors::port_side_processor {
@@ -14,9 +15,6 @@ namespace morvik::alg_layered::processors::port_side_processor {
 namespace ip = internal_properties;
 using core::options_gen::PortConstraints;
 using core::options_gen::PortSide;
-using graph::LGraphArena;
-using graph::LNodeId;
-using graph::LPortId;
 
 namespace {
 

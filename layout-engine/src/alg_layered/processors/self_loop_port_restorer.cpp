@@ -5,7 +5,7 @@
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/loops/ordering.hpp"
 #include "alg_layered/loops/self_loop_holder.hpp"
-#include "alg_layered/processors/self_loop_processors.hpp"
+#include "alg_layered/processors/self_loop_port_restorer.hpp"
 
 namespace morvik::alg_layered::processors::self_loop_port_restorer {
 

@@ -3,7 +3,7 @@
 
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/loops/self_loop_holder.hpp"
-#include "alg_layered/processors/self_loop_processors.hpp"
+#include "alg_layered/processors/self_loop_postprocessor.hpp"
 
 namespace morvik::alg_layered::processors::self_loop_postprocessor {
 

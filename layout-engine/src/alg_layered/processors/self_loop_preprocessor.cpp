@@ -6,7 +6,7 @@
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/loops/self_loop_holder.hpp"
-#include "alg_layered/processors/self_loop_processors.hpp"
+#include "alg_layered/processors/self_loop_preprocessor.hpp"
 #include "core/options_gen/core_options.hpp"
 
 namespace morvik::alg_layered::processors::self_loop_preprocessor {

@@ -5,7 +5,7 @@
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/loops/routing.hpp"
 #include "alg_layered/loops/self_loop_holder.hpp"
-#include "alg_layered/processors/self_loop_processors.hpp"
+#include "alg_layered/processors/self_loop_router.hpp"
 #include "core/javacompat/java_random.hpp"
 
 namespace morvik::alg_layered::processors::self_loop_router {

@@ -4,7 +4,7 @@
 
 #include "alg_layered/graph/lgraph_arena.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/semi_interactive_crossmin_processor.hpp"
 #include "core/adapters/total_order.hpp"
 #include "core/javacompat/tim_sort.hpp"
 #include "core/options_gen/core_options.hpp"

@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/lgraph_util/lgraph_util.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/single_edge_graph_wrapper.hpp"
 #include "alg_layered/processors/wrapping_support.hpp"
 #include "fail.hpp"
 
@@ -17,11 +18,6 @@ namespace morvik::alg_layered::processors::single_edge_graph_wrapper {
 
 namespace ip = internal_properties;
 namespace ws = wrapping_support;
-using graph::LayerId;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LGraphId;
-using graph::LNodeId;
 
 StepResult process(LGraphArena& store, LGraphId graph) {
     if (store.graph(graph).layers.empty()) return {};

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/p3order/model_order_node_comparator.hpp"
 #include "alg_layered/p3order/model_order_port_comparator.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/sort_by_input_order_of_model.hpp"
 #include "core/javacompat/tim_sort.hpp"
 #include "core/options_gen/core_options.hpp"
 
@@ -22,12 +23,6 @@ namespace morvik::alg_layered::processors::sort_by_input_order_of_model {
 
 namespace ip = internal_properties;
 using core::options_gen::PortConstraints;
-using graph::LayerId;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LNodeId;
-using graph::LPortId;
-using graph::NodeType;
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Statistics, cut strategies, validations and wrap dummies of graph wrapping.
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/long_edge_splitter.hpp"
 #include "alg_layered/processors/wrapping_support.hpp"
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "core/options_gen/core_options.hpp"
@@ -19,13 +20,6 @@ namespace morvik::alg_layered::processors::wrapping_support {
 namespace ip = internal_properties;
 using core::options_gen::Direction;
 using core::options_gen::PortSide;
-using graph::LayerId;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LGraphId;
-using graph::LNodeId;
-using graph::LPortId;
-using graph::NodeType;
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/lgraph_util/lgraph_util.hpp"
@@ -17,11 +18,6 @@ namespace morvik::alg_layered::transferrer {
 
 namespace {
 
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LGraphId;
-using graph::LNodeId;
-using graph::LPortId;
 using morvik::graph::KVector;
 using morvik::graph::KVectorChain;
 using morvik::graph::NodeId;

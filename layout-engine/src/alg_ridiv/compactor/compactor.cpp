@@ -9,6 +9,7 @@
 #include "alg_ridiv/compactor/dc_polyomino.hpp"
 #include "alg_ridiv/ridiv_options.hpp"
 #include "core/javacompat/int_arithmetic.hpp"
+#include "core/options_gen/core_options.hpp"
 
 namespace morvik::alg_ridiv::compactor {
 
@@ -40,7 +41,7 @@ double cell_side(const DCGraph& graph) {
 // cells stretched far past any drawing).
 double aspect_ratio(const DCGraph& graph) {
     constexpr double MOST = 2147483647.0;
-    const std::optional<double> stored = graph.properties.try_get_by_id<double>("org.vedidiz.ruv.aspectRatio");
+    const std::optional<double> stored = graph.properties.try_get_by_id<double>(core::options_gen::ASPECT_RATIO.id());
     if (!stored || !std::isfinite(*stored) || *stored <= 0.0) return 1.0;
     if (*stored > MOST || *stored < 1.0 / MOST) return 1.0;
     return *stored;

@@ -9,6 +9,7 @@
 #include "core/adapters/total_order.hpp"
 #include "core/duvaved/float_ops.hpp"
 #include "core/javacompat/stable_sort.hpp"
+#include "core/options_gen/core_options.hpp"
 #include "fail.hpp"
 
 namespace morvik::alg_zevizu::components {
@@ -103,7 +104,7 @@ void place_at_padding(TArena& arena, TGraph& graph) {
 }  // namespace
 
 std::vector<TGraph> split(TArena& arena, TGraph graph) {
-    const std::optional<bool> separate = graph.properties.try_get_by_id<bool>("org.vedidiz.ruv.separateConnectedComponents");
+    const std::optional<bool> separate = graph.properties.try_get_by_id<bool>(core::options_gen::SEPARATE_CONNECTED_COMPONENTS.id());
     if (separate.has_value() && !*separate) {
         std::vector<TGraph> whole;
         whole.push_back(std::move(graph));
@@ -159,7 +160,7 @@ TGraph pack(TArena& arena, std::vector<TGraph> components) {
         std::int32_t priority = 0;
         for (TNodeId n : c.nodes) {
             const std::optional<std::int32_t> p =
-                arena.node(n).properties.try_get_by_id<std::int32_t>("org.vedidiz.ruv.priority");
+                arena.node(n).properties.try_get_by_id<std::int32_t>(core::options_gen::PRIORITY.id());
             priority = static_cast<std::int32_t>(static_cast<std::uint32_t>(priority) +
                                                  static_cast<std::uint32_t>(p.value_or(1)));
         }

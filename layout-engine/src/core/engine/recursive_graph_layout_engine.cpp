@@ -6,11 +6,11 @@
 #include <optional>
 #include <utility>
 
+#include "core/data/resolved_algorithm.hpp"
 #include "core/duvaved/duvaved.hpp"
 #include "core/options_gen/core_options.hpp"
-#include "core/registry/quoted_text.hpp"
-#include "core/registry/resolved_algorithm.hpp"
 #include "core/util/java_text.hpp"
+#include "core/util/quoted_text.hpp"
 
 namespace morvik::core {
 

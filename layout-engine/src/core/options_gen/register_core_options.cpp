@@ -1,6 +1,6 @@
 #include "core/data/option_kind.hpp"
+#include "core/data/resolved_algorithm.hpp"
 #include "core/options_gen/core_options.hpp"
-#include "core/registry/resolved_algorithm.hpp"
 
 namespace morvik::core::options_gen {
 

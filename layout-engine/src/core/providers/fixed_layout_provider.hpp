@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/options_gen/core_options.hpp"
 #include "core/registry/layout_provider.hpp"
 #include "graph/kvector.hpp"
 #include "graph/property.hpp"
@@ -16,9 +17,9 @@ namespace morvik::core::providers {
 namespace fixed {
 
 // A prescribed position of a node, port or label.
-inline constinit const graph::Property<graph::KVector> POSITION{"org.vedidiz.ruv.position"};
+inline constinit const graph::Property<graph::KVector> POSITION{core::options_gen::POSITION, nullptr};
 // Room around the content; the fixed algorithm's default differs from the core padding.
-inline constinit const graph::Property<graph::Spacing> PADDING{"org.vedidiz.ruv.padding",
+inline constinit const graph::Property<graph::Spacing> PADDING{core::options_gen::PADDING,
                                                                [] { return graph::Spacing::uniform(15.0); }};
 
 // The node's outgoing edges, then those of each of its ports in port order (an edge once per end).

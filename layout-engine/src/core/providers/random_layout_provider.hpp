@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/options_gen/core_options.hpp"
 #include "core/registry/layout_provider.hpp"
 #include "graph/property.hpp"
 #include "graph/spacing.hpp"
@@ -12,12 +13,12 @@ namespace morvik::core::providers {
 
 namespace random {
 
-inline constinit const graph::Property<std::int32_t> RANDOM_SEED{"org.vedidiz.ruv.randomSeed", [] { return 0; }};
+inline constinit const graph::Property<std::int32_t> RANDOM_SEED{core::options_gen::RANDOM_SEED, [] { return 0; }};
 // 1.6 as a 32-bit float, widened.
-inline constinit const graph::Property<double> ASPECT_RATIO{"org.vedidiz.ruv.aspectRatio",
+inline constinit const graph::Property<double> ASPECT_RATIO{core::options_gen::ASPECT_RATIO,
                                                             [] { return static_cast<double>(1.6f); }};
-inline constinit const graph::Property<double> SPACING_NODE_NODE{"org.vedidiz.ruv.spacing.nodeNode", [] { return 15.0; }};
-inline constinit const graph::Property<graph::Spacing> PADDING{"org.vedidiz.ruv.padding",
+inline constinit const graph::Property<double> SPACING_NODE_NODE{core::options_gen::SPACING_NODE_NODE, [] { return 15.0; }};
+inline constinit const graph::Property<graph::Spacing> PADDING{core::options_gen::PADDING,
                                                                [] { return graph::Spacing::uniform(15.0); }};
 
 }  // namespace random

@@ -10,7 +10,10 @@
 
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/loops/self_loop_holder.hpp"
-#include "alg_layered/processors/self_loop_processors.hpp"
+#include "alg_layered/processors/self_loop_port_restorer.hpp"
+#include "alg_layered/processors/self_loop_postprocessor.hpp"
+#include "alg_layered/processors/self_loop_preprocessor.hpp"
+#include "alg_layered/processors/self_loop_router.hpp"
 #include "core/javacompat/java_random.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "layered/lgraph_builder.hpp"

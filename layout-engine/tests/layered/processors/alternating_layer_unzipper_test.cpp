@@ -8,7 +8,7 @@
 
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/alternating_layer_unzipper.hpp"
 #include "layered/lgraph_builder.hpp"
 
 namespace {

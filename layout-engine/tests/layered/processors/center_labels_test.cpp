@@ -6,7 +6,9 @@
 
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/label_dummy_inserter.hpp"
+#include "alg_layered/processors/label_dummy_remover.hpp"
+#include "alg_layered/processors/label_side_selector.hpp"
 #include "core/adapters/label_side.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "layered/lgraph_builder.hpp"

@@ -7,7 +7,9 @@
 
 #include "abort_text.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/comment_node_margin_calculator.hpp"
+#include "alg_layered/processors/comment_postprocessor.hpp"
+#include "alg_layered/processors/comment_preprocessor.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "layered/lgraph_builder.hpp"
 

@@ -3,7 +3,7 @@
 
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/processors/end_label_cells.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/end_label_sorter.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "layered/lgraph_builder.hpp"
 

@@ -7,7 +7,7 @@
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/p5edges/spline_segment_store.hpp"
 #include "alg_layered/p5edges/splines/splines.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/final_spline_bendpoints_calculator.hpp"
 #include "core/javacompat/java_random.hpp"
 #include "layered/lgraph_builder.hpp"
 

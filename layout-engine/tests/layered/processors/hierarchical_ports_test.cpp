@@ -11,7 +11,11 @@
 
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
-#include "alg_layered/processors/hierarchical_port_processors.hpp"
+#include "alg_layered/processors/hierarchical_node_resizer.hpp"
+#include "alg_layered/processors/hierarchical_port_constraint_processor.hpp"
+#include "alg_layered/processors/hierarchical_port_dummy_size_processor.hpp"
+#include "alg_layered/processors/hierarchical_port_orthogonal_edge_router.hpp"
+#include "alg_layered/processors/hierarchical_port_position_processor.hpp"
 #include "core/javacompat/java_random.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "layered/lgraph_builder.hpp"

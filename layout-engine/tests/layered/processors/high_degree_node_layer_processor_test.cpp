@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "alg_layered/layered_options.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/high_degree_node_layer_processor.hpp"
 #include "layered/lgraph_builder.hpp"
 #include "split_mix.hpp"
 

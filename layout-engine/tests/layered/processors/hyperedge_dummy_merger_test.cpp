@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "alg_layered/internal_properties/internal_properties.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/hyperedge_dummy_merger.hpp"
 #include "layered/lgraph_builder.hpp"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/hypernode_processor.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "layered/lgraph_builder.hpp"
 

@@ -5,7 +5,8 @@
 
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/layer_constraint_postprocessor.hpp"
+#include "alg_layered/processors/layer_constraint_preprocessor.hpp"
 #include "layered/lgraph_builder.hpp"
 
 namespace {

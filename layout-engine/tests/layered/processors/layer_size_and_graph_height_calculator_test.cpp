@@ -1,7 +1,7 @@
 // Layer sizes and the graph's height and vertical offset after node placement.
 #include <gtest/gtest.h>
 
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/layer_size_and_graph_height_calculator.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "layered/lgraph_builder.hpp"
 

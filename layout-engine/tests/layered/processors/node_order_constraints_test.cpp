@@ -5,7 +5,9 @@
 
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/constraints_postprocessor.hpp"
+#include "alg_layered/processors/in_layer_constraint_processor.hpp"
+#include "alg_layered/processors/semi_interactive_crossmin_processor.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "layered/lgraph_builder.hpp"
 

@@ -14,7 +14,6 @@
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/processors/node_promotion.hpp"
-#include "alg_layered/processors/processors.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "layered/lgraph_builder.hpp"
 #include "split_mix.hpp"

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "alg_layered/internal_properties/internal_properties.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/innermost_node_margin_calculator.hpp"
+#include "alg_layered/processors/label_and_node_size_processor.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "layered/lgraph_builder.hpp"
 

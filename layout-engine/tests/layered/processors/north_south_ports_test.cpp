@@ -5,7 +5,8 @@
 #include "abort_text.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/north_south_port_postprocessor.hpp"
+#include "alg_layered/processors/north_south_port_preprocessor.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "layered/lgraph_builder.hpp"
 

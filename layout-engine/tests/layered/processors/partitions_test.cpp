@@ -9,7 +9,9 @@
 
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/partition_midprocessor.hpp"
+#include "alg_layered/processors/partition_postprocessor.hpp"
+#include "alg_layered/processors/partition_preprocessor.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "graph/prop_value.hpp"
 #include "layered/lgraph_builder.hpp"

@@ -8,7 +8,7 @@
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/p3order/model_order_node_comparator.hpp"
-#include "alg_layered/processors/processors.hpp"
+#include "alg_layered/processors/sort_by_input_order_of_model.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "layered/lgraph_builder.hpp"
 

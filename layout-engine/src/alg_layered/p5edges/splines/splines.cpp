@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "alg_layered/graph/lgraph_arena.hpp"
+#include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
 #include "alg_layered/p5edges/orthogonal.hpp"
@@ -26,13 +27,6 @@ using core::javacompat::JavaRandom;
 using core::javacompat::math_max;
 using core::javacompat::math_min;
 using core::options_gen::PortSide;
-using graph::LayerId;
-using graph::LEdgeId;
-using graph::LGraphArena;
-using graph::LGraphId;
-using graph::LNodeId;
-using graph::LPortId;
-using graph::NodeType;
 namespace ip = internal_properties;
 
 // Edges whose ends differ in height by less than this are straight.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -23,15 +24,17 @@ std::string_view key_text(KeyId key) noexcept;
 class PropertyKey {
 public:
     constexpr explicit PropertyKey(std::string_view id) noexcept : id_(id) {}
+    // Another key for the shared key's identifier (and so for its map entry).
+    constexpr explicit PropertyKey(const PropertyKey& shared, std::nullptr_t) noexcept : shared_(&shared) {}
     PropertyKey(const PropertyKey& other) noexcept
-        : id_(other.id_), key_(other.key_.load(std::memory_order_relaxed)) {}
+        : id_(other.id_), shared_(other.shared_), key_(other.key_.load(std::memory_order_relaxed)) {}
     PropertyKey& operator=(const PropertyKey&) = delete;
 
-    constexpr std::string_view id() const noexcept { return id_; }
+    constexpr std::string_view id() const noexcept { return shared_ != nullptr ? shared_->id() : id_; }
     KeyId key() const {
         KeyId k = key_.load(std::memory_order_relaxed);
         if (k == 0) [[unlikely]] {
-            k = intern_key(id_);
+            k = shared_ != nullptr ? shared_->key() : intern_key(id_);
             key_.store(k, std::memory_order_relaxed);
         }
         return k;
@@ -39,14 +42,18 @@ public:
 
 private:
     std::string_view id_;
+    const PropertyKey* shared_ = nullptr;
     mutable std::atomic<KeyId> key_{0};
 };
 
 // A typed option key: identifier, optional default function and optional bounds (which no map
 // operation consults). Declare keys as constants, e.g.
-//   inline constinit const Property<double> SPACING_NODE_NODE{"org.vedidiz.ruv.spacing.nodeNode",
-//                                                            [] { return 20.0; }};
-// Several keys may share one identifier; they address the same map entry.
+//   inline constinit const Property<double> SPACING_WIDGET{"org.vedidiz.ruv.spacing.widget",
+//                                                         [] { return 20.0; }};
+// Several keys may share one identifier; they address the same map entry. A family's own default of
+// a shared option is the shared key with another default, its identifier written once:
+//   inline constinit const Property<double> SPACING_NODE_NODE{core::options_gen::SPACING_NODE_NODE,
+//                                                            [] { return 80.0; }};
 template <class T>
 class Property : public PropertyKey {
 public:
@@ -56,6 +63,9 @@ public:
     constexpr explicit Property(std::string_view id, Fn default_fn = nullptr, Fn lower_bound = nullptr,
                                 Fn upper_bound = nullptr) noexcept
         : PropertyKey(id), default_fn_(default_fn), lower_bound_(lower_bound), upper_bound_(upper_bound) {}
+    // The shared key with another default (and no bounds).
+    constexpr Property(const Property& shared, Fn default_fn) noexcept
+        : PropertyKey(shared, nullptr), default_fn_(default_fn), lower_bound_(nullptr), upper_bound_(nullptr) {}
 
     constexpr bool has_default() const noexcept { return default_fn_ != nullptr; }
     // Calls the default function anew; only valid when has_default().

@@ -1,4 +1,4 @@
-#include "core/registry/quoted_text.hpp"
+#include "core/util/quoted_text.hpp"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "core/registry/resolved_algorithm.hpp"
+#include "core/data/resolved_algorithm.hpp"
 
-#include "core/registry/quoted_text.hpp"
+#include "core/util/quoted_text.hpp"
 
 namespace morvik::core {
 
