@@ -10,6 +10,7 @@
 #include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/processors/hyperedge_dummy_merger.hpp"
+#include "alg_layered/processors/long_edge_joiner.hpp"
 #include "fail.hpp"
 
 namespace morvik::alg_layered::processors::hyperedge_dummy_merger {

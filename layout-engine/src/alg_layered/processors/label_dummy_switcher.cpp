@@ -13,6 +13,7 @@
 #include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
+#include "alg_layered/processors/long_edge_joiner.hpp"
 #include "core/adapters/total_order.hpp"
 #include "core/javacompat/stable_sort.hpp"
 #include "core/options_gen/core_options.hpp"

@@ -13,6 +13,7 @@
 #include "alg_layered/processors/end_label_preprocessor.hpp"
 #include "alg_layered/processors/label_dummy_inserter.hpp"
 #include "alg_layered/processors/label_side_selector.hpp"
+#include "alg_layered/processors/long_edge_joiner.hpp"
 #include "core/options_gen/core_options.hpp"
 #include "fail.hpp"
 
