@@ -1,16 +1,18 @@
 # make test   : install what is missing, build, run the C++ and Python tests
 # make demo   : install, build, write example pictures into out/
-# make test-asan : the same tests built with AddressSanitizer and UBSan
+# make test-asan : the same tests built with AddressSanitizer and UBSan (clang, the build make fuzz
+#                  uses too); make test-asan-gcc: the same with gcc in a build of its own
 # make bench  : benchmarks
 PYTHON ?= python3
 BUILD ?= build
-ASAN_BUILD ?= build-asan
+SAN_BUILD ?= build-sanitize
+ASAN_GCC_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 export CCACHE_DIR ?= $(HOME)/.cache/morvik-ccache
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_MAXSIZE ?= 2G
 
-.PHONY: deps build test test-cpp test-py test-asan demo bench wheel package-check fuzz clean
+.PHONY: deps build test test-cpp test-py test-asan test-asan-gcc demo bench wheel package-check fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -29,16 +31,27 @@ test-py: build
 
 test: test-cpp test-py
 
-$(ASAN_BUILD)/build.ninja:
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVIK_SANITIZE=ON -DPython_EXECUTABLE=$$(command -v $(PYTHON))
+# One instrumented build serves the sanitizer tests and the fuzzers (scripts/instrumented-build):
+# the GoogleTest binaries run as they are, python imports the module with the runtime preloaded.
+SAN_ENV := ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-test-asan: deps $(ASAN_BUILD)/build.ninja
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  scripts/run-gtest $(JOBS) $(ASAN_BUILD)/*_tests
-	LD_PRELOAD="$$(g++ -print-file-name=libasan.so) $$(g++ -print-file-name=libubsan.so)" \
-	  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  PYTHONPATH=$(ASAN_BUILD)/python MORVIK_SANITIZED=1 $(PYTHON) -m pytest -q -p no:cacheprovider tests
+$(SAN_BUILD)/build.ninja:
+	scripts/instrumented-build configure $(SAN_BUILD)
+
+test-asan: deps $(SAN_BUILD)/build.ninja
+	cmake --build $(SAN_BUILD) -j $(JOBS)
+	$(SAN_ENV) scripts/run-gtest $(JOBS) $(SAN_BUILD)/*_tests
+	LD_PRELOAD="$$(scripts/instrumented-build preload $(SAN_BUILD))" $(SAN_ENV) \
+	  PYTHONPATH=$(SAN_BUILD)/python MORVIK_SANITIZED=1 $(PYTHON) -m pytest -q -p no:cacheprovider tests
+
+$(ASAN_GCC_BUILD)/build.ninja:
+	cmake -S . -B $(ASAN_GCC_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVIK_SANITIZE=ON -DPython_EXECUTABLE=$$(command -v $(PYTHON))
+
+test-asan-gcc: deps $(ASAN_GCC_BUILD)/build.ninja
+	cmake --build $(ASAN_GCC_BUILD) -j $(JOBS)
+	$(SAN_ENV) scripts/run-gtest $(JOBS) $(ASAN_GCC_BUILD)/*_tests
+	LD_PRELOAD="$$(g++ -print-file-name=libasan.so) $$(g++ -print-file-name=libubsan.so)" $(SAN_ENV) \
+	  PYTHONPATH=$(ASAN_GCC_BUILD)/python MORVIK_SANITIZED=1 $(PYTHON) -m pytest -q -p no:cacheprovider tests
 
 demo: build
 	PYTHONPATH=$(BUILD)/python $(PYTHON) examples/demo.py
@@ -68,8 +81,8 @@ package-check: deps
 # for as long, writing the failing cases into $(BUILD)/option-fuzz.
 FUZZ_SECONDS ?= 60
 fuzz: deps build
-	fuzz/run.sh $(FUZZ_SECONDS)
+	FUZZ_OUT=$(SAN_BUILD) fuzz/run.sh $(FUZZ_SECONDS)
 	PYTHONPATH=$(BUILD)/python $(PYTHON) tests/option_fuzz.py --seconds $(FUZZ_SECONDS) --out $(BUILD)/option-fuzz
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz out dist
+	rm -rf $(BUILD) $(SAN_BUILD) $(ASAN_GCC_BUILD) build-fuzz out dist

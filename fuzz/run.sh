@@ -12,20 +12,17 @@
 #   fuzz/run.sh [seconds] [fuzzer...]
 # The seconds (default 60) are the whole budget, shared equally by the fuzzers named (default:
 # all four); extra libFuzzer flags via FUZZ_FLAGS, parallel compile jobs via FUZZ_JOBS (default 3).
-# The build goes into build-fuzz/, or the folder FUZZ_OUT names, with the clang that FUZZ_CXX
-# names (default clang++-16, else clang++); the Liberation Sans faces come from MORVIK_FONT_DIR
-# as in every build.
+# The build is the instrumented one `make test-asan` shares (scripts/instrumented-build): it goes
+# into build-sanitize/, or the folder FUZZ_OUT names, with the clang that FUZZ_CXX names (default
+# clang++-16, else clang++); the Liberation Sans faces come from MORVIK_FONT_DIR as in every build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_TO_RUN=${1:-60}
 shift || true
 TARGETS=("$@")
 [ ${#TARGETS[@]} -gt 0 ] || TARGETS=(json_reader_fuzz ruv_layout_fuzz layered_layout_fuzz polygon_union_fuzz)
-if [ -z "${FUZZ_CXX:-}" ]; then
-  FUZZ_CXX=$(command -v clang++-16 || command -v clang++ || echo clang++)
-fi
 JOBS=${FUZZ_JOBS:-3}
-OUT=${FUZZ_OUT:-build-fuzz}
+OUT=${FUZZ_OUT:-build-sanitize}
 
 for target in "${TARGETS[@]}"; do
   case "$target" in
@@ -34,13 +31,7 @@ for target in "${TARGETS[@]}"; do
   esac
 done
 
-if [ ! -e "$OUT/build.ninja" ]; then
-  font_dir=()
-  [ -z "${MORVIK_FONT_DIR:-}" ] || font_dir=(-DMORVIK_FONT_DIR="$MORVIK_FONT_DIR")
-  cmake -S . -B "$OUT" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER="$FUZZ_CXX" \
-    -DCMAKE_C_COMPILER="${FUZZ_CXX%++*}${FUZZ_CXX##*++}" -DMORVIK_FUZZ=ON -DMORVIK_TESTS=OFF \
-    -DPython_EXECUTABLE="$(command -v "${PYTHON:-python3}")" "${font_dir[@]}" >/dev/null
-fi
+scripts/instrumented-build configure "$OUT"
 cmake --build "$OUT" -j "$JOBS" --target "${TARGETS[@]}"
 
 corpus_of() {

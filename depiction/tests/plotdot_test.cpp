@@ -84,7 +84,7 @@ TEST(PlotDot, NanValuesKeepEveryDiskAndTheComparableOrder) {
 }
 
 TEST(PlotDot, LevelCountTooLargeToHoldFailsWithoutOutput) {
-    EXPECT_THROW(PlotDot(std::numeric_limits<std::size_t>::max()), std::length_error);
+    EXPECT_THROW(static_cast<void>(PlotDot(std::numeric_limits<std::size_t>::max())), std::length_error);
 }
 
 }  // namespace

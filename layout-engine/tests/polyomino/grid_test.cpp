@@ -240,8 +240,10 @@ TEST(PolyominoGrid, SparseStoreMatchesDenseCells) {
                     grid.add_filled_cells_from_grid(piece, ox, oy);
                     for (std::int32_t y = 0; y < piece.height(); ++y) {
                         for (std::int32_t x = 0; x < piece.width(); ++x) {
-                            std::uint8_t& t = at(bx + x, by + y);
+                            // An empty cell of the piece may lie off the grid and changes nothing.
                             const std::uint8_t s = piece.retrieve(x, y);
+                            if (s == EMPTY) continue;
+                            std::uint8_t& t = at(bx + x, by + y);
                             if (s == BLOCKED && t != WEAKLY_BLOCKED) t = BLOCKED;
                             if (s == WEAKLY_BLOCKED && t != BLOCKED) t = WEAKLY_BLOCKED;
                         }
