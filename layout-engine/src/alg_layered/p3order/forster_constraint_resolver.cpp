@@ -204,7 +204,6 @@ void ForsterConstraintResolver::process_constraints_stage(const graph::LGraphAre
     for (std::size_t i = 0; i < order_.size() && sorted_; ++i) {
         const std::optional<double>& b = barycenter_[order_[i]];
         sorted_ = b && !std::isnan(*b) && (i == 0 || *barycenter_[order_[i - 1]] <= *b);
-        sorted_ = false;
     }
     // The groups under some constraint, in the order: only they can start the search.
     constrained_.clear();

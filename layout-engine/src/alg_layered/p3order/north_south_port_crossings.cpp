@@ -49,9 +49,14 @@ std::int64_t CrossingsCounter::count_north_south_port_crossings_in_layer(const L
     std::optional<LNodeId> last_layout_unit;
     for (const LNodeId node : nodes) {
         const graph::LNode& n = store.node(node);
-        const bool has_unit_key = n.properties.has(ip::IN_LAYER_LAYOUT_UNIT);
-        const std::optional<LNodeId> unit = n.properties.try_get(ip::IN_LAYER_LAYOUT_UNIT);
-        if (has_unit_key && !unit) fail(debug_text(node) + " has an in-layer layout unit that is no node");
+        // One scan of the node's properties when the unit is there; a second only to tell a missing
+        // unit from one that is no node.
+        const LNodeId* unit_value = n.properties.find(ip::IN_LAYER_LAYOUT_UNIT);
+        if (!unit_value && n.properties.has(ip::IN_LAYER_LAYOUT_UNIT)) {
+            fail(debug_text(node) + " has an in-layer layout unit that is no node");
+        }
+        const bool has_unit_key = unit_value != nullptr;
+        const std::optional<LNodeId> unit = unit_value ? std::optional<LNodeId>(*unit_value) : std::nullopt;
         if (last_layout_unit && *last_layout_unit != node && has_unit_key && *unit != *last_layout_unit) {
             empty_stack(store, index);
         }
