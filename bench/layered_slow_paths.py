@@ -48,6 +48,7 @@ import shutil
 import sys
 
 from layered_timing import random_dag, time_dot, time_ours
+from layered_vs_dot import wide_gap
 
 SEED = 1
 NODE = 30.0
@@ -89,18 +90,6 @@ def dot_text(n, edges, splines=None, ports=None):
         lines += [f"n{a}:{COMPASS[sa]} -> n{b}:{COMPASS[sb]};" for (a, b), (sa, sb) in zip(edges, ports)]
     lines.append("}")
     return "\n".join(lines)
-
-
-def wide_gap(width=200, m=2_000):
-    rng = random.Random(SEED)
-    edges = [(k, width + k) for k in range(width)]
-    present = set(edges)
-    while len(edges) < m:
-        edge = (rng.randrange(width), width + rng.randrange(width))
-        if edge not in present:
-            present.add(edge)
-            edges.append(edge)
-    return 2 * width, edges
 
 
 def random_sides(edges):

@@ -17,28 +17,14 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_input.hpp"
 #include "create_ruv.hpp"
 #include "json/value.hpp"
 
 namespace {
 
-void check(bool condition) {
-    if (!condition) std::abort();
-}
-
-// The input read byte by byte; zeros once it is used up.
-class Bytes {
-public:
-    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    std::uint8_t next() { return pos_ < size_ ? data_[pos_++] : 0; }
-    // An index below n.
-    std::size_t pick(std::size_t n) { return n == 0 ? 0 : next() % n; }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t pos_ = 0;
-};
+using morvik::fuzzing::check;
+using morvik::fuzzing::Bytes;
 
 constexpr const char* SIZES[] = {"30", "0", "10", "45.5", "1", "200", "1e6", "1e300"};
 constexpr bool MODERATE_SIZE[] = {true, true, true, true, true, true, true, false};

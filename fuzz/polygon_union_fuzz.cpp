@@ -22,33 +22,19 @@
 
 #include <polyclipping/clipper.hpp>
 
+#include "fuzz_input.hpp"
 #include "geom/ops/piece_union.hpp"
 
 namespace {
+
+using morvik::fuzzing::check;
+using morvik::fuzzing::Bytes;
 
 using ClipperLib::cInt;
 using ClipperLib::IntPoint;
 using ClipperLib::Path;
 using ClipperLib::Paths;
 namespace pu = morvik::geom::ops::piece_union;
-
-void check(bool condition) {
-    if (!condition) std::abort();
-}
-
-// The input read byte by byte; zeros once it is used up.
-class Bytes {
-public:
-    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    std::uint8_t next() { return pos_ < size_ ? data_[pos_++] : 0; }
-    std::uint32_t next16() { return static_cast<std::uint32_t>(next()) << 8 | next(); }
-    bool more() const { return pos_ < size_; }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t pos_ = 0;
-};
 
 __int128 cross(const IntPoint& o, const IntPoint& a, const IntPoint& b) {
     return static_cast<__int128>(a.X - o.X) * (b.Y - o.Y) - static_cast<__int128>(a.Y - o.Y) * (b.X - o.X);

@@ -9,15 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_input.hpp"
 #include "create_ruv.hpp"
 #include "json/parse.hpp"
 #include "json/writer.hpp"
 
 namespace {
 
-void check(bool condition) {
-    if (!condition) std::abort();
-}
+using morvik::fuzzing::check;
 
 }  // namespace
 

@@ -24,11 +24,6 @@ namespace {
 // At least 1; NaN gives 1.
 double at_least_one(double v) { return v >= 1.0 ? v : 1.0; }
 
-bool is_self_loop(const RuvGraph& graph, EdgeId edge) {
-    const std::vector<NodeId> ends = graph.incident_nodes(edge);
-    return std::all_of(ends.begin(), ends.end(), [&](NodeId n) { return n == ends.front(); });
-}
-
 // Whether every end of the edge is the same node, without gathering the ends.
 bool ends_at_one_node(const RuvGraph& graph, EdgeId edge) {
     const morvik::graph::RuvEdge& e = graph.edge(edge);
@@ -100,44 +95,6 @@ std::pair<TArena, TGraph> import_graph_moving_options(RuvGraph& graph, NodeId no
     return {std::move(arena), std::move(tree)};
 }
 
-std::pair<TArena, TGraph> import_graph(const RuvGraph& graph, NodeId node) {
-    TArena arena;
-    TGraph tree;
-    tree.properties.copy_from(graph.node(node).properties);
-    tree.origin = node;
-    std::vector<std::optional<TNodeId>> lookup(graph.nodes.size());
-    const std::vector<NodeId>& children = graph.node(node).children;
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        const morvik::graph::RuvNode& child = graph.node(children[i]);
-        std::string label = child.labels.empty() ? std::string() : graph.label(child.labels.front()).text;
-        const TNodeId n = arena.create_node(static_cast<std::int32_t>(i), std::move(label));
-        graph::TNode& t = arena.node(n);
-        t.properties.copy_from(child.properties);
-        t.origin = children[i];
-        t.position = {child.x + child.width / 2.0, child.y + child.height / 2.0};
-        t.size = {at_least_one(child.width), at_least_one(child.height)};
-        tree.nodes.push_back(n);
-        lookup[children[i].value] = n;
-    }
-    for (NodeId c : children) {
-        for (EdgeId e : core::providers::fixed::all_outgoing_edges(graph, c)) {
-            if (graph.is_hierarchical(e) || is_self_loop(graph, e)) continue;
-            const morvik::graph::RuvEdge& edge = graph.edge(e);
-            if (edge.targets.empty()) fail("tree import: edge without target");
-            const std::optional<TNodeId> target = lookup[graph.shape_node(edge.targets.front()).value];
-            if (!target || graph.node(graph.shape_node(edge.targets.front())).parent != node) continue;
-            const TNodeId source = *lookup[c.value];
-            const graph::TEdgeId t = arena.create_edge(source, *target);
-            arena.edge(t).origin = e;
-            arena.edge(t).properties.copy_from(edge.properties);
-            arena.node(source).outgoing.push_back(t);
-            arena.node(*target).incoming.push_back(t);
-            tree.edges.push_back(t);
-        }
-    }
-    return {std::move(arena), std::move(tree)};
-}
-
 namespace {
 
 // The parent's size from its children's boxes and padding, and the child area options.
@@ -175,29 +132,6 @@ void apply_layout_moving_options(TArena& arena, const TGraph& tree, RuvGraph& gr
         s.start = t.bend_points.front();
         s.bend_points.assign(t.bend_points.begin() + 1, t.bend_points.end() - 1);
         s.end = t.bend_points.back();
-    }
-    size_parent(arena, tree, graph);
-}
-
-void apply_layout(const TArena& arena, const TGraph& tree, RuvGraph& graph) {
-    if (!tree.origin) fail("t-graph without origin");
-    for (TNodeId n : tree.nodes) {
-        const graph::TNode& t = arena.node(n);
-        if (!t.origin) continue;
-        morvik::graph::RuvNode& node = graph.node(*t.origin);
-        node.x = t.position.x;
-        node.y = t.position.y;
-        node.properties.copy_from(t.properties);
-    }
-    for (graph::TEdgeId e : tree.edges) {
-        const graph::TEdge& t = arena.edge(e);
-        // A route needs a start and an end point; an edge without one (routing NONE) keeps its sections.
-        if (!t.origin || t.bend_points.size() < 2) continue;
-        const morvik::graph::SectionId section = graph.first_edge_section(*t.origin, true);
-        graph.edge(*t.origin).sections.resize(1);
-        morvik::graph::KVectorChain chain;
-        chain.points = t.bend_points;
-        core::duvaved::apply_vector_chain(graph, chain, section);
     }
     size_parent(arena, tree, graph);
 }
