@@ -72,6 +72,31 @@ def layered():
     yield from _layered_strategies()
     yield from _layered_shapes()
     yield from _layered_combinations()
+    yield from _layered_model_order_cycles()
+
+
+def _layered_model_order_cycles():
+    """Cycle breaking by model order on cyclic graphs: plain, with layer constraints (the separate
+    ones count on per source), and with enforced cycle-breaking groups."""
+    rng = random.Random(14)
+    constraints = ["FIRST", "LAST", "FIRST_SEPARATE", "LAST_SEPARATE"]
+    for k in range(18):
+        n = rng.choice([5, 12, 40])
+        doc = ruv_random.graph(rng, n, "general", labels=rng.choice([0.0, 0.3]), ports=rng.choice([0.0, 0.5]),
+                               self_loops=rng.choice([0.0, 0.2]), multi=rng.choice([0.0, 0.3]))
+        options = {R + "algorithm": R + "layered", L + "cycleBreaking.strategy": "MODEL_ORDER"}
+        for node in doc["children"]:
+            node_options = {}
+            if k % 3 == 1 and rng.random() < 0.2:
+                node_options[L + "layering.layerConstraint"] = rng.choice(constraints)
+            if k % 3 == 2:
+                node_options[L + "considerModelOrder.groupModelOrder.cycleBreakingId"] = rng.randint(0, 3)
+            if node_options:
+                node.setdefault("layoutOptions", {}).update(node_options)
+        if k % 3 == 2:
+            options[L + "considerModelOrder.groupModelOrder.cbGroupOrderStrategy"] = "ENFORCED"
+        doc["layoutOptions"] = options
+        yield f"modelordercycles{k}", json.dumps(doc)
 
 
 def _layered_combinations():

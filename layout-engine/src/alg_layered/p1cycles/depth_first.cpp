@@ -52,8 +52,7 @@ void dfs(const LGraphArena& store, const std::vector<LNodeId>& nodes, LNodeId st
 
 }  // namespace
 
-StepResult process(LGraphArena& store, graph::LGraphId graph) {
-    const std::vector<LNodeId> nodes = store.graph(graph).layerless_nodes;
+std::vector<LEdgeId> back_edges(LGraphArena& store, const std::vector<LNodeId>& nodes) {
     lgraph_util::number_nodes(store, nodes);
     std::vector<bool> visited(nodes.size(), false);
     std::vector<bool> active(nodes.size(), false);
@@ -64,7 +63,12 @@ StepResult process(LGraphArena& store, graph::LGraphId graph) {
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (!visited[i]) dfs(store, nodes, nodes[i], visited, active, back_edges);
     }
-    reverse_marking_cyclic(store, graph, back_edges);
+    return back_edges;
+}
+
+StepResult process(LGraphArena& store, graph::LGraphId graph) {
+    const std::vector<LNodeId> nodes = store.graph(graph).layerless_nodes;
+    reverse_marking_cyclic(store, graph, back_edges(store, nodes));
     return {};
 }
 

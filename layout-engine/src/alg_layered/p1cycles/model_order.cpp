@@ -1,5 +1,6 @@
 // Model-order cycle breaking: an edge whose target comes before its source in the adjusted model
 // order is reversed.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +30,17 @@ StepResult process(LGraphArena& store, graph::LGraphId graph) {
         }
     }
     reverse_marking_cyclic(store, graph, reversed);
+    // Ties in the adjusted order (two nodes without a model order, or one without next to the
+    // first node) never reverse an edge, so a cycle through them survives and the layering could
+    // not put every edge forwards. The back edges of a depth-first search over what remains close
+    // those cycles, in node-list order; the search finds none when the graph is already acyclic.
+    // The node numbers it writes are put back, so an acyclic result is left exactly as it was.
+    std::vector<std::int32_t> ids;
+    ids.reserve(nodes.size());
+    for (LNodeId node : nodes) ids.push_back(store.node(node).id);
+    const std::vector<LEdgeId> remaining = depth_first::back_edges(store, nodes);
+    for (std::size_t i = 0; i < nodes.size(); ++i) store.node(nodes[i]).id = ids[i];
+    reverse_marking_cyclic(store, graph, remaining);
     return {};
 }
 

@@ -44,6 +44,9 @@ namespace morvik::alg_layered::p1cycles::depth_first {
 // incoming edge, self-loops included) and then at every node not reached yet. Sets CYCLIC when it
 // reverses an edge. Always succeeds.
 StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
+// The back edges of that search over the nodes, in the order found; numbers the nodes (their
+// `LNode::id` becomes their index in the list) and changes nothing else.
+std::vector<graph::LEdgeId> back_edges(graph::LGraphArena& store, const std::vector<graph::LNodeId>& nodes);
 
 }  // namespace morvik::alg_layered::p1cycles::depth_first
 
@@ -57,8 +60,10 @@ StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
 
 namespace morvik::alg_layered::p1cycles::model_order {
 
-// Reverses every edge whose target comes before its source in the adjusted model order. Sets CYCLIC
-// when it reverses an edge. Always succeeds.
+// Reverses every edge whose target comes before its source in the adjusted model order. Nodes of
+// equal value (nodes without a model order among them) can still close a cycle; the back edges of a
+// depth-first search over the result are then reversed too. Sets CYCLIC when it reverses an edge.
+// Always succeeds.
 StepResult process(graph::LGraphArena& store, graph::LGraphId graph);
 
 }  // namespace morvik::alg_layered::p1cycles::model_order

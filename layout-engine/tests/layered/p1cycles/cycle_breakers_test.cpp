@@ -180,6 +180,36 @@ TEST(ModelOrderCycleBreaker, ReversesEdgesAgainstTheAdjustedOrder) {
     }
 }
 
+TEST(ModelOrderCycleBreaker, TiedNodesNeverKeepACycle) {
+    {
+        // a has model order 0 and b none: both count 0, so no edge points against the order. The
+        // cycle is still closed: the depth-first search from a reverses both edges back into a.
+        Breaker t;
+        const auto n = t.nodes(2);
+        t.b.store.node(n[0]).properties.set(ip::MODEL_ORDER, 0);
+        const LEdgeId ba = t.edge(n[1], n[0]);
+        const LEdgeId ab = t.edge(n[0], n[1]);
+        const LEdgeId ba2 = t.edge(n[1], n[0]);
+        t.b.store.node(n[0]).id = 7;
+        t.b.store.node(n[1]).id = 9;
+        t.run(S::MODEL_ORDER);
+        EXPECT_EQ(t.reversed({ba, ab, ba2}), (std::vector<bool>{true, false, true}));
+        EXPECT_TRUE(t.cyclic());
+        EXPECT_EQ(t.b.store.node(n[0]).id, 7);  // the search's numbering is put back
+        EXPECT_EQ(t.b.store.node(n[1]).id, 9);
+    }
+    {
+        // A tie without a cycle stays as it is, even against the list order.
+        Breaker t;
+        const auto n = t.nodes(2);
+        t.b.store.node(n[0]).properties.set(ip::MODEL_ORDER, 0);
+        const LEdgeId ba = t.edge(n[1], n[0]);
+        t.run(S::MODEL_ORDER);
+        EXPECT_FALSE(t.reversed(ba));
+        EXPECT_FALSE(t.cyclic());
+    }
+}
+
 TEST(ModelOrderCycleBreaker, EnforcedGroupOrder) {
     // Groups 2 and offset 10: p (group 1, model order 3) counts 13, q (group 0, model order 8) 8.
     // Huge group ids wrap in 32 bits: 2147483647 x 10 + 3 wraps to -7.
