@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "abort_text.hpp"
 #include "alg_force/force_options.hpp"
 #include "alg_force/importer/importer.hpp"
 #include "core/options_gen/core_options.hpp"
@@ -58,6 +59,20 @@ TEST(ForceGraph, BendPointsAtQuartersOfTheCentreLine) {
     std::vector<KVector> points;
     for (FBendpointId p : b.arena.edge(e).bendpoints) points.push_back(b.arena.bendpoint(p).position);
     EXPECT_EQ(points, (std::vector<KVector>{{25, 10}, {50, 20}, {75, 30}}));
+}
+
+// Ids count from zero per kind; an id outside its list aborts naming the force graph.
+TEST(ForceGraph, IdsCountFromZeroPerKindAndOutsideIdsAbort) {
+    ForceBuilder b;
+    EXPECT_EQ(b.node(0, 0), FNodeId{0});
+    EXPECT_EQ(b.node(10, 0), FNodeId{1});
+    const FEdgeId e = b.edge(FNodeId{0}, FNodeId{1});
+    EXPECT_EQ(e, FEdgeId{0});
+    EXPECT_EQ(b.bendpoint(e), FBendpointId{0});
+    EXPECT_EQ(abort_text([&] { b.arena.node(FNodeId{2}); }), "FNodeId(2) is not in the force graph");
+    EXPECT_EQ(abort_text([&] { b.arena.edge(FEdgeId{1}); }), "FEdgeId(1) is not in the force graph");
+    EXPECT_EQ(abort_text([&] { b.arena.label(FLabelId{0}); }), "FLabelId(0) is not in the force graph");
+    EXPECT_EQ(abort_text([&] { b.arena.create_bendpoint(FEdgeId{5}); }), "FEdgeId(5) is not in the force graph");
 }
 
 struct LabelCase {

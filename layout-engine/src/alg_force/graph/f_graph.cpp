@@ -7,6 +7,7 @@
 #include "alg_force/force_options.hpp"
 #include "core/duvaved/float_ops.hpp"
 #include "fail.hpp"
+#include "graph/arena.hpp"
 
 namespace morvik::alg_force {
 
@@ -14,18 +15,19 @@ using graph::KVector;
 
 namespace {
 
+// Failures name the arena "force graph": "<id> is not in the force graph", "force graph arena is full".
+struct ForceArenaText {
+    static constexpr const char* name = "force graph";
+};
+
 template <class Vec, class Id>
 auto& checked(Vec& v, Id id) {
-    const std::size_t i = graph::to_index(id);
-    if (i >= v.size()) fail(graph::debug_text(id) + " is not in the force graph");
-    return v[i];
+    return graph::arena_at<ForceArenaText>(v, id);
 }
 
-template <class Id, class Vec>
-Id append(Vec& v) {
-    if (v.size() >= 0xFFFFFFFFu) fail("force graph arena is full");
-    v.emplace_back();
-    return graph::from_index<Id>(v.size() - 1);
+template <class Id, class Record>
+Id append(std::vector<Record>& v) {
+    return graph::arena_emplace<Id, ForceArenaText>(v);
 }
 
 KVector half(const KVector& size) { return {size.x / 2.0, size.y / 2.0}; }

@@ -56,40 +56,34 @@ Layer& LGraphArena::layer(LayerId id) { return arena_at(layers, id); }
 const Layer& LGraphArena::layer(LayerId id) const { return arena_at(layers, id); }
 
 LGraphId LGraphArena::create_graph() {
-    const LGraphId id = arena_next_id<LGraphId>(graphs.size());
-    graphs.emplace_back();
-    return id;
+    return arena_emplace<LGraphId>(graphs);
 }
 
 LNodeId LGraphArena::create_node(LGraphId graph_id) {
     graph(graph_id);
-    const LNodeId id = arena_next_id<LNodeId>(nodes.size());
-    nodes.emplace_back().graph = graph_id;
+    const LNodeId id = arena_emplace<LNodeId>(nodes);
+    nodes.back().graph = graph_id;
     return id;
 }
 
 LPortId LGraphArena::create_port() {
-    const LPortId id = arena_next_id<LPortId>(ports.size());
-    ports.emplace_back();
-    return id;
+    return arena_emplace<LPortId>(ports);
 }
 
 LEdgeId LGraphArena::create_edge() {
-    const LEdgeId id = arena_next_id<LEdgeId>(edges.size());
-    edges.emplace_back();
-    return id;
+    return arena_emplace<LEdgeId>(edges);
 }
 
 LLabelId LGraphArena::create_label(std::string_view text) {
-    const LLabelId id = arena_next_id<LLabelId>(labels.size());
-    labels.emplace_back().text = std::string(text);
+    const LLabelId id = arena_emplace<LLabelId>(labels);
+    labels.back().text = std::string(text);
     return id;
 }
 
 LayerId LGraphArena::create_layer(LGraphId graph_id) {
     graph(graph_id);
-    const LayerId id = arena_next_id<LayerId>(layers.size());
-    layers.emplace_back().graph = graph_id;
+    const LayerId id = arena_emplace<LayerId>(layers);
+    layers.back().graph = graph_id;
     return id;
 }
 
