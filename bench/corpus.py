@@ -9,7 +9,8 @@ A family's corpus is a list of (case name, RUV JSON text), made from a fixed see
 of bench/ruv_random.py, so the old and the new build see the same documents. Each case's line holds
 the SHA-256 of the output text, or of the error message for a failed layout ("error" first), so
 layouts that fail the same way also compare equal. `families` lists the families; `all` runs each.
-Set CORPUS_COUNT to change the number of random cases per family (default 300).
+Set CORPUS_COUNT to change the number of random cases per family (default 300). A case that takes
+longer than CORPUS_CASE_SECONDS (default 60) is recorded as "hang" and the run goes on after it.
 """
 
 import hashlib
@@ -454,21 +455,41 @@ FAMILIES = {f.__name__: f for f in (layered, radial, force, stress, rectpacking,
                                     ridiv, simple, engine)}
 
 
-def record(family, out):
+def record(family, out, start=0):
+    """Digests of the family's cases from case number `start` on. A case that runs longer than
+    CORPUS_CASE_SECONDS (default 60) is written as "hang" and ends the process with status 3, so
+    that the caller goes on from the next case: a hang in the old build stops no comparison."""
+    import threading
+
     import morvik._native as native
-    for name, text in FAMILIES[family]():
+    limit = float(os.environ.get("CORPUS_CASE_SECONDS", "60"))
+    for k, (name, text) in enumerate(FAMILIES[family]()):
+        if k < start:
+            continue
+        line = f"{family}/{name}"
+        watchdog = threading.Timer(limit, lambda: (out.write(f"{line} hang\n"), out.flush(), os._exit(3)))
+        watchdog.daemon = True
+        watchdog.start()
         try:
             result = "ok " + hashlib.sha256(native.ruv_layout_json(text).encode()).hexdigest()
         except BaseException as e:  # noqa: BLE001 - a failing layout (even an abort) is a result like any other
             result = f"error {type(e).__name__} " + hashlib.sha256(str(e).encode()).hexdigest()
-        out.write(f"{family}/{name} {result}\n")
+        watchdog.cancel()
+        out.write(f"{line} {result}\n")
         out.flush()
 
 
 def run_with(python_path, family):
     env = dict(os.environ, PYTHONPATH=python_path)
-    return subprocess.run([sys.executable, os.path.abspath(__file__), "record", family], env=env,
-                          capture_output=True, text=True, check=True).stdout.splitlines()
+    lines = []
+    while True:
+        run = subprocess.run([sys.executable, os.path.abspath(__file__), "record", family, "--from", str(len(lines))],
+                             env=env, capture_output=True, text=True)
+        lines += run.stdout.splitlines()
+        if run.returncode != 3:
+            if run.returncode != 0:
+                raise SystemExit(f"corpus: recording {family} with {python_path} failed:\n{run.stderr}")
+            return lines
 
 
 def main(argv):
@@ -480,8 +501,9 @@ def main(argv):
         return 0
     families = list(FAMILIES) if argv[1] == "all" else [argv[1]]
     if argv[0] == "record":
+        start = int(argv[argv.index("--from") + 1]) if "--from" in argv else 0
         for family in families:
-            record(family, sys.stdout)
+            record(family, sys.stdout, start)
         return 0
     old = argv[argv.index("--old") + 1]
     new = argv[argv.index("--new") + 1]
