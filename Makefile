@@ -85,4 +85,4 @@ fuzz: deps build
 	PYTHONPATH=$(BUILD)/python $(PYTHON) tests/option_fuzz.py --seconds $(FUZZ_SECONDS) --out $(BUILD)/option-fuzz
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(ASAN_GCC_BUILD) build-fuzz out dist
+	rm -rf $(BUILD) $(SAN_BUILD) $(ASAN_GCC_BUILD) build-fuzz build-wheel out dist
