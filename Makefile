@@ -11,6 +11,9 @@ JOBS ?= $(shell nproc)
 export CCACHE_DIR ?= $(HOME)/.cache/morvik-ccache
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_MAXSIZE ?= 2G
+# Debug builds (-g) would otherwise hash the working folder, so a fresh clone elsewhere (as CI makes)
+# could not reuse what an earlier build compiled; the price is debug info naming that earlier folder.
+export CCACHE_NOHASHDIR ?= 1
 
 .PHONY: deps build test test-cpp test-py test-asan test-asan-gcc demo bench wheel package-check fuzz clean
 
