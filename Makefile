@@ -10,7 +10,7 @@ ASAN_GCC_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 export CCACHE_DIR ?= $(HOME)/.cache/morvik-ccache
 export CCACHE_BASEDIR := $(CURDIR)
-export CCACHE_MAXSIZE ?= 2G
+export CCACHE_MAXSIZE ?= 5G
 # Debug builds (-g) would otherwise hash the working folder, so a fresh clone elsewhere (as CI makes)
 # could not reuse what an earlier build compiled; the price is debug info naming that earlier folder.
 export CCACHE_NOHASHDIR ?= 1
