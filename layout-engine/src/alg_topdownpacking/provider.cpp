@@ -115,17 +115,19 @@ std::expected<void, std::string> TopdownpackingLayoutProvider::layout(RuvGraph& 
     const double spacing = props.get(options::SPACING_NODE_NODE);
     const double cell_width = props.get(core_opt::TOPDOWN_HIERARCHICAL_NODE_WIDTH);
     double aspect_ratio = props.get(core_opt::TOPDOWN_HIERARCHICAL_NODE_ASPECT_RATIO);
-    // Every child is as high as its width divided by the ratio: a ratio that is not positive and
-    // finite reads as the default.
-    if (!(aspect_ratio > 0.0) || !std::isfinite(aspect_ratio)) {
-        aspect_ratio = *core_opt::TOPDOWN_HIERARCHICAL_NODE_ASPECT_RATIO.default_value();
-    }
-    const double cell_height = cell_width / aspect_ratio;
 
     const std::vector<NodeId> children = graph.node(parent).children;
     const GridShape shape = grid_shape(children.size());
     const double cols = shape.columns;
     const double rows = static_cast<double>(shape.rows);
+
+    // Every child is as high as its width divided by the ratio: a ratio that is not positive and
+    // finite, or so small that a finite width gives the grid no finite height, reads as the default.
+    if (!(aspect_ratio > 0.0) || !std::isfinite(aspect_ratio) ||
+        (std::isfinite(cell_width) && !std::isfinite((rows * cell_width) / aspect_ratio))) {
+        aspect_ratio = *core_opt::TOPDOWN_HIERARCHICAL_NODE_ASPECT_RATIO.default_value();
+    }
+    const double cell_height = cell_width / aspect_ratio;
 
     graph::RuvNode& p = graph.node(parent);
     grow_to(p.width, spacing * (cols - 1) + (padding.right + (cols * cell_width + padding.left)));
