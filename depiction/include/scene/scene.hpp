@@ -64,7 +64,6 @@ struct Primitive {
 
     std::variant<Path, Circle, Text> kind;
 
-    Primitive() = default;
     Primitive(Path p) : kind(std::move(p)) {}
     Primitive(Circle c) : kind(std::move(c)) {}
     Primitive(Text t) : kind(std::move(t)) {}

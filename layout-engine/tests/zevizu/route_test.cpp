@@ -158,7 +158,9 @@ TEST(Routing, LevelPointTextureAndTexZero) {
         const std::vector<KVector> n = route(b, near);
         EXPECT_EQ(n.back(), (KVector{5, 60}));
         EXPECT_EQ(n.size(), tex > 0 ? 4u : 3u);
-        if (tex > 0) EXPECT_EQ(n[2], (KVector{5 + 3.5, 60 - 7 / 5.3}));
+        if (tex > 0) {
+            EXPECT_EQ(n[2], (KVector{5 + 3.5, 60 - 7 / 5.3}));
+        }
         const std::vector<KVector> f = route(b, far);
         EXPECT_EQ(f[f.size() - 2], (KVector{95, 57}));
         EXPECT_EQ(f.back(), (KVector{95, 80}));

@@ -516,7 +516,7 @@ jhash::JavaHashSet<TEdge> bowyer_watson_triangulate(const std::vector<KVector>& 
             gathered.clear();
             for (const std::uint32_t id : found) gathered.push_back(grid.corners(id));
             const auto holds = [](const std::array<std::uint32_t, 3>& v, std::uint32_t c) {
-                return (v[0] == c) | (v[1] == c) | (v[2] == c);
+                return v[0] == c || v[1] == c || v[2] == c;
             };
             for (std::size_t i = 0; i < gathered.size(); ++i) {
                 const std::array<std::uint32_t, 3>& c = gathered[i];

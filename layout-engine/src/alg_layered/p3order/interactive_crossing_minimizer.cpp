@@ -42,24 +42,25 @@ KVector absolute_anchor(const graph::LGraphArena& store, LPortId port) {
 class Section {
 public:
     Section(const graph::KVectorChain* bends, bool reversed) : bends_(bends), reversed_(reversed) {}
-    void push_front(KVector p) { front_ = p; }
-    void push_back(KVector p) { back_ = p; }
-    std::size_t size() const { return (front_ ? 1 : 0) + bend_count() + (back_ ? 1 : 0); }
+    void push_front(KVector p) { front_ = p; has_front_ = true; }
+    void push_back(KVector p) { back_ = p; has_back_ = true; }
+    std::size_t size() const { return (has_front_ ? 1 : 0) + bend_count() + (has_back_ ? 1 : 0); }
     KVector operator[](std::size_t i) const {
-        if (front_) {
-            if (i == 0) return *front_;
+        if (has_front_) {
+            if (i == 0) return front_;
             --i;
         }
         const std::size_t m = bend_count();
         if (i < m) return (*bends_)[reversed_ ? m - 1 - i : i];
-        return *back_;
+        return back_;
     }
 
 private:
     std::size_t bend_count() const { return bends_ ? bends_->size() : 0; }
     const graph::KVectorChain* bends_;
     bool reversed_;
-    std::optional<KVector> front_, back_;
+    KVector front_{}, back_{};
+    bool has_front_ = false, has_back_ = false;
 };
 
 double long_edge_position(const graph::LGraphArena& store, LNodeId node, double h) {

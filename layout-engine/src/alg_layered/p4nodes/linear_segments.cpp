@@ -36,7 +36,7 @@ struct SegmentTag { static constexpr const char* name = "SegmentId"; };
 // A segment's place in the segment list: its creation index while segments are formed and split,
 // its rank once they are ordered.
 using SegmentId = morvik::graph::Id<SegmentTag>;
-struct NumberTag { static constexpr const char* name = "NodeNumber"; };
+struct NumberTag {};
 // The running number of a node in the layers of the placed graph, layer by layer, top to bottom.
 using NodeNumber = morvik::graph::Id<NumberTag>;
 

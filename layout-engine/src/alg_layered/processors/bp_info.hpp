@@ -20,12 +20,12 @@ struct BPInfo {
     graph::LEdgeId node_start_edge;
     graph::LEdgeId start_end_edge;
     graph::LEdgeId original_edge;
-    std::optional<graph::LNodeId> start_in_layer_dummy;
-    std::optional<graph::LEdgeId> start_in_layer_edge;
-    std::optional<graph::LNodeId> end_in_layer_dummy;
-    std::optional<graph::LEdgeId> end_in_layer_edge;
-    std::optional<internal_properties::BPInfoId> prev;
-    std::optional<internal_properties::BPInfoId> next;
+    std::optional<graph::LNodeId> start_in_layer_dummy{};
+    std::optional<graph::LEdgeId> start_in_layer_edge{};
+    std::optional<graph::LNodeId> end_in_layer_dummy{};
+    std::optional<graph::LEdgeId> end_in_layer_edge{};
+    std::optional<internal_properties::BPInfoId> prev{};
+    std::optional<internal_properties::BPInfoId> next{};
 
     friend bool operator==(const BPInfo&, const BPInfo&) = default;
 };

@@ -110,7 +110,7 @@ TEST(HyperEdgeSegment, VerticalDirectionsMeasureXAndTheirOwnSourceSide) {
     const LPortId north = b.port(n1, PortSide::NORTH, {2, 2}, {4, -2});
     const LPortId south = b.port(n2, PortSide::SOUTH, {2, 2}, {4, 10});
     b.edge(north, south);
-    for (const auto [direction, incoming, outgoing] :
+    for (const auto& [direction, incoming, outgoing] :
          {std::tuple{RoutingDirection::SOUTH_TO_NORTH, 8.0, 45.0}, std::tuple{RoutingDirection::NORTH_TO_SOUTH, 45.0, 8.0}}) {
         SegmentStore store;
         PortSegmentMap map;

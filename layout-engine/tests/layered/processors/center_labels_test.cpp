@@ -64,7 +64,9 @@ TEST(LabelDummyInserter, SizesTheDummyFromItsLabels) {
         const LNodeId dummy = b.store.graph(b.graph).layerless_nodes[2];
         EXPECT_EQ(b.store.node(dummy).size, c.dummy_size);
         for (LPortId p : b.store.node(dummy).ports) EXPECT_EQ(b.store.port(p).position.y, c.port_y);
-        if (c.thickness < 0) EXPECT_EQ(b.store.edge(e).properties.get(copt::EDGE_THICKNESS), 0.0);
+        if (c.thickness < 0) {
+            EXPECT_EQ(b.store.edge(e).properties.get(copt::EDGE_THICKNESS), 0.0);
+        }
     }
 }
 
@@ -326,7 +328,7 @@ TEST(LabelSideSelector, SmartSeparatesParallelLongEdges) {
     const LNodeId second = layered_label_dummy(b, layer, 14.0);
     const LNodeId third = layered_label_dummy(b, layer, 14.0);
     b.node_in(layer, {30, 30});
-    for (const auto key : {ip::LONG_EDGE_SOURCE, ip::LONG_EDGE_TARGET}) {
+    for (const auto& key : {ip::LONG_EDGE_SOURCE, ip::LONG_EDGE_TARGET}) {
         b.store.node(third).properties.set(key, b.store.node(second).properties.get(key));
     }
     select_sides(b, lo::EdgeLabelSideSelection::SMART_DOWN);

@@ -285,7 +285,9 @@ TEST(WrapDummies, ThicknessGivesHeightAndPortPosition) {
             EXPECT_EQ(store.port(store.node(dummy).ports[0]).side, PortSide::WEST);
             EXPECT_EQ(store.port(store.node(dummy).ports[1]).side, PortSide::EAST);
         }
-        if (c.thickness) EXPECT_EQ(store.edge(f.edge).properties.get(copt::EDGE_THICKNESS), c.stored);
+        if (c.thickness) {
+            EXPECT_EQ(store.edge(f.edge).properties.get(copt::EDGE_THICKNESS), c.stored);
+        }
     }
 }
 
