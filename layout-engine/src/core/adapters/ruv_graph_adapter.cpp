@@ -6,27 +6,31 @@
 
 namespace morvik::core::adapters {
 
-std::vector<graph::EdgeId> RuvGraphAdapter::node_incoming_edges(NodeId n) const {
-    const graph::RuvNode& node = graph_->node(n);
-    std::vector<EdgeId> edges = node.incoming_edges;
-    for (PortId p : node.ports) {
-        const auto& port_edges = graph_->port(p).incoming_edges;
-        edges.insert(edges.end(), port_edges.begin(), port_edges.end());
-    }
-    return edges;
+NodeEdges::iterator& NodeEdges::iterator::operator++() {
+    ++index_;
+    settle();
+    return *this;
 }
 
-std::vector<graph::EdgeId> RuvGraphAdapter::node_outgoing_edges(NodeId n) const {
-    const graph::RuvNode& node = graph_->node(n);
-    std::vector<EdgeId> edges = node.outgoing_edges;
-    for (PortId p : node.ports) {
-        const auto& port_edges = graph_->port(p).outgoing_edges;
-        edges.insert(edges.end(), port_edges.begin(), port_edges.end());
+// Moves past the exhausted lists: the node's own, then each port's in port-list order.
+void NodeEdges::iterator::settle() {
+    while (list_ != nullptr && index_ == list_->size()) {
+        index_ = 0;
+        if (next_port_ == node_->ports.size()) {
+            list_ = nullptr;
+            break;
+        }
+        const graph::RuvPort& port = graph_->port(node_->ports[next_port_++]);
+        list_ = incoming_ ? &port.incoming_edges : &port.outgoing_edges;
     }
-    return edges;
 }
+
+NodeEdges RuvGraphAdapter::node_incoming_edges(NodeId n) const { return NodeEdges(*graph_, graph_->node(n), true); }
+
+NodeEdges RuvGraphAdapter::node_outgoing_edges(NodeId n) const { return NodeEdges(*graph_, graph_->node(n), false); }
 
 void RuvGraphAdapter::sort_port_list(NodeId n) {
+    if (graph_->node(n).ports.size() < 2) return;  // nothing to order
     std::vector<PortId> ports = graph_->node(n).ports;
     const graph::RuvGraph& g = *graph_;
     javacompat::stable_sort(ports, [&g](PortId a, PortId b) { return default_port_comparator(g, a, b) < 0; });
