@@ -456,7 +456,8 @@ def sizing():
     through their individual spacings (some of them, in random order, so the graph's defaults are
     first needed at different nodes), labels inside and outside, ports with labels on all sides,
     head and tail labels on edges at nodes and at ports, size constraints that keep or compute the
-    size, invalid label placements, nested nodes."""
+    size, invalid label placements, nested nodes; leaves that the engine skips or lays out (no
+    layout, inside self loops, their own algorithm, scaling)."""
     rng = random.Random(13)
     algorithms = ["rectpacking", "zevizu", "radial", "force", "layered", "box", "fixed"]
     spacings = {"spacing.labelNode": [0, 3, 12.5], "spacing.labelLabel": [0, 2, 7],
@@ -486,6 +487,10 @@ def sizing():
             options["portLabels.placement"] = rng.choice(port_labels)
         if rng.random() < 0.15:
             options["nodeSize.options"] = rng.choice(["[COMPUTE_PADDING]", "[DEFAULT_MINIMUM_SIZE]", "[ASYMMETRICAL]"])
+        if rng.random() < 0.1:
+            options.update(rng.choice([{"noLayout": True}, {"insideSelfLoops.activate": True},
+                                       {"algorithm": rng.choice(["box", "fixed", "nowhere"])},
+                                       {"scaleFactor": 1.5}, {"hierarchyHandling": "INCLUDE_CHILDREN"}]))
         if options:
             n["layoutOptions"] = options
         if rng.random() < 0.35:
@@ -509,6 +514,9 @@ def sizing():
         edges = []
         for j in range(rng.randint(0, 2 * len(kids))):
             edge = {"id": f"e{j}", "sources": [rng.choice(ends)], "targets": [rng.choice(ends)]}
+            if rng.random() < 0.1:
+                edge["targets"] = edge["sources"]
+                edge["layoutOptions"] = {"insideSelfLoops.yo": rng.random() < 0.7}
             if rng.random() < 0.4:
                 edge["labels"] = [{"text": "el", "width": rng.randint(1, 20), "height": rng.randint(1, 8),
                                    "layoutOptions": {"edgeLabels.placement": rng.choice(["HEAD", "TAIL", "CENTER"])}}]
