@@ -6,29 +6,6 @@
 
 namespace morvik::core::adapters {
 
-NodeEdges::iterator& NodeEdges::iterator::operator++() {
-    ++index_;
-    settle();
-    return *this;
-}
-
-// Moves past the exhausted lists: the node's own, then each port's in port-list order.
-void NodeEdges::iterator::settle() {
-    while (list_ != nullptr && index_ == list_->size()) {
-        index_ = 0;
-        if (next_port_ == node_->ports.size()) {
-            list_ = nullptr;
-            break;
-        }
-        const graph::RuvPort& port = graph_->port(node_->ports[next_port_++]);
-        list_ = incoming_ ? &port.incoming_edges : &port.outgoing_edges;
-    }
-}
-
-NodeEdges RuvGraphAdapter::node_incoming_edges(NodeId n) const { return NodeEdges(*graph_, graph_->node(n), true); }
-
-NodeEdges RuvGraphAdapter::node_outgoing_edges(NodeId n) const { return NodeEdges(*graph_, graph_->node(n), false); }
-
 void RuvGraphAdapter::sort_port_list(NodeId n) {
     if (graph_->node(n).ports.size() < 2) return;  // nothing to order
     std::vector<PortId> ports = graph_->node(n).ports;

@@ -28,12 +28,27 @@ public:
             settle();
         }
         graph::EdgeId operator*() const { return (*list_)[index_]; }
-        iterator& operator++();
+        iterator& operator++() {
+            ++index_;
+            settle();
+            return *this;
+        }
         void operator++(int) { ++*this; }
         friend bool operator==(const iterator& it, std::default_sentinel_t) noexcept { return it.list_ == nullptr; }
 
     private:
-        void settle();
+        // Moves past the exhausted lists: the node's own, then each port's in port-list order.
+        void settle() {
+            while (list_ != nullptr && index_ == list_->size()) {
+                index_ = 0;
+                if (next_port_ == node_->ports.size()) {
+                    list_ = nullptr;
+                    break;
+                }
+                const graph::RuvPort& port = graph_->port(node_->ports[next_port_++]);
+                list_ = incoming_ ? &port.incoming_edges : &port.outgoing_edges;
+            }
+        }
 
         const graph::RuvGraph* graph_ = nullptr;
         const graph::RuvNode* node_ = nullptr;
@@ -106,8 +121,8 @@ public:
     const std::vector<PortId>& node_ports(NodeId n) const { return graph_->node(n).ports; }
     const std::vector<LabelId>& node_labels(NodeId n) const { return graph_->node(n).labels; }
     // The node's own incoming (outgoing) edges followed by those of each of its ports.
-    NodeEdges node_incoming_edges(NodeId n) const;
-    NodeEdges node_outgoing_edges(NodeId n) const;
+    NodeEdges node_incoming_edges(NodeId n) const { return NodeEdges(*graph_, graph_->node(n), true); }
+    NodeEdges node_outgoing_edges(NodeId n) const { return NodeEdges(*graph_, graph_->node(n), false); }
     void store_node_padding(NodeId n, graph::Spacing padding) {
         graph_->node(n).properties.set(options_gen::PADDING, padding);
     }
