@@ -4,6 +4,7 @@
 #include <array>
 #include <expected>
 #include <optional>
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -250,10 +251,12 @@ std::expected<void, std::string> create_port_contexts(A& adapter, NodeContext<A>
     const bool next_to_port = p.contains(PortLabelPlacement::NEXT_TO_PORT_IF_POSSIBLE);
     const bool make_label_cell = (outside || inside) && (!inside || !ignore_inside_port_labels);
 
+    auto&& ports = adapter.node_ports(ctx.node);
     std::vector<PortContext<PortId>> contexts;
+    contexts.reserve(std::ranges::size(ports));
     std::array<std::size_t, 5> side_counts{};
     std::size_t index = 0;
-    for (PortId port : adapter.node_ports(ctx.node)) {
+    for (PortId port : ports) {
         const PortSide side = adapter.get_port_side(port);
         if (side == PortSide::UNDEFINED) {
             return std::unexpected(
@@ -281,7 +284,9 @@ std::expected<void, std::string> create_port_contexts(A& adapter, NodeContext<A>
             label_cell.horizontal_layout_mode = true;
             label_cell.horizontal_alignment = cellsystem::HorizontalLabelAlignment::Center;
             label_cell.vertical_alignment = cellsystem::VerticalLabelAlignment::Center;
-            for (auto label : adapter.port_labels(port)) label_cell.add_label(label, adapter.get_label_size(label));
+            auto&& labels = adapter.port_labels(port);
+            label_cell.labels.reserve(std::ranges::size(labels));
+            for (auto label : labels) label_cell.add_label(label, adapter.get_label_size(label));
             cell.kind = std::move(label_cell);
             pc.label_cell = ctx.cell_system.add(std::move(cell));
         }
