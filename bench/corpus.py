@@ -451,8 +451,88 @@ def engine():
         yield f"{k}", json.dumps(doc)
 
 
+def sizing():
+    """Node sizing under every family that sizes nodes: spacings set on the graph, on some nodes only
+    through their individual spacings (some of them, in random order, so the graph's defaults are
+    first needed at different nodes), labels inside and outside, ports with labels on all sides,
+    head and tail labels on edges at nodes and at ports, size constraints that keep or compute the
+    size, invalid label placements, nested nodes; leaves that the engine skips or lays out (no
+    layout, inside self loops, their own algorithm, scaling)."""
+    rng = random.Random(13)
+    algorithms = ["rectpacking", "zevizu", "radial", "force", "layered", "box", "fixed"]
+    spacings = {"spacing.labelNode": [0, 3, 12.5], "spacing.labelLabel": [0, 2, 7],
+                "spacing.portPort": [0, 4, 9], "spacing.labelPortHorizontal": [0, 1, 6],
+                "spacing.labelPortVertical": [0, 2, 5],
+                "nodeLabels.padding": ["[top=2,left=3,bottom=4,right=5]", "[top=0,left=0,bottom=0,right=0]"],
+                "spacing.portsSurrounding": ["[top=1,left=2,bottom=3,right=4]", "[top=6,left=0,bottom=0,right=6]"]}
+    constraints = ["[]", "[PORT_LABELS]", "[NODE_LABELS]", "[MINIMUM_SIZE]", "[PORTS, PORT_LABELS, NODE_LABELS]",
+                   "[PORTS, PORT_LABELS, NODE_LABELS, MINIMUM_SIZE]"]
+    node_labels = ["[H_LEFT, V_TOP, INSIDE]", "[H_CENTER, V_CENTER, INSIDE]", "[H_RIGHT, V_BOTTOM, OUTSIDE]",
+                   "[OUTSIDE, H_LEFT, V_TOP]"] * 6 + ["[H_LEFT, H_RIGHT]"]
+    port_labels = ["[OUTSIDE]", "[INSIDE]", "[OUTSIDE, NEXT_TO_PORT_IF_POSSIBLE]"] * 6 + ["[INSIDE, OUTSIDE]"]
+
+    def some_spacings():
+        keys = list(spacings)
+        rng.shuffle(keys)
+        return {k: rng.choice(spacings[k]) for k in keys[:rng.randint(0, len(keys))]}
+
+    def node(ident, depth):
+        n = {"id": ident, "width": rng.randint(0, 50), "height": rng.randint(0, 50)}
+        options = {}
+        if rng.random() < 0.5:
+            options["nodeSize.constraints"] = rng.choice(constraints)
+        if rng.random() < 0.3:
+            options["nodeLabels.placement"] = rng.choice(node_labels)
+        if rng.random() < 0.2:
+            options["portLabels.placement"] = rng.choice(port_labels)
+        if rng.random() < 0.15:
+            options["nodeSize.options"] = rng.choice(["[COMPUTE_PADDING]", "[DEFAULT_MINIMUM_SIZE]", "[ASYMMETRICAL]"])
+        if rng.random() < 0.1:
+            options.update(rng.choice([{"noLayout": True}, {"insideSelfLoops.activate": True},
+                                       {"algorithm": rng.choice(["box", "fixed", "nowhere"])},
+                                       {"scaleFactor": 1.5}, {"hierarchyHandling": "INCLUDE_CHILDREN"}]))
+        if options:
+            n["layoutOptions"] = options
+        if rng.random() < 0.35:
+            n["individualSpacings"] = some_spacings()
+        if rng.random() < 0.4:
+            n["labels"] = [{"text": f"{ident}l{j}", "width": rng.randint(1, 30), "height": rng.randint(1, 12)}
+                           for j in range(rng.randint(1, 3))]
+        if rng.random() < 0.3:
+            n["ports"] = [{"id": f"{ident}p{j}", "width": rng.choice([0, 4, 6]), "height": rng.choice([0, 4, 6]),
+                           "layoutOptions": {"port.side": rng.choice(["NORTH", "EAST", "SOUTH", "WEST"])},
+                           "labels": [{"text": "pl", "width": rng.randint(1, 20), "height": rng.randint(1, 8)}]
+                           if rng.random() < 0.5 else []}
+                          for j in range(rng.randint(1, 4))]
+        if depth < 1 and rng.random() < 0.1:
+            n["children"] = [node(f"{ident}c{j}", depth + 1) for j in range(rng.randint(1, 4))]
+        return n
+
+    for k in range(COUNT):
+        kids = [node(f"n{i}", 0) for i in range(rng.randint(1, 20))]
+        ends = [c["id"] for c in kids] + [p["id"] for c in kids for p in c.get("ports", [])]
+        edges = []
+        for j in range(rng.randint(0, 2 * len(kids))):
+            edge = {"id": f"e{j}", "sources": [rng.choice(ends)], "targets": [rng.choice(ends)]}
+            if rng.random() < 0.1:
+                edge["targets"] = edge["sources"]
+                edge["layoutOptions"] = {"insideSelfLoops.yo": rng.random() < 0.7}
+            if rng.random() < 0.4:
+                edge["labels"] = [{"text": "el", "width": rng.randint(1, 20), "height": rng.randint(1, 8),
+                                   "layoutOptions": {"edgeLabels.placement": rng.choice(["HEAD", "TAIL", "CENTER"])}}]
+            edges.append(edge)
+        options = {"algorithm": rng.choice(algorithms)}
+        options.update(some_spacings())
+        if rng.random() < 0.2:
+            options["direction"] = rng.choice(["DOWN", "UP", "RIGHT"])
+        if rng.random() < 0.2:
+            options["nodeSize.fixedGraphSize"] = True
+        doc = {"id": "root", "layoutOptions": options, "children": kids, "edges": edges}
+        yield f"{k}", json.dumps(doc)
+
+
 FAMILIES = {f.__name__: f for f in (layered, radial, force, stress, rectpacking, zevizu, topdownpacking, vovav,
-                                    ridiv, simple, engine)}
+                                    ridiv, simple, engine, sizing)}
 
 
 def record(family, out, start=0):

@@ -209,4 +209,56 @@ TEST(NodeSpacingInsidePadding, InvalidPlacementFails) {
     EXPECT_EQ(padding.error(), "Invalid node label placement: [V_TOP, V_BOTTOM]");
 }
 
+
+namespace sizing_pass {
+
+// Two labelled nodes under a root holding only the label-node spacing; the first overrides the
+// node label padding through its individual spacings, the second reads the root's.
+ArenaBuilder two_labelled_nodes(std::vector<NodeId>& nodes) {
+    ArenaBuilder b;
+    b.g.node(b.g.root).properties.set(opt::SPACING_LABEL_NODE, 8.0);
+    for (int i = 0; i < 2; ++i) {
+        NodeId n = b.node(10, 10);
+        b.g.node(n).properties.set(opt::NODE_SIZE_CONSTRAINTS, EnumSet<SC>{SC::NODE_LABELS});
+        b.g.node(n).properties.set(opt::NODE_LABELS_PLACEMENT, EnumSet<NLP>{NLP::INSIDE, NLP::V_TOP, NLP::H_LEFT});
+        b.node_label(n, 20, 10);
+        nodes.push_back(n);
+    }
+    morvik::graph::IndividualSpacings overrides;
+    overrides.properties.set(opt::NODE_LABELS_PADDING, Spacing::uniform(1.0));
+    b.g.node(nodes[0]).properties.set(opt::SPACING_INDIVIDUAL, overrides);
+    return b;
+}
+
+}  // namespace sizing_pass
+
+TEST(NodeSpacingSizingPass, EqualsSizingEachNodeOnItsOwn) {
+    std::vector<NodeId> nodes;
+    ArenaBuilder pass = sizing_pass::two_labelled_nodes(nodes);
+    ArenaBuilder single = sizing_pass::two_labelled_nodes(nodes);
+    RuvGraphAdapter pass_adapter = pass.adapter();
+    ASSERT_TRUE(calculate_label_and_node_sizes(pass_adapter));
+    RuvGraphAdapter single_adapter = single.adapter();
+    for (NodeId n : {nodes[0], nodes[1]}) ASSERT_TRUE(process_node_size(single_adapter, n, true, false));
+
+    // Own padding 1 and the root's default 5 on each side of the same label.
+    const KVector grown{pass.node_size(nodes[1]).x - pass.node_size(nodes[0]).x,
+                        pass.node_size(nodes[1]).y - pass.node_size(nodes[0]).y};
+    EXPECT_EQ(grown, (KVector{8, 8}));
+    for (NodeId n : {nodes[0], nodes[1]}) {
+        EXPECT_EQ(pass.node_size(n), single.node_size(n));
+        EXPECT_EQ(pass.label_position(pass.g.node(n).labels[0]), single.label_position(single.g.node(n).labels[0]));
+    }
+    // The root's defaults are stored when a node first needs them: the ports' surrounding spacing at
+    // the first node, the label padding at the second.
+    std::vector<std::string> pass_keys;
+    std::vector<std::string> single_keys;
+    for (const auto& [key, value] : pass.g.node(pass.g.root).properties.entries()) pass_keys.push_back(key);
+    for (const auto& [key, value] : single.g.node(single.g.root).properties.entries()) single_keys.push_back(key);
+    EXPECT_EQ(pass_keys, (std::vector<std::string>{std::string(opt::SPACING_LABEL_NODE.id()),
+                                                   std::string(opt::SPACING_PORTS_SURROUNDING.id()),
+                                                   std::string(opt::NODE_LABELS_PADDING.id())}));
+    EXPECT_EQ(pass_keys, single_keys);
+}
+
 }  // namespace

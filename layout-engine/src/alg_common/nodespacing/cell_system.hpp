@@ -115,6 +115,11 @@ inline std::string cell_kind_message(CellId id, const char* what) {
     return "cell " + std::to_string(index_of(id)) + what;
 }
 
+// Aborts on a cell id the system never handed out; kept out of line so the check itself inlines.
+[[noreturn, gnu::cold, gnu::noinline]] inline void missing_cell(CellId id) {
+    fail("cell " + std::to_string(index_of(id)) + " does not exist");
+}
+
 // Sum of the positive extents plus one gap between each two of them.
 inline double positive_sum(double a, double b, double c, double gap) {
     double sum = 0.0;
@@ -464,7 +469,7 @@ private:
     std::vector<Cell> cells_;
 
     void check(CellId id) const {
-        if (index_of(id) >= cells_.size()) fail("cell " + std::to_string(index_of(id)) + " does not exist");
+        if (index_of(id) >= cells_.size()) [[unlikely]] detail::missing_cell(id);
     }
 
     template <class T>

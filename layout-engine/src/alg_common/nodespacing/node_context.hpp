@@ -4,6 +4,7 @@
 #include <array>
 #include <expected>
 #include <optional>
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,39 @@ T individual_or_inherited(A& adapter, typename A::NodeId node, const graph::Prop
     std::optional<T> inherited = adapter.graph_properties().get_opt(option);
     return inherited ? *inherited : T{};
 }
+
+// The adapter graph's values of the spacing options that node contexts inherit. Each is read from
+// the graph the first time a node needs it (that read stores the default of a storing kind, as a
+// node's own read would) and reused for the following nodes. Valid while the graph's own
+// properties change only by such reads, as during one sizing pass over the adapter graph's nodes.
+struct InheritedSpacings {
+    std::optional<graph::Spacing> node_labels_padding;
+    std::optional<double> label_node;
+    std::optional<double> label_label;
+    std::optional<double> port_port;
+    std::optional<double> label_port_horizontal;
+    std::optional<double> label_port_vertical;
+    std::optional<graph::Spacing> ports_surrounding;
+};
+
+namespace detail {
+
+// individual_or_inherited with the node's individual spacings already looked up and the graph's
+// value kept in `inherited` once read.
+template <AdapterGraph A, class T>
+T individual_or_kept(A& adapter, const graph::IndividualSpacings* individual, const graph::Property<T>& option,
+                     std::optional<T>& inherited) {
+    if (individual != nullptr) {
+        if (const T* value = individual->properties.find(option)) return *value;
+    }
+    if (!inherited) {
+        const std::optional<T> read = adapter.graph_properties().get_opt(option);
+        inherited = read ? *read : T{};
+    }
+    return *inherited;
+}
+
+}  // namespace detail
 
 template <AdapterGraph A>
 struct NodeContext {
@@ -81,11 +115,13 @@ struct NodeContext {
     double port_label_spacing_vertical = 0.0;
     graph::Spacing surrounding_port_margins;
 
-    // Takes the snapshot of the node, or fails on a contradicting label placement set.
-    static std::expected<NodeContext, std::string> create(A& adapter, NodeId node);
+    // Takes the snapshot of the node, or fails on a contradicting label placement set. `inherited`,
+    // when given, keeps the adapter graph's spacings across the nodes of one sizing pass.
+    static std::expected<NodeContext, std::string> create(A& adapter, NodeId node,
+                                                          InheritedSpacings* inherited = nullptr);
     // The options and spacings part of create alone (no cells). Reading stores the defaults of
     // the storing kinds once, so reading again changes no map.
-    std::expected<void, std::string> read_options(A& adapter, NodeId node);
+    std::expected<void, std::string> read_options(A& adapter, NodeId node, InheritedSpacings* inherited = nullptr);
 
     // The port alignment of one side: the side's own option when the node stores one, else the
     // node's default alignment.
@@ -126,9 +162,10 @@ inline bool is_valid_node_label_placement(graph::EnumSet<NodeLabelPlacement> p) 
 }  // namespace detail
 
 template <AdapterGraph A>
-std::expected<NodeContext<A>, std::string> NodeContext<A>::create(A& adapter, NodeId node) {
+std::expected<NodeContext<A>, std::string> NodeContext<A>::create(A& adapter, NodeId node,
+                                                                  InheritedSpacings* inherited) {
     NodeContext ctx;
-    if (auto read = ctx.read_options(adapter, node); !read) return std::unexpected(std::move(read.error()));
+    if (auto read = ctx.read_options(adapter, node, inherited); !read) return std::unexpected(std::move(read.error()));
     const bool symmetrical = !ctx.size_options.contains(SizeOptions::ASYMMETRICAL);
     typename cellsystem::CellSystem<LabelId>::Cell column;
     column.kind = cellsystem::StripContainerCell::make(false, 0.0, symmetrical);
@@ -142,7 +179,7 @@ std::expected<NodeContext<A>, std::string> NodeContext<A>::create(A& adapter, No
 }
 
 template <AdapterGraph A>
-std::expected<void, std::string> NodeContext<A>::read_options(A& adapter, NodeId node) {
+std::expected<void, std::string> NodeContext<A>::read_options(A& adapter, NodeId node, InheritedSpacings* inherited) {
     namespace opt = core::options_gen;
     NodeContext& ctx = *this;
     ctx.node = node;
@@ -164,13 +201,22 @@ std::expected<void, std::string> NodeContext<A>::read_options(A& adapter, NodeId
         return std::unexpected("Invalid node label placement: " + ctx.node_label_placement.java_string_impl());
     }
 
-    ctx.node_labels_padding = individual_or_inherited(adapter, node, opt::NODE_LABELS_PADDING);
-    ctx.node_label_spacing = individual_or_inherited(adapter, node, opt::SPACING_LABEL_NODE);
-    ctx.label_label_spacing = individual_or_inherited(adapter, node, opt::SPACING_LABEL_LABEL);
-    ctx.port_port_spacing = individual_or_inherited(adapter, node, opt::SPACING_PORT_PORT);
-    ctx.port_label_spacing_horizontal = individual_or_inherited(adapter, node, opt::SPACING_LABEL_PORT_HORIZONTAL);
-    ctx.port_label_spacing_vertical = individual_or_inherited(adapter, node, opt::SPACING_LABEL_PORT_VERTICAL);
-    ctx.surrounding_port_margins = individual_or_inherited(adapter, node, opt::SPACING_PORTS_SURROUNDING);
+    // The graph's spacings are read in this order, each the first time a node lacks its own.
+    InheritedSpacings local;
+    InheritedSpacings& kept = inherited != nullptr ? *inherited : local;
+    const graph::IndividualSpacings* individual = props.find(opt::SPACING_INDIVIDUAL);
+    ctx.node_labels_padding =
+        detail::individual_or_kept(adapter, individual, opt::NODE_LABELS_PADDING, kept.node_labels_padding);
+    ctx.node_label_spacing = detail::individual_or_kept(adapter, individual, opt::SPACING_LABEL_NODE, kept.label_node);
+    ctx.label_label_spacing =
+        detail::individual_or_kept(adapter, individual, opt::SPACING_LABEL_LABEL, kept.label_label);
+    ctx.port_port_spacing = detail::individual_or_kept(adapter, individual, opt::SPACING_PORT_PORT, kept.port_port);
+    ctx.port_label_spacing_horizontal = detail::individual_or_kept(adapter, individual, opt::SPACING_LABEL_PORT_HORIZONTAL,
+                                                                   kept.label_port_horizontal);
+    ctx.port_label_spacing_vertical = detail::individual_or_kept(adapter, individual, opt::SPACING_LABEL_PORT_VERTICAL,
+                                                                 kept.label_port_vertical);
+    ctx.surrounding_port_margins =
+        detail::individual_or_kept(adapter, individual, opt::SPACING_PORTS_SURROUNDING, kept.ports_surrounding);
     ctx.label_cell_spacing = 2.0 * ctx.label_label_spacing;
     return {};
 }
@@ -205,10 +251,12 @@ std::expected<void, std::string> create_port_contexts(A& adapter, NodeContext<A>
     const bool next_to_port = p.contains(PortLabelPlacement::NEXT_TO_PORT_IF_POSSIBLE);
     const bool make_label_cell = (outside || inside) && (!inside || !ignore_inside_port_labels);
 
+    auto&& ports = adapter.node_ports(ctx.node);
     std::vector<PortContext<PortId>> contexts;
+    contexts.reserve(std::ranges::size(ports));
     std::array<std::size_t, 5> side_counts{};
     std::size_t index = 0;
-    for (PortId port : adapter.node_ports(ctx.node)) {
+    for (PortId port : ports) {
         const PortSide side = adapter.get_port_side(port);
         if (side == PortSide::UNDEFINED) {
             return std::unexpected(
@@ -236,7 +284,9 @@ std::expected<void, std::string> create_port_contexts(A& adapter, NodeContext<A>
             label_cell.horizontal_layout_mode = true;
             label_cell.horizontal_alignment = cellsystem::HorizontalLabelAlignment::Center;
             label_cell.vertical_alignment = cellsystem::VerticalLabelAlignment::Center;
-            for (auto label : adapter.port_labels(port)) label_cell.add_label(label, adapter.get_label_size(label));
+            auto&& labels = adapter.port_labels(port);
+            label_cell.labels.reserve(std::ranges::size(labels));
+            for (auto label : labels) label_cell.add_label(label, adapter.get_label_size(label));
             cell.kind = std::move(label_cell);
             pc.label_cell = ctx.cell_system.add(std::move(cell));
         }

@@ -9,7 +9,8 @@ void sort_port_lists(RuvGraphAdapter& adapter) {
 }
 
 template std::expected<graph::KVector, std::string> process_node_size<RuvGraphAdapter>(RuvGraphAdapter&, graph::NodeId,
-                                                                                       bool, bool);
+                                                                                       bool, bool,
+                                                                                       InheritedSpacings*);
 template std::expected<void, std::string> calculate_label_and_node_sizes<RuvGraphAdapter>(RuvGraphAdapter&);
 template std::expected<graph::Spacing, std::string> compute_inside_node_label_padding<RuvGraphAdapter>(
     RuvGraphAdapter&, graph::NodeId, core::options_gen::Direction);

@@ -91,24 +91,28 @@ double node_extent(A& adapter, NodeContext<A>& ctx, bool horizontal) {
 
 // Sizes one node and places its ports and labels. With `apply` false the graph keeps its
 // positions and sizes (reading options may store their defaults) and only the size is returned.
-// With `ignore_inside_port_labels` inside port labels get no cells and do not count.
+// With `ignore_inside_port_labels` inside port labels get no cells and do not count. `inherited`,
+// when given, keeps the adapter graph's spacings across the nodes of one sizing pass.
 template <AdapterGraph A>
 std::expected<graph::KVector, std::string> process_node_size(A& adapter, typename A::NodeId node, bool apply,
-                                                             bool ignore_inside_port_labels) {
+                                                             bool ignore_inside_port_labels,
+                                                             InheritedSpacings* inherited = nullptr) {
     // A node without labels and ports whose constraints keep its size and that computes no padding
     // keeps its size and gets nothing placed: only reading its options (which stores their defaults
     // as the full run would) has an effect. Any other node takes the full run, which reads the same
     // options again without changing a map.
     if (std::ranges::empty(adapter.node_labels(node)) && std::ranges::empty(adapter.node_ports(node))) {
         NodeContext<A> options;
-        if (auto read = options.read_options(adapter, node); !read) return std::unexpected(std::move(read.error()));
+        if (auto read = options.read_options(adapter, node, inherited); !read) {
+            return std::unexpected(std::move(read.error()));
+        }
         if (driver_detail::keeps_size(options.size_constraints) &&
             !options.size_options.contains(SizeOptions::COMPUTE_PADDING)) {
             if (apply) adapter.set_node_size(node, options.node_size);
             return options.node_size;
         }
     }
-    auto created = NodeContext<A>::create(adapter, node);
+    auto created = NodeContext<A>::create(adapter, node, inherited);
     if (!created) return std::unexpected(std::move(created.error()));
     NodeContext<A>& ctx = *created;
     if (auto ports = create_port_contexts(adapter, ctx, ignore_inside_port_labels); !ports) {
@@ -158,8 +162,10 @@ std::expected<graph::KVector, std::string> process_node_size(A& adapter, typenam
 // failure and returns its message.
 template <AdapterGraph A>
 std::expected<void, std::string> calculate_label_and_node_sizes(A& adapter) {
+    // Sizing writes no property of the adapter graph itself, so its spacings are read once.
+    InheritedSpacings inherited;
     for (auto node : adapter.nodes()) {
-        auto size = process_node_size(adapter, node, true, false);
+        auto size = process_node_size(adapter, node, true, false, &inherited);
         if (!size) return std::unexpected(std::move(size.error()));
     }
     return {};
@@ -200,7 +206,7 @@ std::expected<graph::Spacing, std::string> compute_inside_node_label_padding(A& 
 
 // The arena-graph instances are compiled once, in the library.
 extern template std::expected<graph::KVector, std::string> process_node_size<core::adapters::RuvGraphAdapter>(
-    core::adapters::RuvGraphAdapter&, graph::NodeId, bool, bool);
+    core::adapters::RuvGraphAdapter&, graph::NodeId, bool, bool, InheritedSpacings*);
 extern template std::expected<void, std::string> calculate_label_and_node_sizes<core::adapters::RuvGraphAdapter>(
     core::adapters::RuvGraphAdapter&);
 extern template std::expected<graph::Spacing, std::string>

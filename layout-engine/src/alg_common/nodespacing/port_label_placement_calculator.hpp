@@ -18,13 +18,19 @@ namespace detail {
 using cellsystem::HorizontalLabelAlignment;
 using cellsystem::VerticalLabelAlignment;
 
+// Whether the port context's label cell exists and holds at least one label.
+template <AdapterGraph A>
+bool has_labels(const NodeContext<A>& ctx, std::size_t i) {
+    const auto& cell = ctx.port_contexts[i].label_cell;
+    return cell && !ctx.cell_system.label(*cell).labels.empty();
+}
+
 // Port contexts of the side's run whose label cell holds at least one label.
 template <AdapterGraph A>
 std::vector<std::size_t> labelled_contexts(const NodeContext<A>& ctx, std::size_t first, std::size_t last) {
     std::vector<std::size_t> out;
     for (std::size_t i = first; i < last; ++i) {
-        const auto& cell = ctx.port_contexts[i].label_cell;
-        if (cell && !ctx.cell_system.label(*cell).labels.empty()) out.push_back(i);
+        if (has_labels(ctx, i)) out.push_back(i);
     }
     return out;
 }
@@ -80,7 +86,8 @@ void simple_outside_port_label_placement(A& adapter, NodeContext<A>& ctx, PortSi
                       (p.contains(PortLabelPlacement::SPACE_EFFICIENT) || count == 2);
     const bool other_side = p.contains(PortLabelPlacement::ALWAYS_OTHER_SAME_SIDE);
 
-    for (std::size_t i : labelled_contexts(ctx, first, last)) {
+    for (std::size_t i = first; i < last; ++i) {
+        if (!detail::has_labels(ctx, i)) continue;
         const auto& pc = ctx.port_contexts[i];
         const cellsystem::CellId id = *pc.label_cell;
         const auto [w, h] = size_label_cell(ctx, id);
@@ -142,7 +149,8 @@ void simple_inside_port_label_placement(A& adapter, NodeContext<A>& ctx, PortSid
         default: inset = node_padding.left + hs; break;
     }
     double m = 0.0;
-    for (std::size_t i : labelled_contexts(ctx, first, last)) {
+    for (std::size_t i = first; i < last; ++i) {
+        if (!detail::has_labels(ctx, i)) continue;
         const auto& pc = ctx.port_contexts[i];
         const cellsystem::CellId id = *pc.label_cell;
         const auto [w, h] = size_label_cell(ctx, id);

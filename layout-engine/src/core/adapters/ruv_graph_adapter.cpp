@@ -6,27 +6,8 @@
 
 namespace morvik::core::adapters {
 
-std::vector<graph::EdgeId> RuvGraphAdapter::node_incoming_edges(NodeId n) const {
-    const graph::RuvNode& node = graph_->node(n);
-    std::vector<EdgeId> edges = node.incoming_edges;
-    for (PortId p : node.ports) {
-        const auto& port_edges = graph_->port(p).incoming_edges;
-        edges.insert(edges.end(), port_edges.begin(), port_edges.end());
-    }
-    return edges;
-}
-
-std::vector<graph::EdgeId> RuvGraphAdapter::node_outgoing_edges(NodeId n) const {
-    const graph::RuvNode& node = graph_->node(n);
-    std::vector<EdgeId> edges = node.outgoing_edges;
-    for (PortId p : node.ports) {
-        const auto& port_edges = graph_->port(p).outgoing_edges;
-        edges.insert(edges.end(), port_edges.begin(), port_edges.end());
-    }
-    return edges;
-}
-
 void RuvGraphAdapter::sort_port_list(NodeId n) {
+    if (graph_->node(n).ports.size() < 2) return;  // nothing to order
     std::vector<PortId> ports = graph_->node(n).ports;
     const graph::RuvGraph& g = *graph_;
     javacompat::stable_sort(ports, [&g](PortId a, PortId b) { return default_port_comparator(g, a, b) < 0; });

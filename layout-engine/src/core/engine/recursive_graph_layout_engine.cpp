@@ -78,7 +78,14 @@ Loops inside_self_loops(const RuvGraph& graph, NodeId node) {
     return loops;
 }
 
+// A leaf without outgoing edges and ports has no inside self loops: there is nothing to lay out in
+// it, whatever its options say (reading them stores nothing).
+bool plain_leaf(const graph::RuvNode& n) {
+    return n.children.empty() && n.outgoing_edges.empty() && n.ports.empty();
+}
+
 std::expected<Start, std::string> start_node(const AlgorithmRegistry& registry, RuvGraph& graph, NodeId node) {
+    if (plain_leaf(graph.node(node))) return Start{Loops{}, std::nullopt};
     if (graph.node(node).properties.get(options_gen::NO_LAYOUT)) return Start{Loops{}, std::nullopt};
     Loops loops = inside_self_loops(graph, node);
     const bool has_children = !graph.node(node).children.empty();
@@ -198,16 +205,27 @@ std::expected<void, std::string> RecursiveGraphLayoutEngine::resolve(RuvGraph& g
     std::vector<NodeId> nodes{graph.root};
     std::vector<NodeId> below = graph.descendants(graph.root);
     nodes.insert(nodes.end(), below.begin(), below.end());
+    // A leaf without options reads only defaults, so every such leaf ends the same way; once one of
+    // them is passed over without a change, the others are too.
+    bool bare_leaves_pass = false;
     for (NodeId node : nodes) {
         graph::PropertyMap& props = graph.node(node).properties;
-        if (props.get(options_gen::NO_LAYOUT)) continue;
+        const bool bare_leaf = props.empty() && graph.node(node).children.empty();
+        if (bare_leaf && bare_leaves_pass) continue;
+        if (props.get(options_gen::NO_LAYOUT)) {
+            bare_leaves_pass = bare_leaves_pass || bare_leaf;
+            continue;
+        }
         const std::string text = props.get(options_gen::ALGORITHM);
         if (const AlgorithmData* entry = registry_.by_suffix(text)) {
             props.set(options::RESOLVED_ALGORITHM, ResolvedAlgorithm{entry->identifier});
             continue;
         }
         if (props.has(options::RESOLVED_ALGORITHM)) continue;
-        if (graph.node(node).children.empty() && !props.get(options_gen::INSIDE_SELF_LOOPS_ACTIVATE)) continue;
+        if (graph.node(node).children.empty() && !props.get(options_gen::INSIDE_SELF_LOOPS_ACTIVATE)) {
+            bare_leaves_pass = bare_leaves_pass || bare_leaf;
+            continue;
+        }
         if (!util::is_blank(text)) {
             return std::unexpected("Layout algorithm '" + text + "' not found for " + quoted_text(node_path(graph, node)));
         }
@@ -248,9 +266,13 @@ std::expected<std::vector<EdgeId>, std::string> RecursiveGraphLayoutEngine::layo
         }
         bool descended = false;
         while (std::optional<NodeId> next = next_separate(graph, frame)) {
+            frame.pending = *next;
+            if (plain_leaf(graph.node(*next))) {
+                after_nested(graph, frame, Loops{});
+                continue;
+            }
             auto started = start_node(registry_, graph, *next);
             if (!started) return std::unexpected(std::move(started.error()));
-            frame.pending = *next;
             if (started->done) {
                 after_nested(graph, frame, *started->done);
                 continue;
