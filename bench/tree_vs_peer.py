@@ -8,7 +8,7 @@ fixed seed, 30 x 20 boxes) are laid out
            empty labels), including its start-up;
   ogdf:    OGDF's TreeLayout (ogdf-py) built from a Python edge list: graph, 30 x 20 sizes, layout,
            coordinates read back (the goal: morvik, JSON text in and out, at most 3x this);
-the figure is the best of a few rounds (one round for dot above 10,000 nodes), and the ratio
+morvik and ogdf take the best of three rounds at every size (dot one round above 1,000 nodes), and the ratio
 morvik / dot is printed (the goal is at most 0.2). dot runs under a time cap (DOT_CAP seconds,
 default 600); a capped run prints the cap as a lower bound of dot's time and of the ratio's inverse.
 The same layout call is also timed on a path, a star and two 50,000-node chains under one root.
@@ -102,7 +102,7 @@ def main(argv):
     for n in sizes:
         parents = random_parents(n)
         text = ruv_text(parents)
-        ours = best(lambda: native.ruv_layout_json(text), 3 if n <= 10_000 else 1)
+        ours = best(lambda: native.ruv_layout_json(text), 3)
         line = f"random tree {n:>7}: morvik {ours:8.3f} s"
         og = time_ogdf(parents, 3)
         line += f"   ogdf {og:8.3f} s   x ogdf {ours / og:6.2f}" if og else "   ogdf not installed"

@@ -37,14 +37,14 @@ std::expected<void, std::string> TreeLayoutProvider::layout(morvik::graph::RuvGr
     if (!graph.node(node).properties.get(core::options_gen::OMIT_NODE_MICRO_LAYOUT)) {
         if (auto sized = alg_common::nodespacing::execute_node_micro_layout(graph, node); !sized) return sized;
     }
-    auto [arena, tree] = importer::import_graph_moving_options(graph, node);
+    auto [arena, tree] = importer::import_graph(graph, node);
     const graph::TGraph packed = [&] {
         const core::PhaseClock::Scope phases;
         std::vector<graph::TGraph> components = components::split(arena, std::move(tree));
         for (graph::TGraph& component : components) layout_component(arena, component);
         return components::pack(arena, std::move(components));
     }();
-    importer::apply_layout_moving_options(arena, packed, graph);
+    importer::apply_layout(arena, packed, graph);
     return {};
 }
 

@@ -159,8 +159,7 @@ TGraph pack(TArena& arena, std::vector<TGraph> components) {
     for (TGraph& c : components) {
         std::int32_t priority = 0;
         for (TNodeId n : c.nodes) {
-            const std::optional<std::int32_t> p =
-                arena.node(n).properties.try_get_by_id<std::int32_t>(core::options_gen::PRIORITY.id());
+            const std::optional<std::int32_t> p = tree_util::priority(arena, arena.node(n));
             priority = static_cast<std::int32_t>(static_cast<std::uint32_t>(priority) +
                                                  static_cast<std::uint32_t>(p.value_or(1)));
         }

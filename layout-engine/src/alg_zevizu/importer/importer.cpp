@@ -54,27 +54,30 @@ void for_each_outgoing_edge(const RuvGraph& graph, NodeId node, Visit&& visit) {
 
 }  // namespace
 
-std::pair<TArena, TGraph> import_graph_moving_options(RuvGraph& graph, NodeId node) {
+std::pair<TArena, TGraph> import_graph(const RuvGraph& graph, NodeId node) {
     TArena arena;
+    arena.options_in_fields = true;
     TGraph tree;
     tree.properties.copy_from(graph.node(node).properties);
     tree.origin = node;
-    std::vector<std::optional<TNodeId>> lookup(graph.nodes.size());
+    constexpr std::uint32_t NONE = UINT32_MAX;
+    std::vector<std::uint32_t> lookup(graph.nodes.size(), NONE);
     const std::vector<NodeId>& children = graph.node(node).children;
     arena.nodes.reserve(children.size() + 2);
     tree.nodes.reserve(children.size());
     for (std::size_t i = 0; i < children.size(); ++i) {
-        morvik::graph::RuvNode& child = graph.node(children[i]);
+        const morvik::graph::RuvNode& child = graph.node(children[i]);
         std::string label = child.labels.empty() ? std::string() : graph.label(child.labels.front()).text;
         const TNodeId n = arena.create_node(static_cast<std::int32_t>(i), std::move(label));
         graph::TNode& t = arena.node(n);
-        t.properties = std::move(child.properties);
-        child.properties.clear();
         t.origin = children[i];
         t.position = {child.x + child.width / 2.0, child.y + child.height / 2.0};
         t.size = {at_least_one(child.width), at_least_one(child.height)};
+        // The two options the steps read per node, as a typed read of the map gives them.
+        t.position_constraint = child.properties.get(options::POSITION_CONSTRAINT);
+        t.priority = child.properties.try_get(core::options_gen::PRIORITY);
         tree.nodes.push_back(n);
-        lookup[children[i].value] = n;
+        lookup[children[i].value] = n.value;
     }
     for (NodeId c : children) {
         for_each_outgoing_edge(graph, c, [&](EdgeId e) {
@@ -82,13 +85,13 @@ std::pair<TArena, TGraph> import_graph_moving_options(RuvGraph& graph, NodeId no
             const morvik::graph::RuvEdge& edge = graph.edge(e);
             if (edge.targets.empty()) fail("tree import: edge without target");
             const NodeId target_node = graph.shape_node(edge.targets.front());
-            const std::optional<TNodeId> target = lookup[target_node.value];
-            if (!target || graph.node(target_node).parent != node) return;
-            const TNodeId source = *lookup[c.value];
-            const graph::TEdgeId t = arena.create_edge(source, *target);
+            const std::uint32_t target = lookup[target_node.value];
+            if (target == NONE || graph.node(target_node).parent != node) return;
+            const TNodeId source{lookup[c.value]};
+            const graph::TEdgeId t = arena.create_edge(source, TNodeId{target});
             arena.edge(t).origin = e;
             arena.node(source).outgoing.push_back(t);
-            arena.node(*target).incoming.push_back(t);
+            arena.node(TNodeId{target}).incoming.push_back(t);
             tree.edges.push_back(t);
         });
     }
@@ -102,26 +105,15 @@ void size_parent(const TArena& arena, const TGraph& tree, RuvGraph& graph);
 
 }  // namespace
 
-void apply_layout_moving_options(TArena& arena, const TGraph& tree, RuvGraph& graph) {
+void apply_layout(const TArena& arena, const TGraph& tree, RuvGraph& graph) {
     if (!tree.origin) fail("t-graph without origin");
-    std::vector<std::uint8_t> returned(arena.nodes.size(), 0);
     for (TNodeId n : tree.nodes) {
-        graph::TNode& t = arena.node(n);
+        const graph::TNode& t = arena.node(n);
         if (!t.origin) continue;
         morvik::graph::RuvNode& node = graph.node(*t.origin);
         node.x = t.position.x;
         node.y = t.position.y;
-        if (returned[n.value]) continue;
-        returned[n.value] = 1;
-        node.properties = std::move(t.properties);
-        t.properties.clear();
-    }
-    // Nodes outside the packed graph (none, as the tree steps go) get their maps back unchanged.
-    for (std::size_t i = 0; i < arena.nodes.size(); ++i) {
-        graph::TNode& t = arena.nodes[i];
-        if (returned[i] || !t.origin) continue;
-        graph.node(*t.origin).properties = std::move(t.properties);
-        t.properties.clear();
+        node.properties.set(options::TREE_LEVEL, t.tree_level);
     }
     for (graph::TEdgeId e : tree.edges) {
         const graph::TEdge& t = arena.edge(e);

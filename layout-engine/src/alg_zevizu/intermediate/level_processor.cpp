@@ -15,7 +15,7 @@ void level_processor(TArena& arena, const TGraph& graph) {
         for (TNodeId n : levels[l]) level_of[tree_util::slot(arena, n, count)] = static_cast<std::int32_t>(l);
     }
     for (TNodeId n : graph.nodes) {
-        arena.node(n).properties.set(options::TREE_LEVEL, level_of[tree_util::slot(arena, n, count)]);
+        tree_util::set_tree_level(arena, arena.node(n), level_of[tree_util::slot(arena, n, count)]);
     }
 }
 

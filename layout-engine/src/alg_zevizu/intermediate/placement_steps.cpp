@@ -75,7 +75,7 @@ void level_coordinates_processor(TArena& arena, const TGraph& graph) {
     };
     std::vector<Band> bands;
     auto band_of = [&](const graph::TNode& node) -> Band& {
-        const std::int32_t t = node.properties.get(options::TREE_LEVEL);
+        const std::int32_t t = tree_util::tree_level(arena, node);
         if (t < 0) fail("level coordinates: negative tree level " + std::to_string(t));
         while (bands.size() <= static_cast<std::size_t>(t)) bands.emplace_back();
         return bands[static_cast<std::size_t>(t)];

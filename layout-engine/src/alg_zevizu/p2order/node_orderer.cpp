@@ -143,7 +143,7 @@ private:
 // Puts one group into slots and numbers its nodes by slot.
 void assign_slots(TArena& arena, const std::vector<TNodeId>& group) {
     const std::size_t n = group.size();
-    auto wish = [&](TNodeId v) { return arena.node(v).properties.get(options::POSITION_CONSTRAINT); };
+    auto wish = [&](TNodeId v) { return tree_util::position_constraint(arena, arena.node(v)); };
     std::vector<TNodeId> unconstrained;
     std::vector<TNodeId> in_range;
     std::vector<TNodeId> too_large;

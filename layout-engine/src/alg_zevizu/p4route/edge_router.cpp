@@ -69,7 +69,9 @@ std::vector<TEdgeId> EdgeCollector::collect(TNodeId node, bool out) {
     for (std::uint32_t i : (out ? by_source_ : by_target_)[tree_util::slot(arena_, node, count_)]) {
         const TEdgeId e = edges_[i];
         const graph::TEdge& edge = arena_.edge(e);
-        if (tree_util::tree_level(arena_.node(edge.source)) == tree_util::tree_level(arena_.node(edge.target))) continue;
+        if (tree_util::tree_level(arena_, arena_.node(edge.source)) == tree_util::tree_level(arena_, arena_.node(edge.target))) {
+            continue;
+        }
         const TNodeId other = out ? edge.target : edge.source;
         const std::size_t k = tree_util::slot(arena_, other, count_);
         if (seen_[k]) continue;

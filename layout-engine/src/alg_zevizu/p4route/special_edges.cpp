@@ -126,10 +126,10 @@ void avoid_overlap_special_edges(TArena& arena, const TGraph& graph) {
 
     // Nodes per tree level, sorted by cross position.
     std::int32_t highest = 0;
-    for (TNodeId n : graph.nodes) highest = std::max(highest, tree_util::tree_level(arena.node(n)));
+    for (TNodeId n : graph.nodes) highest = std::max(highest, tree_util::tree_level(arena, arena.node(n)));
     std::vector<std::vector<TNodeId>> levels(static_cast<std::size_t>(highest) + 1);
     for (TNodeId n : graph.nodes) {
-        const std::int32_t l = tree_util::tree_level(arena.node(n));
+        const std::int32_t l = tree_util::tree_level(arena, arena.node(n));
         if (l < 0) fail("avoidOverlapSpecialEdges: negative tree level " + std::to_string(l));
         levels[static_cast<std::size_t>(l)].push_back(n);
     }
@@ -175,8 +175,8 @@ void avoid_overlap_special_edges(TArena& arena, const TGraph& graph) {
         const graph::TEdge& edge = arena.edge(e);
         const TNode& s = arena.node(edge.source);
         const TNode& t = arena.node(edge.target);
-        const std::int32_t ls = tree_util::tree_level(s);
-        const std::int32_t lt = tree_util::tree_level(t);
+        const std::int32_t ls = tree_util::tree_level(arena, s);
+        const std::int32_t lt = tree_util::tree_level(arena, t);
         const std::int64_t d = static_cast<std::int64_t>(lt) - ls;
         if (d == 0) {
             middle_to_middle_edge_route(arena, e);

@@ -112,8 +112,6 @@ bool is_cycle_inducing(const TArena& arena, TEdgeId edge, Direction direction) {
     return product <= 0.0;
 }
 
-std::int32_t tree_level(const graph::TNode& node) { return node.properties.get(options::TREE_LEVEL); }
-
 std::vector<TEdgeId> unique_edges(const TArena& arena, const std::vector<TEdgeId>& edges) {
     // Positions sorted by edge id (stably), so the first position of each id starts its run.
     std::vector<std::uint32_t> order(edges.size());
