@@ -107,9 +107,16 @@ void size_parent(const TArena& arena, const TGraph& tree, RuvGraph& graph);
 
 void apply_layout(const TArena& arena, const TGraph& tree, RuvGraph& graph) {
     if (!tree.origin) fail("t-graph without origin");
+    // Each node of the packed graph once, in arena order (the children's order), so that the arena
+    // graph's nodes are visited in sequence.
+    std::vector<std::uint8_t> packed(arena.nodes.size(), 0);
     for (TNodeId n : tree.nodes) {
-        const graph::TNode& t = arena.node(n);
-        if (!t.origin) continue;
+        arena.node(n);
+        packed[n.value] = 1;
+    }
+    for (std::size_t i = 0; i < arena.nodes.size(); ++i) {
+        const graph::TNode& t = arena.nodes[i];
+        if (!packed[i] || !t.origin) continue;
         morvik::graph::RuvNode& node = graph.node(*t.origin);
         node.x = t.position.x;
         node.y = t.position.y;

@@ -13,8 +13,10 @@ namespace morvik::alg_zevizu::intermediate {
 void fan_processor(TArena& arena, const TGraph& graph) {
     const std::optional<TNodeId> root = graph::first_root(arena, graph);
     if (!root) return;
-    std::vector<std::vector<TNodeId>> levels = tree_util::levels_from(arena, {*root});
+    fan_processor(arena, graph, tree_util::levels_from(arena, {*root}));
+}
 
+void fan_processor(TArena& arena, const TGraph& graph, const Levels& levels) {
     // Profiles are stored deepest level first, so that a parent extends its taken-over profile at the
     // back. profile[n] indexes `pool`.
     std::vector<std::vector<std::int32_t>> pool;

@@ -4,7 +4,12 @@
 namespace morvik::alg_zevizu::intermediate {
 
 void set_neighbors(TArena& arena, std::vector<TNodeId> first) {
-    for (const std::vector<TNodeId>& level : tree_util::levels_from(arena, std::move(first))) {
+    set_neighbors(arena, tree_util::levels_from(arena, std::move(first)), 0);
+}
+
+void set_neighbors(TArena& arena, const Levels& levels, std::size_t first) {
+    for (std::size_t l = first; l < levels.size(); ++l) {
+        const std::vector<TNodeId>& level = levels[l];
         for (std::size_t i = 1; i < level.size(); ++i) {
             const TNodeId prev = level[i - 1];
             const TNodeId cur = level[i];

@@ -22,10 +22,11 @@ namespace {
 class NodePlacer {
 public:
     // Per-node arrays are indexed by node number (the component has `count` nodes).
-    NodePlacer(TArena& arena, TNodeId root, Direction direction, double spacing, std::size_t count)
-        : arena_(arena), direction_(direction), s_(spacing), count_(count), depth_(count, 0), preorder_(count, 0),
-          subtree_end_(count, 0), jump_(count) {
-        levels_ = tree_util::levels_from(arena, {root});
+    // `levels` are the tree levels below the root.
+    NodePlacer(TArena& arena, TNodeId root, const std::vector<std::vector<TNodeId>>& levels, Direction direction,
+               double spacing, std::size_t count)
+        : arena_(arena), direction_(direction), s_(spacing), count_(count), levels_(levels), depth_(count, 0),
+          preorder_(count, 0), subtree_end_(count, 0), jump_(count) {
         for (std::size_t l = 0; l < levels_.size(); ++l) {
             for (TNodeId n : levels_[l]) depth_[at(n)] = static_cast<std::uint32_t>(l);
         }
@@ -219,7 +220,7 @@ private:
     Direction direction_;
     double s_;
     std::size_t count_;
-    std::vector<std::vector<TNodeId>> levels_;
+    const std::vector<std::vector<TNodeId>>& levels_;
     std::vector<std::uint32_t> depth_;
     std::vector<std::uint32_t> preorder_;
     std::vector<std::uint32_t> subtree_end_;
@@ -228,7 +229,9 @@ private:
 
 }  // namespace
 
-void process(TArena& arena, graph::TGraph& graph) {
+namespace {
+
+void place(TArena& arena, graph::TGraph& graph, const std::vector<std::vector<TNodeId>>* levels) {
     const double s = graph.properties.get(options::SPACING_NODE_NODE);
     Direction direction = graph.properties.get(DIRECTION);
     if (direction == Direction::UNDEFINED) {
@@ -236,9 +239,19 @@ void process(TArena& arena, graph::TGraph& graph) {
         graph.properties.set(DIRECTION, direction);
     }
     const TNodeId root = tree_util::get_root(arena, graph, "NodePlacer: no root");
-    NodePlacer placer(arena, root, direction, s, graph.nodes.size());
+    std::vector<std::vector<TNodeId>> own;
+    if (!levels) own = tree_util::levels_from(arena, {root});
+    NodePlacer placer(arena, root, levels ? *levels : own, direction, s, graph.nodes.size());
     placer.first_walk(root);
     placer.second_walk(root);
+}
+
+}  // namespace
+
+void process(TArena& arena, graph::TGraph& graph) { place(arena, graph, nullptr); }
+
+void process(TArena& arena, graph::TGraph& graph, const std::vector<std::vector<TNodeId>>& levels) {
+    place(arena, graph, &levels);
 }
 
 }  // namespace morvik::alg_zevizu::p3place
