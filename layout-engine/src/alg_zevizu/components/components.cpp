@@ -23,7 +23,7 @@ using graph::TNodeId;
 namespace {
 
 std::size_t number_of(const TArena& arena, TNodeId n, std::size_t count) {
-    const std::int32_t number = arena.node(n).id;
+    const std::int32_t number = arena.number(n);
     if (number < 0 || static_cast<std::size_t>(number) >= count) {
         fail("component splitting: node number " + std::to_string(number) + " outside the graph");
     }
@@ -130,7 +130,7 @@ std::vector<TGraph> split(TArena& arena, TGraph graph) {
     if (result.size() >= 2) {
         for (TGraph& component : result) {
             for (std::size_t i = 0; i < component.nodes.size(); ++i) {
-                arena.node(component.nodes[i]).id = static_cast<std::int32_t>(i);
+                arena.set_number(component.nodes[i], static_cast<std::int32_t>(i));
             }
         }
     }

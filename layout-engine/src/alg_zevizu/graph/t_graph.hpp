@@ -115,11 +115,21 @@ public:
     // fields (an arena made by the importer, whose nodes carry no option maps; the write-back stores
     // the levels in the arena graph's maps) or in the node's option map (an arena built node by node).
     bool options_in_fields = false;
+    // Every node's number (its `id`) once more, side by side, for the steps that look numbers up
+    // without reading the node; create_node and set_number keep the two equal.
+    std::vector<std::int32_t> numbers;
 
     // A node with the given number and label and every other field empty.
     TNodeId create_node(std::int32_t id, std::string label);
     // An edge linked into no list.
     TEdgeId create_edge(TNodeId source, TNodeId target);
+
+    // The node's number, from the flat array.
+    std::int32_t number(TNodeId id) const {
+        if (id.value >= numbers.size()) out_of_range(id);
+        return numbers[id.value];
+    }
+    void set_number(TNodeId id, std::int32_t number);
 
     TNode& node(TNodeId id);
     const TNode& node(TNodeId id) const;
@@ -132,6 +142,9 @@ public:
     std::vector<TNodeId> children(TNodeId node) const;
     // The source of the node's first incoming edge.
     std::optional<TNodeId> parent(TNodeId node) const;
+
+private:
+    [[noreturn]] static void out_of_range(TNodeId id);
 };
 
 // Creates an edge from parent to child and appends it to the graph's edges, the parent's outgoing

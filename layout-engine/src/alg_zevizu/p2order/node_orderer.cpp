@@ -48,7 +48,7 @@ public:
 
 private:
     std::uint32_t number(const TArena& arena, TNodeId n) {
-        const std::int32_t id = arena.node(n).id;
+        const std::int32_t id = arena.number(n);
         if (id < 0) fail("NodeOrderer: negative node number " + std::to_string(id));
         const auto k = static_cast<std::uint32_t>(id);
         if (k >= first_.size()) {

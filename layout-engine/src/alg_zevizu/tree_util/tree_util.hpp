@@ -23,7 +23,12 @@ TNodeId get_root(const TArena& arena, const TGraph& graph, std::string_view mess
 
 // The index of a node in the arrays of a component of `count` nodes: its number, which
 // treeification and root processing make unique and smaller than the count. Aborts otherwise.
-std::size_t slot(const TArena& arena, TNodeId node, std::size_t count);
+[[noreturn]] void slot_outside(TNodeId node, std::int32_t number, std::size_t count);
+inline std::size_t slot(const TArena& arena, TNodeId node, std::size_t count) {
+    const std::int32_t number = arena.number(node);
+    if (number < 0 || static_cast<std::size_t>(number) >= count) slot_outside(node, number, count);
+    return static_cast<std::size_t>(number);
+}
 
 // The tree levels below (and including) the given first level: each next level holds the children
 // of the previous level's nodes, node after node in outgoing-edge order. Ends before the first
