@@ -28,6 +28,7 @@ Tree shape(std::int32_t count, const std::function<std::int32_t(std::int32_t)>& 
     Tree t;
     // Options in the node records, as the importer leaves them.
     t.arena.options_in_fields = true;
+    t.arena.nodes.reserve(static_cast<std::size_t>(count) + 2);
     for (std::int32_t i = 0; i < count; ++i) {
         const zg::TNodeId n = t.arena.create_node(i, "");
         t.arena.node(n).size = {30, 20};

@@ -77,6 +77,7 @@ std::expected<void, std::string> TreeLayoutProvider::layout(morvik::graph::RuvGr
     const graph::TGraph packed = [&] {
         const core::PhaseClock::Scope phases;
         std::vector<graph::TGraph> components = components::split(arena, std::move(tree));
+        components::store_in_component_order(arena, components);
         for (graph::TGraph& component : components) layout_component(arena, component);
         return components::pack(arena, std::move(components));
     }();

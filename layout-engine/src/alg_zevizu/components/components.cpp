@@ -137,6 +137,50 @@ std::vector<TGraph> split(TArena& arena, TGraph graph) {
     return result;
 }
 
+void store_in_component_order(TArena& arena, std::vector<TGraph>& components) {
+    const std::size_t n = arena.nodes.size();
+    constexpr std::uint32_t NONE = UINT32_MAX;
+    std::vector<std::uint32_t> new_index(n, NONE);
+    std::uint32_t next = 0;
+    for (const TGraph& c : components) {
+        for (TNodeId v : c.nodes) {
+            arena.node(v);
+            if (new_index[v.value] == NONE) new_index[v.value] = next++;
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (new_index[i] == NONE) new_index[i] = next++;
+    }
+    const auto rename = [&](TNodeId& v) { v = TNodeId{new_index[v.value]}; };
+    const auto rename_opt = [&](std::optional<TNodeId>& v) {
+        if (v) rename(*v);
+    };
+    for (graph::TEdge& e : arena.edges) {
+        rename(e.source);
+        rename(e.target);
+    }
+    for (TGraph& c : components) {
+        for (TNodeId& v : c.nodes) rename(v);
+    }
+    for (graph::TNode& node : arena.nodes) {
+        rename_opt(node.left_neighbor);
+        rename_opt(node.left_sibling);
+        rename_opt(node.right_neighbor);
+        rename_opt(node.right_sibling);
+        for (TNodeId& v : node.compaction_constraints) rename(v);
+    }
+    // The permutation in place, cycle by cycle: the record at i belongs at destination[i].
+    std::vector<std::uint32_t> destination = std::move(new_index);
+    for (std::size_t i = 0; i < n; ++i) {
+        while (destination[i] != i) {
+            const std::uint32_t j = destination[i];
+            std::swap(arena.nodes[i], arena.nodes[j]);
+            std::swap(arena.numbers[i], arena.numbers[j]);
+            std::swap(destination[i], destination[j]);
+        }
+    }
+}
+
 void move_graph(TArena& arena, TGraph* target, const TGraph& source, double x, double y) {
     const KVector offset = KVector{x, y} - source.upper_left;
     for (TNodeId n : source.nodes) {

@@ -81,10 +81,20 @@ std::pair<TArena, TGraph> import_graph(const RuvGraph& graph, NodeId node) {
     }
     for (NodeId c : children) {
         for_each_outgoing_edge(graph, c, [&](EdgeId e) {
-            if (graph.is_hierarchical(e) || ends_at_one_node(graph, e)) return;
             const morvik::graph::RuvEdge& edge = graph.edge(e);
-            if (edge.targets.empty()) fail("tree import: edge without target");
-            const NodeId target_node = graph.shape_node(edge.targets.front());
+            NodeId target_node;
+            if (edge.sources.size() == 1 && edge.targets.size() == 1) {
+                // One source and one target: the ends are looked up once for all three tests.
+                const NodeId source_node = graph.shape_node(edge.sources.front());
+                target_node = graph.shape_node(edge.targets.front());
+                if (graph.node(source_node).parent != graph.node(target_node).parent || source_node == target_node) {
+                    return;
+                }
+            } else {
+                if (graph.is_hierarchical(e) || ends_at_one_node(graph, e)) return;
+                if (edge.targets.empty()) fail("tree import: edge without target");
+                target_node = graph.shape_node(edge.targets.front());
+            }
             const std::uint32_t target = lookup[target_node.value];
             if (target == NONE || graph.node(target_node).parent != node) return;
             const TNodeId source{lookup[c.value]};
@@ -107,20 +117,29 @@ void size_parent(const TArena& arena, const TGraph& tree, RuvGraph& graph);
 
 void apply_layout(const TArena& arena, const TGraph& tree, RuvGraph& graph) {
     if (!tree.origin) fail("t-graph without origin");
-    // Each node of the packed graph once, in arena order (the children's order), so that the arena
-    // graph's nodes are visited in sequence.
-    std::vector<std::uint8_t> packed(arena.nodes.size(), 0);
+    // Each node of the packed graph once, in the order of the parent's children, so that the arena
+    // graph's nodes and their maps are visited in sequence.
+    constexpr std::uint32_t NONE = UINT32_MAX;
+    std::vector<std::uint32_t> tree_node_of(graph.nodes.size(), NONE);
     for (TNodeId n : tree.nodes) {
-        arena.node(n);
-        packed[n.value] = 1;
+        const graph::TNode& t = arena.node(n);
+        if (!t.origin) continue;
+        if (t.origin->value >= tree_node_of.size()) graph.node(*t.origin);  // aborts
+        tree_node_of[t.origin->value] = n.value;
     }
-    for (std::size_t i = 0; i < arena.nodes.size(); ++i) {
-        const graph::TNode& t = arena.nodes[i];
-        if (!packed[i] || !t.origin) continue;
-        morvik::graph::RuvNode& node = graph.node(*t.origin);
+    const auto write = [&](NodeId origin, std::uint32_t& at) {
+        if (at == NONE) return;
+        const graph::TNode& t = arena.nodes[at];
+        morvik::graph::RuvNode& node = graph.node(origin);
         node.x = t.position.x;
         node.y = t.position.y;
         node.properties.set(options::TREE_LEVEL, t.tree_level);
+        at = NONE;
+    };
+    for (NodeId c : graph.node(*tree.origin).children) write(c, tree_node_of[c.value]);
+    // Tree nodes from elsewhere in the graph, should there be any.
+    for (std::size_t i = 0; i < tree_node_of.size(); ++i) {
+        write(NodeId{static_cast<std::uint32_t>(i)}, tree_node_of[i]);
     }
     for (graph::TEdgeId e : tree.edges) {
         const graph::TEdge& t = arena.edge(e);

@@ -31,21 +31,24 @@ void fan_processor(TArena& arena, const TGraph& graph, const Levels& levels) {
     for (const std::vector<TNodeId>& level : std::views::reverse(levels)) {
         for (TNodeId v : level) {
             reached[at(v)] = 1;
-            const std::vector<TNodeId> kids = arena.children(v);
-            if (kids.empty()) {
+            const std::vector<graph::TEdgeId>& out = arena.node(v).outgoing;
+            auto kid = [&](graph::TEdgeId e) { return arena.edge(e).target; };
+            if (out.empty()) {
                 profile[at(v)] = static_cast<std::uint32_t>(pool.size());
                 pool.push_back({1});
                 continue;
             }
-            TNodeId deepest = kids.front();
-            for (TNodeId c : kids) {
+            TNodeId deepest = kid(out.front());
+            for (graph::TEdgeId e : out) {
+                const TNodeId c = kid(e);
                 if (pool[profile[at(c)]].size() > pool[profile[at(deepest)]].size()) deepest = c;
             }
             const std::uint32_t taken = profile[at(deepest)];
             std::vector<std::int32_t>& merged = pool[taken];
             std::int32_t widest = std::max<std::int32_t>(1, fan[at(deepest)]);
             std::int32_t size = 1;
-            for (TNodeId c : kids) {
+            for (graph::TEdgeId e : out) {
+                const TNodeId c = kid(e);
                 size += descendants[at(c)];
                 if (c == deepest) continue;
                 std::vector<std::int32_t>& other = pool[profile[at(c)]];

@@ -178,6 +178,8 @@ void set_start_points(TArena& arena, const TGraph& graph, EdgeCollector& collect
                     break;
             }
             std::vector<KVector>& points = arena.edge(e).bend_points;
+            // Room for the end points that usually follow.
+            if (points.empty()) points.reserve(4);
             points.insert(points.begin(), {s, l});
         }
     }
