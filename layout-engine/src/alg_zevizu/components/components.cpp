@@ -30,10 +30,16 @@ std::size_t number_of(const TArena& arena, TNodeId n, std::size_t count) {
     return static_cast<std::size_t>(number);
 }
 
+// Each node's incident edges by node number, in one array: node k's run is [first[k], first[k + 1]).
+struct Incidence {
+    std::vector<std::uint32_t> first;
+    std::vector<TEdgeId> edges;
+};
+
 // The depth-first collection of one component in the order of its recursive form: a node is
 // appended when first reached, an edge after both of its ends have been searched.
 void dfs(const TArena& arena, TNodeId start, TGraph& component, std::vector<std::uint8_t>& visited,
-         const std::vector<std::vector<TEdgeId>>& incident) {
+         const Incidence& incident) {
     struct Frame {
         TNodeId node;
         std::size_t edge;
@@ -51,12 +57,12 @@ void dfs(const TArena& arena, TNodeId start, TGraph& component, std::vector<std:
     enter(start, stack);
     while (!stack.empty()) {
         Frame& f = stack.back();
-        const std::vector<TEdgeId>& edges = incident[number_of(arena, f.node, count)];
-        if (f.edge == edges.size()) {
+        const std::size_t k = number_of(arena, f.node, count);
+        if (f.edge == incident.first[k + 1] - incident.first[k]) {
             stack.pop_back();
             continue;
         }
-        const TEdgeId e = edges[f.edge];
+        const TEdgeId e = incident.edges[incident.first[k] + f.edge];
         const graph::TEdge& edge = arena.edge(e);
         const TNodeId v = f.node;
         switch (f.step) {
@@ -111,11 +117,20 @@ std::vector<TGraph> split(TArena& arena, TGraph graph) {
         return whole;
     }
     const std::size_t n = graph.nodes.size();
-    std::vector<std::vector<TEdgeId>> incident(n);
-    for (TEdgeId e : graph.edges) {
-        const graph::TEdge& edge = arena.edge(e);
-        incident[number_of(arena, edge.source, n)].push_back(e);
-        incident[number_of(arena, edge.target, n)].push_back(e);
+    // Every edge at its source, then at its target, in list order.
+    Incidence incident{std::vector<std::uint32_t>(n + 1, 0), std::vector<TEdgeId>(2 * graph.edges.size())};
+    std::vector<std::uint32_t> ends(2 * graph.edges.size());
+    for (std::size_t i = 0; i < graph.edges.size(); ++i) {
+        const graph::TEdge& edge = arena.edge(graph.edges[i]);
+        ends[2 * i] = static_cast<std::uint32_t>(number_of(arena, edge.source, n));
+        ends[2 * i + 1] = static_cast<std::uint32_t>(number_of(arena, edge.target, n));
+        ++incident.first[ends[2 * i] + 1];
+        ++incident.first[ends[2 * i + 1] + 1];
+    }
+    for (std::size_t k = 0; k < n; ++k) incident.first[k + 1] += incident.first[k];
+    {
+        std::vector<std::uint32_t> next(incident.first.begin(), incident.first.end() - 1);
+        for (std::size_t i = 0; i < ends.size(); ++i) incident.edges[next[ends[i]]++] = graph.edges[i / 2];
     }
     std::vector<std::uint8_t> visited(n, 0);
     std::vector<TGraph> result;
