@@ -83,20 +83,27 @@ std::pair<TArena, TGraph> import_graph(const RuvGraph& graph, NodeId node) {
         for_each_outgoing_edge(graph, c, [&](EdgeId e) {
             const morvik::graph::RuvEdge& edge = graph.edge(e);
             NodeId target_node;
+            std::uint32_t target;
             if (edge.sources.size() == 1 && edge.targets.size() == 1) {
-                // One source and one target: the ends are looked up once for all three tests.
+                // One source and one target: the ends are looked up once for all tests.
                 const NodeId source_node = graph.shape_node(edge.sources.front());
                 target_node = graph.shape_node(edge.targets.front());
-                if (graph.node(source_node).parent != graph.node(target_node).parent || source_node == target_node) {
+                target = lookup[target_node.value];
+                if (source_node == c) {
+                    // The edge leaves a child of the level's node; it stays within the level exactly
+                    // when its target is a child too, that is, when the lookup knows the target.
+                    if (source_node == target_node || target == NONE) return;
+                } else if (graph.node(source_node).parent != graph.node(target_node).parent ||
+                           source_node == target_node || target == NONE || graph.node(target_node).parent != node) {
                     return;
                 }
             } else {
                 if (graph.is_hierarchical(e) || ends_at_one_node(graph, e)) return;
                 if (edge.targets.empty()) fail("tree import: edge without target");
                 target_node = graph.shape_node(edge.targets.front());
+                target = lookup[target_node.value];
+                if (target == NONE || graph.node(target_node).parent != node) return;
             }
-            const std::uint32_t target = lookup[target_node.value];
-            if (target == NONE || graph.node(target_node).parent != node) return;
             const TNodeId source{lookup[c.value]};
             const graph::TEdgeId t = arena.create_edge(source, TNodeId{target});
             arena.edge(t).origin = e;
