@@ -348,7 +348,18 @@ def _zevizu_node_options():
         n = rng.choice([3, 8, 25, 60, 150])
         shape = rng.choice(["tree", "tree", "dag", "general", "none"])
         doc = ruv_random.graph(rng, n, shape, ports=rng.choice([0.0, 0.2]), labels=rng.choice([0.0, 0.3]),
-                               sided_ports=1.0)
+                               sided_ports=1.0, nesting=rng.choice([0.0, 0.2]), self_loops=rng.choice([0.0, 0.1]))
+        nested = [c["id"] for node in doc["children"] for c in node.get("children", [])]
+        if nested:
+            # Edges across hierarchy levels, both ways, and hyperedges with two sources.
+            tops = [node["id"] for node in doc["children"]]
+            for j in range(rng.randint(1, 4)):
+                a, b = rng.choice(tops), rng.choice(nested)
+                ends = [a, b] if rng.random() < 0.5 else [b, a]
+                doc["edges"].append({"id": f"x{j}", "sources": [ends[0]], "targets": [ends[1]]})
+        if n >= 3 and rng.random() < 0.3:
+            a, b, c = rng.sample(range(n), 3)
+            doc["edges"].append({"id": "h0", "sources": [f"n{a}", f"n{b}"], "targets": [f"n{c}"]})
         if shape == "tree" and rng.random() < 0.5:
             # A forest: some nodes lose their parent edge.
             doc["edges"] = [e for e in doc["edges"] if rng.random() > 0.2]

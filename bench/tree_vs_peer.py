@@ -15,14 +15,12 @@ The same layout call is also timed on a path, a star and two 50,000-node chains 
 
 Run: PYTHONPATH=build/python python3 bench/tree_vs_peer.py [sizes...]
 
-Measured on the development machine (a shared 8-core host under load from other builds):
-1,000 nodes 0.015 s against dot's 0.18 s (0.08x), 10,000 nodes 0.82 s against dot's 129 s
-(0.006x), 100,000 nodes 16 s against dot's > 60 s with DOT_CAP=60 (< 0.27x; dot's growth from
-1,000 to 10,000 nodes, 700x, puts it far beyond the cap). The tree phases themselves take about
-50 to 200 ms for 100,000 nodes (bench/tree_phases_bench.cpp) and grow linearly; the rest of the call,
-JSON reading and writing and the engine around the provider, dominates and grows somewhat faster
-than linearly on this host. The path, the star and two 50,000-node chains cost the same as a
-random tree of their size (10 to 13 s at 100,000 nodes here).
+Measured on the development machine (a shared 8-core host under load from other builds, OGDF in the
+same run): 1,000 nodes 0.005 s (3.4x OGDF), 10,000 nodes 0.083 s (3.9x), 100,000 nodes 1.26 s
+against OGDF's 0.43-0.46 s (2.7x to 2.9x; 4.4x to 4.6x before the tree steps read flat fields and
+records in component order). The tree steps take about 0.3 s of the 100,000-node call
+(bench/layout_call_bench); the rest is reading, node sizing and writing the text. The path, the
+star and two 50,000-node chains take 0.6 to 0.8 s at 100,000 nodes.
 """
 
 import json
