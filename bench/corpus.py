@@ -322,6 +322,71 @@ def rectpacking():
 
 def zevizu():
     yield from _mixed(R + "zevizu", 6, shape="tree", self_loops=0.0, multi=0.0)
+    yield from _zevizu_node_options()
+
+
+def _zevizu_node_options():
+    """The per-node options the tree steps read (position wishes, priorities) and the tree level they
+    write, given on some nodes under full and short keys and with values of other types, on trees,
+    forests, dags and general graphs under every weighting, search order, routing mode, direction and
+    with or without compaction and component separation."""
+    rng = random.Random(61)
+    Z = R + "zevizu."
+    wish_keys = [Z + "positionConstraint", "zevizu.positionConstraint", "positionConstraint"]
+    level_keys = [Z + "treeLevel", "treeLevel"]
+    priority_keys = [R + "priority", "priority"]
+
+    def value(kind):
+        roll = rng.random()
+        if roll < 0.1:
+            return "x"
+        if roll < 0.2:
+            return rng.choice([1.5, -2.0, 2147483648])
+        return rng.randint(-3, 8) if kind != "priority" else rng.randint(-5, 20)
+
+    for k in range(max(COUNT // 3, 20)):
+        n = rng.choice([3, 8, 25, 60, 150])
+        shape = rng.choice(["tree", "tree", "dag", "general", "none"])
+        doc = ruv_random.graph(rng, n, shape, ports=rng.choice([0.0, 0.2]), labels=rng.choice([0.0, 0.3]),
+                               sided_ports=1.0, nesting=rng.choice([0.0, 0.2]), self_loops=rng.choice([0.0, 0.1]))
+        nested = [c["id"] for node in doc["children"] for c in node.get("children", [])]
+        if nested:
+            # Edges across hierarchy levels, both ways, and hyperedges with two sources.
+            tops = [node["id"] for node in doc["children"]]
+            for j in range(rng.randint(1, 4)):
+                a, b = rng.choice(tops), rng.choice(nested)
+                ends = [a, b] if rng.random() < 0.5 else [b, a]
+                doc["edges"].append({"id": f"x{j}", "sources": [ends[0]], "targets": [ends[1]]})
+        if n >= 3 and rng.random() < 0.3:
+            a, b, c = rng.sample(range(n), 3)
+            doc["edges"].append({"id": "h0", "sources": [f"n{a}", f"n{b}"], "targets": [f"n{c}"]})
+        if shape == "tree" and rng.random() < 0.5:
+            # A forest: some nodes lose their parent edge.
+            doc["edges"] = [e for e in doc["edges"] if rng.random() > 0.2]
+        options = {R + "algorithm": R + "zevizu",
+                   Z + "weighting": rng.choice(["MODEL_ORDER", "DESCENDANTS", "FAN", "CONSTRAINT", "CONSTRAINT"]),
+                   Z + "searchOrder": rng.choice(["DFS", "BFS"]),
+                   Z + "edgeRoutingMode": rng.choice(["NONE", "MIDDLE_TO_MIDDLE", "AVOID_OVERLAP", "AVOID_OVERLAP"]),
+                   Z + "compaction": rng.choice([False, True]),
+                   R + "direction": rng.choice(["UNDEFINED", "DOWN", "UP", "LEFT", "RIGHT"])}
+        if rng.random() < 0.3:
+            options[R + "separateConnectedComponents"] = rng.choice([False, True])
+        doc["layoutOptions"] = options
+        for node in doc["children"]:
+            node_options = {}
+            if rng.random() < 0.15:
+                node_options[R + "spacing.nodeNode"] = rng.choice([5, 12])
+            if rng.random() < 0.5:
+                node_options[rng.choice(wish_keys)] = value("wish")
+            if rng.random() < 0.3:
+                node_options[rng.choice(priority_keys)] = value("priority")
+            if rng.random() < 0.2:
+                node_options[rng.choice(level_keys)] = value("level")
+            if rng.random() < 0.15:
+                node_options[R + "nodeSize.constraints"] = "[MINIMUM_SIZE]"
+            if node_options:
+                node["layoutOptions"] = node_options
+        yield f"nodeopt{k}", json.dumps(doc)
 
 
 def topdownpacking():

@@ -1,5 +1,5 @@
 // Time of the tree algorithm's phases, treeification to untreeification, on one component of each
-// shape: a path, a star (every weighting; CONSTRAINT with every wish at slot 0), a complete binary
+// shape: a path, a random tree, a star (every weighting; CONSTRAINT with every wish at slot 0), a complete binary
 // tree, and two chains under one root, at several sizes, so that the growth can be read off the
 // ratios. Milliseconds, best of three.
 //
@@ -26,6 +26,9 @@ struct Tree {
 
 Tree shape(std::int32_t count, const std::function<std::int32_t(std::int32_t)>& parent) {
     Tree t;
+    // Options in the node records, as the importer leaves them.
+    t.arena.options_in_fields = true;
+    t.arena.nodes.reserve(static_cast<std::size_t>(count) + 2);
     for (std::int32_t i = 0; i < count; ++i) {
         const zg::TNodeId n = t.arena.create_node(i, "");
         t.arena.node(n).size = {30, 20};
@@ -67,11 +70,19 @@ int main() {
                 Tree t = shape(n, [](std::int32_t) { return 0; });
                 t.graph.properties.set(zo::WEIGHTING, w);
                 if (w == zo::OrderWeighting::CONSTRAINT) {
-                    for (zg::TNodeId v : t.graph.nodes) t.arena.node(v).properties.set(zo::POSITION_CONSTRAINT, 0);
+                    for (zg::TNodeId v : t.graph.nodes) t.arena.node(v).position_constraint = 0;
                 }
                 return t;
             }));
         }
+        // Node i under a uniformly drawn earlier node (a fixed linear congruential sequence).
+        std::printf("  random tree          %9.2f ms\n", time_ms([&] {
+            std::uint64_t state = 24;
+            return shape(n, [&](std::int32_t i) {
+                state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+                return static_cast<std::int32_t>((state >> 33) % static_cast<std::uint64_t>(i));
+            });
+        }));
         std::printf("  binary tree          %9.2f ms\n", time_ms([&] { return shape(n, [](std::int32_t i) { return (i - 1) / 2; }); }));
         // Node 0 with two chains: odd nodes in one, even nodes in the other.
         std::printf("  two chains           %9.2f ms\n", time_ms([&] {

@@ -8,21 +8,19 @@ fixed seed, 30 x 20 boxes) are laid out
            empty labels), including its start-up;
   ogdf:    OGDF's TreeLayout (ogdf-py) built from a Python edge list: graph, 30 x 20 sizes, layout,
            coordinates read back (the goal: morvik, JSON text in and out, at most 3x this);
-the figure is the best of a few rounds (one round for dot above 10,000 nodes), and the ratio
+morvik and ogdf take the best of three rounds at every size (dot one round above 1,000 nodes), and the ratio
 morvik / dot is printed (the goal is at most 0.2). dot runs under a time cap (DOT_CAP seconds,
 default 600); a capped run prints the cap as a lower bound of dot's time and of the ratio's inverse.
 The same layout call is also timed on a path, a star and two 50,000-node chains under one root.
 
 Run: PYTHONPATH=build/python python3 bench/tree_vs_peer.py [sizes...]
 
-Measured on the development machine (a shared 8-core host under load from other builds):
-1,000 nodes 0.015 s against dot's 0.18 s (0.08x), 10,000 nodes 0.82 s against dot's 129 s
-(0.006x), 100,000 nodes 16 s against dot's > 60 s with DOT_CAP=60 (< 0.27x; dot's growth from
-1,000 to 10,000 nodes, 700x, puts it far beyond the cap). The tree phases themselves take about
-50 to 200 ms for 100,000 nodes (bench/tree_phases_bench.cpp) and grow linearly; the rest of the call,
-JSON reading and writing and the engine around the provider, dominates and grows somewhat faster
-than linearly on this host. The path, the star and two 50,000-node chains cost the same as a
-random tree of their size (10 to 13 s at 100,000 nodes here).
+Measured on the development machine (a shared 8-core host under load from other builds, OGDF in the
+same run): 1,000 nodes 0.005 s (3.4x OGDF), 10,000 nodes 0.083 s (3.9x), 100,000 nodes 1.26 s
+against OGDF's 0.43-0.46 s (2.7x to 2.9x; 4.4x to 4.6x before the tree steps read flat fields and
+records in component order). The tree steps take about 0.3 s of the 100,000-node call
+(bench/layout_call_bench); the rest is reading, node sizing and writing the text. The path, the
+star and two 50,000-node chains take 0.6 to 0.8 s at 100,000 nodes.
 """
 
 import json
@@ -102,7 +100,7 @@ def main(argv):
     for n in sizes:
         parents = random_parents(n)
         text = ruv_text(parents)
-        ours = best(lambda: native.ruv_layout_json(text), 3 if n <= 10_000 else 1)
+        ours = best(lambda: native.ruv_layout_json(text), 3)
         line = f"random tree {n:>7}: morvik {ours:8.3f} s"
         og = time_ogdf(parents, 3)
         line += f"   ogdf {og:8.3f} s   x ogdf {ours / og:6.2f}" if og else "   ogdf not installed"

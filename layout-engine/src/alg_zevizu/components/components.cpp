@@ -23,17 +23,23 @@ using graph::TNodeId;
 namespace {
 
 std::size_t number_of(const TArena& arena, TNodeId n, std::size_t count) {
-    const std::int32_t number = arena.node(n).id;
+    const std::int32_t number = arena.number(n);
     if (number < 0 || static_cast<std::size_t>(number) >= count) {
         fail("component splitting: node number " + std::to_string(number) + " outside the graph");
     }
     return static_cast<std::size_t>(number);
 }
 
+// Each node's incident edges by node number, in one array: node k's run is [first[k], first[k + 1]).
+struct Incidence {
+    std::vector<std::uint32_t> first;
+    std::vector<TEdgeId> edges;
+};
+
 // The depth-first collection of one component in the order of its recursive form: a node is
 // appended when first reached, an edge after both of its ends have been searched.
 void dfs(const TArena& arena, TNodeId start, TGraph& component, std::vector<std::uint8_t>& visited,
-         const std::vector<std::vector<TEdgeId>>& incident) {
+         const Incidence& incident) {
     struct Frame {
         TNodeId node;
         std::size_t edge;
@@ -51,12 +57,12 @@ void dfs(const TArena& arena, TNodeId start, TGraph& component, std::vector<std:
     enter(start, stack);
     while (!stack.empty()) {
         Frame& f = stack.back();
-        const std::vector<TEdgeId>& edges = incident[number_of(arena, f.node, count)];
-        if (f.edge == edges.size()) {
+        const std::size_t k = number_of(arena, f.node, count);
+        if (f.edge == incident.first[k + 1] - incident.first[k]) {
             stack.pop_back();
             continue;
         }
-        const TEdgeId e = edges[f.edge];
+        const TEdgeId e = incident.edges[incident.first[k] + f.edge];
         const graph::TEdge& edge = arena.edge(e);
         const TNodeId v = f.node;
         switch (f.step) {
@@ -111,11 +117,20 @@ std::vector<TGraph> split(TArena& arena, TGraph graph) {
         return whole;
     }
     const std::size_t n = graph.nodes.size();
-    std::vector<std::vector<TEdgeId>> incident(n);
-    for (TEdgeId e : graph.edges) {
-        const graph::TEdge& edge = arena.edge(e);
-        incident[number_of(arena, edge.source, n)].push_back(e);
-        incident[number_of(arena, edge.target, n)].push_back(e);
+    // Every edge at its source, then at its target, in list order.
+    Incidence incident{std::vector<std::uint32_t>(n + 1, 0), std::vector<TEdgeId>(2 * graph.edges.size())};
+    std::vector<std::uint32_t> ends(2 * graph.edges.size());
+    for (std::size_t i = 0; i < graph.edges.size(); ++i) {
+        const graph::TEdge& edge = arena.edge(graph.edges[i]);
+        ends[2 * i] = static_cast<std::uint32_t>(number_of(arena, edge.source, n));
+        ends[2 * i + 1] = static_cast<std::uint32_t>(number_of(arena, edge.target, n));
+        ++incident.first[ends[2 * i] + 1];
+        ++incident.first[ends[2 * i + 1] + 1];
+    }
+    for (std::size_t k = 0; k < n; ++k) incident.first[k + 1] += incident.first[k];
+    {
+        std::vector<std::uint32_t> next(incident.first.begin(), incident.first.end() - 1);
+        for (std::size_t i = 0; i < ends.size(); ++i) incident.edges[next[ends[i]]++] = graph.edges[i / 2];
     }
     std::vector<std::uint8_t> visited(n, 0);
     std::vector<TGraph> result;
@@ -130,11 +145,55 @@ std::vector<TGraph> split(TArena& arena, TGraph graph) {
     if (result.size() >= 2) {
         for (TGraph& component : result) {
             for (std::size_t i = 0; i < component.nodes.size(); ++i) {
-                arena.node(component.nodes[i]).id = static_cast<std::int32_t>(i);
+                arena.set_number(component.nodes[i], static_cast<std::int32_t>(i));
             }
         }
     }
     return result;
+}
+
+void store_in_component_order(TArena& arena, std::vector<TGraph>& components) {
+    const std::size_t n = arena.nodes.size();
+    constexpr std::uint32_t NONE = UINT32_MAX;
+    std::vector<std::uint32_t> new_index(n, NONE);
+    std::uint32_t next = 0;
+    for (const TGraph& c : components) {
+        for (TNodeId v : c.nodes) {
+            arena.node(v);
+            if (new_index[v.value] == NONE) new_index[v.value] = next++;
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (new_index[i] == NONE) new_index[i] = next++;
+    }
+    const auto rename = [&](TNodeId& v) { v = TNodeId{new_index[v.value]}; };
+    const auto rename_opt = [&](std::optional<TNodeId>& v) {
+        if (v) rename(*v);
+    };
+    for (graph::TEdge& e : arena.edges) {
+        rename(e.source);
+        rename(e.target);
+    }
+    for (TGraph& c : components) {
+        for (TNodeId& v : c.nodes) rename(v);
+    }
+    for (graph::TNode& node : arena.nodes) {
+        rename_opt(node.left_neighbor);
+        rename_opt(node.left_sibling);
+        rename_opt(node.right_neighbor);
+        rename_opt(node.right_sibling);
+        for (TNodeId& v : node.compaction_constraints) rename(v);
+    }
+    // The permutation in place, cycle by cycle: the record at i belongs at destination[i].
+    std::vector<std::uint32_t> destination = std::move(new_index);
+    for (std::size_t i = 0; i < n; ++i) {
+        while (destination[i] != i) {
+            const std::uint32_t j = destination[i];
+            std::swap(arena.nodes[i], arena.nodes[j]);
+            std::swap(arena.numbers[i], arena.numbers[j]);
+            std::swap(destination[i], destination[j]);
+        }
+    }
 }
 
 void move_graph(TArena& arena, TGraph* target, const TGraph& source, double x, double y) {
@@ -159,8 +218,7 @@ TGraph pack(TArena& arena, std::vector<TGraph> components) {
     for (TGraph& c : components) {
         std::int32_t priority = 0;
         for (TNodeId n : c.nodes) {
-            const std::optional<std::int32_t> p =
-                arena.node(n).properties.try_get_by_id<std::int32_t>(core::options_gen::PRIORITY.id());
+            const std::optional<std::int32_t> p = tree_util::priority(arena, arena.node(n));
             priority = static_cast<std::int32_t>(static_cast<std::uint32_t>(priority) +
                                                  static_cast<std::uint32_t>(p.value_or(1)));
         }

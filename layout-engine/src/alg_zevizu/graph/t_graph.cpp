@@ -11,8 +11,16 @@ TNodeId TArena::create_node(std::int32_t id, std::string label) {
     TNode& n = nodes.emplace_back();
     n.id = id;
     n.label = std::move(label);
+    numbers.push_back(id);
     return result;
 }
+
+void TArena::set_number(TNodeId id, std::int32_t number) {
+    node(id).id = number;
+    numbers[id.value] = number;
+}
+
+void TArena::out_of_range(TNodeId id) { fail("TArena: " + debug_text(id) + " out of range"); }
 
 TEdgeId TArena::create_edge(TNodeId source, TNodeId target) {
     const TEdgeId result = morvik::graph::from_index<TEdgeId>(edges.size());

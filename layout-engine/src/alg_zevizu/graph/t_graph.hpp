@@ -33,39 +33,46 @@ struct Coordinates {
     std::int32_t y = 0;
 };
 
+// The fields every step reads come first, so that a walk over the tree touches as few cache lines
+// per node as it can; the label, the option map and the other fields few steps read come last.
 struct TNode {
     // Number of the node within its graph or component: its position after import, splitting and
     // treeification; root processing numbers its new node after the others.
     std::int32_t id = 0;
-    std::string label;
-    std::optional<morvik::graph::NodeId> origin;
+    // The node's depth below the root, in an arena whose options live in fields (see TArena).
+    std::int32_t tree_level = 0;
+    std::vector<TEdgeId> outgoing;
+    std::vector<TEdgeId> incoming;
     // The centre until node positions are set, the upper-left corner afterwards.
     KVector position;
     KVector size;
-    PropertyMap properties;
-
-    std::vector<TEdgeId> outgoing;
-    std::vector<TEdgeId> incoming;
+    double prelim = 0.0;
+    double modifier = 0.0;
+    double level_height = 0.0;
+    std::optional<TNodeId> left_neighbor;
+    std::optional<TNodeId> left_sibling;
+    std::optional<TNodeId> right_neighbor;
+    std::optional<TNodeId> right_sibling;
+    Coordinates coordinates;
+    std::int32_t fan = 0;
+    std::int32_t descendants = 0;
+    std::int32_t order_position = 0;
     bool root = false;
     // The invisible node that root processing puts above several roots; it takes no part in
     // compaction's sweep and gets no start points in routing.
     bool super_root = false;
-
-    std::int32_t fan = 0;
-    std::int32_t descendants = 0;
-    std::int32_t order_position = 0;
-    std::optional<TNodeId> left_neighbor;
-    std::optional<TNodeId> right_neighbor;
-    std::optional<TNodeId> left_sibling;
-    std::optional<TNodeId> right_sibling;
-    double prelim = 0.0;
-    double modifier = 0.0;
-    double level_height = 0.0;
-    Coordinates coordinates;
+    bool level_changed = false;
     double level_start = 0.0;
     double level_end = 0.0;
+    // The slot the node wishes among its siblings and its packing priority, in an arena whose
+    // options live in fields.
+    std::int32_t position_constraint = -1;
+    std::optional<std::int32_t> priority;
+
+    std::optional<morvik::graph::NodeId> origin;
     std::vector<TNodeId> compaction_constraints;
-    bool level_changed = false;
+    std::string label;
+    PropertyMap properties;
 };
 
 struct TEdge {
@@ -104,11 +111,25 @@ class TArena {
 public:
     std::vector<TNode> nodes;
     std::vector<TEdge> edges;
+    // Where the steps find each node's tree level, position wish and priority: in the node's typed
+    // fields (an arena made by the importer, whose nodes carry no option maps; the write-back stores
+    // the levels in the arena graph's maps) or in the node's option map (an arena built node by node).
+    bool options_in_fields = false;
+    // Every node's number (its `id`) once more, side by side, for the steps that look numbers up
+    // without reading the node; create_node and set_number keep the two equal.
+    std::vector<std::int32_t> numbers;
 
     // A node with the given number and label and every other field empty.
     TNodeId create_node(std::int32_t id, std::string label);
     // An edge linked into no list.
     TEdgeId create_edge(TNodeId source, TNodeId target);
+
+    // The node's number, from the flat array.
+    std::int32_t number(TNodeId id) const {
+        if (id.value >= numbers.size()) out_of_range(id);
+        return numbers[id.value];
+    }
+    void set_number(TNodeId id, std::int32_t number);
 
     TNode& node(TNodeId id);
     const TNode& node(TNodeId id) const;
@@ -121,6 +142,9 @@ public:
     std::vector<TNodeId> children(TNodeId node) const;
     // The source of the node's first incoming edge.
     std::optional<TNodeId> parent(TNodeId node) const;
+
+private:
+    [[noreturn]] static void out_of_range(TNodeId id);
 };
 
 // Creates an edge from parent to child and appends it to the graph's edges, the parent's outgoing

@@ -54,41 +54,61 @@ void for_each_outgoing_edge(const RuvGraph& graph, NodeId node, Visit&& visit) {
 
 }  // namespace
 
-std::pair<TArena, TGraph> import_graph_moving_options(RuvGraph& graph, NodeId node) {
+std::pair<TArena, TGraph> import_graph(const RuvGraph& graph, NodeId node) {
     TArena arena;
+    arena.options_in_fields = true;
     TGraph tree;
     tree.properties.copy_from(graph.node(node).properties);
     tree.origin = node;
-    std::vector<std::optional<TNodeId>> lookup(graph.nodes.size());
+    constexpr std::uint32_t NONE = UINT32_MAX;
+    std::vector<std::uint32_t> lookup(graph.nodes.size(), NONE);
     const std::vector<NodeId>& children = graph.node(node).children;
     arena.nodes.reserve(children.size() + 2);
     tree.nodes.reserve(children.size());
     for (std::size_t i = 0; i < children.size(); ++i) {
-        morvik::graph::RuvNode& child = graph.node(children[i]);
+        const morvik::graph::RuvNode& child = graph.node(children[i]);
         std::string label = child.labels.empty() ? std::string() : graph.label(child.labels.front()).text;
         const TNodeId n = arena.create_node(static_cast<std::int32_t>(i), std::move(label));
         graph::TNode& t = arena.node(n);
-        t.properties = std::move(child.properties);
-        child.properties.clear();
         t.origin = children[i];
         t.position = {child.x + child.width / 2.0, child.y + child.height / 2.0};
         t.size = {at_least_one(child.width), at_least_one(child.height)};
+        // The two options the steps read per node, as a typed read of the map gives them.
+        t.position_constraint = child.properties.get(options::POSITION_CONSTRAINT);
+        t.priority = child.properties.try_get(core::options_gen::PRIORITY);
         tree.nodes.push_back(n);
-        lookup[children[i].value] = n;
+        lookup[children[i].value] = n.value;
     }
     for (NodeId c : children) {
         for_each_outgoing_edge(graph, c, [&](EdgeId e) {
-            if (graph.is_hierarchical(e) || ends_at_one_node(graph, e)) return;
             const morvik::graph::RuvEdge& edge = graph.edge(e);
-            if (edge.targets.empty()) fail("tree import: edge without target");
-            const NodeId target_node = graph.shape_node(edge.targets.front());
-            const std::optional<TNodeId> target = lookup[target_node.value];
-            if (!target || graph.node(target_node).parent != node) return;
-            const TNodeId source = *lookup[c.value];
-            const graph::TEdgeId t = arena.create_edge(source, *target);
+            NodeId target_node;
+            std::uint32_t target;
+            if (edge.sources.size() == 1 && edge.targets.size() == 1) {
+                // One source and one target: the ends are looked up once for all tests.
+                const NodeId source_node = graph.shape_node(edge.sources.front());
+                target_node = graph.shape_node(edge.targets.front());
+                target = lookup[target_node.value];
+                if (source_node == c) {
+                    // The edge leaves a child of the level's node; it stays within the level exactly
+                    // when its target is a child too, that is, when the lookup knows the target.
+                    if (source_node == target_node || target == NONE) return;
+                } else if (graph.node(source_node).parent != graph.node(target_node).parent ||
+                           source_node == target_node || target == NONE || graph.node(target_node).parent != node) {
+                    return;
+                }
+            } else {
+                if (graph.is_hierarchical(e) || ends_at_one_node(graph, e)) return;
+                if (edge.targets.empty()) fail("tree import: edge without target");
+                target_node = graph.shape_node(edge.targets.front());
+                target = lookup[target_node.value];
+                if (target == NONE || graph.node(target_node).parent != node) return;
+            }
+            const TNodeId source{lookup[c.value]};
+            const graph::TEdgeId t = arena.create_edge(source, TNodeId{target});
             arena.edge(t).origin = e;
             arena.node(source).outgoing.push_back(t);
-            arena.node(*target).incoming.push_back(t);
+            arena.node(TNodeId{target}).incoming.push_back(t);
             tree.edges.push_back(t);
         });
     }
@@ -102,26 +122,31 @@ void size_parent(const TArena& arena, const TGraph& tree, RuvGraph& graph);
 
 }  // namespace
 
-void apply_layout_moving_options(TArena& arena, const TGraph& tree, RuvGraph& graph) {
+void apply_layout(const TArena& arena, const TGraph& tree, RuvGraph& graph) {
     if (!tree.origin) fail("t-graph without origin");
-    std::vector<std::uint8_t> returned(arena.nodes.size(), 0);
+    // Each node of the packed graph once, in the order of the parent's children, so that the arena
+    // graph's nodes and their maps are visited in sequence.
+    constexpr std::uint32_t NONE = UINT32_MAX;
+    std::vector<std::uint32_t> tree_node_of(graph.nodes.size(), NONE);
     for (TNodeId n : tree.nodes) {
-        graph::TNode& t = arena.node(n);
+        const graph::TNode& t = arena.node(n);
         if (!t.origin) continue;
-        morvik::graph::RuvNode& node = graph.node(*t.origin);
+        if (t.origin->value >= tree_node_of.size()) graph.node(*t.origin);  // aborts
+        tree_node_of[t.origin->value] = n.value;
+    }
+    const auto write = [&](NodeId origin, std::uint32_t& at) {
+        if (at == NONE) return;
+        const graph::TNode& t = arena.nodes[at];
+        morvik::graph::RuvNode& node = graph.node(origin);
         node.x = t.position.x;
         node.y = t.position.y;
-        if (returned[n.value]) continue;
-        returned[n.value] = 1;
-        node.properties = std::move(t.properties);
-        t.properties.clear();
-    }
-    // Nodes outside the packed graph (none, as the tree steps go) get their maps back unchanged.
-    for (std::size_t i = 0; i < arena.nodes.size(); ++i) {
-        graph::TNode& t = arena.nodes[i];
-        if (returned[i] || !t.origin) continue;
-        graph.node(*t.origin).properties = std::move(t.properties);
-        t.properties.clear();
+        node.properties.set(options::TREE_LEVEL, t.tree_level);
+        at = NONE;
+    };
+    for (NodeId c : graph.node(*tree.origin).children) write(c, tree_node_of[c.value]);
+    // Tree nodes from elsewhere in the graph, should there be any.
+    for (std::size_t i = 0; i < tree_node_of.size(); ++i) {
+        write(NodeId{static_cast<std::uint32_t>(i)}, tree_node_of[i]);
     }
     for (graph::TEdgeId e : tree.edges) {
         const graph::TEdge& t = arena.edge(e);

@@ -216,7 +216,7 @@ void compaction_processor(TArena& arena, TGraph& graph) {
     std::vector<Band> band_list;
     for (TNodeId n : graph.nodes) {
         const graph::TNode& node = arena.node(n);
-        const std::int32_t t = node.properties.get(options::TREE_LEVEL);
+        const std::int32_t t = tree_util::tree_level(arena, node);
         if (t < 0) fail("compaction: negative tree level " + std::to_string(t));
         while (band_list.size() <= static_cast<std::size_t>(t)) band_list.emplace_back();
         Band& band = band_list[static_cast<std::size_t>(t)];
@@ -287,9 +287,9 @@ void compaction_processor(TArena& arena, TGraph& graph) {
             axis = bands.start(*band);
         }
         const std::size_t j = bands.first_equal(*band);
-        if (j > 0 && static_cast<std::int64_t>(j) != node.properties.get(options::TREE_LEVEL)) {
+        if (j > 0 && static_cast<std::int64_t>(j) != tree_util::tree_level(arena, node)) {
             node.level_changed = true;
-            node.properties.set(options::TREE_LEVEL, static_cast<std::int32_t>(j));
+            tree_util::set_tree_level(arena, node, static_cast<std::int32_t>(j));
         }
     }
 }

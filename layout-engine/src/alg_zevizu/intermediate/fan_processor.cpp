@@ -3,7 +3,7 @@
 // over and the others are added into it, so the work stays linear in the number of nodes.
 #include <algorithm>
 #include <cstdint>
-#include <ranges>
+#include <span>
 
 #include "alg_zevizu/intermediate/intermediate.hpp"
 #include "alg_zevizu/tree_util/tree_util.hpp"
@@ -13,8 +13,10 @@ namespace morvik::alg_zevizu::intermediate {
 void fan_processor(TArena& arena, const TGraph& graph) {
     const std::optional<TNodeId> root = graph::first_root(arena, graph);
     if (!root) return;
-    std::vector<std::vector<TNodeId>> levels = tree_util::levels_from(arena, {*root});
+    fan_processor(arena, graph, tree_util::levels_from(arena, {*root}));
+}
 
+void fan_processor(TArena& arena, const TGraph& graph, const Levels& levels) {
     // Profiles are stored deepest level first, so that a parent extends its taken-over profile at the
     // back. profile[n] indexes `pool`.
     std::vector<std::vector<std::int32_t>> pool;
@@ -26,24 +28,29 @@ void fan_processor(TArena& arena, const TGraph& graph) {
     std::vector<std::int32_t> descendants(count, 1);
     std::vector<std::uint8_t> reached(count, 0);
 
-    for (const std::vector<TNodeId>& level : std::views::reverse(levels)) {
-        for (TNodeId v : level) {
+    for (std::size_t l = levels.size(); l-- > 0;) {
+        // A node's children stand side by side on the next level, in its outgoing order.
+        std::size_t offset = 0;
+        for (TNodeId v : levels[l]) {
             reached[at(v)] = 1;
-            const std::vector<TNodeId> kids = arena.children(v);
-            if (kids.empty()) {
+            const std::size_t child_count = arena.node(v).outgoing.size();
+            const TNodeId* kids = child_count == 0 ? nullptr : levels[l + 1].data() + offset;
+            offset += child_count;
+            const std::span<const TNodeId> out(kids, child_count);
+            if (out.empty()) {
                 profile[at(v)] = static_cast<std::uint32_t>(pool.size());
                 pool.push_back({1});
                 continue;
             }
-            TNodeId deepest = kids.front();
-            for (TNodeId c : kids) {
+            TNodeId deepest = out.front();
+            for (const TNodeId c : out) {
                 if (pool[profile[at(c)]].size() > pool[profile[at(deepest)]].size()) deepest = c;
             }
             const std::uint32_t taken = profile[at(deepest)];
             std::vector<std::int32_t>& merged = pool[taken];
             std::int32_t widest = std::max<std::int32_t>(1, fan[at(deepest)]);
             std::int32_t size = 1;
-            for (TNodeId c : kids) {
+            for (const TNodeId c : out) {
                 size += descendants[at(c)];
                 if (c == deepest) continue;
                 std::vector<std::int32_t>& other = pool[profile[at(c)]];

@@ -8,14 +8,17 @@ namespace morvik::alg_zevizu::intermediate {
 
 // Levels are kept per tree node, so a root added above several roots sits on level 0.
 void level_processor(TArena& arena, const TGraph& graph) {
+    level_processor(arena, graph, tree_util::levels_from(arena, graph::roots(arena, graph)));
+}
+
+void level_processor(TArena& arena, const TGraph& graph, const Levels& levels) {
     const std::size_t count = graph.nodes.size();
     std::vector<std::int32_t> level_of(count, 0);
-    const std::vector<std::vector<TNodeId>> levels = tree_util::levels_from(arena, graph::roots(arena, graph));
     for (std::size_t l = 0; l < levels.size(); ++l) {
         for (TNodeId n : levels[l]) level_of[tree_util::slot(arena, n, count)] = static_cast<std::int32_t>(l);
     }
     for (TNodeId n : graph.nodes) {
-        arena.node(n).properties.set(options::TREE_LEVEL, level_of[tree_util::slot(arena, n, count)]);
+        tree_util::set_tree_level(arena, arena.node(n), level_of[tree_util::slot(arena, n, count)]);
     }
 }
 

@@ -21,9 +21,11 @@ void level_height_processor(TArena& arena, const TGraph& graph) {
     set_level_heights(arena, {*root}, graph.properties.get(DIRECTION));
 }
 
-void set_level_heights(TArena& arena, std::vector<TNodeId> first, Direction direction) {
+namespace {
+
+void level_heights(TArena& arena, const Levels& levels, Direction direction) {
     const bool horizontal = tree_util::is_horizontal(direction);
-    for (const std::vector<TNodeId>& level : tree_util::levels_from(arena, std::move(first))) {
+    for (const std::vector<TNodeId>& level : levels) {
         double h = 0.0;
         for (TNodeId n : level) {
             const graph::KVector& size = arena.node(n).size;
@@ -32,6 +34,17 @@ void set_level_heights(TArena& arena, std::vector<TNodeId> first, Direction dire
         }
         for (TNodeId n : level) arena.node(n).level_height = h;
     }
+}
+
+}  // namespace
+
+void level_height_processor(TArena& arena, const TGraph& graph, const Levels& levels) {
+    if (!graph::first_root(arena, graph)) return;
+    level_heights(arena, levels, graph.properties.get(DIRECTION));
+}
+
+void set_level_heights(TArena& arena, std::vector<TNodeId> first, Direction direction) {
+    level_heights(arena, tree_util::levels_from(arena, std::move(first)), direction);
 }
 
 void direction_processor(TArena& arena, const TGraph& graph) {
@@ -49,15 +62,31 @@ void direction_processor(TArena& arena, const TGraph& graph) {
     }
 }
 
+namespace {
+
+void place_at_coordinates(TArena& arena, TNodeId n) {
+    graph::TNode& node = arena.node(n);
+    node.position = {static_cast<double>(node.coordinates.x), static_cast<double>(node.coordinates.y)};
+}
+
+}  // namespace
+
 void node_position_processor(TArena& arena, const TGraph& graph) {
     const TNodeId root = tree_util::get_root(arena, graph, "NodePositionProcessor: no root");
-    auto place = [&](TNodeId n) {
-        graph::TNode& node = arena.node(n);
-        node.position = {static_cast<double>(node.coordinates.x), static_cast<double>(node.coordinates.y)};
-    };
-    place(root);
+    place_at_coordinates(arena, root);
     for (const std::vector<TNodeId>& level : tree_util::levels_from(arena, arena.children(root))) {
-        for (TNodeId n : level) place(n);
+        for (TNodeId n : level) place_at_coordinates(arena, n);
+    }
+    for (TNodeId n : graph.nodes) {
+        graph::TNode& node = arena.node(n);
+        node.position = node.position + node.size * -0.5;
+    }
+}
+
+void node_position_processor(TArena& arena, const TGraph& graph, const Levels& levels) {
+    tree_util::get_root(arena, graph, "NodePositionProcessor: no root");
+    for (const std::vector<TNodeId>& level : levels) {
+        for (TNodeId n : level) place_at_coordinates(arena, n);
     }
     for (TNodeId n : graph.nodes) {
         graph::TNode& node = arena.node(n);
@@ -75,7 +104,7 @@ void level_coordinates_processor(TArena& arena, const TGraph& graph) {
     };
     std::vector<Band> bands;
     auto band_of = [&](const graph::TNode& node) -> Band& {
-        const std::int32_t t = node.properties.get(options::TREE_LEVEL);
+        const std::int32_t t = tree_util::tree_level(arena, node);
         if (t < 0) fail("level coordinates: negative tree level " + std::to_string(t));
         while (bands.size() <= static_cast<std::size_t>(t)) bands.emplace_back();
         return bands[static_cast<std::size_t>(t)];

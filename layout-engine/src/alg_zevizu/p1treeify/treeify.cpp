@@ -26,7 +26,7 @@ struct Search {
     std::vector<TEdgeId> removed;
 
     std::uint8_t& state_of(TNodeId n) {
-        const std::int32_t number = arena.node(n).id;
+        const std::int32_t number = arena.number(n);
         if (number < 0 || static_cast<std::size_t>(number) >= state.size()) {
             fail("treeification: node number " + std::to_string(number) + " outside the component");
         }
@@ -137,7 +137,7 @@ void unlink(TArena& arena, const std::vector<TEdgeId>& removed) {
 }  // namespace
 
 void process(TArena& arena, TGraph& graph) {
-    for (std::size_t i = 0; i < graph.nodes.size(); ++i) arena.node(graph.nodes[i]).id = static_cast<std::int32_t>(i);
+    for (std::size_t i = 0; i < graph.nodes.size(); ++i) arena.set_number(graph.nodes[i], static_cast<std::int32_t>(i));
     Search search{arena, std::vector<std::uint8_t>(graph.nodes.size(), UNREACHED), {}};
     const options::TreeifyingOrder order = graph.properties.get(options::SEARCH_ORDER);
     for (TNodeId s : graph.nodes) {

@@ -48,7 +48,7 @@ public:
 
 private:
     std::uint32_t number(const TArena& arena, TNodeId n) {
-        const std::int32_t id = arena.node(n).id;
+        const std::int32_t id = arena.number(n);
         if (id < 0) fail("NodeOrderer: negative node number " + std::to_string(id));
         const auto k = static_cast<std::uint32_t>(id);
         if (k >= first_.size()) {
@@ -143,7 +143,7 @@ private:
 // Puts one group into slots and numbers its nodes by slot.
 void assign_slots(TArena& arena, const std::vector<TNodeId>& group) {
     const std::size_t n = group.size();
-    auto wish = [&](TNodeId v) { return arena.node(v).properties.get(options::POSITION_CONSTRAINT); };
+    auto wish = [&](TNodeId v) { return tree_util::position_constraint(arena, arena.node(v)); };
     std::vector<TNodeId> unconstrained;
     std::vector<TNodeId> in_range;
     std::vector<TNodeId> too_large;

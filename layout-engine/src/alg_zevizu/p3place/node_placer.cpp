@@ -22,12 +22,21 @@ namespace {
 class NodePlacer {
 public:
     // Per-node arrays are indexed by node number (the component has `count` nodes).
-    NodePlacer(TArena& arena, TNodeId root, Direction direction, double spacing, std::size_t count)
-        : arena_(arena), direction_(direction), s_(spacing), count_(count), depth_(count, 0), preorder_(count, 0),
-          subtree_end_(count, 0), jump_(count) {
-        levels_ = tree_util::levels_from(arena, {root});
+    // `levels` are the tree levels below the root.
+    NodePlacer(TArena& arena, TNodeId root, const std::vector<std::vector<TNodeId>>& levels, Direction direction,
+               double spacing, std::size_t count)
+        : arena_(arena), direction_(direction), s_(spacing), count_(count), levels_(levels), depth_(count, 0),
+          preorder_(count, 0), subtree_end_(count, 0), child_first_(count, 0), child_count_(count, 0), jump_(count) {
+        // A node's children stand side by side on the next level, in its outgoing order.
         for (std::size_t l = 0; l < levels_.size(); ++l) {
-            for (TNodeId n : levels_[l]) depth_[at(n)] = static_cast<std::uint32_t>(l);
+            std::uint32_t offset = 0;
+            for (TNodeId n : levels_[l]) {
+                const std::size_t k = at(n);
+                depth_[k] = static_cast<std::uint32_t>(l);
+                child_first_[k] = offset;
+                child_count_[k] = static_cast<std::uint32_t>(arena_.node(n).outgoing.size());
+                offset += child_count_[k];
+            }
         }
         number_preorder(root);
     }
@@ -39,9 +48,8 @@ public:
         arena_.node(root).modifier = 0.0;
         while (!stack.empty()) {
             auto& [v, next] = stack.back();
-            const TNode& node = arena_.node(v);
-            if (next < node.outgoing.size()) {
-                const TNodeId child = arena_.edge(node.outgoing[next++]).target;
+            if (next < child_count(v)) {
+                const TNodeId child = child_of(v, next++);
                 arena_.node(child).modifier = 0.0;
                 stack.emplace_back(child, 0);
                 continue;
@@ -71,8 +79,8 @@ public:
                 TNode& node = arena_.node(*t);
                 node.coordinates.x = tree_util::round_to_i32(node.prelim + f.modifier_sum);
                 node.coordinates.y = tree_util::round_to_i32(node.level_height * 0.5 + f.level_top);
-                if (!node.outgoing.empty()) {
-                    below.push_back({arena_.edge(node.outgoing.front()).target, node.level_height + f.level_top + s_,
+                if (child_count(*t) > 0) {
+                    below.push_back({child_of(*t, 0), node.level_height + f.level_top + s_,
                                      node.modifier + f.modifier_sum});
                 }
             }
@@ -89,6 +97,13 @@ private:
 
     std::size_t at(TNodeId n) const { return tree_util::slot(arena_, n, count_); }
 
+    std::size_t child_count(TNodeId v) const { return child_count_[at(v)]; }
+    // The target of v's i-th outgoing edge.
+    TNodeId child_of(TNodeId v, std::size_t i) const {
+        const std::size_t k = at(v);
+        return levels_[depth_[k] + 1][child_first_[k] + i];
+    }
+
     TNodeId parent(TNodeId n) const {
         std::optional<TNodeId> p = arena_.parent(n);
         if (!p) fail("apportion: missing ancestor");
@@ -102,9 +117,8 @@ private:
         stack.emplace_back(root, 0);
         while (!stack.empty()) {
             auto& [v, next] = stack.back();
-            const TNode& node = arena_.node(v);
-            if (next < node.outgoing.size()) {
-                const TNodeId child = arena_.edge(node.outgoing[next++]).target;
+            if (next < child_count(v)) {
+                const TNodeId child = child_of(v, next++);
                 preorder_[at(child)] = counter++;
                 stack.emplace_back(child, 0);
                 continue;
@@ -130,12 +144,13 @@ private:
         TNode& node = arena_.node(v);
         node.modifier = 0.0;
         const std::optional<TNodeId> ls = node.left_sibling;
-        if (node.outgoing.empty()) {
+        const std::size_t children = child_count(v);
+        if (children == 0) {
             node.prelim = ls ? arena_.node(*ls).prelim + s_ + mean(*ls, v) : 0.0;
             return;
         }
-        const TNodeId first = arena_.edge(node.outgoing.front()).target;
-        const TNodeId last = arena_.edge(node.outgoing.back()).target;
+        const TNodeId first = child_of(v, 0);
+        const TNodeId last = child_of(v, children - 1);
         const double mid = (arena_.node(last).prelim + arena_.node(first).prelim) * 0.5;
         if (!ls) {
             node.prelim = mid;
@@ -183,7 +198,7 @@ private:
 
     void apportion(TNodeId v) {
         const std::uint32_t level = depth_[at(v)];
-        std::optional<TNodeId> l = arena_.edge(arena_.node(v).outgoing.front()).target;
+        std::optional<TNodeId> l = child_of(v, 0);
         std::optional<TNodeId> n = arena_.node(*l).left_neighbor;
         std::int32_t depth = 1;
         while (l && n) {
@@ -209,8 +224,7 @@ private:
                 }
             }
             ++depth;
-            const TNode& ln = arena_.node(*l);
-            l = ln.outgoing.empty() ? left_most_depth(v, depth) : std::optional(arena_.edge(ln.outgoing.front()).target);
+            l = child_count(*l) == 0 ? left_most_depth(v, depth) : std::optional(child_of(*l, 0));
             if (l) n = arena_.node(*l).left_neighbor;
         }
     }
@@ -219,16 +233,21 @@ private:
     Direction direction_;
     double s_;
     std::size_t count_;
-    std::vector<std::vector<TNodeId>> levels_;
+    const std::vector<std::vector<TNodeId>>& levels_;
     std::vector<std::uint32_t> depth_;
     std::vector<std::uint32_t> preorder_;
     std::vector<std::uint32_t> subtree_end_;
+    // Per node: where its children start on the next level, and how many there are.
+    std::vector<std::uint32_t> child_first_;
+    std::vector<std::uint32_t> child_count_;
     std::vector<std::optional<TNodeId>> jump_;
 };
 
 }  // namespace
 
-void process(TArena& arena, graph::TGraph& graph) {
+namespace {
+
+void place(TArena& arena, graph::TGraph& graph, const std::vector<std::vector<TNodeId>>* levels) {
     const double s = graph.properties.get(options::SPACING_NODE_NODE);
     Direction direction = graph.properties.get(DIRECTION);
     if (direction == Direction::UNDEFINED) {
@@ -236,9 +255,19 @@ void process(TArena& arena, graph::TGraph& graph) {
         graph.properties.set(DIRECTION, direction);
     }
     const TNodeId root = tree_util::get_root(arena, graph, "NodePlacer: no root");
-    NodePlacer placer(arena, root, direction, s, graph.nodes.size());
+    std::vector<std::vector<TNodeId>> own;
+    if (!levels) own = tree_util::levels_from(arena, {root});
+    NodePlacer placer(arena, root, levels ? *levels : own, direction, s, graph.nodes.size());
     placer.first_walk(root);
     placer.second_walk(root);
+}
+
+}  // namespace
+
+void process(TArena& arena, graph::TGraph& graph) { place(arena, graph, nullptr); }
+
+void process(TArena& arena, graph::TGraph& graph, const std::vector<std::vector<TNodeId>>& levels) {
+    place(arena, graph, &levels);
 }
 
 }  // namespace morvik::alg_zevizu::p3place

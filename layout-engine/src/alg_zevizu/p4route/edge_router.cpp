@@ -45,12 +45,50 @@ void middle_to_middle_edge_route(TArena& arena, TEdgeId edge) {
 }
 
 EdgeCollector::EdgeCollector(const TArena& arena, const TGraph& graph)
-    : arena_(arena), count_(graph.nodes.size()), by_source_(count_), by_target_(count_), edges_(graph.edges),
-      seen_(count_, 0) {
+    : arena_(arena), count_(graph.nodes.size()), edges_(graph.edges), source_(edges_.size()), target_(edges_.size()),
+      same_level_(edges_.size()), source_x_(edges_.size()), target_x_(edges_.size()), source_first_(count_ + 1, 0),
+      target_first_(count_ + 1, 0), by_source_(edges_.size()), by_target_(edges_.size()), seen_(count_, 0) {
+    // The graph's nodes by number with their levels and x, read in one pass over the list; an edge
+    // end that is not the node listed under its number is read from its own record.
+    constexpr std::uint32_t NONE = UINT32_MAX;
+    std::vector<std::uint32_t> node_at(count_, NONE);
+    std::vector<std::int32_t> level(count_, 0);
+    std::vector<double> x(count_, 0.0);
+    for (TNodeId n : graph.nodes) {
+        const std::int32_t number = arena.number(n);
+        if (number < 0 || static_cast<std::size_t>(number) >= count_) continue;
+        const graph::TNode& node = arena.node(n);
+        const auto k = static_cast<std::size_t>(number);
+        node_at[k] = n.value;
+        level[k] = tree_util::tree_level(arena, node);
+        x[k] = node.position.x;
+    }
+    auto level_x = [&](TNodeId n, std::uint32_t k) -> std::pair<std::int32_t, double> {
+        if (node_at[k] == n.value) return {level[k], x[k]};
+        const graph::TNode& node = arena.node(n);
+        return {tree_util::tree_level(arena, node), node.position.x};
+    };
     for (std::uint32_t i = 0; i < edges_.size(); ++i) {
         const graph::TEdge& e = arena.edge(edges_[i]);
-        by_source_[tree_util::slot(arena, e.source, count_)].push_back(i);
-        by_target_[tree_util::slot(arena, e.target, count_)].push_back(i);
+        source_[i] = static_cast<std::uint32_t>(tree_util::slot(arena, e.source, count_));
+        target_[i] = static_cast<std::uint32_t>(tree_util::slot(arena, e.target, count_));
+        const auto [source_level, sx] = level_x(e.source, source_[i]);
+        const auto [target_level, tx] = level_x(e.target, target_[i]);
+        same_level_[i] = source_level == target_level ? 1 : 0;
+        source_x_[i] = sx;
+        target_x_[i] = tx;
+        ++source_first_[source_[i] + 1];
+        ++target_first_[target_[i] + 1];
+    }
+    for (std::size_t k = 0; k < count_; ++k) {
+        source_first_[k + 1] += source_first_[k];
+        target_first_[k + 1] += target_first_[k];
+    }
+    std::vector<std::uint32_t> source_next(source_first_.begin(), source_first_.end() - 1);
+    std::vector<std::uint32_t> target_next(target_first_.begin(), target_first_.end() - 1);
+    for (std::uint32_t i = 0; i < edges_.size(); ++i) {
+        by_source_[source_next[source_[i]]++] = i;
+        by_target_[target_next[target_[i]]++] = i;
     }
 }
 
@@ -64,27 +102,28 @@ std::vector<TEdgeId> EdgeCollector::incoming(TNodeId node) { return collect(node
 std::vector<TEdgeId> EdgeCollector::collect(TNodeId node, bool out) {
     // Edges are told apart by their end nodes: of several edges between the same two nodes only the
     // first is collected.
-    std::vector<TEdgeId> result;
-    std::vector<TNodeId> marked;
-    for (std::uint32_t i : (out ? by_source_ : by_target_)[tree_util::slot(arena_, node, count_)]) {
-        const TEdgeId e = edges_[i];
-        const graph::TEdge& edge = arena_.edge(e);
-        if (tree_util::tree_level(arena_.node(edge.source)) == tree_util::tree_level(arena_.node(edge.target))) continue;
-        const TNodeId other = out ? edge.target : edge.source;
-        const std::size_t k = tree_util::slot(arena_, other, count_);
+    // Positions in the edge list of the collected edges.
+    std::vector<std::uint32_t> picked;
+    const std::size_t own = tree_util::slot(arena_, node, count_);
+    const std::vector<std::uint32_t>& first = out ? source_first_ : target_first_;
+    const std::vector<std::uint32_t>& list = out ? by_source_ : by_target_;
+    const std::vector<std::uint32_t>& others = out ? target_ : source_;
+    const std::vector<double>& other_x = out ? target_x_ : source_x_;
+    for (std::uint32_t at = first[own]; at < first[own + 1]; ++at) {
+        const std::uint32_t i = list[at];
+        if (same_level_[i]) continue;
+        const std::uint32_t k = others[i];
         if (seen_[k]) continue;
         seen_[k] = 1;
-        marked.push_back(other);
-        result.push_back(e);
+        picked.push_back(i);
     }
-    for (TNodeId m : marked) seen_[tree_util::slot(arena_, m, count_)] = 0;
-    core::javacompat::stable_sort(result, [&](TEdgeId a, TEdgeId b) {
-        const graph::TEdge& ea = arena_.edge(a);
-        const graph::TEdge& eb = arena_.edge(b);
-        const TNodeId oa = out ? ea.target : ea.source;
-        const TNodeId ob = out ? eb.target : eb.source;
-        return total_order_cmp(arena_.node(oa).position.x, arena_.node(ob).position.x) < 0;
+    for (std::uint32_t i : picked) seen_[others[i]] = 0;
+    core::javacompat::stable_sort(picked, [&](std::uint32_t a, std::uint32_t b) {
+        return total_order_cmp(other_x[a], other_x[b]) < 0;
     });
+    std::vector<TEdgeId> result;
+    result.reserve(picked.size());
+    for (std::uint32_t i : picked) result.push_back(edges_[i]);
     return result;
 }
 
@@ -139,6 +178,8 @@ void set_start_points(TArena& arena, const TGraph& graph, EdgeCollector& collect
                     break;
             }
             std::vector<KVector>& points = arena.edge(e).bend_points;
+            // Room for the end points that usually follow.
+            if (points.empty()) points.reserve(4);
             points.insert(points.begin(), {s, l});
         }
     }

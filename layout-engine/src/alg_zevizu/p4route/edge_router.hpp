@@ -36,11 +36,20 @@ private:
 
     const TArena& arena_;
     std::size_t count_;
-    // Positions in the component's edge list of each node's edges, by source and by target, indexed
-    // by node number.
-    std::vector<std::vector<std::uint32_t>> by_source_;
-    std::vector<std::vector<std::uint32_t>> by_target_;
     std::vector<TEdgeId> edges_;
+    // Per position in the component's edge list: the numbers of the edge's source and target,
+    // whether both lie on one tree level, and their x (neither changes while edges are routed).
+    std::vector<std::uint32_t> source_;
+    std::vector<std::uint32_t> target_;
+    std::vector<std::uint8_t> same_level_;
+    std::vector<double> source_x_;
+    std::vector<double> target_x_;
+    // Positions in the edge list of each node's edges, by source and by target: node k's run is
+    // [first[k], first[k + 1]) of the list, in edge-list order.
+    std::vector<std::uint32_t> source_first_;
+    std::vector<std::uint32_t> by_source_;
+    std::vector<std::uint32_t> target_first_;
+    std::vector<std::uint32_t> by_target_;
     std::vector<std::uint8_t> seen_;
 };
 

@@ -126,25 +126,37 @@ void avoid_overlap_special_edges(TArena& arena, const TGraph& graph) {
 
     // Nodes per tree level, sorted by cross position.
     std::int32_t highest = 0;
-    for (TNodeId n : graph.nodes) highest = std::max(highest, tree_util::tree_level(arena.node(n)));
+    for (TNodeId n : graph.nodes) highest = std::max(highest, tree_util::tree_level(arena, arena.node(n)));
     std::vector<std::vector<TNodeId>> levels(static_cast<std::size_t>(highest) + 1);
     for (TNodeId n : graph.nodes) {
-        const std::int32_t l = tree_util::tree_level(arena.node(n));
+        const std::int32_t l = tree_util::tree_level(arena, arena.node(n));
         if (l < 0) fail("avoidOverlapSpecialEdges: negative tree level " + std::to_string(l));
         levels[static_cast<std::size_t>(l)].push_back(n);
     }
-    for (std::vector<TNodeId>& level : levels) {
-        core::javacompat::stable_sort(level, [&](TNodeId a, TNodeId b) {
-            return total_order_cmp(axis.pos(arena.node(a)), axis.pos(arena.node(b))) < 0;
-        });
-    }
-
+    // Only edges that skip levels look at the sorted levels; node positions stay as they are during
+    // routing, so the levels are sorted when the first such edge comes.
     std::vector<std::uint8_t> level_has_nan(levels.size(), 0);
-    for (std::size_t l = 0; l < levels.size(); ++l) {
-        for (TNodeId n : levels[l]) {
-            if (std::isnan(axis.pos(arena.node(n)))) level_has_nan[l] = 1;
+    bool sorted = false;
+    auto sort_levels = [&] {
+        sorted = true;
+        struct Keyed {
+            double pos;
+            TNodeId node;
+        };
+        std::vector<Keyed> keyed;
+        for (std::size_t l = 0; l < levels.size(); ++l) {
+            std::vector<TNodeId>& level = levels[l];
+            keyed.clear();
+            for (TNodeId n : level) keyed.push_back({axis.pos(arena.node(n)), n});
+            core::javacompat::stable_sort(keyed, [](const Keyed& a, const Keyed& b) {
+                return total_order_cmp(a.pos, b.pos) < 0;
+            });
+            for (std::size_t i = 0; i < keyed.size(); ++i) {
+                level[i] = keyed[i].node;
+                if (std::isnan(keyed[i].pos)) level_has_nan[l] = 1;
+            }
         }
-    }
+    };
 
     std::map<std::pair<std::int32_t, std::size_t>, MultiLevelEdgeNodeNodeGap> gaps;
     std::int32_t outer_before_count = 0;
@@ -175,12 +187,13 @@ void avoid_overlap_special_edges(TArena& arena, const TGraph& graph) {
         const graph::TEdge& edge = arena.edge(e);
         const TNode& s = arena.node(edge.source);
         const TNode& t = arena.node(edge.target);
-        const std::int32_t ls = tree_util::tree_level(s);
-        const std::int32_t lt = tree_util::tree_level(t);
+        const std::int32_t ls = tree_util::tree_level(arena, s);
+        const std::int32_t lt = tree_util::tree_level(arena, t);
         const std::int64_t d = static_cast<std::int64_t>(lt) - ls;
         if (d == 0) {
             middle_to_middle_edge_route(arena, e);
         } else if (d >= 2) {
+            if (!sorted) sort_levels();
             for (std::int32_t l = ls + 1; l < lt; ++l) {
                 const std::vector<TNodeId>& nodes = levels[static_cast<std::size_t>(l)];
                 // A level without nodes has no gap to pass.

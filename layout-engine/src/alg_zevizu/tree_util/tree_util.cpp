@@ -17,13 +17,9 @@ TNodeId get_root(const TArena& arena, const TGraph& graph, std::string_view mess
     return *root;
 }
 
-std::size_t slot(const TArena& arena, TNodeId node, std::size_t count) {
-    const std::int32_t number = arena.node(node).id;
-    if (number < 0 || static_cast<std::size_t>(number) >= count) {
-        fail("tree component: " + debug_text(node) + " numbered " + std::to_string(number) + " outside its " +
-             std::to_string(count) + " nodes");
-    }
-    return static_cast<std::size_t>(number);
+void slot_outside(TNodeId node, std::int32_t number, std::size_t count) {
+    fail("tree component: " + debug_text(node) + " numbered " + std::to_string(number) + " outside its " +
+         std::to_string(count) + " nodes");
 }
 
 std::vector<std::vector<TNodeId>> levels_from(const TArena& arena, std::vector<TNodeId> first) {
@@ -80,7 +76,7 @@ std::optional<TNodeId> get_lowest_parent(const TArena& arena, TNodeId node, cons
     double best_depth = 0.0;
     for (TEdgeId e : n.incoming) {
         const TNodeId p = arena.edge(e).source;
-        const std::int32_t number = arena.node(p).id;
+        const std::int32_t number = arena.number(p);
         if (number < 0 || static_cast<std::size_t>(number) >= position_in.size()) continue;
         const std::size_t at = position_in[static_cast<std::size_t>(number)];
         if (graph.nodes[at] != p) continue;
@@ -112,9 +108,20 @@ bool is_cycle_inducing(const TArena& arena, TEdgeId edge, Direction direction) {
     return product <= 0.0;
 }
 
-std::int32_t tree_level(const graph::TNode& node) { return node.properties.get(options::TREE_LEVEL); }
-
 std::vector<TEdgeId> unique_edges(const TArena& arena, const std::vector<TEdgeId>& edges) {
+    if (edges.size() >= arena.edges.size() / 8) {
+        // A list of a good part of the arena's edges: marks by edge id keep each first appearance.
+        std::vector<std::uint8_t> seen(arena.edges.size(), 0);
+        std::vector<TEdgeId> result;
+        result.reserve(edges.size());
+        for (TEdgeId e : edges) {
+            arena.edge(e);
+            if (seen[e.value]) continue;
+            seen[e.value] = 1;
+            result.push_back(e);
+        }
+        return result;
+    }
     // Positions sorted by edge id (stably), so the first position of each id starts its run.
     std::vector<std::uint32_t> order(edges.size());
     for (std::uint32_t i = 0; i < order.size(); ++i) {

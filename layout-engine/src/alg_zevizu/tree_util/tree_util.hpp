@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "alg_zevizu/graph/t_graph.hpp"
+#include "alg_zevizu/zevizu_options.hpp"
 #include "core/options_gen/core_enums.hpp"
+#include "core/options_gen/core_options.hpp"
 
 namespace morvik::alg_zevizu::tree_util {
 
@@ -21,7 +23,12 @@ TNodeId get_root(const TArena& arena, const TGraph& graph, std::string_view mess
 
 // The index of a node in the arrays of a component of `count` nodes: its number, which
 // treeification and root processing make unique and smaller than the count. Aborts otherwise.
-std::size_t slot(const TArena& arena, TNodeId node, std::size_t count);
+[[noreturn]] void slot_outside(TNodeId node, std::int32_t number, std::size_t count);
+inline std::size_t slot(const TArena& arena, TNodeId node, std::size_t count) {
+    const std::int32_t number = arena.number(node);
+    if (number < 0 || static_cast<std::size_t>(number) >= count) slot_outside(node, number, count);
+    return static_cast<std::size_t>(number);
+}
 
 // The tree levels below (and including) the given first level: each next level holds the children
 // of the previous level's nodes, node after node in outgoing-edge order. Ends before the first
@@ -59,8 +66,26 @@ namespace morvik::alg_zevizu::tree_util {
 // not centres); a NaN product gives false.
 bool is_cycle_inducing(const TArena& arena, TEdgeId edge, core::options_gen::Direction direction);
 
-// The node's tree level (0 when absent).
-std::int32_t tree_level(const graph::TNode& node);
+// The node's tree level (0 when absent), from its field or its map as the arena keeps options.
+inline std::int32_t tree_level(const TArena& arena, const graph::TNode& node) {
+    return arena.options_in_fields ? node.tree_level : node.properties.get(options::TREE_LEVEL);
+}
+inline void set_tree_level(const TArena& arena, graph::TNode& node, std::int32_t level) {
+    if (arena.options_in_fields) {
+        node.tree_level = level;
+    } else {
+        node.properties.set(options::TREE_LEVEL, level);
+    }
+}
+// The slot the node wishes among its siblings (-1 when absent).
+inline std::int32_t position_constraint(const TArena& arena, const graph::TNode& node) {
+    return arena.options_in_fields ? node.position_constraint : node.properties.get(options::POSITION_CONSTRAINT);
+}
+// The node's packing priority, when it has one.
+inline std::optional<std::int32_t> priority(const TArena& arena, const graph::TNode& node) {
+    return arena.options_in_fields ? node.priority
+                                   : node.properties.try_get_by_id<std::int32_t>(core::options_gen::PRIORITY.id());
+}
 
 // The component's edges without repeats, in the order of their first appearance.
 std::vector<TEdgeId> unique_edges(const TArena& arena, const std::vector<TEdgeId>& edges);
