@@ -206,6 +206,18 @@ def _layered_shapes():
                "edges": [{"id": f"e{j}", "sources": [f"n{a}"], "targets": [f"n{b}"]} for j, (a, b) in enumerate(sorted(pairs))]}
         doc["layoutOptions"] = {R + "algorithm": R + "layered", R + "edgeRouting": rng.choice(["SPLINES", "ORTHOGONAL"])}
         yield f"gap-{k}", json.dumps(doc)
+    # Bigger layers of fixed-side nodes (long chains of in-layer constraints with many merges), some
+    # with barycenter ties from twin edges.
+    rng = random.Random(15)
+    for k in range(8):
+        doc = ruv_random.graph(rng, rng.randint(120, 400), rng.choice(["dag", "general"]), ports=1.0, sided_ports=1.0,
+                               multi=rng.choice([0.0, 0.3]), self_loops=rng.choice([0.0, 0.1]))
+        for node in doc["children"]:
+            if rng.random() < 0.9:
+                node["layoutOptions"] = {R + "portConstraints": "FIXED_SIDE"}
+        doc["layoutOptions"] = {R + "algorithm": R + "layered", R + "direction": rng.choice(["RIGHT", "DOWN"]),
+                                R + "edgeRouting": rng.choice(["ORTHOGONAL", "POLYLINE", "SPLINES"])}
+        yield f"sides-large-{k}", json.dumps(doc)
 
 
 def radial():
