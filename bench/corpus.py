@@ -218,6 +218,25 @@ def _layered_shapes():
         doc["layoutOptions"] = {R + "algorithm": R + "layered", R + "direction": rng.choice(["RIGHT", "DOWN"]),
                                 R + "edgeRouting": rng.choice(["ORTHOGONAL", "POLYLINE", "SPLINES"])}
         yield f"sides-large-{k}", json.dumps(doc)
+    # Hubs: one node with many targets (and now and then sources, a second hub, edges among the
+    # targets or labels), routed orthogonally in every direction.
+    rng = random.Random(16)
+    for k in range(12):
+        targets = rng.randint(20, 600)
+        children = [{"id": f"n{i}", "width": rng.choice([20, 30]), "height": rng.choice([20, 30, 60])}
+                    for i in range(targets + 2)]
+        edges = [{"id": f"e{i}", "sources": ["n0"], "targets": [f"n{i}"]} for i in range(2, targets + 2)]
+        if k % 3 == 1:
+            edges += [{"id": f"s{i}", "sources": [f"n{i}"], "targets": ["n1"]} for i in range(2, targets + 2, 3)]
+        if k % 4 == 2:
+            edges += [{"id": f"x{i}", "sources": [f"n{i}"], "targets": [f"n{i + 1}"]} for i in range(2, targets, 7)]
+        if k % 5 == 3:
+            for edge in edges[::9]:
+                edge["labels"] = [{"id": f"t{edge['id']}", "text": "x", "width": 12, "height": 8}]
+        doc = {"id": "root", "children": children, "edges": edges,
+               "layoutOptions": {R + "algorithm": R + "layered", R + "edgeRouting": "ORTHOGONAL",
+                                 R + "direction": rng.choice(["RIGHT", "DOWN", "LEFT", "UP"])}}
+        yield f"hub-{k}", json.dumps(doc)
 
 
 def radial():
