@@ -76,6 +76,26 @@ std::optional<double> ForsterConstraintResolver::barycenter_of(const graph::LGra
     return barycenter_[group];
 }
 
+ForsterConstraintResolver::ConstraintGroup ForsterConstraintResolver::take_group() {
+    if (spare_.empty()) return {};
+    ConstraintGroup group = std::move(spare_.back());
+    spare_.pop_back();
+    return group;
+}
+
+void ForsterConstraintResolver::release_groups() {
+    for (ConstraintGroup& group : groups_) {
+        group.nodes.clear();
+        group.outgoing.clear();
+        group.incoming.clear();
+        group.may_precede.clear();
+        group.incoming_count = 0;
+        group.has_outgoing = false;
+        spare_.push_back(std::move(group));
+    }
+    groups_.clear();
+}
+
 void ForsterConstraintResolver::add_group_arrays(std::optional<double> barycenter, std::uint32_t position) {
     barycenter_.push_back(barycenter);
     position_.push_back(position);
@@ -179,7 +199,7 @@ void ForsterConstraintResolver::process_constraints_stage(const graph::LGraphAre
     // barycenters.
     if (!has_constraints(store, nodes, only_between_normal)) return;
 
-    groups_.clear();
+    release_groups();
     order_.clear();
     positions_valid_ = true;
     group_by_id_.assign(nodes.size(), NO_GROUP);
@@ -192,7 +212,8 @@ void ForsterConstraintResolver::process_constraints_stage(const graph::LGraphAre
     visited_in_.clear();
     resume_ = false;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        groups_.emplace_back().nodes.push_back(nodes[i]);
+        groups_.push_back(take_group());
+        groups_.back().nodes.push_back(nodes[i]);
         add_group_arrays(state_of(barycenter_states_, store, nodes[i]).barycenter, static_cast<std::uint32_t>(i));
         order_.push_back(static_cast<std::uint32_t>(i));
         const std::int32_t id = store.node(nodes[i]).id;
@@ -356,12 +377,24 @@ void ForsterConstraintResolver::merge(const graph::LGraphArena& store, std::uint
             if (!std::isnan(mean)) resumes = rewind_for_merge(first, second, mean, merged_starts);
         }
     }
-    ConstraintGroup merged;
-    merged.nodes = groups_[first].nodes;
+    ConstraintGroup merged = take_group();
+    // Unless a group merged away can be merged again (a successor named twice), only the first node
+    // of its list is read again, and its outgoing list not at all: the merged group takes them over.
+    const bool take_over = !states_kept_in_nodes_;
+    if (take_over) {
+        merged.nodes.swap(groups_[first].nodes);
+        groups_[first].nodes.assign(1, merged.nodes.front());
+    } else {
+        merged.nodes = groups_[first].nodes;
+    }
     merged.nodes.insert(merged.nodes.end(), groups_[second].nodes.begin(), groups_[second].nodes.end());
     if (groups_[first].has_outgoing) {
         merged.has_outgoing = true;
-        merged.outgoing = groups_[first].outgoing;
+        if (take_over) {
+            merged.outgoing.swap(groups_[first].outgoing);
+        } else {
+            merged.outgoing = groups_[first].outgoing;
+        }
         remove_first(merged.outgoing, second);
         if (groups_[second].has_outgoing) {
             for (const std::uint32_t c : groups_[second].outgoing) {
@@ -376,7 +409,11 @@ void ForsterConstraintResolver::merge(const graph::LGraphArena& store, std::uint
         }
     } else if (groups_[second].has_outgoing) {
         merged.has_outgoing = true;
-        merged.outgoing = groups_[second].outgoing;
+        if (take_over) {
+            merged.outgoing.swap(groups_[second].outgoing);
+        } else {
+            merged.outgoing = groups_[second].outgoing;
+        }
         remove_first(merged.outgoing, first);
     }
     const auto index = static_cast<std::uint32_t>(groups_.size());

@@ -103,6 +103,10 @@ private:
     // whether the merged group, once made, starts the walk (its place among the starting groups is
     // then still open). False when the walk has to start over.
     bool rewind_for_merge(std::uint32_t first, std::uint32_t second, double merged_barycenter, bool& starts);
+    // Emptied groups of earlier stages and merges, whose lists keep their room.
+    std::vector<ConstraintGroup> spare_;
+    ConstraintGroup take_group();
+    void release_groups();
     void add_group_arrays(std::optional<double> barycenter, std::uint32_t position);
     void refresh_start(std::uint32_t group);
     std::vector<std::uint32_t>& incoming_of(std::uint32_t group);
