@@ -237,6 +237,18 @@ def _layered_shapes():
                "layoutOptions": {R + "algorithm": R + "layered", R + "edgeRouting": "ORTHOGONAL",
                                  R + "direction": rng.choice(["RIGHT", "DOWN", "LEFT", "UP"])}}
         yield f"hub-{k}", json.dumps(doc)
+    # Network simplex on bigger graphs (many tree edge exchanges): placement, layering and both.
+    rng = random.Random(17)
+    for k in range(8):
+        doc = ruv_random.graph(rng, rng.randint(150, 500), rng.choice(["dag", "general"]),
+                               labels=rng.choice([0.0, 0.2]), ports=rng.choice([0.0, 0.3]), multi=rng.choice([0.0, 0.2]))
+        options = {R + "algorithm": R + "layered", R + "direction": rng.choice(["RIGHT", "DOWN"])}
+        if k % 3 != 1:
+            options[L + "nodePlacement.strategy"] = "NETWORK_SIMPLEX"
+        if k % 3 != 0:
+            options[L + "layering.strategy"] = "NETWORK_SIMPLEX"
+        doc["layoutOptions"] = options
+        yield f"simplex-{k}", json.dumps(doc)
 
 
 def radial():

@@ -599,10 +599,14 @@ private:
         return i == seq.size();
     }
 
-    // Splits the tree at `leave` and marks the smaller part (fewer adjacency entries) with
-    // `marked_stamp_`, by walking both parts at once and stopping at the first that is done. Its nodes
-    // end up in `part_nodes_`. Returns the endpoint of `leave` inside the marked part.
+    // Splits the tree at `leave` and marks a small part with `marked_stamp_`, by walking both parts
+    // in turns of a few steps each and stopping at the first that is done (at most a turn's steps
+    // beyond the smaller part). Its nodes end up in `part_nodes_`. Returns the endpoint of `leave`
+    // inside the marked part. Which part is marked changes no result: the two parts' layers move
+    // against each other, all layers then differ by one constant that normalisation removes, and
+    // the entering edge, the cut values and the tree do not depend on it.
     std::uint32_t mark_smaller_side(std::uint32_t leave) {
+        constexpr int STEPS_PER_TURN = 64;
         std::uint32_t ends[2] = {esrc_[leave], etgt_[leave]};
         stamp_ += 2;
         std::uint64_t stamps[2] = {stamp_ - 1, stamp_};
@@ -613,23 +617,27 @@ private:
         }
         for (int side = 0;; side ^= 1) {
             auto& stack = walk_stack_[side];
-            if (stack.empty()) {
-                marked_stamp_ = stamps[side];
-                part_nodes_.swap(walk_nodes_[side]);
-                return ends[side];
+            auto& nodes = walk_nodes_[side];
+            const std::uint64_t stamp = stamps[side];
+            for (int step = 0; step < STEPS_PER_TURN; ++step) {
+                if (stack.empty()) {
+                    marked_stamp_ = stamp;
+                    part_nodes_.swap(nodes);
+                    return ends[side];
+                }
+                auto& [x, next] = stack.back();
+                if (next == degree(x)) {
+                    stack.pop_back();
+                    continue;
+                }
+                std::uint32_t k = adj_[adj_off_[x] + next++];
+                if (!is_tree_[k] || k == leave) continue;
+                std::uint32_t o = other(k, x);
+                if (mark_[o] == stamp) continue;
+                mark_[o] = stamp;
+                nodes.push_back(o);
+                stack.emplace_back(o, 0);
             }
-            auto& [x, next] = stack.back();
-            if (next == degree(x)) {
-                stack.pop_back();
-                continue;
-            }
-            std::uint32_t k = adj_[adj_off_[x] + next++];
-            if (!is_tree_[k] || k == leave) continue;
-            std::uint32_t o = other(k, x);
-            if (mark_[o] == stamps[side]) continue;
-            mark_[o] = stamps[side];
-            walk_nodes_[side].push_back(o);
-            stack.emplace_back(o, 0);
         }
     }
 
