@@ -419,21 +419,17 @@ private:
 
     // ---- rooted tree -------------------------------------------------------------------------
     //
-    // The tree is kept rooted, each node knowing the edge to its parent and its depth (stored relative
-    // to `depth_offset_`, so that a whole part can change its depth by one constant). Which node is
-    // the root does not matter for the results; exchanges move it when that is cheaper.
-
-    std::int64_t depth(std::uint32_t x) const { return depth_[x] + depth_offset_; }
+    // The tree is kept rooted, each node knowing the edge to its parent. Which node is the root does
+    // not matter for the results.
 
     // Hangs the part of the tree that holds `start` from the tree edge `via` (NONE for the root),
-    // with `start` at the given depth, walking the part's tree edges depth-first.
-    void hang(std::uint32_t start, std::uint32_t via, std::int64_t start_depth) {
+    // walking the part's tree edges depth-first.
+    void hang(std::uint32_t start, std::uint32_t via) {
         struct Frame {
             std::uint32_t node;
             std::size_t next;
         };
         parent_edge_[start] = via;
-        depth_[start] = start_depth - depth_offset_;
         std::vector<Frame> stack{{start, 0}};
         while (!stack.empty()) {
             Frame& top = stack.back();
@@ -446,16 +442,14 @@ private:
             if (!is_tree_[k] || k == parent_edge_[x]) continue;
             std::uint32_t o = other(k, x);
             parent_edge_[o] = k;
-            depth_[o] = depth_[x] + 1;
             stack.push_back({o, 0});
         }
     }
 
     void root_tree() {
         parent_edge_.assign(n_, NONE);
-        depth_.assign(n_, 0);
-        depth_offset_ = 0;
-        hang(0, NONE, 0);
+        hang(0, NONE);
+        path_mark_.assign(n_, 0);
         mark_.assign(n_, 0);
         stamp_ = 0;
     }
@@ -683,22 +677,26 @@ private:
             for (std::uint32_t x : part_nodes_) lay_[x] = bounded_add(lay_[x], amount);
         }
 
+        // The part below the leaving edge (away from the root) and the end of the entering edge in it.
+        std::uint32_t lower = parent_edge_[esrc_[leave]] == leave ? esrc_[leave] : etgt_[leave];
+        bool lower_marked = mark_[lower] == marked_stamp_;
+        std::uint32_t below = (mark_[esrc_[e]] == marked_stamp_) == lower_marked ? esrc_[e] : etgt_[e];
+        tree_path(below, other(e, below));
+
         double leave_cut = cut_values_[leave];
         if (exact_cut_updates_) {
             // Cut values along the cycle that the entering edge closes: walking from its target to
             // its source, edges pointing the way of the walk lose the leaving edge's cut value, the
-            // others gain it.
-            std::uint32_t from = etgt_[e];
-            std::uint32_t to = esrc_[e];
-            while (from != to) {
-                if (depth(from) >= depth(to)) {
-                    std::uint32_t f = parent_edge_[from];
-                    set_cut_value(f, esrc_[f] == from ? cut_values_[f] - leave_cut : cut_values_[f] + leave_cut);
-                    from = other(f, from);
-                } else {
-                    std::uint32_t f = parent_edge_[to];
-                    set_cut_value(f, etgt_[f] == to ? cut_values_[f] - leave_cut : cut_values_[f] + leave_cut);
-                    to = other(f, to);
+            // others gain it. The walk climbs from the target's end to the meeting point and goes
+            // down to the source's end; each edge's new value depends on that edge alone.
+            for (int side = 0; side < 2; ++side) {
+                const std::vector<std::uint32_t>& path = path_[side];
+                const bool from_target = path.front() == etgt_[e];
+                for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+                    std::uint32_t x = path[i];
+                    std::uint32_t f = parent_edge_[x];
+                    bool along = from_target ? esrc_[f] == x : etgt_[f] == x;
+                    set_cut_value(f, along ? cut_values_[f] - leave_cut : cut_values_[f] + leave_cut);
                 }
             }
             if (cut_values_[leave] < NEGATIVE_CUT) negative_.erase({entry_stamp_[leave], leave});
@@ -721,17 +719,43 @@ private:
             }
         }
 
-        // Re-hang the marked part below the entering edge's other end. When the marked part holds
-        // the root, the lower endpoint of the leaving edge becomes the root instead, so that its part
-        // keeps its shape and only shifts its depths.
-        std::uint32_t lower = parent_edge_[esrc_[leave]] == leave ? esrc_[leave] : etgt_[leave];
-        if (mark_[lower] != marked_stamp_) {
-            depth_offset_ = -depth_[lower];
-            parent_edge_[lower] = NONE;
+        // The part below the leaving edge now hangs from the entering edge: the parent edges on its
+        // path from the entering edge's end up to the leaving edge turn round, the rest stays.
+        std::uint32_t via = e;
+        for (std::uint32_t x : path_[0]) {
+            std::uint32_t up = parent_edge_[x];
+            parent_edge_[x] = via;
+            if (x == lower) break;
+            via = up;
         }
-        std::uint32_t marked_end = mark_[esrc_[e]] == marked_stamp_ ? esrc_[e] : etgt_[e];
-        std::uint32_t outer_end = other(e, marked_end);
-        hang(marked_end, e, depth(outer_end) + 1);
+    }
+
+    // The tree path between a node below the leaving edge and one above it: path_[0] climbs from
+    // the first, path_[1] from the second, both up to their meeting point. The two climb in turns,
+    // so that neither goes more than the other's length past the meeting point (cut off afterwards).
+    void tree_path(std::uint32_t from_below, std::uint32_t from_above) {
+        stamp_ += 2;
+        const std::uint64_t stamps[2] = {stamp_ - 1, stamp_};
+        path_[0].assign(1, from_below);
+        path_[1].assign(1, from_above);
+        path_mark_[from_below] = stamps[0];
+        path_mark_[from_above] = stamps[1];
+        int met_by = 0;
+        for (int side = 0;; side ^= 1) {
+            std::uint32_t x = path_[side].back();
+            std::uint32_t f = parent_edge_[x];
+            if (f == NONE) continue;  // at the root, which the other climb reaches
+            std::uint32_t y = other(f, x);
+            path_[side].push_back(y);
+            if (path_mark_[y] == stamps[side ^ 1]) {
+                met_by = side;
+                break;
+            }
+            path_mark_[y] = stamps[side];
+        }
+        std::vector<std::uint32_t>& longer = path_[met_by ^ 1];
+        const std::uint32_t meeting = path_[met_by].back();
+        while (longer.back() != meeting) longer.pop_back();
     }
 
     // Cut values are sums of weights. When every weight is an integer and all of them together stay
@@ -876,8 +900,9 @@ private:
 
     // Rooted tree and the parts of an exchange.
     std::vector<std::uint32_t> parent_edge_;
-    std::vector<std::int64_t> depth_;
-    std::int64_t depth_offset_ = 0;
+    // Stamps of the two walks towards the root that find the tree path an entering edge closes.
+    std::vector<std::uint64_t> path_mark_;
+    std::vector<std::uint32_t> path_[2];
     std::vector<std::uint64_t> mark_;
     std::uint64_t stamp_ = 0;
     std::uint64_t marked_stamp_ = 0;
