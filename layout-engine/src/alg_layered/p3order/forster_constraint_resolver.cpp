@@ -200,6 +200,8 @@ void ForsterConstraintResolver::process_constraints_stage(const graph::LGraphAre
     if (!has_constraints(store, nodes, only_between_normal)) return;
 
     release_groups();
+    // Every merge adds one group and removes two from the order: at most one merge per node.
+    groups_.reserve(2 * nodes.size());
     order_.clear();
     positions_valid_ = true;
     group_by_id_.assign(nodes.size(), NO_GROUP);
