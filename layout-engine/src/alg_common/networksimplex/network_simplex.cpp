@@ -595,8 +595,10 @@ private:
 
     // Splits the tree at `leave` and marks a small part with `marked_stamp_`, by walking both parts
     // in turns of a few steps each and stopping at the first that is done (at most a turn's steps
-    // beyond the smaller part). Its nodes end up in `part_nodes_`. Returns the endpoint of `leave`
-    // inside the marked part. Which part is marked changes no result: the two parts' layers move
+    // beyond the smaller part). Its nodes end up in `part_nodes_`, and in `part_candidates_` the
+    // non-tree edges met on the walk that point the way an entering edge must (out of the part when
+    // it holds the head of `leave`, into it otherwise). Returns the endpoint of `leave` inside the
+    // marked part. Which part is marked changes no result: the two parts' layers move
     // against each other, all layers then differ by one constant that normalisation removes, and
     // the entering edge, the cut values and the tree do not depend on it.
     std::uint32_t mark_smaller_side(std::uint32_t leave) {
@@ -607,16 +609,21 @@ private:
         for (int side = 0; side < 2; ++side) {
             walk_stack_[side].assign(1, {ends[side], 0});
             walk_nodes_[side].assign(1, ends[side]);
+            walk_candidates_[side].clear();
             mark_[ends[side]] = stamps[side];
         }
         for (int side = 0;; side ^= 1) {
             auto& stack = walk_stack_[side];
             auto& nodes = walk_nodes_[side];
+            auto& candidates = walk_candidates_[side];
             const std::uint64_t stamp = stamps[side];
+            // The part of the second end holds the head of `leave`.
+            const bool head = side == 1;
             for (int step = 0; step < STEPS_PER_TURN; ++step) {
                 if (stack.empty()) {
                     marked_stamp_ = stamp;
                     part_nodes_.swap(nodes);
+                    part_candidates_.swap(candidates);
                     return ends[side];
                 }
                 auto& [x, next] = stack.back();
@@ -625,7 +632,11 @@ private:
                     continue;
                 }
                 std::uint32_t k = adj_[adj_off_[x] + next++];
-                if (!is_tree_[k] || k == leave) continue;
+                if (!is_tree_[k]) {
+                    if ((esrc_[k] == x) == head) candidates.push_back(k);
+                    continue;
+                }
+                if (k == leave) continue;
                 std::uint32_t o = other(k, x);
                 if (mark_[o] == stamp) continue;
                 mark_[o] = stamp;
@@ -644,17 +655,14 @@ private:
 
     Entering enter_edge(bool marked_is_head) const {
         Entering best;
-        for (std::uint32_t x : part_nodes_) {
-            for (std::size_t q = adj_off_[x]; q < adj_off_[x + 1]; ++q) {
-                std::uint32_t k = adj_[q];
-                if (is_tree_[k] || mark_[other(k, x)] == marked_stamp_) continue;
-                // The source must lie in the head part, the target in the tail part.
-                if ((esrc_[k] == x) != marked_is_head) continue;
-                std::int64_t s = slack(k);
-                if (best.edge == NONE || s < best.slack || (s == best.slack && k < best.edge)) {
-                    best.edge = k;
-                    best.slack = s;
-                }
+        // The source must lie in the head part, the target in the tail part: the candidates point
+        // the right way, and their other end must lie outside the marked part.
+        for (std::uint32_t k : part_candidates_) {
+            if (mark_[marked_is_head ? etgt_[k] : esrc_[k]] == marked_stamp_) continue;
+            std::int64_t s = slack(k);
+            if (best.edge == NONE || s < best.slack || (s == best.slack && k < best.edge)) {
+                best.edge = k;
+                best.slack = s;
             }
         }
         return best;
@@ -908,7 +916,9 @@ private:
     std::uint64_t marked_stamp_ = 0;
     std::vector<std::pair<std::uint32_t, std::size_t>> walk_stack_[2];
     std::vector<std::uint32_t> walk_nodes_[2];
+    std::vector<std::uint32_t> walk_candidates_[2];
     std::vector<std::uint32_t> part_nodes_;
+    std::vector<std::uint32_t> part_candidates_;
 
     // Cut values and pivoting.
     std::vector<double> cut_values_;
