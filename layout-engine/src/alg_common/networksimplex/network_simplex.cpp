@@ -419,17 +419,21 @@ private:
 
     // ---- rooted tree -------------------------------------------------------------------------
     //
-    // The tree is kept rooted, each node knowing the edge to its parent. Which node is the root does
-    // not matter for the results.
+    // The tree is kept rooted, each node knowing the edge to its parent and the weight of its
+    // subtree (its nodes and their adjacency entries, what a walk of it costs). Which node is the
+    // root does not matter for the results.
+
+    std::uint64_t own_weight(std::uint32_t x) const { return degree(x) + 1; }
 
     // Hangs the part of the tree that holds `start` from the tree edge `via` (NONE for the root),
-    // walking the part's tree edges depth-first.
+    // walking the part's tree edges depth-first, and weighs its subtrees.
     void hang(std::uint32_t start, std::uint32_t via) {
         struct Frame {
             std::uint32_t node;
             std::size_t next;
         };
         parent_edge_[start] = via;
+        std::vector<std::uint32_t> reached{start};
         std::vector<Frame> stack{{start, 0}};
         while (!stack.empty()) {
             Frame& top = stack.back();
@@ -442,13 +446,21 @@ private:
             if (!is_tree_[k] || k == parent_edge_[x]) continue;
             std::uint32_t o = other(k, x);
             parent_edge_[o] = k;
+            reached.push_back(o);
             stack.push_back({o, 0});
+        }
+        for (std::uint32_t x : reached) subtree_weight_[x] = own_weight(x);
+        for (std::size_t i = reached.size(); i-- > 1;) {
+            std::uint32_t x = reached[i];
+            subtree_weight_[other(parent_edge_[x], x)] += subtree_weight_[x];
         }
     }
 
     void root_tree() {
         parent_edge_.assign(n_, NONE);
+        subtree_weight_.assign(n_, 0);
         hang(0, NONE);
+        total_weight_ = subtree_weight_[0];
         path_mark_.assign(n_, 0);
         mark_.assign(n_, 0);
         stamp_ = 0;
@@ -593,57 +605,43 @@ private:
         return i == seq.size();
     }
 
-    // Splits the tree at `leave` and marks a small part with `marked_stamp_`, by walking both parts
-    // in turns of a few steps each and stopping at the first that is done (at most a turn's steps
-    // beyond the smaller part). Its nodes end up in `part_nodes_`, and in `part_candidates_` the
-    // non-tree edges met on the walk that point the way an entering edge must (out of the part when
-    // it holds the head of `leave`, into it otherwise). Returns the endpoint of `leave` inside the
-    // marked part. Which part is marked changes no result: the two parts' layers move
-    // against each other, all layers then differ by one constant that normalisation removes, and
-    // the entering edge, the cut values and the tree do not depend on it.
+    // Splits the tree at `leave` and marks its lighter part (by the subtree weights) with
+    // `marked_stamp_`. Its nodes end up in `part_nodes_`, and in `part_candidates_` the non-tree
+    // edges met on the walk that point the way an entering edge must (out of the part when it holds
+    // the head of `leave`, into it otherwise). Returns the endpoint of `leave` inside the marked part.
+    // Which part is marked changes no result: the two parts' layers move against each other, all
+    // layers then differ by one constant that normalisation removes, and the entering edge, the cut
+    // values and the tree do not depend on it.
     std::uint32_t mark_smaller_side(std::uint32_t leave) {
-        constexpr int STEPS_PER_TURN = 64;
-        std::uint32_t ends[2] = {esrc_[leave], etgt_[leave]};
-        stamp_ += 2;
-        std::uint64_t stamps[2] = {stamp_ - 1, stamp_};
-        for (int side = 0; side < 2; ++side) {
-            walk_stack_[side].assign(1, {ends[side], 0});
-            walk_nodes_[side].assign(1, ends[side]);
-            walk_candidates_[side].clear();
-            mark_[ends[side]] = stamps[side];
-        }
-        for (int side = 0;; side ^= 1) {
-            auto& stack = walk_stack_[side];
-            auto& nodes = walk_nodes_[side];
-            auto& candidates = walk_candidates_[side];
-            const std::uint64_t stamp = stamps[side];
-            // The part of the second end holds the head of `leave`.
-            const bool head = side == 1;
-            for (int step = 0; step < STEPS_PER_TURN; ++step) {
-                if (stack.empty()) {
-                    marked_stamp_ = stamp;
-                    part_nodes_.swap(nodes);
-                    part_candidates_.swap(candidates);
-                    return ends[side];
-                }
-                auto& [x, next] = stack.back();
-                if (next == degree(x)) {
-                    stack.pop_back();
-                    continue;
-                }
-                std::uint32_t k = adj_[adj_off_[x] + next++];
-                if (!is_tree_[k]) {
-                    if ((esrc_[k] == x) == head) candidates.push_back(k);
-                    continue;
-                }
-                if (k == leave) continue;
-                std::uint32_t o = other(k, x);
-                if (mark_[o] == stamp) continue;
-                mark_[o] = stamp;
-                nodes.push_back(o);
-                stack.emplace_back(o, 0);
+        std::uint32_t lower = parent_edge_[esrc_[leave]] == leave ? esrc_[leave] : etgt_[leave];
+        std::uint32_t start = 2 * subtree_weight_[lower] <= total_weight_ ? lower : other(leave, lower);
+        const bool head = start == etgt_[leave];
+        const std::uint64_t stamp = ++stamp_;
+        auto& stack = walk_stack_;
+        stack.assign(1, {start, 0});
+        part_nodes_.assign(1, start);
+        part_candidates_.clear();
+        mark_[start] = stamp;
+        while (!stack.empty()) {
+            auto& [x, next] = stack.back();
+            if (next == degree(x)) {
+                stack.pop_back();
+                continue;
             }
+            std::uint32_t k = adj_[adj_off_[x] + next++];
+            if (!is_tree_[k]) {
+                if ((esrc_[k] == x) == head) part_candidates_.push_back(k);
+                continue;
+            }
+            if (k == leave) continue;
+            std::uint32_t o = other(k, x);
+            if (mark_[o] == stamp) continue;
+            mark_[o] = stamp;
+            part_nodes_.push_back(o);
+            stack.emplace_back(o, 0);
         }
+        marked_stamp_ = stamp;
+        return start;
     }
 
     // The non-tree edge from the head part to the tail part of the leaving edge with the smallest
@@ -727,8 +725,27 @@ private:
             }
         }
 
-        // The part below the leaving edge now hangs from the entering edge: the parent edges on its
-        // path from the entering edge's end up to the leaving edge turn round, the rest stays.
+        // The part below the leaving edge now hangs from the entering edge. Subtree weights: on the
+        // path from the entering edge's end up to the leaving edge, each node's subtree becomes its
+        // old one without the branch it turned away from and with the next node's new one; above
+        // the leaving edge, the old ancestors up to the meeting point lose the part, the new ones
+        // gain it.
+        {
+            const std::vector<std::uint32_t>& up = path_[0];
+            const std::uint64_t moved = subtree_weight_[lower];
+            std::size_t at_lower = 0;
+            while (up[at_lower] != lower) ++at_lower;
+            std::uint64_t next_weight = 0;
+            for (std::size_t i = at_lower; i >= 1; --i) {
+                next_weight = subtree_weight_[up[i]] - subtree_weight_[up[i - 1]] + next_weight;
+                subtree_weight_[up[i]] = next_weight;
+            }
+            subtree_weight_[up[0]] = moved;
+            for (std::size_t i = at_lower + 1; i + 1 < up.size(); ++i) subtree_weight_[up[i]] -= moved;
+            for (std::size_t i = 0; i + 1 < path_[1].size(); ++i) subtree_weight_[path_[1][i]] += moved;
+        }
+        // The parent edges on the path from the entering edge's end up to the leaving edge turn
+        // round, the rest stays.
         std::uint32_t via = e;
         for (std::uint32_t x : path_[0]) {
             std::uint32_t up = parent_edge_[x];
@@ -914,9 +931,9 @@ private:
     std::vector<std::uint64_t> mark_;
     std::uint64_t stamp_ = 0;
     std::uint64_t marked_stamp_ = 0;
-    std::vector<std::pair<std::uint32_t, std::size_t>> walk_stack_[2];
-    std::vector<std::uint32_t> walk_nodes_[2];
-    std::vector<std::uint32_t> walk_candidates_[2];
+    std::vector<std::pair<std::uint32_t, std::size_t>> walk_stack_;
+    std::vector<std::uint64_t> subtree_weight_;
+    std::uint64_t total_weight_ = 0;
     std::vector<std::uint32_t> part_nodes_;
     std::vector<std::uint32_t> part_candidates_;
 
