@@ -206,6 +206,49 @@ def _layered_shapes():
                "edges": [{"id": f"e{j}", "sources": [f"n{a}"], "targets": [f"n{b}"]} for j, (a, b) in enumerate(sorted(pairs))]}
         doc["layoutOptions"] = {R + "algorithm": R + "layered", R + "edgeRouting": rng.choice(["SPLINES", "ORTHOGONAL"])}
         yield f"gap-{k}", json.dumps(doc)
+    # Bigger layers of fixed-side nodes (long chains of in-layer constraints with many merges), some
+    # with barycenter ties from twin edges.
+    rng = random.Random(15)
+    for k in range(8):
+        doc = ruv_random.graph(rng, rng.randint(120, 400), rng.choice(["dag", "general"]), ports=1.0, sided_ports=1.0,
+                               multi=rng.choice([0.0, 0.3]), self_loops=rng.choice([0.0, 0.1]))
+        for node in doc["children"]:
+            if rng.random() < 0.9:
+                node["layoutOptions"] = {R + "portConstraints": "FIXED_SIDE"}
+        doc["layoutOptions"] = {R + "algorithm": R + "layered", R + "direction": rng.choice(["RIGHT", "DOWN"]),
+                                R + "edgeRouting": rng.choice(["ORTHOGONAL", "POLYLINE", "SPLINES"])}
+        yield f"sides-large-{k}", json.dumps(doc)
+    # Hubs: one node with many targets (and now and then sources, a second hub, edges among the
+    # targets or labels), routed orthogonally in every direction.
+    rng = random.Random(16)
+    for k in range(12):
+        targets = rng.randint(20, 600)
+        children = [{"id": f"n{i}", "width": rng.choice([20, 30]), "height": rng.choice([20, 30, 60])}
+                    for i in range(targets + 2)]
+        edges = [{"id": f"e{i}", "sources": ["n0"], "targets": [f"n{i}"]} for i in range(2, targets + 2)]
+        if k % 3 == 1:
+            edges += [{"id": f"s{i}", "sources": [f"n{i}"], "targets": ["n1"]} for i in range(2, targets + 2, 3)]
+        if k % 4 == 2:
+            edges += [{"id": f"x{i}", "sources": [f"n{i}"], "targets": [f"n{i + 1}"]} for i in range(2, targets, 7)]
+        if k % 5 == 3:
+            for edge in edges[::9]:
+                edge["labels"] = [{"id": f"t{edge['id']}", "text": "x", "width": 12, "height": 8}]
+        doc = {"id": "root", "children": children, "edges": edges,
+               "layoutOptions": {R + "algorithm": R + "layered", R + "edgeRouting": "ORTHOGONAL",
+                                 R + "direction": rng.choice(["RIGHT", "DOWN", "LEFT", "UP"])}}
+        yield f"hub-{k}", json.dumps(doc)
+    # Network simplex on bigger graphs (many tree edge exchanges): placement, layering and both.
+    rng = random.Random(17)
+    for k in range(8):
+        doc = ruv_random.graph(rng, rng.randint(150, 500), rng.choice(["dag", "general"]),
+                               labels=rng.choice([0.0, 0.2]), ports=rng.choice([0.0, 0.3]), multi=rng.choice([0.0, 0.2]))
+        options = {R + "algorithm": R + "layered", R + "direction": rng.choice(["RIGHT", "DOWN"])}
+        if k % 3 != 1:
+            options[L + "nodePlacement.strategy"] = "NETWORK_SIMPLEX"
+        if k % 3 != 0:
+            options[L + "layering.strategy"] = "NETWORK_SIMPLEX"
+        doc["layoutOptions"] = options
+        yield f"simplex-{k}", json.dumps(doc)
 
 
 def radial():

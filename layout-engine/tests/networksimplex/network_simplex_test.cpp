@@ -626,5 +626,21 @@ TEST(NetworkSimplexTest, SameResultsAsThePlainAlgorithm) {
     }
 }
 
+// Bigger graphs, where exchanges split the tree into large parts and close long cycles.
+TEST(NetworkSimplexTest, SameResultsAsThePlainAlgorithmOnBiggerGraphs) {
+    SplitMix rng{777};
+    for (int round = 0; round < 40; ++round) {
+        std::uint32_t n = 80 + rng.below(220);
+        std::uint32_t extra = rng.below(n + 1) * (1 + round % 3);
+        NGraph fast = random_dag(rng, n, extra);
+        NGraph plain = fast;
+        std::int32_t limit = round % 5 == 0 ? 7 : 100000;
+        bool balance = rng.below(2) == 1;
+        NetworkSimplex{fast, limit, balance, std::nullopt}.execute();
+        PlainSolver(plain, limit, balance, std::nullopt).execute();
+        ASSERT_EQ(outcome(fast), outcome(plain)) << "round " << round << " n " << n << " limit " << limit;
+    }
+}
+
 }  // namespace
 }  // namespace morvik::alg_common::networksimplex

@@ -419,21 +419,21 @@ private:
 
     // ---- rooted tree -------------------------------------------------------------------------
     //
-    // The tree is kept rooted, each node knowing the edge to its parent and its depth (stored relative
-    // to `depth_offset_`, so that a whole part can change its depth by one constant). Which node is
-    // the root does not matter for the results; exchanges move it when that is cheaper.
+    // The tree is kept rooted, each node knowing the edge to its parent and the weight of its
+    // subtree (its nodes and their adjacency entries, what a walk of it costs). Which node is the
+    // root does not matter for the results.
 
-    std::int64_t depth(std::uint32_t x) const { return depth_[x] + depth_offset_; }
+    std::uint64_t own_weight(std::uint32_t x) const { return degree(x) + 1; }
 
     // Hangs the part of the tree that holds `start` from the tree edge `via` (NONE for the root),
-    // with `start` at the given depth, walking the part's tree edges depth-first.
-    void hang(std::uint32_t start, std::uint32_t via, std::int64_t start_depth) {
+    // walking the part's tree edges depth-first, and weighs its subtrees.
+    void hang(std::uint32_t start, std::uint32_t via) {
         struct Frame {
             std::uint32_t node;
             std::size_t next;
         };
         parent_edge_[start] = via;
-        depth_[start] = start_depth - depth_offset_;
+        std::vector<std::uint32_t> reached{start};
         std::vector<Frame> stack{{start, 0}};
         while (!stack.empty()) {
             Frame& top = stack.back();
@@ -446,16 +446,22 @@ private:
             if (!is_tree_[k] || k == parent_edge_[x]) continue;
             std::uint32_t o = other(k, x);
             parent_edge_[o] = k;
-            depth_[o] = depth_[x] + 1;
+            reached.push_back(o);
             stack.push_back({o, 0});
+        }
+        for (std::uint32_t x : reached) subtree_weight_[x] = own_weight(x);
+        for (std::size_t i = reached.size(); i-- > 1;) {
+            std::uint32_t x = reached[i];
+            subtree_weight_[other(parent_edge_[x], x)] += subtree_weight_[x];
         }
     }
 
     void root_tree() {
         parent_edge_.assign(n_, NONE);
-        depth_.assign(n_, 0);
-        depth_offset_ = 0;
-        hang(0, NONE, 0);
+        subtree_weight_.assign(n_, 0);
+        hang(0, NONE);
+        total_weight_ = subtree_weight_[0];
+        path_mark_.assign(n_, 0);
         mark_.assign(n_, 0);
         stamp_ = 0;
     }
@@ -599,38 +605,43 @@ private:
         return i == seq.size();
     }
 
-    // Splits the tree at `leave` and marks the smaller part (fewer adjacency entries) with
-    // `marked_stamp_`, by walking both parts at once and stopping at the first that is done. Its nodes
-    // end up in `part_nodes_`. Returns the endpoint of `leave` inside the marked part.
+    // Splits the tree at `leave` and marks its lighter part (by the subtree weights) with
+    // `marked_stamp_`. Its nodes end up in `part_nodes_`, and in `part_candidates_` the non-tree
+    // edges met on the walk that point the way an entering edge must (out of the part when it holds
+    // the head of `leave`, into it otherwise). Returns the endpoint of `leave` inside the marked part.
+    // Which part is marked changes no result: the two parts' layers move against each other, all
+    // layers then differ by one constant that normalisation removes, and the entering edge, the cut
+    // values and the tree do not depend on it.
     std::uint32_t mark_smaller_side(std::uint32_t leave) {
-        std::uint32_t ends[2] = {esrc_[leave], etgt_[leave]};
-        stamp_ += 2;
-        std::uint64_t stamps[2] = {stamp_ - 1, stamp_};
-        for (int side = 0; side < 2; ++side) {
-            walk_stack_[side].assign(1, {ends[side], 0});
-            walk_nodes_[side].assign(1, ends[side]);
-            mark_[ends[side]] = stamps[side];
-        }
-        for (int side = 0;; side ^= 1) {
-            auto& stack = walk_stack_[side];
-            if (stack.empty()) {
-                marked_stamp_ = stamps[side];
-                part_nodes_.swap(walk_nodes_[side]);
-                return ends[side];
-            }
+        std::uint32_t lower = parent_edge_[esrc_[leave]] == leave ? esrc_[leave] : etgt_[leave];
+        std::uint32_t start = 2 * subtree_weight_[lower] <= total_weight_ ? lower : other(leave, lower);
+        const bool head = start == etgt_[leave];
+        const std::uint64_t stamp = ++stamp_;
+        auto& stack = walk_stack_;
+        stack.assign(1, {start, 0});
+        part_nodes_.assign(1, start);
+        part_candidates_.clear();
+        mark_[start] = stamp;
+        while (!stack.empty()) {
             auto& [x, next] = stack.back();
             if (next == degree(x)) {
                 stack.pop_back();
                 continue;
             }
             std::uint32_t k = adj_[adj_off_[x] + next++];
-            if (!is_tree_[k] || k == leave) continue;
+            if (!is_tree_[k]) {
+                if ((esrc_[k] == x) == head) part_candidates_.push_back(k);
+                continue;
+            }
+            if (k == leave) continue;
             std::uint32_t o = other(k, x);
-            if (mark_[o] == stamps[side]) continue;
-            mark_[o] = stamps[side];
-            walk_nodes_[side].push_back(o);
+            if (mark_[o] == stamp) continue;
+            mark_[o] = stamp;
+            part_nodes_.push_back(o);
             stack.emplace_back(o, 0);
         }
+        marked_stamp_ = stamp;
+        return start;
     }
 
     // The non-tree edge from the head part to the tail part of the leaving edge with the smallest
@@ -642,17 +653,14 @@ private:
 
     Entering enter_edge(bool marked_is_head) const {
         Entering best;
-        for (std::uint32_t x : part_nodes_) {
-            for (std::size_t q = adj_off_[x]; q < adj_off_[x + 1]; ++q) {
-                std::uint32_t k = adj_[q];
-                if (is_tree_[k] || mark_[other(k, x)] == marked_stamp_) continue;
-                // The source must lie in the head part, the target in the tail part.
-                if ((esrc_[k] == x) != marked_is_head) continue;
-                std::int64_t s = slack(k);
-                if (best.edge == NONE || s < best.slack || (s == best.slack && k < best.edge)) {
-                    best.edge = k;
-                    best.slack = s;
-                }
+        // The source must lie in the head part, the target in the tail part: the candidates point
+        // the right way, and their other end must lie outside the marked part.
+        for (std::uint32_t k : part_candidates_) {
+            if (mark_[marked_is_head ? etgt_[k] : esrc_[k]] == marked_stamp_) continue;
+            std::int64_t s = slack(k);
+            if (best.edge == NONE || s < best.slack || (s == best.slack && k < best.edge)) {
+                best.edge = k;
+                best.slack = s;
             }
         }
         return best;
@@ -675,22 +683,26 @@ private:
             for (std::uint32_t x : part_nodes_) lay_[x] = bounded_add(lay_[x], amount);
         }
 
+        // The part below the leaving edge (away from the root) and the end of the entering edge in it.
+        std::uint32_t lower = parent_edge_[esrc_[leave]] == leave ? esrc_[leave] : etgt_[leave];
+        bool lower_marked = mark_[lower] == marked_stamp_;
+        std::uint32_t below = (mark_[esrc_[e]] == marked_stamp_) == lower_marked ? esrc_[e] : etgt_[e];
+        tree_path(below, other(e, below));
+
         double leave_cut = cut_values_[leave];
         if (exact_cut_updates_) {
             // Cut values along the cycle that the entering edge closes: walking from its target to
             // its source, edges pointing the way of the walk lose the leaving edge's cut value, the
-            // others gain it.
-            std::uint32_t from = etgt_[e];
-            std::uint32_t to = esrc_[e];
-            while (from != to) {
-                if (depth(from) >= depth(to)) {
-                    std::uint32_t f = parent_edge_[from];
-                    set_cut_value(f, esrc_[f] == from ? cut_values_[f] - leave_cut : cut_values_[f] + leave_cut);
-                    from = other(f, from);
-                } else {
-                    std::uint32_t f = parent_edge_[to];
-                    set_cut_value(f, etgt_[f] == to ? cut_values_[f] - leave_cut : cut_values_[f] + leave_cut);
-                    to = other(f, to);
+            // others gain it. The walk climbs from the target's end to the meeting point and goes
+            // down to the source's end; each edge's new value depends on that edge alone.
+            for (int side = 0; side < 2; ++side) {
+                const std::vector<std::uint32_t>& path = path_[side];
+                const bool from_target = path.front() == etgt_[e];
+                for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+                    std::uint32_t x = path[i];
+                    std::uint32_t f = parent_edge_[x];
+                    bool along = from_target ? esrc_[f] == x : etgt_[f] == x;
+                    set_cut_value(f, along ? cut_values_[f] - leave_cut : cut_values_[f] + leave_cut);
                 }
             }
             if (cut_values_[leave] < NEGATIVE_CUT) negative_.erase({entry_stamp_[leave], leave});
@@ -713,17 +725,62 @@ private:
             }
         }
 
-        // Re-hang the marked part below the entering edge's other end. When the marked part holds
-        // the root, the lower endpoint of the leaving edge becomes the root instead, so that its part
-        // keeps its shape and only shifts its depths.
-        std::uint32_t lower = parent_edge_[esrc_[leave]] == leave ? esrc_[leave] : etgt_[leave];
-        if (mark_[lower] != marked_stamp_) {
-            depth_offset_ = -depth_[lower];
-            parent_edge_[lower] = NONE;
+        // The part below the leaving edge now hangs from the entering edge. Subtree weights: on the
+        // path from the entering edge's end up to the leaving edge, each node's subtree becomes its
+        // old one without the branch it turned away from and with the next node's new one; above
+        // the leaving edge, the old ancestors up to the meeting point lose the part, the new ones
+        // gain it.
+        {
+            const std::vector<std::uint32_t>& up = path_[0];
+            const std::uint64_t moved = subtree_weight_[lower];
+            std::size_t at_lower = 0;
+            while (up[at_lower] != lower) ++at_lower;
+            std::uint64_t next_weight = 0;
+            for (std::size_t i = at_lower; i >= 1; --i) {
+                next_weight = subtree_weight_[up[i]] - subtree_weight_[up[i - 1]] + next_weight;
+                subtree_weight_[up[i]] = next_weight;
+            }
+            subtree_weight_[up[0]] = moved;
+            for (std::size_t i = at_lower + 1; i + 1 < up.size(); ++i) subtree_weight_[up[i]] -= moved;
+            for (std::size_t i = 0; i + 1 < path_[1].size(); ++i) subtree_weight_[path_[1][i]] += moved;
         }
-        std::uint32_t marked_end = mark_[esrc_[e]] == marked_stamp_ ? esrc_[e] : etgt_[e];
-        std::uint32_t outer_end = other(e, marked_end);
-        hang(marked_end, e, depth(outer_end) + 1);
+        // The parent edges on the path from the entering edge's end up to the leaving edge turn
+        // round, the rest stays.
+        std::uint32_t via = e;
+        for (std::uint32_t x : path_[0]) {
+            std::uint32_t up = parent_edge_[x];
+            parent_edge_[x] = via;
+            if (x == lower) break;
+            via = up;
+        }
+    }
+
+    // The tree path between a node below the leaving edge and one above it: path_[0] climbs from
+    // the first, path_[1] from the second, both up to their meeting point. The two climb in turns,
+    // so that neither goes more than the other's length past the meeting point (cut off afterwards).
+    void tree_path(std::uint32_t from_below, std::uint32_t from_above) {
+        stamp_ += 2;
+        const std::uint64_t stamps[2] = {stamp_ - 1, stamp_};
+        path_[0].assign(1, from_below);
+        path_[1].assign(1, from_above);
+        path_mark_[from_below] = stamps[0];
+        path_mark_[from_above] = stamps[1];
+        int met_by = 0;
+        for (int side = 0;; side ^= 1) {
+            std::uint32_t x = path_[side].back();
+            std::uint32_t f = parent_edge_[x];
+            if (f == NONE) continue;  // at the root, which the other climb reaches
+            std::uint32_t y = other(f, x);
+            path_[side].push_back(y);
+            if (path_mark_[y] == stamps[side ^ 1]) {
+                met_by = side;
+                break;
+            }
+            path_mark_[y] = stamps[side];
+        }
+        std::vector<std::uint32_t>& longer = path_[met_by ^ 1];
+        const std::uint32_t meeting = path_[met_by].back();
+        while (longer.back() != meeting) longer.pop_back();
     }
 
     // Cut values are sums of weights. When every weight is an integer and all of them together stay
@@ -868,14 +925,17 @@ private:
 
     // Rooted tree and the parts of an exchange.
     std::vector<std::uint32_t> parent_edge_;
-    std::vector<std::int64_t> depth_;
-    std::int64_t depth_offset_ = 0;
+    // Stamps of the two walks towards the root that find the tree path an entering edge closes.
+    std::vector<std::uint64_t> path_mark_;
+    std::vector<std::uint32_t> path_[2];
     std::vector<std::uint64_t> mark_;
     std::uint64_t stamp_ = 0;
     std::uint64_t marked_stamp_ = 0;
-    std::vector<std::pair<std::uint32_t, std::size_t>> walk_stack_[2];
-    std::vector<std::uint32_t> walk_nodes_[2];
+    std::vector<std::pair<std::uint32_t, std::size_t>> walk_stack_;
+    std::vector<std::uint64_t> subtree_weight_;
+    std::uint64_t total_weight_ = 0;
     std::vector<std::uint32_t> part_nodes_;
+    std::vector<std::uint32_t> part_candidates_;
 
     // Cut values and pivoting.
     std::vector<double> cut_values_;

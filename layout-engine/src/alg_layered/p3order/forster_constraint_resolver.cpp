@@ -76,12 +76,34 @@ std::optional<double> ForsterConstraintResolver::barycenter_of(const graph::LGra
     return barycenter_[group];
 }
 
+ForsterConstraintResolver::ConstraintGroup ForsterConstraintResolver::take_group() {
+    if (spare_.empty()) return {};
+    ConstraintGroup group = std::move(spare_.back());
+    spare_.pop_back();
+    return group;
+}
+
+void ForsterConstraintResolver::release_groups() {
+    for (ConstraintGroup& group : groups_) {
+        group.nodes.clear();
+        group.outgoing.clear();
+        group.incoming.clear();
+        group.may_precede.clear();
+        group.incoming_count = 0;
+        group.has_outgoing = false;
+        spare_.push_back(std::move(group));
+    }
+    groups_.clear();
+}
+
 void ForsterConstraintResolver::add_group_arrays(std::optional<double> barycenter, std::uint32_t position) {
     barycenter_.push_back(barycenter);
     position_.push_back(position);
     merged_into_.push_back(NO_GROUP);
     starts_search_.push_back(0);
     filled_in_.push_back(0);
+    visited_at_.push_back(0);
+    visited_in_.push_back(0);
 }
 
 void ForsterConstraintResolver::refresh_start(std::uint32_t group) {
@@ -177,7 +199,9 @@ void ForsterConstraintResolver::process_constraints_stage(const graph::LGraphAre
     // barycenters.
     if (!has_constraints(store, nodes, only_between_normal)) return;
 
-    groups_.clear();
+    release_groups();
+    // Every merge adds one group and removes two from the order: at most one merge per node.
+    groups_.reserve(2 * nodes.size());
     order_.clear();
     positions_valid_ = true;
     group_by_id_.assign(nodes.size(), NO_GROUP);
@@ -186,8 +210,12 @@ void ForsterConstraintResolver::process_constraints_stage(const graph::LGraphAre
     merged_into_.clear();
     starts_search_.clear();
     filled_in_.clear();
+    visited_at_.clear();
+    visited_in_.clear();
+    resume_ = false;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        groups_.emplace_back().nodes.push_back(nodes[i]);
+        groups_.push_back(take_group());
+        groups_.back().nodes.push_back(nodes[i]);
         add_group_arrays(state_of(barycenter_states_, store, nodes[i]).barycenter, static_cast<std::uint32_t>(i));
         order_.push_back(static_cast<std::uint32_t>(i));
         const std::int32_t id = store.node(nodes[i]).id;
@@ -237,13 +265,23 @@ void ForsterConstraintResolver::process_constraints_stage(const graph::LGraphAre
 
 std::optional<std::pair<std::uint32_t, std::uint32_t>> ForsterConstraintResolver::find_violated_constraint(
     const graph::LGraphArena& store) {
-    // Every group of the order starts with an empty incoming list: a new search makes the lists of
-    // the earlier ones count as empty.
-    ++search_;
-    active_.clear();
-    // While the order runs by barycenter, the constrained groups keep their own copy of it.
-    for (const std::uint32_t g : sorted_ && !states_kept_in_nodes_ ? constrained_ : order_) {
-        if (starts_search_[g]) active_.push_back(g);
+    std::size_t next = 0;
+    if (resume_) {
+        // The walk up to here is the one a new search would take: it goes on from there.
+        resume_ = false;
+        next = resume_at_;
+        appended_.resize(next);
+    } else {
+        // Every group of the order starts with an empty incoming list: a new search makes the lists
+        // of the earlier ones count as empty.
+        ++search_;
+        active_.clear();
+        // While the order runs by barycenter, the constrained groups keep their own copy of it.
+        for (const std::uint32_t g : sorted_ && !states_kept_in_nodes_ ? constrained_ : order_) {
+            if (starts_search_[g]) active_.push_back(g);
+        }
+        starts_ = active_.size();
+        appended_.clear();
     }
     // A group merged away stands behind every group of the order.
     const auto position = [&](std::uint32_t g) {
@@ -254,8 +292,11 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> ForsterConstraintResolver
         const std::uint32_t at = position_[g];
         return at == MERGED_AWAY ? order_.size() : static_cast<std::size_t>(at);
     };
-    for (std::size_t next = 0; next < active_.size(); ++next) {
+    for (; next < active_.size(); ++next) {
         const std::uint32_t g = active_[next];
+        appended_.push_back(static_cast<std::uint32_t>(active_.size() - starts_));
+        visited_at_[g] = static_cast<std::uint32_t>(next);
+        visited_in_[g] = search_;
         const std::vector<std::uint32_t>& incoming = incoming_of(g);
         if (!incoming.empty()) {
             const double b = present_barycenter_of(store, g);
@@ -269,7 +310,10 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> ForsterConstraintResolver
                 } else {
                     violated = bp > b;
                 }
-                if (violated) return std::pair{p, g};
+                if (violated) {
+                    stopped_at_ = next;
+                    return std::pair{p, g};
+                }
             }
         }
         for (const std::uint32_t s : groups_[g].outgoing) {
@@ -281,13 +325,78 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> ForsterConstraintResolver
     return std::nullopt;
 }
 
+// The walk of a search is decided by the starting groups in their order, the outgoing lists, the
+// incoming counts and, for the violation test, barycenters and the order of the groups. A merge
+// changes these only for the two groups, the groups naming them, the successors of both (one
+// incoming less, never down to none) and the new group, and it keeps the order of all others. So
+// the walk up to the first step that takes up one of the groups naming the two (the first of the
+// two is one of them), or that reaches the place of the first of the two or of the new group
+// among the starting groups, is the walk of the next search, and it found no violation. The steps
+// from there on are taken back: their entries leave the incoming lists (last in, first out) and
+// the groups they reached leave the walk.
+bool ForsterConstraintResolver::rewind_for_merge(std::uint32_t first, std::uint32_t second, double merged_barycenter,
+                                                 bool& starts) {
+    const std::size_t stop = stopped_at_;
+    if (stop >= active_.size() || active_[stop] != second || visited_in_[first] != search_) return false;
+    std::size_t from = visited_at_[first];
+    for (const std::uint32_t merged_away : {first, second}) {
+        for (const std::uint32_t e : groups_[merged_away].may_precede) {
+            if (visited_in_[e] == search_) from = std::min<std::size_t>(from, visited_at_[e]);
+        }
+    }
+    // Nothing names the new group when nothing named the first and only the first named the second.
+    starts = groups_[first].incoming_count == 0 && groups_[second].incoming_count == 1;
+    const auto starts_end = active_.begin() + static_cast<std::ptrdiff_t>(starts_);
+    if (starts) {
+        const auto above = [&](double x, std::uint32_t g) { return x < *barycenter_[g]; };
+        const auto at = std::upper_bound(active_.begin(), starts_end, merged_barycenter, above);
+        from = std::min<std::size_t>(from, static_cast<std::size_t>(at - active_.begin()));
+    }
+    for (std::size_t i = stop; i-- > from;) {
+        const std::vector<std::uint32_t>& outgoing = groups_[active_[i]].outgoing;
+        for (auto it = outgoing.rbegin(); it != outgoing.rend(); ++it) incoming_of(*it).pop_back();
+    }
+    for (std::size_t i = from; i <= stop; ++i) visited_in_[active_[i]] = 0;
+    const std::size_t first_at = visited_at_[first];
+    active_.resize(starts_ + appended_[from]);
+    if (first_at < starts_) {
+        active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(first_at));
+        --starts_;
+    }
+    resume_at_ = from;
+    return true;
+}
+
 void ForsterConstraintResolver::merge(const graph::LGraphArena& store, std::uint32_t first, std::uint32_t second) {
-    ConstraintGroup merged;
-    merged.nodes = groups_[first].nodes;
+    // Whether the next search can go on from a step of this one.
+    bool merged_starts = false;
+    bool resumes = false;
+    if (sorted_ && !states_kept_in_nodes_) {
+        const std::optional<double> b1 = barycenter_[first];
+        const std::optional<double> b2 = barycenter_[second];
+        if (b1 && b2) {
+            const double mean = (*b1 + *b2) * 0.5;
+            if (!std::isnan(mean)) resumes = rewind_for_merge(first, second, mean, merged_starts);
+        }
+    }
+    ConstraintGroup merged = take_group();
+    // Unless a group merged away can be merged again (a successor named twice), only the first node
+    // of its list is read again, and its outgoing list not at all: the merged group takes them over.
+    const bool take_over = !states_kept_in_nodes_;
+    if (take_over) {
+        merged.nodes.swap(groups_[first].nodes);
+        groups_[first].nodes.assign(1, merged.nodes.front());
+    } else {
+        merged.nodes = groups_[first].nodes;
+    }
     merged.nodes.insert(merged.nodes.end(), groups_[second].nodes.begin(), groups_[second].nodes.end());
     if (groups_[first].has_outgoing) {
         merged.has_outgoing = true;
-        merged.outgoing = groups_[first].outgoing;
+        if (take_over) {
+            merged.outgoing.swap(groups_[first].outgoing);
+        } else {
+            merged.outgoing = groups_[first].outgoing;
+        }
         remove_first(merged.outgoing, second);
         if (groups_[second].has_outgoing) {
             for (const std::uint32_t c : groups_[second].outgoing) {
@@ -302,7 +411,11 @@ void ForsterConstraintResolver::merge(const graph::LGraphArena& store, std::uint
         }
     } else if (groups_[second].has_outgoing) {
         merged.has_outgoing = true;
-        merged.outgoing = groups_[second].outgoing;
+        if (take_over) {
+            merged.outgoing.swap(groups_[second].outgoing);
+        } else {
+            merged.outgoing = groups_[second].outgoing;
+        }
         remove_first(merged.outgoing, first);
     }
     const auto index = static_cast<std::uint32_t>(groups_.size());
@@ -384,6 +497,19 @@ void ForsterConstraintResolver::merge(const graph::LGraphArena& store, std::uint
     }
     order_.insert(at, index);
     positions_valid_ = false;
+    if (resumes && sorted_) {
+        resume_ = true;
+        if (starts_search_[index]) {
+            const auto starts_end = active_.begin() + static_cast<std::ptrdiff_t>(starts_);
+            const auto place = std::upper_bound(active_.begin(), starts_end, *placed, above);
+            if (!merged_starts || static_cast<std::size_t>(place - active_.begin()) < resume_at_) {
+                resume_ = false;
+            } else {
+                active_.insert(place, index);
+                ++starts_;
+            }
+        }
+    }
     for (const std::uint32_t merged_away : {first, second}) {
         position_[merged_away] = MERGED_AWAY;
         merged_into_[merged_away] = index;

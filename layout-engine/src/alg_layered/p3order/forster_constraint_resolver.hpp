@@ -86,6 +86,27 @@ private:
     std::vector<std::uint32_t> constrained_;
     std::vector<std::uint64_t> seen_;  // stamps of groups already handled in one merge
     std::uint64_t stamp_ = 0;
+    // The walk of the last search: active_ holds its starting groups first (starts_ of them), then
+    // the groups reached, in the order they were reached; appended_[i] is the number reached when
+    // the walk took up active_[i]; visited_at_ is a group's index in active_ if taken up in the
+    // search visited_in_ names; stopped_at_ the index where the violation was found. A merge that
+    // leaves the first resume_at_ steps of the walk as they were lets the next search go on from
+    // there instead of starting over.
+    std::size_t starts_ = 0;
+    std::vector<std::uint32_t> appended_;
+    std::vector<std::uint32_t> visited_at_;
+    std::vector<std::uint64_t> visited_in_;
+    std::size_t stopped_at_ = 0;
+    std::size_t resume_at_ = 0;
+    bool resume_ = false;
+    // Takes back the steps of the walk from the first that the merge of the two groups can change;
+    // whether the merged group, once made, starts the walk (its place among the starting groups is
+    // then still open). False when the walk has to start over.
+    bool rewind_for_merge(std::uint32_t first, std::uint32_t second, double merged_barycenter, bool& starts);
+    // Emptied groups of earlier stages and merges, whose lists keep their room.
+    std::vector<ConstraintGroup> spare_;
+    ConstraintGroup take_group();
+    void release_groups();
     void add_group_arrays(std::optional<double> barycenter, std::uint32_t position);
     void refresh_start(std::uint32_t group);
     std::vector<std::uint32_t>& incoming_of(std::uint32_t group);

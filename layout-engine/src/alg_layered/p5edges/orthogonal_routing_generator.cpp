@@ -164,15 +164,27 @@ std::int32_t create_dependency_if_necessary(SegmentStore& segments, SegmentId fi
     return 0;
 }
 
-GapSegments create_segments(OrthogonalRoutingGenerator& generator, const graph::LGraphArena& store,
-                            std::span<const graph::LNodeId> source_nodes,
-                            std::span<const graph::LNodeId> target_nodes) {
+GapSegments create_segment_list(OrthogonalRoutingGenerator& generator, const graph::LGraphArena& store,
+                                std::span<const graph::LNodeId> source_nodes,
+                                std::span<const graph::LNodeId> target_nodes) {
     GapSegments gap;
     PortSegmentMap port_map;
     const RoutingDirection direction = generator.strategy.direction;
     create_hyper_edge_segments(generator, store, source_nodes, source_side(direction), gap.store, gap.list, port_map);
     create_hyper_edge_segments(generator, store, target_nodes, target_side(direction), gap.store, gap.list, port_map);
     generator.critical_conflict_threshold = 0.2 * minimum_horizontal_segment_distance(gap.store, gap.list);
+    return gap;
+}
+
+GapSegments create_segments(OrthogonalRoutingGenerator& generator, const graph::LGraphArena& store,
+                            std::span<const graph::LNodeId> source_nodes,
+                            std::span<const graph::LNodeId> target_nodes) {
+    GapSegments gap = create_segment_list(generator, store, source_nodes, target_nodes);
+    create_dependencies(generator, gap);
+    return gap;
+}
+
+void create_dependencies(const OrthogonalRoutingGenerator& generator, GapSegments& gap) {
     // Every pair in list order; a pair with a straight segment or with windows apart adds nothing, which
     // the flat arrays tell without visiting the segments.
     const std::size_t n = gap.list.size();
@@ -194,7 +206,115 @@ GapSegments create_segments(OrthogonalRoutingGenerator& generator, const graph::
                                                generator.critical_conflict_threshold));
         }
     }
-    return gap;
+}
+
+namespace {
+
+// One segment that is not straight, with one coordinate on each side.
+struct Simple {
+    double in;   // source side
+    double out;  // target side
+    std::size_t at;  // place in the gap's list
+};
+
+// The largest slot in ranges of places, filled in any order (-1 where none is set).
+class RangeMaximum {
+public:
+    explicit RangeMaximum(std::size_t n) : size_(n), tree_(2 * n, -1) {}
+    void set(std::size_t at, std::int32_t value) {
+        for (at += size_; at > 0; at /= 2) tree_[at] = std::max(tree_[at], value);
+    }
+    // Over [from, to).
+    std::int32_t maximum(std::size_t from, std::size_t to) const {
+        std::int32_t result = -1;
+        for (from += size_, to += size_; from < to; from /= 2, to /= 2) {
+            if (from & 1) result = std::max(result, tree_[from++]);
+            if (to & 1) result = std::max(result, tree_[--to]);
+        }
+        return result;
+    }
+
+private:
+    std::size_t size_;
+    std::vector<std::int32_t> tree_;
+};
+
+bool ascending_in_both_ends(const std::vector<Simple>& segments) {
+    for (std::size_t i = 1; i < segments.size(); ++i) {
+        if (!(segments[i - 1].in < segments[i].in && segments[i - 1].out < segments[i].out)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool assign_slots_by_order(const OrthogonalRoutingGenerator& generator, GapSegments& gap) {
+    const double threshold = generator.conflict_threshold;
+    const double critical = generator.critical_conflict_threshold;
+    if (!std::isfinite(threshold) || !std::isfinite(critical)) return false;
+    const double reach = std::max(threshold, critical);
+    // Segments running towards lower coordinates (up) and towards higher ones (down).
+    std::vector<Simple> up;
+    std::vector<Simple> down;
+    for (std::size_t i = 0; i < gap.list.size(); ++i) {
+        const HyperEdgeSegment& segment = gap.store.segment(gap.list[i]);
+        if (hyper_edge_segment::is_straight(segment)) continue;
+        if (segment.incoming_coordinates.size() != 1 || segment.outgoing_coordinates.size() != 1) return false;
+        const double in = segment.incoming_coordinates.front();
+        const double out = segment.outgoing_coordinates.front();
+        if (!std::isfinite(in) || !std::isfinite(out)) return false;
+        // The extent is exactly the two ends, so that the crossing counts below are those of the pairs.
+        if (out < in && segment.start_coordinate == out && segment.end_coordinate == in) {
+            up.push_back({in, out, i});
+        } else if (in < out && segment.start_coordinate == in && segment.end_coordinate == out) {
+            down.push_back({in, out, i});
+        } else {
+            return false;
+        }
+    }
+    const auto by_in = [](const Simple& x, const Simple& y) { return x.in < y.in; };
+    std::ranges::sort(up, by_in);
+    std::ranges::sort(down, by_in);
+    if (!ascending_in_both_ends(up) || !ascending_in_both_ends(down)) return false;
+    if (!up.empty() && !down.empty() && !(up.back().in < down.front().in)) return false;
+    // No conflicts: no target-side coordinate of a segment is near the source-side coordinate of
+    // another. The source-side coordinates that one lies near form a run of the ascending list
+    // (both bounds rise with the coordinate); the run starts at the first whose upper bound exceeds
+    // it, and the segment's own coordinate may stand at its start.
+    std::vector<Simple> all;
+    all.reserve(up.size() + down.size());
+    all.insert(all.end(), up.begin(), up.end());
+    all.insert(all.end(), down.begin(), down.end());
+    for (const Simple& s : all) {
+        auto it = std::ranges::partition_point(all, [&](const Simple& t) { return !(s.out < t.in + reach); });
+        for (int k = 0; k < 2 && it != all.end(); ++k, ++it) {
+            if (!(s.out > it->in - reach && s.out < it->in + reach)) break;
+            if (it->at != s.at) return false;
+        }
+    }
+    // Up: a segment depends on each earlier one whose source-side coordinate it reaches
+    // (at least its target-side coordinate); slot 0 without any.
+    RangeMaximum up_slots(up.size());
+    for (std::size_t i = 0; i < up.size(); ++i) {
+        const auto from = std::ranges::lower_bound(up.begin(), up.begin() + static_cast<std::ptrdiff_t>(i), up[i].out,
+                                                   std::less<>{}, &Simple::in);
+        const std::int32_t before = up_slots.maximum(static_cast<std::size_t>(from - up.begin()), i);
+        const std::int32_t slot = before < 0 ? 0 : wrap_add(before, 1);
+        up_slots.set(i, slot);
+        gap.store.segment(gap.list[up[i].at]).routing_slot = slot;
+    }
+    // Down, from the last: a segment depends on each later one whose source-side coordinate it
+    // reaches (at most its target-side coordinate).
+    RangeMaximum down_slots(down.size());
+    for (std::size_t i = down.size(); i-- > 0;) {
+        const auto to = std::ranges::upper_bound(down.begin() + static_cast<std::ptrdiff_t>(i) + 1, down.end(),
+                                                 down[i].out, std::less<>{}, &Simple::in);
+        const std::int32_t before = down_slots.maximum(i + 1, static_cast<std::size_t>(to - down.begin()));
+        const std::int32_t slot = before < 0 ? 0 : wrap_add(before, 1);
+        down_slots.set(i, slot);
+        gap.store.segment(gap.list[down[i].at]).routing_slot = slot;
+    }
+    return true;
 }
 
 void remove_or_reverse(SegmentStore& segments, std::span<const DependencyId> dependencies) {
@@ -299,6 +419,11 @@ std::int32_t assign_slots_and_write_bend_points(OrthogonalRoutingGenerator& gene
     std::vector<SegmentId> rightward;
     const std::int32_t highest = number_slots(gap.store, gap.list, rightward);
     if (highest >= 0) pull_rightward(gap.store, rightward, highest);
+    return write_bend_points(generator, store, gap, start_position);
+}
+
+std::int32_t write_bend_points(OrthogonalRoutingGenerator& generator, graph::LGraphArena& store, GapSegments& gap,
+                               double start_position) {
     std::optional<std::int32_t> largest;
     for (const SegmentId id : gap.list) {
         const HyperEdgeSegment& segment = gap.store.segment(id);

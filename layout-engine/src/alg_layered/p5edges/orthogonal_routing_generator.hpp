@@ -60,10 +60,28 @@ double minimum_horizontal_segment_distance(const SegmentStore& segments, std::sp
 std::int32_t create_dependency_if_necessary(SegmentStore& segments, SegmentId first, SegmentId second,
                                             double conflict_threshold, double critical_conflict_threshold);
 
-// Steps 1 to 3 of route_edges: segments of the source nodes' source side, then of the target nodes'
-// target side; the generator's critical conflict threshold; the dependencies of every pair.
+// Steps 1 and 2 of route_edges: segments of the source nodes' source side, then of the target nodes'
+// target side; the generator's critical conflict threshold.
+GapSegments create_segment_list(OrthogonalRoutingGenerator& generator, const graph::LGraphArena& store,
+                                std::span<const graph::LNodeId> source_nodes,
+                                std::span<const graph::LNodeId> target_nodes);
+// Step 3: the dependencies of every pair.
+void create_dependencies(const OrthogonalRoutingGenerator& generator, GapSegments& gap);
+// Steps 1 to 3.
 GapSegments create_segments(OrthogonalRoutingGenerator& generator, const graph::LGraphArena& store,
                             std::span<const graph::LNodeId> source_nodes, std::span<const graph::LNodeId> target_nodes);
+
+// When the order of the segments alone decides their dependencies, gives every segment the routing
+// slot that steps 3 to 7 would give it, without forming the dependencies, and returns true; leaves
+// the gap as it is and returns false otherwise. That is the case when every segment that is not
+// straight joins one source-side and one target-side coordinate, no coordinate of one lies near a
+// coordinate of the other side of another (no conflicts), and the segments running towards lower
+// coordinates (ascending in both ends) all start before those running towards higher ones (also
+// ascending in both ends): then two segments depend on each other only when they run the same way
+// and overlap, the one starting nearer to where both run lies nearer the target side, and the
+// dependencies are acyclic, so cycle breaking neither draws nor changes anything and each slot is
+// the length of the longest chain of dependencies leading to the segment.
+bool assign_slots_by_order(const OrthogonalRoutingGenerator& generator, GapSegments& gap);
 
 // Removes each given dependency of weight 0 and reverses every other one, in the given order.
 void remove_or_reverse(SegmentStore& segments, std::span<const DependencyId> dependencies);
@@ -79,6 +97,9 @@ void break_non_critical_cycles(SegmentStore& segments, std::span<const SegmentId
 // points of every segment that is not straight, the slot count; empties the created junction points.
 std::int32_t assign_slots_and_write_bend_points(OrthogonalRoutingGenerator& generator, graph::LGraphArena& store,
                                                 GapSegments& gap, double start_position);
+// Steps 8 and 9 with the slots as they are.
+std::int32_t write_bend_points(OrthogonalRoutingGenerator& generator, graph::LGraphArena& store, GapSegments& gap,
+                               double start_position);
 
 // Routes the gap between the source nodes (the layer on the source side, in layer order; empty when
 // there is none) and the target nodes; slot 0 lies at the start position. Returns the number of
@@ -102,7 +123,9 @@ template <class Random>
 std::int32_t route_edges(OrthogonalRoutingGenerator& generator, graph::LGraphArena& store,
                          std::span<const graph::LNodeId> source_nodes, std::span<const graph::LNodeId> target_nodes,
                          double start_position, Random& random) {
-    GapSegments gap = create_segments(generator, store, source_nodes, target_nodes);
+    GapSegments gap = create_segment_list(generator, store, source_nodes, target_nodes);
+    if (assign_slots_by_order(generator, gap)) return write_bend_points(generator, store, gap, start_position);
+    create_dependencies(generator, gap);
     if (gap.critical_dependencies >= 2) {
         const std::vector<DependencyId> critical =
             hyper_edge_cycle_detector::detect_cycles(gap.store, gap.list, true, random);

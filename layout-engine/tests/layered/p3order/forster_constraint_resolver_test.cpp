@@ -296,6 +296,91 @@ std::vector<LNodeId> resolve(LGraphBuilder& b, std::vector<std::optional<double>
 
 }  // namespace merging_by_rescan
 
+// Lays the layer out with the resolver and with the rescanning procedure from the same barycenters
+// and start order and expects the same order and barycenters (or both failing).
+void expect_as_rescanning(Layer& layer, const std::vector<std::vector<std::size_t>>& successors,
+                          const std::vector<std::optional<double>>& values, const std::vector<LNodeId>& sorted,
+                          int round) {
+    std::vector<std::optional<double>> state = values;
+    std::vector<LNodeId> want;
+    bool aborts = false;
+    try {
+        want = merging_by_rescan::resolve(layer.b, state, sorted, successors);
+    } catch (const std::bad_optional_access&) {
+        aborts = true;  // a constraint group without barycenter
+    }
+    if (aborts) {
+        EXPECT_THROW(layer.run(sorted), std::exception) << round;
+        return;
+    }
+    ASSERT_EQ(layer.run(sorted), want) << round;
+    for (std::size_t i = 0; i < layer.nodes.size(); ++i) {
+        EXPECT_EQ(layer.barycenter(layer.nodes[i]), state[i]) << round << " " << i;
+    }
+}
+
+// Layers shaped like nodes with ports on fixed sides: each unit is a node with members before it
+// (each a predecessor of the node) and after it (each a successor), every member of a unit precedes
+// every member of the next unit, plus a few constraints anywhere; many merges in long chains, on
+// barycenters sorted as the sweep leaves them (ties included), now and then unsorted.
+TEST(ForsterConstraintResolver, RandomChainsOfUnitsResolveAsRescanningAfterEveryMerge) {
+    std::uint64_t seed = 977;
+    const auto next = [&](std::uint64_t bound) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::size_t>((seed >> 33) % bound);
+    };
+    for (int round = 0; round < 400; ++round) {
+        std::vector<std::vector<std::size_t>> units;
+        std::vector<std::vector<std::size_t>> successors;
+        const std::size_t unit_count = 1 + next(25);
+        for (std::size_t u = 0; u < unit_count; ++u) {
+            const std::size_t before = next(4), after = next(4);
+            std::vector<std::size_t> members;
+            const std::size_t center = successors.size() + before;
+            for (std::size_t k = 0; k < before + 1 + after; ++k) {
+                const std::size_t m = successors.size();
+                successors.emplace_back();
+                members.push_back(m);
+                if (k < before) successors[m].push_back(center);
+                if (k > before) successors[center].push_back(m);
+            }
+            if (!units.empty() && next(4) != 0) {
+                for (const std::size_t a : units.back()) {
+                    for (const std::size_t c : members) successors[a].push_back(c);
+                }
+            }
+            units.push_back(members);
+        }
+        const std::size_t n = successors.size();
+        for (std::size_t extra = next(4); extra > 0; --extra) {
+            const std::size_t a = next(n), c = next(n);
+            if (a != c && std::find(successors[a].begin(), successors[a].end(), c) == successors[a].end()) {
+                successors[a].push_back(c);
+            }
+        }
+        Layer layer(std::vector<NodeType>(n, NodeType::NORMAL));
+        for (std::size_t i = 0; i < n; ++i) {
+            if (successors[i].empty()) continue;
+            std::vector<LNodeId> below;
+            for (const std::size_t j : successors[i]) below.push_back(layer.nodes[j]);
+            layer.b.successors(layer.nodes[i], below);
+        }
+        layer.init();
+        const std::size_t grid = 2 + next(30);
+        std::vector<std::optional<double>> values(n);
+        for (std::size_t i = 0; i < n; ++i) values[i] = static_cast<double>(next(grid)) * 0.5 + (next(4) == 0 ? 1e-12 : 0.0);
+        layer.barycenters(values);
+        std::vector<LNodeId> sorted = layer.nodes;
+        if (next(8) != 0) {
+            std::stable_sort(sorted.begin(), sorted.end(), [&](LNodeId x, LNodeId y) {
+                return *values[static_cast<std::size_t>(layer.b.store.node(x).id)] <
+                       *values[static_cast<std::size_t>(layer.b.store.node(y).id)];
+            });
+        }
+        expect_as_rescanning(layer, successors, values, sorted, round);
+    }
+}
+
 TEST(ForsterConstraintResolver, RandomLayersResolveAsRescanningAfterEveryMerge) {
     std::uint64_t seed = 4242;
     const auto next = [&](std::uint64_t bound) {

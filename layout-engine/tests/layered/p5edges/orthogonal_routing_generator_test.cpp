@@ -375,4 +375,86 @@ TEST(OrthogonalRoutingGenerator, RemoveOrReverseEqualsOneByOne) {
     }
 }
 
+// Steps 3 to 9 of route_edges as written, every pair of segments tested.
+template <class Random>
+std::int32_t route_edges_pairwise(OrthogonalRoutingGenerator& generator, LGraphBuilder& b,
+                                  const std::vector<LNodeId>& left, const std::vector<LNodeId>& right, Random& random) {
+    GapSegments gap = create_segments(generator, b.store, left, right);
+    if (gap.critical_dependencies >= 2) {
+        const auto critical = morvik::alg_layered::p5edges::hyper_edge_cycle_detector::detect_cycles(gap.store, gap.list,
+                                                                                                    true, random);
+        morvik::alg_layered::p5edges::hyper_edge_segment_splitter::split_segments(generator, gap.store, critical,
+                                                                                 gap.list);
+    }
+    break_non_critical_cycles(gap.store, gap.list, random);
+    return assign_slots_and_write_bend_points(generator, b.store, gap, START);
+}
+
+// Hub-like gaps (source and target coordinates both ascending, some segments running up, the rest
+// down), now and then disturbed (a swapped pair, a coordinate near another, equal coordinates, a
+// shared port): routed as a whole they get the slots, bend points and draws of the pairwise
+// procedure, whether or not their order decides the dependencies.
+TEST(OrthogonalRoutingGenerator, GapsDecidedByOrderRouteAsEveryPairTested) {
+    std::uint64_t seed = 31;
+    const auto next = [&](std::uint64_t bound) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::size_t>((seed >> 33) % bound);
+    };
+    int decided = 0;
+    int undecided = 0;
+    for (int round = 0; round < 1500; ++round) {
+        const std::size_t n = 1 + next(30);
+        std::vector<double> from(n), to(n);
+        double a = static_cast<double>(next(50));
+        double t = a - static_cast<double>(next(400));
+        for (std::size_t i = 0; i < n; ++i) {
+            a += next(4) == 0 ? 0.25 * static_cast<double>(next(8)) : static_cast<double>(1 + next(30));
+            t += static_cast<double>(next(6) == 0 ? next(4) : 5 + next(60));
+            from[i] = a;
+            to[i] = t;
+        }
+        switch (next(6)) {
+            case 0: {
+                const std::size_t i = next(n);
+                std::swap(to[i], to[next(n)]);
+                break;
+            }
+            case 1: to[next(n)] = from[next(n)] + 0.5 * static_cast<double>(next(20)) - 5.0; break;
+            case 2: from[next(n)] = from[next(n)]; break;
+            default: break;
+        }
+        const bool shared = next(8) == 0;
+        const auto build = [&](Gap& gap, std::vector<LEdgeId>& edges) {
+            std::vector<LPortId> sources;
+            for (std::size_t i = 0; i < n; ++i) sources.push_back(gap.source(from[i]));
+            for (std::size_t i = 0; i < n; ++i) {
+                edges.push_back(gap.b.edge(sources[shared && i > 0 && i % 5 == 0 ? i - 1 : i], gap.target(to[i])));
+            }
+        };
+        Gap fast, plain;
+        std::vector<LEdgeId> fast_edges, plain_edges;
+        build(fast, fast_edges);
+        build(plain, plain_edges);
+        {
+            OrthogonalRoutingGenerator probe(RoutingDirection::WEST_TO_EAST, 10);
+            GapSegments gap = create_segment_list(probe, fast.b.store, fast.left, fast.right);
+            ++(assign_slots_by_order(probe, gap) ? decided : undecided);
+        }
+        OrthogonalRoutingGenerator g1(RoutingDirection::WEST_TO_EAST, 10);
+        OrthogonalRoutingGenerator g2(RoutingDirection::WEST_TO_EAST, 10);
+        RecordingRandom r1(round), r2(round);
+        ASSERT_EQ(route_edges(g1, fast.b.store, fast.left, fast.right, START, r1),
+                  route_edges_pairwise(g2, plain.b, plain.left, plain.right, r2))
+            << round;
+        EXPECT_EQ(r1.draws, r2.draws) << round;
+        for (std::size_t i = 0; i < n; ++i) {
+            EXPECT_EQ(fast.bends(fast_edges[i]), plain.bends(plain_edges[i])) << round << " " << i;
+            EXPECT_EQ(fast.junctions(fast_edges[i]), plain.junctions(plain_edges[i])) << round << " " << i;
+        }
+    }
+    // Both kinds of gap are met often.
+    EXPECT_GT(decided, 150);
+    EXPECT_GT(undecided, 150);
+}
+
 }  // namespace
