@@ -47,7 +47,7 @@ void middle_to_middle_edge_route(TArena& arena, TEdgeId edge) {
 EdgeCollector::EdgeCollector(const TArena& arena, const TGraph& graph)
     : arena_(arena), count_(graph.nodes.size()), edges_(graph.edges), source_(edges_.size()), target_(edges_.size()),
       same_level_(edges_.size()), source_x_(edges_.size()), target_x_(edges_.size()), source_first_(count_ + 1, 0),
-      target_first_(count_ + 1, 0), by_source_(edges_.size()), by_target_(edges_.size()), seen_(count_, 0) {
+      by_source_(edges_.size()), target_first_(count_ + 1, 0), by_target_(edges_.size()), seen_(count_, 0) {
     // The graph's nodes by number with their levels and x, read in one pass over the list; an edge
     // end that is not the node listed under its number is read from its own record.
     constexpr std::uint32_t NONE = UINT32_MAX;
