@@ -358,7 +358,8 @@ TEST(ForsterConstraintResolver, RandomChainsOfUnitsResolveAsRescanningAfterEvery
                 successors[a].push_back(c);
             }
         }
-        Layer layer(std::vector<NodeType>(n, NodeType::NORMAL));
+        const std::vector<NodeType> types(n, NodeType::NORMAL);
+        Layer layer(types);
         for (std::size_t i = 0; i < n; ++i) {
             if (successors[i].empty()) continue;
             std::vector<LNodeId> below;
