@@ -80,6 +80,12 @@ public:
     Value* find(std::string_view key);
     bool contains(std::string_view key) const { return find(key) != nullptr; }
 
+    // Room for n members.
+    void reserve(std::size_t n) {
+        keys_.reserve(n);
+        values_.reserve(n);
+    }
+
     // Stores the value under the key: a present key keeps its position and gets the new value,
     // a new key is appended. Returns true when the key was new.
     bool insert_or_assign(std::string key, Value value);
