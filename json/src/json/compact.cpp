@@ -80,6 +80,37 @@ std::string_view CompactDocument::copy_text(std::string_view text) {
     return {out, text.size()};
 }
 
+namespace {
+
+// A stack of trivially copyable items whose push is a store and a count (growth out of line).
+template <class T>
+class Stack {
+public:
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T* data() { return items_.data(); }
+    T* begin() { return items_.data(); }
+    T* end() { return items_.data() + size_; }
+    T& back() { return items_[size_ - 1]; }
+    void push_back(const T& item) {
+        if (size_ == items_.size()) [[unlikely]] {
+            grow();
+        }
+        items_[size_++] = item;
+    }
+    void pop_back() { --size_; }
+    void resize(std::size_t n) { size_ = n; }  // never more than the items pushed
+    void clear() { size_ = 0; }
+
+private:
+    [[gnu::noinline]] void grow() { items_.resize(std::max<std::size_t>(64, 2 * items_.size())); }
+
+    std::vector<T> items_;
+    std::size_t size_ = 0;
+};
+
+}  // namespace
+
 // Reads the document with an explicit stack (the same order of reads as read_value), collecting
 // the open containers' elements and members on scratch stacks and moving each run into the arena
 // once its container closes.
@@ -220,24 +251,11 @@ private:
         if (frames_.empty()) {
             doc_.root_ = value;
         } else if (frames_.back().is_array) {
-            push(values_, value);
+            values_.push_back(value);
         } else {
-            push(members_, CompactMember{frames_.back().key, value});
+            members_.push_back({frames_.back().key, value});
         }
     }
-    // push_back with the growth out of line.
-    template <class T>
-    [[gnu::always_inline]] static void push(std::vector<T>& stack, const T& item) {
-        if (stack.size() == stack.capacity()) [[unlikely]] {
-            grow(stack);
-        }
-        stack.push_back(item);
-    }
-    template <class T>
-    [[gnu::noinline]] static void grow(std::vector<T>& stack) {
-        stack.reserve(std::max<std::size_t>(256, 2 * stack.capacity()));
-    }
-
     struct Frame {
         bool is_array;
         std::size_t start;  // of the container's run on values_ or members_
@@ -262,7 +280,7 @@ private:
         CompactValue* out = nullptr;
         if (n > 0) {
             out = static_cast<CompactValue*>(doc_.allocate(n * sizeof(CompactValue)));
-            std::uninitialized_copy(values_.begin() + static_cast<std::ptrdiff_t>(start), values_.end(), out);
+            std::uninitialized_copy(values_.begin() + start, values_.end(), out);
         }
         values_.resize(start);
         return CompactValue(Kind::ARRAY, out, n);
@@ -309,9 +327,9 @@ private:
     CompactDocument& doc_;
     Reader reader_;
     std::string scratch_;
-    std::vector<Frame> frames_;
-    std::vector<CompactValue> values_;
-    std::vector<CompactMember> members_;
+    Stack<Frame> frames_;
+    Stack<CompactValue> values_;
+    Stack<CompactMember> members_;
     std::unordered_map<std::string_view, std::size_t> index_;
 };
 

@@ -22,7 +22,13 @@ bool needs_escape(const char* p) {
     return (below_space | zero_byte(word ^ (ONES * '"')) | zero_byte(word ^ (ONES * '\\'))) != 0;
 }
 
-bool escapes(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
+// Whether any of the last (fewer than eight) characters needs an escape: they are tested as one
+// word padded with letters.
+bool tail_needs_escape(const char* p, std::size_t n) {
+    char word[8] = {'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a'};
+    std::memcpy(word, p, n);
+    return needs_escape(word);
+}
 
 }  // namespace
 
@@ -30,8 +36,7 @@ void append_string(std::string& out, std::string_view text) {
     // Most texts need no escape: they go out in one piece with their quotation marks.
     std::size_t plain = 0;
     while (plain + 8 <= text.size() && !needs_escape(text.data() + plain)) plain += 8;
-    while (plain < text.size() && !escapes(static_cast<unsigned char>(text[plain]))) ++plain;
-    if (plain == text.size()) {
+    if (plain + 8 > text.size() && !tail_needs_escape(text.data() + plain, text.size() - plain)) {
         const std::size_t at = out.size();
         out.resize(at + text.size() + 2);
         char* p = out.data() + at;
