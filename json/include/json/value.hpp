@@ -81,10 +81,7 @@ public:
     bool contains(std::string_view key) const { return find(key) != nullptr; }
 
     // Room for n members.
-    void reserve(std::size_t n) {
-        keys_.reserve(n);
-        values_.reserve(n);
-    }
+    void reserve(std::size_t n);
 
     // Stores the value under the key: a present key keeps its position and gets the new value,
     // a new key is appended. Returns true when the key was new.
@@ -183,5 +180,9 @@ private:
 
 inline const Value& Object::value(std::size_t i) const { return values_[i]; }
 inline Value& Object::value(std::size_t i) { return values_[i]; }
+inline void Object::reserve(std::size_t n) {
+    keys_.reserve(n);
+    values_.reserve(n);
+}
 
 }  // namespace morvik::json
