@@ -142,7 +142,10 @@ public:
     // descendants.
     Value& operator=(const Value& other);
     Value& operator=(Value&& other) noexcept;
-    ~Value();
+    // Scalars go at once; containers are taken apart level by level (see take_apart).
+    ~Value() {
+        if (kind() >= Kind::ARRAY) take_apart();
+    }
     // A finite double as a number; NaN and the infinities become null.
     static Value from_double(double value);
 
@@ -169,6 +172,8 @@ public:
     friend bool operator==(const Value& a, const Value& b);
 
 private:
+    // Leaves the open containers below this one to a loop instead of nested destructor calls.
+    void take_apart();
     // An array or object with at least one element or member.
     bool is_open_container() const;
     // Whether an element or member is itself an open container (the value is more than one
