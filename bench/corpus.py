@@ -639,8 +639,51 @@ def sizing():
         yield f"{k}", json.dumps(doc)
 
 
+def json_text():
+    """The JSON reader on the engine's documents written in many ways: indented or compact, ASCII
+    escapes or raw UTF-8 in identifiers and label texts, escaped quotes and control characters,
+    repeated keys (the later value counts), numbers with exponents, fractions and signs, deep
+    nesting of compound nodes, and edits that make the text malformed (truncated, a byte replaced,
+    a comma doubled), whose messages and positions are compared too."""
+    rng = random.Random(13)
+    names = ["n", "caf\u00e9", "\u03b1\u03b2", 'q"uote', "back\\slash", "tab\there", "\U0001f600", "a/b", "ctl\x01"]
+    edits = ["", "", "", "truncate", "replace", "comma", "trailing"]
+    for k, text in engine():
+        doc = json.loads(text)
+        for i, child in enumerate(doc.get("children", [])):
+            if rng.random() < 0.3:
+                child["labels"] = [{"text": f"{rng.choice(names)} {i}", "width": 10, "height": 4}]
+            if rng.random() < 0.2:
+                child["x"] = rng.choice([1e1, -0.0, 2.5e-3, 123456789.125, 1e21])
+        if rng.random() < 0.3:
+            # Compound nodes nested deeply, each holding the next.
+            inner = {"id": "deep", "width": 5, "height": 5}
+            for d in range(rng.randint(1, 60)):
+                inner = {"id": f"d{d}", "children": [inner]}
+            doc.setdefault("children", []).append(inner)
+        indent = rng.choice([None, None, 0, 2, "\t"])
+        separators = rng.choice([(",", ":"), (", ", ": "), (" ,\r\n", " : ")]) if indent is None else None
+        out = json.dumps(doc, ensure_ascii=rng.random() < 0.5, indent=indent, separators=separators)
+        if rng.random() < 0.2:
+            # Repeated keys: an early width the later one replaces, an id named twice.
+            out = out.replace('"width"', '"width": 999, "width"', 3).replace('{"id"', '{"id": "x", "id"', 2)
+        if rng.random() < 0.2:
+            out = out.replace("20", "2.0e1").replace("10", "1E+1").replace(": 0", ": -0.0e-0")
+        edit = rng.choice(edits)
+        if edit == "truncate":
+            out = out[:rng.randrange(len(out))]
+        elif edit == "replace":
+            i = rng.randrange(len(out))
+            out = out[:i] + rng.choice(["\x01", "'", "}", "]", ",", ":", "0", "\u00ff", "\\"]) + out[i + 1:]
+        elif edit == "comma":
+            out = out.replace(",", ",,", 1)
+        elif edit == "trailing":
+            out = out + rng.choice([" x", "}", " \n ", ","])
+        yield f"{k}", out
+
+
 FAMILIES = {f.__name__: f for f in (layered, radial, force, stress, rectpacking, zevizu, topdownpacking, vovav,
-                                    ridiv, simple, engine, sizing)}
+                                    ridiv, simple, engine, sizing, json_text)}
 
 
 def record(family, out, start=0):

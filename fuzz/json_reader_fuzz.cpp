@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes to the JSON reader and to MoleculeIn reading, and checks what must hold
 // for every input:
+// - parse() and the compact document read it as the checking reader alone does (the same value,
+//   or the same message);
 // - a document that parses writes back as text that parses to the same value;
 // - a text that reads as a MoleculeIn is a JSON document;
 // - a molecule that reads can be ring-perceived and its bonds stroked without failing;
@@ -17,6 +19,7 @@
 #include "bonds/drawn_bond.hpp"
 #include "depict/depict_molecule.hpp"
 #include "fail.hpp"
+#include "json/compact.hpp"
 #include "json/parse.hpp"
 #include "json/writer.hpp"
 #include "rings/ring_perception.hpp"
@@ -86,6 +89,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     const json::Result<json::Value> value = json::parse(text);
+    {
+        json::Reader reader(text);
+        json::Result<json::Value> expected = json::read_value(reader);
+        if (expected) {
+            if (json::Result<void> r = reader.finish(); !r) expected = std::unexpected(r.error());
+        }
+        check(value.has_value() == expected.has_value());
+        check(value ? *value == *expected : value.error() == expected.error());
+        const json::Result<json::CompactDocument> document = json::CompactDocument::parse(text);
+        check(document.has_value() == expected.has_value());
+        check(document ? json::to_string(document->root()) == json::to_string(*expected)
+                       : document.error() == expected.error());
+    }
     if (value) {
         const std::string written = json::to_string(*value);
         const json::Result<json::Value> again = json::parse(written);

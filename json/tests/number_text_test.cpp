@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <cstdint>
 #include <string>
@@ -124,6 +126,41 @@ TEST(NumberText, NumberTextsReadCorrectlyRounded) {
     EXPECT_EQ(number_to_double("0.0000e99999999999999999999"), 0.0);
     EXPECT_EQ(number_to_double("0.001e99999999999999999999"), std::numeric_limits<double>::infinity());
     EXPECT_EQ(number_to_double(std::string(400, '9')), std::numeric_limits<double>::infinity());
+}
+
+// Short texts take a quicker way than the general reading; both give the same bits (the signs
+// of zeros included) on texts around every edge of the quicker way: 15 to 20 digits, mantissas
+// around 2^53, decimal exponents around ±22, leading and trailing zeros.
+TEST(NumberText, ShortTextsReadAsTheGeneralReading) {
+    std::vector<std::string> texts = {"0", "-0", "0.0", "-0.0", "0e0", "-0E-0", "1e22", "1e23", "1e-22", "1e-23",
+                                      "9007199254740992", "9007199254740993", "9007199254740991e-22",
+                                      "9007199254740993e-5", "1234567890123456789", "12345678901234567890",
+                                      "0.000000000000000000001", "123.456e-20", "4.9e-324", "1.7976931348623157e308",
+                                      "0.30000000000000004", "2.2250738585072014e-308", "1e0001", "1e10000"};
+    // A random walk over digit counts, points and exponents (a fixed linear congruential sequence).
+    std::uint64_t state = 12345;
+    const auto next = [&state](std::uint64_t bound) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return (state >> 33) % bound;
+    };
+    for (int k = 0; k < 20000; ++k) {
+        std::string text = next(2) == 0 ? "-" : "";
+        const std::uint64_t digits = 1 + next(20);
+        const std::uint64_t point = next(digits + 1);
+        for (std::uint64_t d = 0; d < digits; ++d) {
+            if (d == point && d > 0) text += '.';
+            text += static_cast<char>('0' + (d == 0 && digits > 1 && point != 1 ? 1 + next(9) : next(10)));
+        }
+        if (next(2) == 0) text += "e" + std::string(next(2) == 0 ? "-" : "") + std::to_string(next(30));
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        double expected = 0.0;
+        const std::from_chars_result read = std::from_chars(text.data(), text.data() + text.size(), expected);
+        if (read.ec != std::errc{} || read.ptr != text.data() + text.size()) continue;
+        const double value = number_to_double(text);
+        EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text;
+    }
 }
 
 }  // namespace

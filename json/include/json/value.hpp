@@ -80,6 +80,9 @@ public:
     Value* find(std::string_view key);
     bool contains(std::string_view key) const { return find(key) != nullptr; }
 
+    // Room for n members.
+    void reserve(std::size_t n);
+
     // Stores the value under the key: a present key keeps its position and gets the new value,
     // a new key is appended. Returns true when the key was new.
     bool insert_or_assign(std::string key, Value value);
@@ -139,7 +142,10 @@ public:
     // descendants.
     Value& operator=(const Value& other);
     Value& operator=(Value&& other) noexcept;
-    ~Value();
+    // Scalars go at once; containers are taken apart level by level (see take_apart).
+    ~Value() {
+        if (kind() >= Kind::ARRAY) take_apart();
+    }
     // A finite double as a number; NaN and the infinities become null.
     static Value from_double(double value);
 
@@ -166,6 +172,8 @@ public:
     friend bool operator==(const Value& a, const Value& b);
 
 private:
+    // Leaves the open containers below this one to a loop instead of nested destructor calls.
+    void take_apart();
     // An array or object with at least one element or member.
     bool is_open_container() const;
     // Whether an element or member is itself an open container (the value is more than one
@@ -177,5 +185,9 @@ private:
 
 inline const Value& Object::value(std::size_t i) const { return values_[i]; }
 inline Value& Object::value(std::size_t i) { return values_[i]; }
+inline void Object::reserve(std::size_t n) {
+    keys_.reserve(n);
+    values_.reserve(n);
+}
 
 }  // namespace morvik::json

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "json/scan.hpp"
 #include "json/writer.hpp"
 
 namespace morvik::json {
@@ -48,6 +49,13 @@ constexpr std::size_t BLOCK_BYTES = std::size_t{1} << 20;
 // Objects up to this many members find their repeated keys by comparing every pair.
 constexpr std::size_t PAIRWISE_KEYS = 16;
 
+// Most keys of one object differ in length or first character: those are told apart inline.
+bool same_key(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a.empty()) return true;
+    return a[0] == b[0] && std::memcmp(a.data() + 1, b.data() + 1, a.size() - 1) == 0;
+}
+
 }  // namespace
 
 void* CompactDocument::allocate(std::size_t bytes) {
@@ -71,6 +79,37 @@ std::string_view CompactDocument::copy_text(std::string_view text) {
     std::memcpy(out, text.data(), text.size());
     return {out, text.size()};
 }
+
+namespace {
+
+// A stack of trivially copyable items whose push is a store and a count (growth out of line).
+template <class T>
+class Stack {
+public:
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T* data() { return items_.data(); }
+    T* begin() { return items_.data(); }
+    T* end() { return items_.data() + size_; }
+    T& back() { return items_[size_ - 1]; }
+    void push_back(const T& item) {
+        if (size_ == items_.size()) [[unlikely]] {
+            grow();
+        }
+        items_[size_++] = item;
+    }
+    void pop_back() { --size_; }
+    void resize(std::size_t n) { size_ = n; }  // never more than the items pushed
+    void clear() { size_ = 0; }
+
+private:
+    [[gnu::noinline]] void grow() { items_.resize(std::max<std::size_t>(64, 2 * items_.size())); }
+
+    std::vector<T> items_;
+    std::size_t size_ = 0;
+};
+
+}  // namespace
 
 // Reads the document with an explicit stack (the same order of reads as read_value), collecting
 // the open containers' elements and members on scratch stacks and moving each run into the arena
@@ -107,7 +146,7 @@ public:
                 case '[':
                 case '{':
                     if (Result<void> r = reader_.enter(); !r) return std::unexpected(r.error());
-                    frames_.push_back({c == '[', c == '[' ? values_.size() : members_.size(), {}, true});
+                    frames_.push_back({c == '[', c == '[' ? values_.size() : members_.size(), {}, true, true, 0});
                     complete = false;
                     break;
                 default:
@@ -150,7 +189,7 @@ public:
                         break;
                     }
                     if (Result<void> r = reader_.end_object(); !r) return std::unexpected(r.error());
-                    done = close_object(top.start);
+                    done = close_object(top.start, true);
                 }
                 reader_.leave();
                 frames_.pop_back();
@@ -159,12 +198,71 @@ public:
         }
     }
 
+    // The quick reading (scan.hpp) calls these.
+    void begin_array() { frames_.push_back({true, values_.size(), {}, true, false, 0}); }
+    void begin_object() { frames_.push_back({false, members_.size(), {}, true, false, 0}); }
+    void end_array() {
+        const CompactValue done = close_array(frames_.back().start);
+        frames_.pop_back();
+        add(done);
+    }
+    void end_object() {
+        const Frame& top = frames_.back();
+        const CompactValue done = close_object(top.start, top.maybe_repeated);
+        frames_.pop_back();
+        add(done);
+    }
+    bool key(std::string_view text, bool decoded) {
+        Frame& top = frames_.back();
+        top.key = decoded ? doc_.copy_text(text) : text;
+        // One bit of 64 per key from its length and first and last characters: a repeated key
+        // finds its bit set already, distinct keys rarely do.
+        const std::uint64_t bit = text.empty() ? 1
+            : std::uint64_t{1} << ((text.size() * 7 + static_cast<unsigned char>(text.front()) * 3 +
+                                    static_cast<unsigned char>(text.back())) & 63);
+        top.maybe_repeated |= (top.key_bits & bit) != 0;
+        top.key_bits |= bit;
+        return true;
+    }
+    void null() { add(CompactValue()); }
+    void boolean(bool value) { add(CompactValue(Kind::BOOL, nullptr, value ? 1 : 0)); }
+    void number(std::string_view text) { add(CompactValue(Kind::NUMBER, text.data(), text.size())); }
+    void string(std::string_view text, bool decoded) {
+        if (decoded) text = doc_.copy_text(text);
+        add(CompactValue(Kind::STRING, text.data(), text.size()));
+    }
+
+    // Reads the text quickly, or, when the quick reading gives up, again with the checking
+    // reader from the start (which finds the fault's message, if there is one).
+    Result<void> read(std::string_view text, int max_depth) {
+        if (scan::read_document(text, max_depth, *this)) return {};
+        frames_.clear();
+        values_.clear();
+        members_.clear();
+        doc_.blocks_.clear();
+        doc_.free_ = nullptr;
+        doc_.left_ = 0;
+        doc_.root_ = CompactValue();
+        return run();
+    }
+
 private:
+    [[gnu::always_inline]] void add(CompactValue value) {
+        if (frames_.empty()) {
+            doc_.root_ = value;
+        } else if (frames_.back().is_array) {
+            values_.push_back(value);
+        } else {
+            members_.push_back({frames_.back().key, value});
+        }
+    }
     struct Frame {
         bool is_array;
         std::size_t start;  // of the container's run on values_ or members_
         std::string_view key;
         bool first;
+        bool maybe_repeated;     // objects: whether a key may come twice (always, when not known)
+        std::uint64_t key_bits;  // objects read quickly: the bits of the keys so far (see key())
     };
 
     // A text read into the scratch string is copied into the arena; views into the input stay.
@@ -182,21 +280,23 @@ private:
         CompactValue* out = nullptr;
         if (n > 0) {
             out = static_cast<CompactValue*>(doc_.allocate(n * sizeof(CompactValue)));
-            std::uninitialized_copy(values_.begin() + static_cast<std::ptrdiff_t>(start), values_.end(), out);
+            std::uninitialized_copy(values_.begin() + start, values_.end(), out);
         }
         values_.resize(start);
         return CompactValue(Kind::ARRAY, out, n);
     }
 
-    CompactValue close_object(std::size_t start) {
+    CompactValue close_object(std::size_t start, bool maybe_repeated) {
         // A repeated key keeps its first position and takes the later value.
         std::size_t n = members_.size() - start;
         CompactMember* run = members_.data() + start;
         std::size_t kept = 0;
-        if (n <= PAIRWISE_KEYS) {
+        if (!maybe_repeated) {
+            kept = n;
+        } else if (n <= PAIRWISE_KEYS) {
             for (std::size_t i = 0; i < n; ++i) {
                 std::size_t j = 0;
-                while (j < kept && run[j].key != run[i].key) ++j;
+                while (j < kept && !same_key(run[j].key, run[i].key)) ++j;
                 if (j < kept) {
                     run[j].value = run[i].value;
                 } else {
@@ -227,16 +327,16 @@ private:
     CompactDocument& doc_;
     Reader reader_;
     std::string scratch_;
-    std::vector<Frame> frames_;
-    std::vector<CompactValue> values_;
-    std::vector<CompactMember> members_;
+    Stack<Frame> frames_;
+    Stack<CompactValue> values_;
+    Stack<CompactMember> members_;
     std::unordered_map<std::string_view, std::size_t> index_;
 };
 
 Result<CompactDocument> CompactDocument::parse(std::string_view text, const ParseOptions& options) {
     CompactDocument document;
     Builder builder(document, text, options);
-    if (Result<void> r = builder.run(); !r) return std::unexpected(std::move(r.error()));
+    if (Result<void> r = builder.read(text, options.max_depth); !r) return std::unexpected(std::move(r.error()));
     return document;
 }
 

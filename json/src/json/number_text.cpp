@@ -187,8 +187,57 @@ NumberClass classify_number(std::string_view text) {
     return NumberClass::SIGNED;
 }
 
+namespace {
+
+// The exact powers of ten of a double.
+constexpr double EXACT_POWERS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The common short numbers: when the digits without the point make an integer M up to 2^53 and the
+// decimal exponent E lies within ±22, both M and 10^|E| are doubles exactly, so the one rounding
+// of M * 10^E or M / 10^-E is the correctly rounded value. False when the text is of another kind.
+bool short_number_to_double(std::string_view text, double& value) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    std::uint64_t mantissa = 0;
+    int digit_count = 0;
+    int exponent = 0;
+    for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p, ++digit_count) {
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    }
+    if (p < end && *p == '.') {
+        for (++p; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p, ++digit_count, --exponent) {
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+        }
+    }
+    if (digit_count > 19) return false;  // the integer may have wrapped
+    if (p < end) {
+        if (*p != 'e' && *p != 'E') return false;
+        ++p;
+        bool negative_exponent = false;
+        if (p < end && (*p == '+' || *p == '-')) negative_exponent = *p++ == '-';
+        int written = 0;
+        int digits = 0;
+        for (; p < end && static_cast<unsigned char>(*p - '0') < 10 && digits < 4; ++p, ++digits) {
+            written = written * 10 + (*p - '0');
+        }
+        if (p != end || digits == 0) return false;
+        exponent += negative_exponent ? -written : written;
+    }
+    if (mantissa > (std::uint64_t{1} << 53) || exponent < -22 || exponent > 22) return false;
+    const double m = static_cast<double>(mantissa);
+    const double magnitude = exponent >= 0 ? m * EXACT_POWERS[exponent] : m / EXACT_POWERS[-exponent];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+}  // namespace
+
 double number_to_double(std::string_view text) {
     double value = 0.0;
+    if (short_number_to_double(text, value)) return value;
     const std::from_chars_result read = std::from_chars(text.data(), text.data() + text.size(), value);
     if (read.ec == std::errc{}) return value;
     // Out of range: decide between overflow and underflow from the decimal exponent of the first

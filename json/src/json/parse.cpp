@@ -1,7 +1,11 @@
 #include "json/parse.hpp"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
+
+#include "json/scan.hpp"
 
 namespace morvik::json {
 namespace {
@@ -98,7 +102,86 @@ Result<Value> read_value(Reader& reader, const ParseOptions& options) {
     }
 }
 
+namespace {
+
+// Builds values from the quick reading: the elements and members of the open containers wait on
+// one stack each, and every container is made at its closing bracket with room for exactly them.
+class ValueBuilder {
+public:
+    explicit ValueBuilder(DuplicateKeys duplicate_keys) : reject_repeats_(duplicate_keys == DuplicateKeys::REJECT) {}
+
+    Value take() { return std::move(*root_); }
+
+    void begin_array() { frames_.push_back({true, values_.size()}); }
+    void begin_object() { frames_.push_back({false, values_.size()}); }
+    void end_array() {
+        const std::size_t start = frames_.back().start;
+        frames_.pop_back();
+        Array array;
+        array.reserve(values_.size() - start);
+        for (std::size_t i = start; i < values_.size(); ++i) array.push_back(std::move(values_[i]));
+        values_.resize(start);
+        add(std::move(array));
+    }
+    void end_object() {
+        const std::size_t start = frames_.back().start;
+        frames_.pop_back();
+        const std::size_t n = values_.size() - start;
+        const std::size_t first_key = keys_.size() - n;
+        Object object;
+        object.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            object.insert_or_assign(std::move(keys_[first_key + i]), std::move(values_[start + i]));
+        }
+        values_.resize(start);
+        keys_.resize(first_key);
+        add(std::move(object));
+    }
+    bool key(std::string_view text, bool) {
+        if (reject_repeats_) {
+            // The keys of this object so far: as many as its values.
+            const std::size_t n = values_.size() - frames_.back().start;
+            if (std::find(keys_.end() - static_cast<std::ptrdiff_t>(n), keys_.end(), text) != keys_.end()) return false;
+        }
+        keys_.emplace_back(text);
+        return true;
+    }
+    void null() { add(); }
+    void boolean(bool value) { add(value); }
+    void number(std::string_view text) { add(Number::from_checked_text(text)); }
+    void string(std::string_view text, bool) { add(std::string(text)); }
+
+private:
+    struct Frame {
+        bool is_array;
+        std::size_t start;  // of the container's elements or members on values_
+    };
+
+    template <class... Args>
+    void add(Args&&... args) {
+        if (frames_.empty()) {
+            root_.emplace(std::forward<Args>(args)...);
+        } else {
+            values_.emplace_back(std::forward<Args>(args)...);
+        }
+    }
+
+    bool reject_repeats_;
+    std::vector<Frame> frames_;
+    std::vector<Value> values_;
+    std::vector<std::string> keys_;  // of the open objects' members, in order
+    std::optional<Value> root_;
+};
+
+}  // namespace
+
 Result<Value> parse(std::string_view text, const ParseOptions& options) {
+    // The quick reading first; a text it does not take is read again by the checking reader, which
+    // tells the fault.
+    {
+        ValueBuilder builder(options.duplicate_keys);
+        if (scan::read_document(text, options.max_depth, builder)) return builder.take();
+    }
     Reader reader(text, options.max_depth);
     Result<Value> value = read_value(reader, options);
     if (!value) return value;

@@ -160,7 +160,7 @@ void detach_open_children(Value& value, std::vector<Value>& pending) {
 
 }  // namespace
 
-Value::~Value() {
+void Value::take_apart() {
     if (!has_open_child()) return;
     // The levels below are taken apart from the top down; what the loop has not reached when
     // memory runs out is left to the ordinary destruction of the members.

@@ -22,9 +22,29 @@ bool needs_escape(const char* p) {
     return (below_space | zero_byte(word ^ (ONES * '"')) | zero_byte(word ^ (ONES * '\\'))) != 0;
 }
 
+// Whether any of the last (fewer than eight) characters needs an escape: they are tested as one
+// word padded with letters.
+bool tail_needs_escape(const char* p, std::size_t n) {
+    char word[8] = {'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a'};
+    std::memcpy(word, p, n);
+    return needs_escape(word);
+}
+
 }  // namespace
 
 void append_string(std::string& out, std::string_view text) {
+    // Most texts need no escape: they go out in one piece with their quotation marks.
+    std::size_t plain = 0;
+    while (plain + 8 <= text.size() && !needs_escape(text.data() + plain)) plain += 8;
+    if (plain + 8 > text.size() && !tail_needs_escape(text.data() + plain, text.size() - plain)) {
+        const std::size_t at = out.size();
+        out.resize(at + text.size() + 2);
+        char* p = out.data() + at;
+        *p = '"';
+        if (!text.empty()) std::memcpy(p + 1, text.data(), text.size());
+        p[text.size() + 1] = '"';
+        return;
+    }
     static constexpr char HEX[] = "0123456789abcdef";
     out += '"';
     std::size_t run = 0;
