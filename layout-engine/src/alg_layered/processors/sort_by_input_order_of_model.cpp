@@ -88,7 +88,7 @@ StepResult process(LGraphArena& store, graph::LGraphId graph_id) {
                                                          .long_edge_strategy = long_edge_strategy,
                                                          .strategy = strategy};
             std::vector<LNodeId> nodes = store.layer(layers[i]).nodes;
-            p3order::insertion_sort_layer(nodes, [&](LNodeId a, LNodeId b) { return comparator.compare(a, b); });
+            comparator.sort_layer(nodes);
             store.layer(layers[i]).nodes = std::move(nodes);
         };
         sort_nodes(true);
