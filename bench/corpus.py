@@ -173,8 +173,9 @@ def _layered_shapes():
                                 L + "considerModelOrder.strategy": rng.choice(["NODES_AND_EDGES", "PREFER_EDGES",
                                                                                "PREFER_NODES"])}
         yield f"star-{k}", json.dumps(doc)
-    # Shuffled stars under group orders (no group listed as enforced, all listed, or mixed), some with
-    # edges among the leaves or a second level, so that layers hold dummies or nodes of both kinds.
+    # Shuffled stars under group orders (no group listed as enforced, all listed, or mixed, on nodes
+    # and on edges), in every direction, some with repeated edges to one leaf or edges among the
+    # leaves, so that layers hold dummies or nodes of both kinds and ports share target nodes.
     G = L + "considerModelOrder.groupModelOrder."
     for k in range(16):
         leaves = rng.randint(20, 200)
@@ -187,11 +188,18 @@ def _layered_shapes():
                 child["layoutOptions"] = {G + "crossingMinimizationId": rng.choice(groups)}
             children.append(child)
         edges = [{"id": f"e{i}", "sources": ["n0"], "targets": [f"n{i}"]} for i in range(1, leaves + 1)]
+        for j in range(rng.choice([0, 0, 2, 8])):
+            edges.append({"id": f"d{j}", "sources": ["n0"], "targets": [f"n{rng.randint(1, leaves)}"]})
+        if rng.random() < 0.5:
+            for edge in edges:
+                if rng.random() < 0.9:
+                    edge["layoutOptions"] = {G + "crossingMinimizationId": rng.choice(groups)}
         for j in range(rng.choice([0, 0, 3, 12])):
             a, b = sorted(rng.sample(range(1, leaves + 1), 2))
             edges.append({"id": f"x{j}", "sources": [f"n{a}"], "targets": [f"n{b}"]})
         doc = {"id": "root", "children": children, "edges": edges}
         doc["layoutOptions"] = {R + "algorithm": R + "layered",
+                                R + "direction": rng.choice(["RIGHT", "LEFT", "DOWN", "UP"]),
                                 L + "considerModelOrder.strategy": rng.choice(["NODES_AND_EDGES", "PREFER_EDGES",
                                                                                "PREFER_NODES"]),
                                 L + "considerModelOrder.longEdgeStrategy": rng.choice(["DUMMY_NODE_OVER",
