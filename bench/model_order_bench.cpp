@@ -20,7 +20,10 @@
 // every pair (real nodes only, the same group listing for all), the same comparisons are answered
 // from values read once per node; then 3,200 shuffled nodes sort in about 1.4 ms (535 ms through the
 // comparator in the same run), reversed in 2.7 ms (651 ms), growth exponent 2 (the procedure's own).
-// Layers with dummies take the comparator either way.
+// Layers with dummies take the comparator either way. Port lists likewise go through the port sort:
+// ports that only lead out to distinct targets with distinct values sort in about 0.1 ms for 1,000
+// (7 ms through the comparator); two equal values (the shuffled model orders here repeat by chance
+// at 300 and 3,200 ports) or fed ports take the comparator, 170 ms for 3,200 ports.
 
 #include <algorithm>
 #include <chrono>
@@ -145,7 +148,9 @@ Row sort_layer(int n, Kind kind, bool through_layer_sort) {
     return best;
 }
 
-Row sort_ports(int n, bool fed) {
+// through_port_sort: the port sort as the model-order sort runs it; otherwise TimSort with the
+// comparator.
+Row sort_ports(int n, bool fed, bool through_port_sort) {
     Row best;
     for (int repeat = 0; repeat < 3; ++repeat) {
         SplitMix rng{static_cast<std::uint64_t>(n) * 17 + (fed ? 1 : 0)};
@@ -172,10 +177,14 @@ Row sort_ports(int n, bool fed) {
         std::vector<LPortId> ports = g.store.node(node).ports;
         std::int64_t comparisons = 0;
         const auto start = Clock::now();
-        morvik::core::javacompat::tim_sort(ports, [&](LPortId a, LPortId b) {
-            ++comparisons;
-            return comparator.compare(a, b);
-        });
+        if (through_port_sort) {
+            comparator.sort_ports(ports);
+        } else {
+            morvik::core::javacompat::tim_sort(ports, [&](LPortId a, LPortId b) {
+                ++comparisons;
+                return comparator.compare(a, b);
+            });
+        }
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (repeat == 0 || ms < best.ms) best = Row{ms, comparisons};
     }
@@ -212,7 +221,10 @@ int main() {
                     fed ? "fed from a shuffled previous layer" : "outgoing edges of shuffled model orders", "ports",
                     "ms", "comparisons", "growth");
         double previous = 0;
-        for (const int n : {10, 30, 100, 300, 1000}) print(n, sort_ports(n, fed), previous);
+        for (const int n : {10, 30, 100, 300, 1000}) print(n, sort_ports(n, fed, false), previous);
+        std::printf("the same through the port sort (comparisons not counted)\n");
+        previous = 0;
+        for (const int n : {10, 30, 100, 300, 1000, 3200}) print(n, sort_ports(n, fed, true), previous);
     }
     return 0;
 }
