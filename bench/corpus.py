@@ -173,6 +173,40 @@ def _layered_shapes():
                                 L + "considerModelOrder.strategy": rng.choice(["NODES_AND_EDGES", "PREFER_EDGES",
                                                                                "PREFER_NODES"])}
         yield f"star-{k}", json.dumps(doc)
+    # Shuffled stars under group orders (no group listed as enforced, all listed, or mixed, on nodes
+    # and on edges), in every direction, some with repeated edges to one leaf or edges among the
+    # leaves, so that layers hold dummies or nodes of both kinds and ports share target nodes.
+    G = L + "considerModelOrder.groupModelOrder."
+    for k in range(16):
+        leaves = rng.randint(20, 200)
+        order = rng.sample(range(1, leaves + 1), leaves)
+        groups = rng.choice([[0, 3, 4, 5], [1, 2, 6, 7, 10, 11], [0, 1, 2, 3, 6], [0]])
+        children = [{"id": "n0", "width": 30, "height": 30}]
+        for i in order:
+            child = {"id": f"n{i}", "width": rng.randint(10, 40), "height": rng.randint(10, 40)}
+            if rng.random() < 0.9:
+                child["layoutOptions"] = {G + "crossingMinimizationId": rng.choice(groups)}
+            children.append(child)
+        edges = [{"id": f"e{i}", "sources": ["n0"], "targets": [f"n{i}"]} for i in range(1, leaves + 1)]
+        for j in range(rng.choice([0, 0, 2, 8])):
+            edges.append({"id": f"d{j}", "sources": ["n0"], "targets": [f"n{rng.randint(1, leaves)}"]})
+        if rng.random() < 0.5:
+            for edge in edges:
+                if rng.random() < 0.9:
+                    edge["layoutOptions"] = {G + "crossingMinimizationId": rng.choice(groups)}
+        for j in range(rng.choice([0, 0, 3, 12])):
+            a, b = sorted(rng.sample(range(1, leaves + 1), 2))
+            edges.append({"id": f"x{j}", "sources": [f"n{a}"], "targets": [f"n{b}"]})
+        doc = {"id": "root", "children": children, "edges": edges}
+        doc["layoutOptions"] = {R + "algorithm": R + "layered",
+                                R + "direction": rng.choice(["RIGHT", "LEFT", "DOWN", "UP"]),
+                                L + "considerModelOrder.strategy": rng.choice(["NODES_AND_EDGES", "PREFER_EDGES",
+                                                                               "PREFER_NODES"]),
+                                L + "considerModelOrder.longEdgeStrategy": rng.choice(["DUMMY_NODE_OVER",
+                                                                                       "DUMMY_NODE_UNDER", "EQUAL"]),
+                                G + "cmGroupOrderStrategy": rng.choice(["ONLY_WITHIN_GROUP", "MODEL_ORDER", "ENFORCED",
+                                                                        "ENFORCED"])}
+        yield f"group-star-{k}", json.dumps(doc)
     for k in range(12):
         ports = [{"id": f"p{i}", "width": 4, "height": 4,
                   "layoutOptions": {R + "port.side": rng.choice(["NORTH", "EAST", "SOUTH", "WEST"])}}

@@ -28,7 +28,7 @@ against its reference in the same run; before: the same script on the build the 
   case               first figures          previous round          now                      goal
   promotion l2r      (6.3 s, 19x)           6.1 to 6.9 s, 13 to 15x   6.3 to 6.9 s, 13 to 16x  2x
   promotion r2l      (0.89 s, 2.7x)         0.85 to 0.95 s, 2.1-2.4x  1.0 s, 2.0 to 2.9x       2x
-  model-order sort   12.0 s, 7.2x           1.8 s, 1.5 to 1.6x        0.66 to 0.9 s, 14x       2x
+  model-order sort   12.0 s, 7.2x           1.8 s, 1.5 to 1.6x        0.046 to 0.05 s, 1.0x    2x
   network simplex    (1.3 s, 4.0x)          1.5 to 1.8 s, 2.9 to 4.3x 0.64 to 0.68 s, 1.3-1.9x 3x
   linear segments    -                      0.4 to 0.7 s, 0.9 to 1.1x 0.4 to 0.65 s, 0.9-1.7x  1.5x
   self-loops         1.38 s, 20x dot        0.019 s, 0.22x dot        0.015 s, 0.38x dot       1x dot
@@ -39,9 +39,12 @@ against its reference in the same run; before: the same script on the build the 
 layering it defines has 110 layers and 110,200 dummy nodes against the default's 21 layers and
 3,721, and the later phases, linear in that size, take the rest. Right to left gives 33 layers and
 10,327 dummies. The model-order sort's reference is the same star without model order, whose gap
-is now routed without a dependency per pair of segments (1.2 s before, 0.05 s now); the sort's own
-insertion procedure (a comparator that is not transitive, about n^2/2 comparisons for the layer)
-is 93 % of its instructions. Network simplex placement: each exchange walks the lighter part of the
+is now routed without a dependency per pair of segments (1.2 s before, 0.05 s now). The sort's own
+insertion procedure (a comparator that is not transitive, about n^2/4 comparisons for the shuffled
+layer) took 0.67 to 0.75 s (14 to 16x). A layer of real nodes only, and a port list whose ports
+lead out to distinct targets with distinct values, are now decided by values read once per node or
+port (the same comparisons and answers, without relation maps): 6.76 G instructions before, 0.485 G
+now against the reference's 0.437 G. Network simplex placement: each exchange walks the lighter part of the
 spanning tree (known from subtree weights kept along the exchanged paths); 1,000 / 2,000 / 4,000 /
 8,000 nodes: 0.10 / 0.31 / 1.33 / 4.0 s against the default's 0.07 / 0.24 / 0.73 / 2.7 s. The hub's
 gap is decided by the order of its segments. Linear segments and right-to-left promotion vary with

@@ -16,6 +16,14 @@
 // index it costs one bit per node on the long side plus n / 64 words per node on the short side,
 // about n per decision, so the sorts grow with n^3 (measured exponents 2.7 to 3.2 from 400 nodes
 // on; the port sorts 2.8 to 4.3 between 100 and 1,000 ports). The answers are those of hash sets.
+// Each layer is also sorted as the model-order sort runs it: when the model-order rule alone decides
+// every pair (real nodes only, the same group listing for all), the same comparisons are answered
+// from values read once per node; then 3,200 shuffled nodes sort in about 1.4 ms (535 ms through the
+// comparator in the same run), reversed in 2.7 ms (651 ms), growth exponent 2 (the procedure's own).
+// Layers with dummies take the comparator either way. Port lists likewise go through the port sort:
+// ports that only lead out to distinct targets with distinct values sort in about 0.1 ms for 1,000
+// (7 ms through the comparator); two equal values (the shuffled model orders here repeat by chance
+// at 300 and 3,200 ports) or fed ports take the comparator, 170 ms for 3,200 ports.
 
 #include <algorithm>
 #include <chrono>
@@ -91,7 +99,9 @@ struct Row {
     std::int64_t comparisons = 0;
 };
 
-Row sort_layer(int n, Kind kind) {
+// through_layer_sort: the layer sort as the model-order sort runs it (values read once per node when
+// the model-order rule alone decides the layer); otherwise every comparison goes to the comparator.
+Row sort_layer(int n, Kind kind, bool through_layer_sort) {
     Row best;
     for (int repeat = 0; repeat < 3; ++repeat) {
         SplitMix rng{static_cast<std::uint64_t>(n) * 31 + static_cast<std::uint64_t>(kind)};
@@ -124,17 +134,23 @@ Row sort_layer(int n, Kind kind) {
                                                 .strategy = lo::OrderingStrategy::NODES_AND_EDGES};
         std::int64_t comparisons = 0;
         const auto start = Clock::now();
-        p3::insertion_sort_layer(layer, [&](LNodeId a, LNodeId b) {
-            ++comparisons;
-            return comparator.compare(a, b);
-        });
+        if (through_layer_sort) {
+            comparator.sort_layer(layer);
+        } else {
+            p3::insertion_sort_layer(layer, [&](LNodeId a, LNodeId b) {
+                ++comparisons;
+                return comparator.compare(a, b);
+            });
+        }
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (repeat == 0 || ms < best.ms) best = Row{ms, comparisons};
     }
     return best;
 }
 
-Row sort_ports(int n, bool fed) {
+// through_port_sort: the port sort as the model-order sort runs it; otherwise TimSort with the
+// comparator.
+Row sort_ports(int n, bool fed, bool through_port_sort) {
     Row best;
     for (int repeat = 0; repeat < 3; ++repeat) {
         SplitMix rng{static_cast<std::uint64_t>(n) * 17 + (fed ? 1 : 0)};
@@ -161,10 +177,14 @@ Row sort_ports(int n, bool fed) {
         std::vector<LPortId> ports = g.store.node(node).ports;
         std::int64_t comparisons = 0;
         const auto start = Clock::now();
-        morvik::core::javacompat::tim_sort(ports, [&](LPortId a, LPortId b) {
-            ++comparisons;
-            return comparator.compare(a, b);
-        });
+        if (through_port_sort) {
+            comparator.sort_ports(ports);
+        } else {
+            morvik::core::javacompat::tim_sort(ports, [&](LPortId a, LPortId b) {
+                ++comparisons;
+                return comparator.compare(a, b);
+            });
+        }
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (repeat == 0 || ms < best.ms) best = Row{ms, comparisons};
     }
@@ -191,14 +211,20 @@ int main() {
         std::printf("\nnode comparator, insertion sort of one layer: %s\n%8s %10s %12s %8s\n", l.name, "nodes", "ms",
                     "comparisons", "growth");
         double previous = 0;
-        for (int n = 100; n <= 3200; n *= 2) print(n, sort_layer(n, l.kind), previous);
+        for (int n = 100; n <= 3200; n *= 2) print(n, sort_layer(n, l.kind, false), previous);
+        std::printf("the same through the layer sort (comparisons not counted)\n");
+        previous = 0;
+        for (int n = 100; n <= 3200; n *= 2) print(n, sort_layer(n, l.kind, true), previous);
     }
     for (const bool fed : {true, false}) {
         std::printf("\nport comparator, TimSort of one node's EAST ports: %s\n%8s %10s %12s %8s\n",
                     fed ? "fed from a shuffled previous layer" : "outgoing edges of shuffled model orders", "ports",
                     "ms", "comparisons", "growth");
         double previous = 0;
-        for (const int n : {10, 30, 100, 300, 1000}) print(n, sort_ports(n, fed), previous);
+        for (const int n : {10, 30, 100, 300, 1000}) print(n, sort_ports(n, fed, false), previous);
+        std::printf("the same through the port sort (comparisons not counted)\n");
+        previous = 0;
+        for (const int n : {10, 30, 100, 300, 1000, 3200}) print(n, sort_ports(n, fed, true), previous);
     }
     return 0;
 }

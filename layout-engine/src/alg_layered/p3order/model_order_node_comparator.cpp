@@ -5,6 +5,7 @@
 
 #include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
+#include "alg_layered/layered_options.hpp"
 #include "alg_layered/p3order/counting_support.hpp"
 #include "core/javacompat/int_arithmetic.hpp"
 
@@ -304,5 +305,61 @@ private:
 }  // namespace
 
 std::int32_t ModelOrderNodeComparator::compare(LNodeId a, LNodeId b) { return Comparison(*this).run(a, b); }
+
+namespace {
+
+// Each node's model-order value when the model-order rule alone decides every comparison of the
+// layer and the value of a node does not depend on the node it is compared with: every node has a
+// model order, the strategy is not PREFER_EDGES, and under enforced group orders either all nodes'
+// groups are listed or none is. None otherwise.
+std::optional<std::vector<std::int32_t>> values_deciding_alone(const graph::LGraphArena& store, LGraphId graph,
+                                                               OrderingStrategy strategy,
+                                                               const EnforcedGroups& groups,
+                                                               std::span<const LNodeId> nodes) {
+    if (strategy == OrderingStrategy::PREFER_EDGES) return std::nullopt;
+    const std::int32_t* max = store.graph(graph).properties.find(ip::MAX_MODEL_ORDER_NODES);
+    const std::int32_t offset = max ? *max : 0;
+    std::vector<std::int32_t> values;
+    values.reserve(nodes.size());
+    std::size_t listed = 0;
+    for (const LNodeId node : nodes) {
+        const morvik::graph::PropertyMap& properties = store.node(node).properties;
+        if (properties.find(ip::MODEL_ORDER) == nullptr) return std::nullopt;
+        if (groups.enforced() &&
+            groups.lists(properties.get(options_gen::CONSIDER_MODEL_ORDER_GROUP_MODEL_ORDER_CROSSING_MINIMIZATION_ID))) {
+            ++listed;
+        }
+        // With all groups listed or none, the other element changes nothing: the node itself serves.
+        values.push_back(calculate_model_order_or_group_model_order(groups, properties, properties, offset));
+    }
+    if (listed != 0 && listed != nodes.size()) return std::nullopt;
+    return values;
+}
+
+}  // namespace
+
+void ModelOrderNodeComparator::sort_layer(std::vector<LNodeId>& nodes) {
+    if (nodes.size() < 2) return;
+    if (!enforced_groups) enforced_groups.emplace(store.graph(graph).properties);
+    const std::optional<std::vector<std::int32_t>> values =
+        values_deciding_alone(store, graph, strategy, *enforced_groups, nodes);
+    if (!values) {
+        insertion_sort_layer(nodes, [&](LNodeId a, LNodeId b) { return compare(a, b); });
+        return;
+    }
+    // Every comparison of the procedure has as first argument a node that stood before the second in
+    // the layer. The rule answers such a pair by (value, place in the layer): the later of the two is
+    // recorded as bigger. The transitive closure keeps that order, so a recorded relation answers a
+    // pair as the rule would; the comparisons need neither the relations nor the recording, and
+    // nothing else of the comparator is read afterwards. Same comparisons, same answers.
+    std::vector<std::uint32_t> places(nodes.size());
+    for (std::uint32_t i = 0; i < places.size(); ++i) places[i] = i;
+    const std::vector<std::int32_t>& value = *values;
+    insertion_sort_layer(places, [&](std::uint32_t a, std::uint32_t b) { return value[a] > value[b] ? 1 : -1; });
+    std::vector<LNodeId> sorted;
+    sorted.reserve(nodes.size());
+    for (const std::uint32_t place : places) sorted.push_back(nodes[place]);
+    nodes = std::move(sorted);
+}
 
 }  // namespace morvik::alg_layered::p3order

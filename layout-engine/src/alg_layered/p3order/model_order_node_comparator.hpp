@@ -40,6 +40,10 @@ struct ModelOrderNodeComparator {
 
     // Negative when a is to come before (above) b; 0 or positive otherwise. Changes the maps.
     std::int32_t compare(graph::LNodeId a, graph::LNodeId b);
+    // Sorts one layer's nodes with this comparator by the insertion procedure below (same
+    // comparisons in the same sequence). When the model-order rule alone decides every pair of the
+    // layer, the answers come from values read once per node instead of from the comparator.
+    void sort_layer(std::vector<graph::LNodeId>& nodes);
     // Records that `bigger` is placed after `smaller`, with its transitive consequences.
     void update_bigger_and_smaller(graph::LNodeId bigger, graph::LNodeId smaller) {
         relations.update_bigger_and_smaller(bigger, smaller);
@@ -63,10 +67,10 @@ std::int32_t model_order_from_connected_edges(const graph::LGraphArena& store,
 
 // The sort the comparator is made for: each node from the second on is compared, as the second
 // argument, with its left neighbour and moves left while the answer is positive.
-template <class Compare>
-void insertion_sort_layer(std::vector<graph::LNodeId>& nodes, Compare&& compare) {
+template <class Element, class Compare>
+void insertion_sort_layer(std::vector<Element>& nodes, Compare&& compare) {
     for (std::size_t k = 1; k < nodes.size(); ++k) {
-        const graph::LNodeId x = nodes[k];
+        const Element x = nodes[k];
         std::size_t j = k;
         while (j > 0 && compare(nodes[j - 1], x) > 0) {
             nodes[j] = nodes[j - 1];

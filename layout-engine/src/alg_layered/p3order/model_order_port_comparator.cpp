@@ -1,10 +1,13 @@
 #include "alg_layered/p3order/model_order_port_comparator.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "alg_layered/internal_properties/internal_properties.hpp"
+#include "alg_layered/layered_options.hpp"
 #include "alg_layered/p3order/counting_support.hpp"
 #include "core/javacompat/int_arithmetic.hpp"
+#include "core/javacompat/tim_sort.hpp"
 
 namespace morvik::alg_layered::p3order {
 
@@ -242,6 +245,70 @@ std::int32_t ModelOrderPortComparator::targets_rule(LPortId p1, LPortId p2, std:
         }
     }
     return decide(z1 > z2);
+}
+
+// Each port's place when the comparator orders the ports by a strict total order that values read
+// once per port give: no port model order, not PREFER_NODES, every port with outgoing edges and none
+// incoming (so ports of one side always meet in the targets rule), no two ports with the same target
+// node (then a port's value does not depend on the other port), under enforced group orders all
+// first edges' groups listed or none, and no two ports of a side with the same value. The place is
+// the side's ordinal, then the value, negated on SOUTH and WEST. None otherwise.
+std::optional<std::vector<ModelOrderPortComparator::PlaceKey>> ModelOrderPortComparator::keys_deciding_alone(
+    std::span<const LPortId> ports) const {
+    if (port_model_order_ || strategy_ == OrderingStrategy::PREFER_NODES) return std::nullopt;
+    std::vector<PlaceKey> keys;
+    keys.reserve(ports.size());
+    std::vector<std::uint32_t> targets;
+    std::size_t listed = 0;
+    for (const LPortId p : ports) {
+        const graph::LPort& port = store_.port(p);
+        if (!port.incoming_edges.empty() || port.outgoing_edges.empty()) return std::nullopt;
+        const morvik::graph::PropertyMap& edge = store_.edge(port.outgoing_edges.front()).properties;
+        if (groups_.enforced() &&
+            groups_.lists(edge.get(options_gen::CONSIDER_MODEL_ORDER_GROUP_MODEL_ORDER_CROSSING_MINIMIZATION_ID))) {
+            ++listed;
+        }
+        // With all groups listed or none, the other edge changes nothing: the edge itself serves.
+        const std::int32_t degree = core::javacompat::wrap_add(static_cast<std::int32_t>(port.incoming_edges.size()),
+                                                                static_cast<std::int32_t>(port.outgoing_edges.size()));
+        std::int32_t z = edge.find(ip::MODEL_ORDER) ? value(edge, edge, degree) : 0;
+        if (const LNodeId* t = port.properties.find(ip::LONG_EDGE_TARGET_NODE)) {
+            targets.push_back(t->value);
+            if (target_node_model_order_) {
+                if (const std::optional<std::int32_t> v = target_node_model_order_->get(*t)) z = *v;
+            }
+        }
+        const bool reversed_side = port.side == PortSide::SOUTH || port.side == PortSide::WEST;
+        keys.push_back(PlaceKey{static_cast<std::int32_t>(port.side), reversed_side ? -std::int64_t{z} : z});
+    }
+    if (listed != 0 && listed != ports.size()) return std::nullopt;
+    // Duplicate checks only: these sorted copies never reach a result.
+    std::sort(targets.begin(), targets.end());
+    if (std::adjacent_find(targets.begin(), targets.end()) != targets.end()) return std::nullopt;
+    std::vector<PlaceKey> sorted = keys;
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return std::nullopt;
+    return keys;
+}
+
+void ModelOrderPortComparator::sort_ports(std::vector<LPortId>& ports) {
+    const std::optional<std::vector<PlaceKey>> keys = ports.size() < 2 ? std::nullopt : keys_deciding_alone(ports);
+    if (!keys) {
+        core::javacompat::tim_sort(ports, [&](LPortId a, LPortId b) { return compare(a, b); });
+        return;
+    }
+    // Ports of different sides are decided by the sides' ordinals, ports of one side by the targets
+    // rule on their values: the later place is always recorded as bigger, and the transitive closure
+    // keeps that order. A recorded relation answers a pair as the rules would, so the comparisons need
+    // neither the relations nor the recording, and nothing else of the comparator is read afterwards.
+    std::vector<std::uint32_t> places(ports.size());
+    for (std::uint32_t i = 0; i < places.size(); ++i) places[i] = i;
+    const std::vector<PlaceKey>& key = *keys;
+    core::javacompat::tim_sort(places, [&](std::uint32_t a, std::uint32_t b) { return key[a] > key[b] ? 1 : -1; });
+    std::vector<LPortId> sorted;
+    sorted.reserve(ports.size());
+    for (const std::uint32_t place : places) sorted.push_back(ports[place]);
+    ports = std::move(sorted);
 }
 
 std::int32_t ModelOrderPortComparator::model_order_rule(LPortId p1, LPortId p2, std::int32_t f, std::int32_t o) {

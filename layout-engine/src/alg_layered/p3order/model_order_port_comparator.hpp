@@ -7,6 +7,7 @@
 // (the model-order sort of a node's ports) or a single comparison (the node comparator).
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -72,6 +73,10 @@ public:
 
     // -1 when p1 is to come before p2 in the node's port list, else 1; never 0. Changes the maps.
     std::int32_t compare(graph::LPortId p1, graph::LPortId p2);
+    // Sorts a port list of the comparator's node with the project's TimSort (same comparisons in the
+    // same sequence). When the targets rule alone decides and gives every port of a side its own
+    // value, the answers come from values read once per port instead of from the comparator.
+    void sort_ports(std::vector<graph::LPortId>& ports);
     // Records the decision: with a negative direction b is the bigger one, else a.
     void update_bigger_and_smaller(graph::LPortId a, graph::LPortId b, std::int32_t direction);
     // Sign of the ports' model-order values; 0 unless both ports have a model order.
@@ -81,6 +86,12 @@ public:
 
 private:
     std::int32_t targets_rule(graph::LPortId p1, graph::LPortId p2, std::int32_t o);
+    struct PlaceKey {
+        std::int32_t side = 0;
+        std::int64_t value = 0;
+        auto operator<=>(const PlaceKey&) const = default;
+    };
+    std::optional<std::vector<PlaceKey>> keys_deciding_alone(std::span<const graph::LPortId> ports) const;
     std::int32_t model_order_rule(graph::LPortId p1, graph::LPortId p2, std::int32_t f, std::int32_t o);
     std::int32_t value(const morvik::graph::PropertyMap& element, const morvik::graph::PropertyMap& other,
                        std::int32_t offset) const;

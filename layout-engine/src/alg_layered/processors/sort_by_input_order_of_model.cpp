@@ -88,7 +88,7 @@ StepResult process(LGraphArena& store, graph::LGraphId graph_id) {
                                                          .long_edge_strategy = long_edge_strategy,
                                                          .strategy = strategy};
             std::vector<LNodeId> nodes = store.layer(layers[i]).nodes;
-            p3order::insertion_sort_layer(nodes, [&](LNodeId a, LNodeId b) { return comparator.compare(a, b); });
+            comparator.sort_layer(nodes);
             store.layer(layers[i]).nodes = std::move(nodes);
         };
         sort_nodes(true);
@@ -99,7 +99,7 @@ StepResult process(LGraphArena& store, graph::LGraphId graph_id) {
             const ip::TargetNodeModelOrder orders = long_edge_target_node_preprocessing(store, node);
             p3order::ModelOrderPortComparator comparator(store, graph_id, previous, strategy, &orders, port_model_order);
             std::vector<LPortId> ports = store.node(node).ports;
-            core::javacompat::tim_sort(ports, [&](LPortId a, LPortId b) { return comparator.compare(a, b); });
+            comparator.sort_ports(ports);
             store.node(node).ports = std::move(ports);
         }
         sort_nodes(false);

@@ -15,6 +15,7 @@
 #include "alg_layered/p3order/model_order_node_comparator.hpp"
 #include "core/javacompat/tim_sort.hpp"
 #include "layered/p3order/crossing_fixture.hpp"
+#include "split_mix.hpp"
 
 namespace {
 
@@ -266,6 +267,53 @@ TEST(ModelOrderNodeComparator, NonTransitiveOrderFollowsTheComparisons) {
         }
         EXPECT_EQ(seen, c.comparisons) << c.tim_sort;
         EXPECT_EQ(list, (std::vector<LNodeId>{nodes[c.output[0]], nodes[c.output[1]], nodes[c.output[2]]}));
+    }
+}
+
+TEST(ModelOrderNodeComparator, LayerSortsAsTheInsertionProcedureWithTheComparator) {
+    // Layers of real nodes with model orders (ties, extremes, groups none / all / some listed as
+    // enforced, a few nodes without model order or fed from the previous layer), under each strategy:
+    // the layer sort gives what the insertion procedure gives with the comparator's answers.
+    const std::array<std::int32_t, 6> extremes{std::numeric_limits<std::int32_t>::max(),
+                                               std::numeric_limits<std::int32_t>::min(), -1, 0, 1, 7};
+    const std::array<std::array<std::int32_t, 3>, 3> groups{{{0, 3, 4}, {1, 2, 6}, {0, 2, 5}}};
+    const std::array<OrderingStrategy, 3> strategies{OrderingStrategy::NODES_AND_EDGES, OrderingStrategy::PREFER_NODES,
+                                                     OrderingStrategy::PREFER_EDGES};
+    SplitMix rng{54};
+    for (int round = 0; round < 600; ++round) {
+        Nodes t;
+        t.strategy = strategies[rng.below(3)];
+        t.before_ports = rng.below(2) == 0;
+        auto& graph = t.b.store.graph(t.b.graph).properties;
+        const bool enforced = rng.below(2) == 0;
+        if (enforced) {
+            graph.set(lo::CONSIDER_MODEL_ORDER_GROUP_MODEL_ORDER_CM_GROUP_ORDER_STRATEGY, lo::GroupOrderStrategy::ENFORCED);
+        }
+        if (rng.below(2) == 0) graph.set(ip::MAX_MODEL_ORDER_NODES, static_cast<std::int32_t>(rng.below(40)));
+        const auto& group_set = groups[rng.below(3)];
+        const std::uint32_t size = 1 + rng.below(rng.below(4) == 0 ? 200 : 30);
+        const std::uint32_t range = 1 + rng.below(2 * size);
+        const bool some_without = rng.below(4) == 0;
+        const bool fed = rng.below(4) == 0;
+        std::vector<LNodeId> layer;
+        for (std::uint32_t i = 0; i < size; ++i) {
+            std::int32_t order = static_cast<std::int32_t>(rng.below(range));
+            if (rng.below(20) == 0) order = extremes[rng.below(6)];
+            const LNodeId n = t.node(t.l1);
+            if (!some_without || rng.below(8) != 0) t.b.store.node(n).properties.set(ip::MODEL_ORDER, order);
+            if (rng.below(3) != 0) {
+                t.b.store.node(n).properties.set(lo::CONSIDER_MODEL_ORDER_GROUP_MODEL_ORDER_CROSSING_MINIMIZATION_ID,
+                                                 group_set[rng.below(3)]);
+            }
+            if (fed && rng.below(3) == 0) t.link(t.node(t.l0), n);
+            layer.push_back(n);
+        }
+        std::vector<LNodeId> expected = layer;
+        auto plain = t.comparator();
+        insertion_sort_layer(expected, [&](LNodeId x, LNodeId y) { return plain.compare(x, y); });
+        auto c = t.comparator();
+        c.sort_layer(layer);
+        ASSERT_EQ(layer, expected) << "round " << round << (enforced ? " enforced" : "");
     }
 }
 

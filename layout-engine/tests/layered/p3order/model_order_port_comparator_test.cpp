@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "alg_layered/p3order/model_order_value.hpp"
 #include "core/javacompat/tim_sort.hpp"
 #include "layered/p3order/crossing_fixture.hpp"
+#include "split_mix.hpp"
 
 namespace {
 
@@ -353,6 +355,69 @@ TEST(ModelOrderPortComparator, NonTransitiveOrderFollowsTimSortsComparisons) {
         });
         EXPECT_EQ(seen, c.comparisons);
         EXPECT_EQ(list, (std::vector<LPortId>{ports[c.output[0]], ports[c.output[1]], ports[c.output[2]]}));
+    }
+}
+
+TEST(ModelOrderPortComparator, PortSortIsTimSortWithTheComparator) {
+    // Port lists of one node: outgoing edges with model orders (ties, extremes, none), target nodes
+    // (shared or not) with target node model orders, groups none / all / some listed as enforced, all
+    // sides, sometimes fed ports, port model orders, every strategy: the port sort gives what TimSort
+    // gives with the comparator's answers.
+    const std::array<std::int32_t, 5> extremes{std::numeric_limits<std::int32_t>::max(),
+                                               std::numeric_limits<std::int32_t>::min(), -1, 0, 1};
+    const std::array<std::array<std::int32_t, 3>, 3> groups{{{0, 3, 4}, {1, 2, 6}, {0, 2, 5}}};
+    const std::array<OrderingStrategy, 3> strategies{OrderingStrategy::NODES_AND_EDGES, OrderingStrategy::PREFER_NODES,
+                                                     OrderingStrategy::PREFER_EDGES};
+    const std::array<PortSide, 5> sides{PortSide::UNDEFINED, PortSide::NORTH, PortSide::EAST, PortSide::SOUTH,
+                                        PortSide::WEST};
+    SplitMix rng{54};
+    for (int round = 0; round < 600; ++round) {
+        Ports t;
+        t.strategy = strategies[rng.below(3)];
+        t.port_model_order = rng.below(5) == 0;
+        auto& graph = t.b.store.graph(t.b.graph).properties;
+        if (rng.below(2) == 0) {
+            graph.set(lo::CONSIDER_MODEL_ORDER_GROUP_MODEL_ORDER_CM_GROUP_ORDER_STRATEGY, lo::GroupOrderStrategy::ENFORCED);
+        }
+        const auto& group_set = groups[rng.below(3)];
+        const std::uint32_t size = 1 + rng.below(rng.below(4) == 0 ? 300 : 40);
+        const std::uint32_t range = 1 + rng.below(3 * size);
+        const std::uint32_t side_count = 1 + rng.below(5);
+        const bool shared_targets = rng.below(4) == 0;
+        const bool some_fed = rng.below(5) == 0;
+        std::vector<LNodeId> target_nodes;
+        ip::TargetNodeModelOrder orders;
+        for (std::uint32_t i = 0; i < size; ++i) {
+            const LPortId p = t.port(sides[rng.below(side_count)]);
+            if (t.port_model_order) t.b.store.port(p).properties.set(ip::MODEL_ORDER, static_cast<std::int32_t>(rng.below(range)));
+            if (some_fed && rng.below(4) == 0) t.feed(p, t.l0);
+            if (some_fed && rng.below(8) == 0) continue;
+            std::int32_t order = static_cast<std::int32_t>(rng.below(range));
+            if (rng.below(20) == 0) order = extremes[rng.below(5)];
+            const LEdgeId e = t.lead(p);
+            if (rng.below(10) != 0) t.b.store.edge(e).properties.set(ip::MODEL_ORDER, order);
+            if (rng.below(3) != 0) {
+                t.b.store.edge(e).properties.set(lo::CONSIDER_MODEL_ORDER_GROUP_MODEL_ORDER_CROSSING_MINIMIZATION_ID,
+                                                 group_set[rng.below(3)]);
+            }
+            if (rng.below(4) == 0) continue;
+            const LNodeId target = shared_targets && !target_nodes.empty() && rng.below(3) == 0
+                                       ? target_nodes[rng.below(static_cast<std::uint32_t>(target_nodes.size()))]
+                                       : t.b.store.edge_target_node(e);
+            if (rng.below(2) == 0) t.b.store.node(target).properties.set(ip::MODEL_ORDER, static_cast<std::int32_t>(rng.below(range)));
+            target_nodes.push_back(target);
+            t.b.store.port(p).properties.set(ip::LONG_EDGE_TARGET_NODE, target);
+            if (rng.below(5) != 0) orders.insert(target, static_cast<std::int32_t>(rng.below(range)));
+        }
+        if (rng.below(5) != 0) t.targets = orders;
+        t.snapshot();
+        std::vector<LPortId> expected = t.b.store.node(t.node).ports;
+        std::vector<LPortId> ports = expected;
+        auto plain = t.comparator();
+        morvik::core::javacompat::tim_sort(expected, [&](LPortId x, LPortId y) { return plain.compare(x, y); });
+        auto c = t.comparator();
+        c.sort_ports(ports);
+        ASSERT_EQ(ports, expected) << "round " << round;
     }
 }
 
