@@ -171,9 +171,10 @@ private:
     }
 
     void append(KeyId key, PropValue value) {
-        // Elements carry a handful of options: room for four from the first one saves the growth
-        // steps of one, two and four entries.
-        if (entries_.capacity() == 0) entries_.reserve(4);
+        // Room for two entries from the first one: most maps hold one or two values, and an entry
+        // holds small values itself, so a larger first block costs more memory than the growth
+        // steps it saves.
+        if (entries_.capacity() == 0) entries_.reserve(2);
         entries_.push_back({key, std::move(value)});
     }
 
