@@ -26,7 +26,11 @@ void PropertyMap::store_copy(KeyId key, const PropValue& value) {
 
 void PropertyMap::remove(KeyId key) {
     std::ptrdiff_t i = index_of(key);
-    if (i >= 0) entries_.erase(entries_.begin() + i);
+    if (i < 0) return;
+#ifdef MORVIK_MOVE_PROPERTY_ENTRIES
+    move_entries();
+#endif
+    entries_.erase(entries_.begin() + i);
 }
 
 bool PropertyMap::has(std::string_view id) const noexcept {

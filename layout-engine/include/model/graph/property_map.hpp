@@ -175,8 +175,23 @@ private:
         // holds small values itself, so a larger first block costs more memory than the growth
         // steps it saves.
         if (entries_.capacity() == 0) entries_.reserve(2);
+#ifdef MORVIK_MOVE_PROPERTY_ENTRIES
+        move_entries();
+#endif
         entries_.push_back({key, std::move(value)});
     }
+
+#ifdef MORVIK_MOVE_PROPERTY_ENTRIES
+    // Sanitizer builds move the entries to fresh memory before every insertion and removal: a
+    // pointer to a value held in an entry, kept across a change of its map, then points into freed
+    // memory at its next use, as a growth of the entries would leave it in a release build.
+    void move_entries() {
+        std::vector<Entry> moved;
+        moved.reserve(entries_.size() + 2);
+        for (Entry& e : entries_) moved.push_back(std::move(e));
+        entries_.swap(moved);
+    }
+#endif
 
     std::vector<Entry> entries_;
 };
