@@ -10,7 +10,7 @@ std::string java_text(const IndividualSpacings& s) {
         first = false;
         out += key_text(e.key);
         out += "=";
-        out += e.value->to_java_string();
+        out += e.value.to_java_string();
     }
     out += ")";
     return out;

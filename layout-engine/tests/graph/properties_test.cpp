@@ -180,4 +180,60 @@ TEST(PropertyMap, HasAndSetById) {
     EXPECT_EQ(m.value_by_id("absent"), nullptr);
 }
 
+// Values of every storage kind (small trivially copyable ones held inside the entry, the others on
+// the heap) keep their texts through growth, copies, replacement by another type and removal.
+TEST(PropertyMap, ValuesInsideAndOnTheHeapBehaveAlike) {
+    static_assert(PropValue::held_inline<double> && PropValue::held_inline<Spacing> &&
+                  PropValue::held_inline<EnumSet<SizeConstraint>> && PropValue::held_inline<Direction>);
+    static_assert(!PropValue::held_inline<std::string> && !PropValue::held_inline<std::vector<std::int32_t>>);
+    PropertyMap m;
+    m.set(NUMBER, 1.5);
+    m.set(TEXT, "some text that is longer than a short string");
+    m.set(SET, EnumSet<SizeConstraint>{SizeConstraint::PORTS});
+    m.set(LIST, {3, 4});
+    m.set(VEC, {5.0, 6.0});
+    m.set(DIR, Direction::LEFT);
+    m.set(PAD12, Spacing::uniform(2.0));
+    const std::string text = m.debug_text();
+    EXPECT_EQ(text, "{test.number: 1.5, test.text: \"some text that is longer than a short string\", "
+                    "test.set: [PORTS], test.list: [3, 4], test.vec: (5.0,6.0), test.dir: LEFT, "
+                    "org.vedidiz.ruv.padding: Spacing { top: 2.0, bottom: 2.0, left: 2.0, right: 2.0 }}");
+
+    PropertyMap copy = m;
+    EXPECT_TRUE(copy == m);
+    copy.find_mut(LIST)->push_back(5);
+    copy.find_mut(VEC)->x = 7.0;
+    copy.find_mut(TEXT)->clear();
+    EXPECT_EQ(m.debug_text(), text);
+    EXPECT_FALSE(copy == m);
+
+    // Replacing in place by a value of another type, both ways, keeps the order.
+    m.set(NUMBER_AS_INT, 8);
+    m.set_by_id("test.list", make_value(2.5));
+    m.set_by_id("test.vec", make_value(std::string("v")));
+    EXPECT_EQ(ids(m), (std::vector<std::string>{"test.number", "test.text", "test.set", "test.list", "test.vec",
+                                                "test.dir", "org.vedidiz.ruv.padding"}));
+    EXPECT_EQ(m.try_get(NUMBER_AS_INT), 8);
+    EXPECT_EQ(m.try_get(NUMBER), std::nullopt);
+    EXPECT_EQ(m.value_by_id("test.list")->to_java_string(), "2.5");
+    EXPECT_EQ(m.try_get(VEC), std::nullopt);
+    EXPECT_EQ(m.get(VEC), (KVector{1.0, 2.0}));  // the default replaces the text in place
+    m.unset(TEXT);
+    m.unset(SET);
+    EXPECT_EQ(m.debug_text(), "{test.number: 8, test.list: 2.5, test.vec: (1.0,2.0), test.dir: LEFT, "
+                              "org.vedidiz.ruv.padding: Spacing { top: 2.0, bottom: 2.0, left: 2.0, right: 2.0 }}");
+
+    // A moved value leaves an empty one behind; a copied heap value is a copy of its own.
+    PropValue text_value = PropValue::of(std::string("abc"));
+    PropValue copied = text_value;
+    *copied.get_if<std::string>() += "d";
+    PropValue moved = std::move(text_value);
+    EXPECT_TRUE(text_value.empty());
+    EXPECT_EQ(moved.to_java_string(), "abc");
+    EXPECT_EQ(copied.to_java_string(), "abcd");
+    EXPECT_TRUE(moved.same_bits(*make_value(std::string("abc"))));
+    EXPECT_FALSE(PropValue::of(0.0).same_bits(PropValue::of(-0.0)));
+    EXPECT_TRUE(PropValue::of(0.0).eq_value(PropValue::of(-0.0)));
+}
+
 }  // namespace

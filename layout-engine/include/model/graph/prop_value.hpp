@@ -4,7 +4,9 @@
 #include <concepts>
 #include <cstring>
 #include <cstdint>
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -39,47 +41,115 @@ struct AnyMut {
     void* ptr;
 };
 
-// A stored option value. Values are created with `make_value` (BoxedValue<T>); a type T qualifies
-// when it is copyable. Its text form comes from `java_text(const T&)`, its debug text from
-// `debug_text(const T&)` and its equality from `operator==`, each found by argument-dependent lookup
-// (declared beside the type); without them the text is the debug text, the debug text "<value>", and
-// two values are never equal.
+// A stored option value: any copyable type T, held by value. Small trivially copyable values
+// (booleans, numbers, enumerations, sets, vectors, spacings) lie inside the value itself; others are
+// held in one heap object of their own. Its text form comes from `java_text(const T&)`, its debug text
+// from `debug_text(const T&)` and its equality from `operator==`, each found by argument-dependent
+// lookup (declared beside the type); without them the text is the debug text, the debug text
+// "<value>", and two values are never equal. A value made with `make_value` or `PropValue::of`;
+// a default-made one is empty (no type; used only as a moved-from or not yet filled place).
 class PropValue {
 public:
-    virtual ~PropValue() = default;
+    // Room for a value held inside: four doubles.
+    static constexpr std::size_t INLINE_SIZE = 32;
+    template <class T>
+    static constexpr bool held_inline = std::is_trivially_copyable_v<T> && sizeof(T) <= INLINE_SIZE &&
+                                        alignof(T) <= alignof(std::max_align_t) && alignof(T) <= 8;
 
-    TypeKey type_key() const noexcept { return type_; }
-    virtual std::string debug_text() const = 0;
-    virtual std::unique_ptr<PropValue> clone_box() const = 0;
-    AnyRef as_any() const noexcept { return {type_, data_}; }
-    AnyMut as_any_mut() noexcept { return {type_, data_}; }
-    virtual std::string to_java_string() const = 0;
-    virtual bool eq_value(const PropValue& other) const = 0;
+    PropValue() noexcept;
+    template <class T, class... Args>
+    explicit PropValue(std::in_place_type_t<T>, Args&&... args);
+    template <class T>
+    static PropValue of(T v) {
+        return PropValue(std::in_place_type<std::remove_cvref_t<T>>, std::move(v));
+    }
+
+    PropValue(const PropValue& other);
+    PropValue(PropValue&& other) noexcept : ops_(other.ops_) {
+        std::memcpy(buf_, other.buf_, INLINE_SIZE);
+        other.ops_ = empty_ops();
+    }
+    PropValue& operator=(const PropValue& other);
+    PropValue& operator=(PropValue&& other) noexcept {
+        if (this != &other) {
+            release();
+            ops_ = other.ops_;
+            std::memcpy(buf_, other.buf_, INLINE_SIZE);
+            other.ops_ = empty_ops();
+        }
+        return *this;
+    }
+    ~PropValue() { release(); }
+
+    TypeKey type_key() const noexcept { return ops_->type; }
+    bool empty() const noexcept { return ops_ == empty_ops(); }
+    std::string debug_text() const { return ops_->debug(data()); }
+    std::unique_ptr<PropValue> clone_box() const { return std::make_unique<PropValue>(*this); }
+    AnyRef as_any() const noexcept { return {ops_->type, data()}; }
+    AnyMut as_any_mut() noexcept { return {ops_->type, data()}; }
+    std::string to_java_string() const { return ops_->java(data()); }
+    bool eq_value(const PropValue& other) const {
+        return ops_->type == other.ops_->type && ops_->eq(data(), other.data());
+    }
     // Whether the other value has this one's type and the very same bits, so that every text of
     // the two is the same; false where that cannot be told cheaply (0.0 and -0.0 are equal values
     // with different texts, and have different bits).
-    virtual bool same_bits(const PropValue& other) const { (void)other; return false; }
+    bool same_bits(const PropValue& other) const {
+        return ops_->type == other.ops_->type && ops_->same_bits(data(), other.data());
+    }
 
-    // The value as T when its type is exactly T, else null.
+    // The value as T when its type is exactly T, else null. The address stays valid until the
+    // value is replaced or released; a value held inside moves with the value (and so with its
+    // map entry when the map grows or an earlier entry is removed).
     template <class T>
     const T* get_if() const noexcept {
-        return type_ == type_key_of<T>() ? static_cast<const T*>(data_) : nullptr;
+        if (ops_->type != type_key_of<T>()) return nullptr;
+        if constexpr (held_inline<T>) {
+            return std::launder(reinterpret_cast<const T*>(buf_));
+        } else {
+            return *reinterpret_cast<T* const*>(buf_);
+        }
     }
     template <class T>
     T* get_if() noexcept {
-        return type_ == type_key_of<T>() ? static_cast<T*>(data_) : nullptr;
+        if (ops_->type != type_key_of<T>()) return nullptr;
+        if constexpr (held_inline<T>) {
+            return std::launder(reinterpret_cast<T*>(buf_));
+        } else {
+            return *reinterpret_cast<T* const*>(buf_);
+        }
     }
 
-    PropValue(const PropValue&) = delete;
-    PropValue& operator=(const PropValue&) = delete;
-
-protected:
-    explicit PropValue(TypeKey type) noexcept : type_(type) {}
-    void bind(void* data) noexcept { data_ = data; }
+    // Replaces the value by one of type T.
+    template <class T>
+    void emplace(T v) {
+        PropValue made(std::in_place_type<T>, std::move(v));
+        *this = std::move(made);
+    }
 
 private:
-    TypeKey type_;
-    void* data_ = nullptr;
+    struct Ops {
+        TypeKey type;
+        bool boxed;
+        void* (*copy)(const void* src);  // boxed: a new heap copy
+        void (*destroy)(void* p);         // boxed: deletes the heap object
+        std::string (*debug)(const void* p);
+        std::string (*java)(const void* p);
+        bool (*eq)(const void* a, const void* b);
+        bool (*same_bits)(const void* a, const void* b);
+    };
+    template <class T>
+    struct OpsOf;
+    static const Ops* empty_ops() noexcept;
+
+    const void* data() const noexcept { return ops_->boxed ? *reinterpret_cast<void* const*>(buf_) : buf_; }
+    void* data() noexcept { return ops_->boxed ? *reinterpret_cast<void* const*>(buf_) : buf_; }
+    void release() noexcept {
+        if (ops_->boxed) ops_->destroy(*reinterpret_cast<void* const*>(buf_));
+    }
+
+    const Ops* ops_;
+    alignas(8) unsigned char buf_[INLINE_SIZE];
 };
 
 // Text forms of the primitive option values (declared before the generic box so that its
@@ -154,37 +224,67 @@ std::string debug_text(const std::vector<T>& v) {
     return out;
 }
 
-// The stored form of a value of type T.
 template <class T>
-class BoxedValue final : public PropValue {
-public:
-    T value;
-
-    explicit BoxedValue(T v) : PropValue(type_key_of<T>()), value(std::move(v)) { bind(&value); }
-
-    std::string debug_text() const override { return detail::value_debug_text(value); }
-    std::unique_ptr<PropValue> clone_box() const override { return std::make_unique<BoxedValue>(value); }
-    std::string to_java_string() const override { return detail::value_java_text(value); }
-    bool eq_value(const PropValue& other) const override {
-        const T* o = other.get_if<T>();
-        return o != nullptr && detail::value_equal(value, *o);
+struct PropValue::OpsOf {
+    static std::string debug(const void* p) { return detail::value_debug_text(*static_cast<const T*>(p)); }
+    static std::string java(const void* p) { return detail::value_java_text(*static_cast<const T*>(p)); }
+    static bool eq(const void* a, const void* b) {
+        return detail::value_equal(*static_cast<const T*>(a), *static_cast<const T*>(b));
     }
-    bool same_bits(const PropValue& other) const override {
-        const T* o = other.get_if<T>();
-        if (o == nullptr) return false;
+    static bool same_bits(const void* a, const void* b) {
         if constexpr (std::is_trivially_copyable_v<T>) {
-            return std::memcmp(static_cast<const void*>(&value), static_cast<const void*>(o), sizeof(T)) == 0;
+            return std::memcmp(a, b, sizeof(T)) == 0;
         } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::vector<std::int32_t>>) {
-            return value == *o;
+            return *static_cast<const T*>(a) == *static_cast<const T*>(b);
         } else {
             return false;
         }
     }
+    static void* copy(const void* src) { return new T(*static_cast<const T*>(src)); }
+    static void destroy(void* p) { delete static_cast<T*>(p); }
+    static constexpr Ops ops{type_key_of<T>(), !held_inline<T>, held_inline<T> ? nullptr : &copy,
+                             held_inline<T> ? nullptr : &destroy, &debug, &java, &eq, &same_bits};
 };
+
+template <class T, class... Args>
+PropValue::PropValue(std::in_place_type_t<T>, Args&&... args) : ops_(&OpsOf<T>::ops) {
+    static_assert(std::is_copy_constructible_v<T>, "a stored value must be copyable");
+    if constexpr (held_inline<T>) {
+        ::new (static_cast<void*>(buf_)) T(std::forward<Args>(args)...);
+    } else {
+        T* p = new T(std::forward<Args>(args)...);
+        std::memcpy(buf_, &p, sizeof p);
+    }
+}
+
+inline PropValue::PropValue(const PropValue& other) : ops_(other.ops_) {
+    if (ops_->boxed) {
+        void* p = ops_->copy(*reinterpret_cast<void* const*>(other.buf_));
+        std::memcpy(buf_, &p, sizeof p);
+    } else {
+        std::memcpy(buf_, other.buf_, INLINE_SIZE);
+    }
+}
+
+inline PropValue& PropValue::operator=(const PropValue& other) {
+    if (this != &other) {
+        PropValue copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+namespace detail {
+// The type of an empty value.
+struct NoValue {};
+}  // namespace detail
+
+inline const PropValue::Ops* PropValue::empty_ops() noexcept { return &OpsOf<detail::NoValue>::ops; }
+inline PropValue::PropValue() noexcept : ops_(empty_ops()) {}
 
 template <class T>
 std::unique_ptr<PropValue> make_value(T v) {
-    return std::make_unique<BoxedValue<std::remove_cvref_t<T>>>(std::move(v));
+    return std::make_unique<PropValue>(std::in_place_type<std::remove_cvref_t<T>>, std::move(v));
 }
 
 // Whether a read that falls back on a key's default also stores it (sets, lists and the geometry

@@ -22,12 +22,12 @@ class PropertyMap {
 public:
     struct Entry {
         KeyId key;
-        std::unique_ptr<PropValue> value;
+        PropValue value;
     };
 
     PropertyMap() = default;
-    PropertyMap(const PropertyMap& other);
-    PropertyMap& operator=(const PropertyMap& other);
+    PropertyMap(const PropertyMap& other) = default;
+    PropertyMap& operator=(const PropertyMap& other) = default;
     PropertyMap(PropertyMap&&) noexcept = default;
     PropertyMap& operator=(PropertyMap&&) noexcept = default;
     ~PropertyMap() = default;
@@ -93,15 +93,19 @@ public:
 
     template <class T>
     void set(const Property<T>& key, std::type_identity_t<T> value) {
-        // Replacing a value of the same type writes into the stored box: no allocation.
-        const std::ptrdiff_t i = index_of(key.key());
+        // Replacing a value of the same type writes into the stored value in place.
+        const KeyId k = key.key();
+        const std::ptrdiff_t i = index_of(k);
         if (i >= 0) {
-            if (T* slot = entries_[static_cast<std::size_t>(i)].value->template get_if<T>()) {
+            PropValue& stored = entries_[static_cast<std::size_t>(i)].value;
+            if (T* slot = stored.template get_if<T>()) {
                 *slot = std::move(value);
-                return;
+            } else {
+                stored.template emplace<T>(std::move(value));
             }
+            return;
         }
-        store(key.key(), make_value<T>(std::move(value)));
+        append(k, PropValue(std::in_place_type<T>, std::move(value)));
     }
 
     bool has(const PropertyKey& key) const noexcept { return index_of(key.key()) >= 0; }
@@ -112,6 +116,7 @@ public:
 
     // Stores an already made value unchanged under the identifier (replace in place or append).
     void set_by_id(std::string_view id, std::unique_ptr<PropValue> value);
+    void set_by_id(std::string_view id, PropValue value);
     // The stored value under the identifier, whatever its type, or null.
     const PropValue* value_by_id(std::string_view id) const noexcept;
 
@@ -137,6 +142,9 @@ public:
 
     // Stores an owned value under an interned key (replace in place or append).
     void store(KeyId key, std::unique_ptr<PropValue> value);
+    void store(KeyId key, PropValue value);
+    // Stores a copy of the value (replace in place or append).
+    void store_copy(KeyId key, const PropValue& value);
     void remove(KeyId key);
 
 private:
@@ -150,7 +158,7 @@ private:
     template <class T>
     const T* find_typed(KeyId key) const noexcept {
         for (const Entry& e : entries_) {
-            if (e.key == key) return e.value->template get_if<T>();
+            if (e.key == key) return e.value.template get_if<T>();
         }
         return nullptr;
     }
@@ -158,9 +166,32 @@ private:
     template <class T>
     T take_default(const Property<T>& key) {
         T d = key.make_default();
-        if constexpr (stores_default_v<T>) store(key.key(), make_value<T>(d));
+        if constexpr (stores_default_v<T>) set(key, d);
         return d;
     }
+
+    void append(KeyId key, PropValue value) {
+        // Room for two entries from the first one: most maps hold one or two values, and an entry
+        // holds small values itself, so a larger first block costs more memory than the growth
+        // steps it saves.
+        if (entries_.capacity() == 0) entries_.reserve(2);
+#ifdef MORVIK_MOVE_PROPERTY_ENTRIES
+        move_entries();
+#endif
+        entries_.push_back({key, std::move(value)});
+    }
+
+#ifdef MORVIK_MOVE_PROPERTY_ENTRIES
+    // Sanitizer builds move the entries to fresh memory before every insertion and removal: a
+    // pointer to a value held in an entry, kept across a change of its map, then points into freed
+    // memory at its next use, as a growth of the entries would leave it in a release build.
+    void move_entries() {
+        std::vector<Entry> moved;
+        moved.reserve(entries_.size() + 2);
+        for (Entry& e : entries_) moved.push_back(std::move(e));
+        entries_.swap(moved);
+    }
+#endif
 
     std::vector<Entry> entries_;
 };

@@ -164,10 +164,10 @@ void JsonExporter::write_properties(js::Writer& w, const graph::PropertyMap& pro
         OptionText& option = option_text(entry.key);
         if (option.state != OptionText::WRITTEN) continue;
         w.written_key(option.key);
-        if (!option.last || !option.last->same_bits(*entry.value)) {
-            option.last = entry.value->clone_box();
+        if (!option.last.same_bits(entry.value)) {
+            option.last = entry.value;
             option.last_text.clear();
-            js::append_string(option.last_text, entry.value->to_java_string());
+            js::append_string(option.last_text, entry.value.to_java_string());
         }
         w.written_value(option.last_text);
     }
@@ -356,7 +356,7 @@ void JsonExporter::write_node_tail(js::Writer& w, const graph::RuvGraph& graph, 
             const std::string_view id = graph::key_text(entry.key);
             if (settings_.omit_unknown_layout_options && registry_.option_by_suffix(id) == nullptr) continue;
             w.key(id);
-            w.string(entry.value->to_java_string());
+            w.string(entry.value.to_java_string());
         }
         w.end_object();
     }

@@ -117,7 +117,7 @@ private:
     struct OptionText {
         enum : std::uint8_t { UNKNOWN, WRITTEN, LEFT_OUT } state = UNKNOWN;
         std::string key;
-        std::unique_ptr<graph::PropValue> last;
+        graph::PropValue last;
         std::string last_text;
     };
     std::vector<OptionText> option_texts_;

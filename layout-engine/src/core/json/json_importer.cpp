@@ -412,19 +412,29 @@ void JsonImporter::transform_option_entries(graph::PropertyMap& properties, cons
     for (const js::CompactMember& member : options) {
         auto known = option_by_key_.find(member.key);
         if (known == option_by_key_.end()) {
-            known = option_by_key_.emplace(std::string(member.key), registry_.option_by_suffix(member.key)).first;
+            const data::OptionData* found = registry_.option_by_suffix(member.key);
+            known = option_by_key_.emplace(std::string(member.key), KnownOption{found, found != nullptr ? graph::intern_key(found->id) : 0}).first;
         }
-        const data::OptionData* option = known->second;
+        const data::OptionData* option = known->second.option;
         if (option == nullptr) continue;
-        // The option's address and the value's text name one parse result.
+        // The option's address and the value's kind and source text name one parse result (equal
+        // source texts give equal value texts).
         value_key.assign(reinterpret_cast<const char*>(&option), sizeof option);
-        value_key += json_value_to_string(member.value);
+        const js::Kind kind = member.value.kind();
+        value_key += static_cast<char>(kind);
+        if (kind == js::Kind::NUMBER) {
+            value_key += *member.value.number_text();
+        } else if (kind == js::Kind::STRING) {
+            value_key += *member.value.as_string();
+        } else {
+            value_key += json_value_to_string(member.value);
+        }
         auto parsed = value_by_text_.find(value_key);
         if (parsed == value_by_text_.end()) {
-            parsed = value_by_text_.emplace(value_key, option->parse_value(std::string_view(value_key).substr(sizeof option))).first;
+            parsed = value_by_text_.emplace(value_key, option->parse_value(json_value_to_string(member.value))).first;
         }
         if (parsed->second == nullptr) continue;
-        properties.set_by_id(option->id, parsed->second->clone_box());
+        properties.store_copy(known->second.key, *parsed->second);
     }
 }
 

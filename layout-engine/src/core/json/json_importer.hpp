@@ -90,8 +90,13 @@ private:
     IdTable<graph::PortId> port_map_;
     const data::LayoutMetaDataRegistry& registry_;
     // Option texts are read once per distinct key and once per distinct (option, value text): the
-    // option a key names (null: none), and the value a text gives (null: none), copied per element.
-    mutable TextMap<const data::OptionData*> option_by_key_;
+    // option a key names (null: none) with its interned identifier, and the value a text gives
+    // (null: none), copied per element.
+    struct KnownOption {
+        const data::OptionData* option = nullptr;
+        graph::KeyId key = 0;
+    };
+    mutable TextMap<KnownOption> option_by_key_;
     mutable TextMap<std::unique_ptr<graph::PropValue>> value_by_text_;
 };
 
