@@ -14,6 +14,9 @@ export CCACHE_MAXSIZE ?= 5G
 # Debug builds (-g) would otherwise hash the working folder, so a fresh clone elsewhere (as CI makes)
 # could not reuse what an earlier build compiled; the price is debug info naming that earlier folder.
 export CCACHE_NOHASHDIR ?= 1
+# Compiles that read a precompiled header are cached only with these (the cache cannot see macros
+# or time stamps inside the header).
+export CCACHE_SLOPPINESS ?= pch_defines,time_macros
 
 .PHONY: deps build test test-cpp test-py test-asan test-asan-gcc demo bench wheel package-check fuzz clean
 
