@@ -1,4 +1,5 @@
 #include "json/reader.hpp"
+#include "json/scan.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -190,29 +191,14 @@ Result<void> Reader::read_escape(std::string& out) {
 Result<void> Reader::read_utf8_sequence(std::string& out) {
     // Well-formed UTF-8 only: no overlong forms, no surrogates, nothing above U+10FFFF.
     const std::size_t start = index_;
-    const unsigned char lead = static_cast<unsigned char>(text_[index_++]);
-    int continuation = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        continuation = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        continuation = 2;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        continuation = 3;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return std::unexpected(error(message::INVALID_UNICODE));
-    }
-    for (int k = 0; k < continuation; ++k) {
+    scan::Utf8Lead lead = scan::utf8_lead(static_cast<unsigned char>(text_[index_++]));
+    if (lead.continuation == 0) return std::unexpected(error(message::INVALID_UNICODE));
+    for (int k = 0; k < lead.continuation; ++k) {
         if (index_ >= text_.size()) return std::unexpected(error(message::EOF_STRING));
         const unsigned char c = static_cast<unsigned char>(text_[index_++]);
-        if (c < low || c > high) return std::unexpected(error(message::INVALID_UNICODE));
-        low = 0x80;
-        high = 0xBF;
+        if (c < lead.low || c > lead.high) return std::unexpected(error(message::INVALID_UNICODE));
+        lead.low = 0x80;
+        lead.high = 0xBF;
     }
     out.append(text_.substr(start, index_ - start));
     return {};

@@ -74,33 +74,43 @@ inline const char* plain_run(const char* p, const char* end) {
     return p;
 }
 
-// The end of the well-formed UTF-8 sequence starting at p (a byte from 0x80 up), or nullptr when
-// it is not one (the same rules as the Reader: no overlong forms, no surrogates, nothing above
-// U+10FFFF).
-inline const char* utf8_sequence(const char* p, const char* end) {
-    const unsigned char lead = static_cast<unsigned char>(*p++);
+// What a UTF-8 lead byte from 0x80 up asks of the bytes after it: how many continuation bytes
+// follow (0 when the byte cannot lead a well-formed sequence) and the range of the first of them;
+// the later ones lie in 0x80..0xBF. Well-formed means no overlong forms, no surrogates, nothing
+// above U+10FFFF.
+struct Utf8Lead {
     int continuation = 0;
     unsigned char low = 0x80;
     unsigned char high = 0xBF;
+};
+
+inline Utf8Lead utf8_lead(unsigned char lead) {
+    Utf8Lead r;
     if (lead >= 0xC2 && lead <= 0xDF) {
-        continuation = 1;
+        r.continuation = 1;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
-        continuation = 2;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
+        r.continuation = 2;
+        if (lead == 0xE0) r.low = 0xA0;
+        if (lead == 0xED) r.high = 0x9F;
     } else if (lead >= 0xF0 && lead <= 0xF4) {
-        continuation = 3;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return nullptr;
+        r.continuation = 3;
+        if (lead == 0xF0) r.low = 0x90;
+        if (lead == 0xF4) r.high = 0x8F;
     }
-    if (end - p < continuation) return nullptr;
-    for (int k = 0; k < continuation; ++k) {
+    return r;
+}
+
+// The end of the well-formed UTF-8 sequence starting at p (a byte from 0x80 up), or nullptr when
+// it is not one.
+inline const char* utf8_sequence(const char* p, const char* end) {
+    Utf8Lead lead = utf8_lead(static_cast<unsigned char>(*p++));
+    if (lead.continuation == 0) return nullptr;
+    if (end - p < lead.continuation) return nullptr;
+    for (int k = 0; k < lead.continuation; ++k) {
         const unsigned char c = static_cast<unsigned char>(*p++);
-        if (c < low || c > high) return nullptr;
-        low = 0x80;
-        high = 0xBF;
+        if (c < lead.low || c > lead.high) return nullptr;
+        lead.low = 0x80;
+        lead.high = 0xBF;
     }
     return p;
 }

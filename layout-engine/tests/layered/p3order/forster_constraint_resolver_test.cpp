@@ -423,20 +423,7 @@ TEST(ForsterConstraintResolver, RandomLayersResolveAsRescanningAfterEveryMerge) 
                 return vx && (!vy || *vx < *vy);
             });
         }
-        std::vector<std::optional<double>> state = values;
-        std::vector<LNodeId> want;
-        bool aborts = false;
-        try {
-            want = merging_by_rescan::resolve(layer.b, state, sorted, successors);
-        } catch (const std::bad_optional_access&) {
-            aborts = true;  // a constraint group without barycenter
-        }
-        if (aborts) {
-            EXPECT_THROW(layer.run(sorted), std::exception) << round;
-            continue;
-        }
-        ASSERT_EQ(layer.run(sorted), want) << round;
-        for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(layer.barycenter(layer.nodes[i]), state[i]) << round << " " << i;
+        expect_as_rescanning(layer, successors, values, sorted, round);
     }
 }
 
