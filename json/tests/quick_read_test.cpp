@@ -109,6 +109,14 @@ TEST(QuickRead, RepeatedKeysReplacedOrRefusedAtTheSecondKey) {
     const Result<Value> refused = parse(R"({"a":1,"b":{"a":2,"b":3},"a":4})", reject);
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error(), "duplicate key `a` at line 1 column 28");
+    // Long objects, with and without a repeat near the end, read as the checking reader reads them.
+    for (const std::size_t n : {15, 16, 17, 40}) {
+        std::string text = "{";
+        for (std::size_t i = 0; i < n; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+        expect_same_reading(text + "\"z\":0}", reject);
+        expect_same_reading(text + "\"k3\":0}", reject);
+        expect_same_reading(text + "\"k3\":0}");
+    }
 }
 
 TEST(QuickRead, PlainStringsOfEveryLengthAroundTheBlockSize) {

@@ -107,6 +107,9 @@ namespace {
 // Builds values from the quick reading: the elements and members of the open containers wait on
 // one stack each, and every container is made at its closing bracket with room for exactly them.
 class ValueBuilder {
+    // Objects with more members than this are not checked for repeated keys here.
+    static constexpr std::size_t PAIRWISE_KEYS = 16;
+
 public:
     explicit ValueBuilder(DuplicateKeys duplicate_keys) : reject_repeats_(duplicate_keys == DuplicateKeys::REJECT) {}
 
@@ -139,8 +142,11 @@ public:
     }
     bool key(std::string_view text, bool) {
         if (reject_repeats_) {
-            // The keys of this object so far: as many as its values.
+            // The keys of this object so far: as many as its values. A longer object is left to
+            // the checking reader, whose objects find their keys through an index, so that this
+            // comparison of every pair stays short.
             const std::size_t n = values_.size() - frames_.back().start;
+            if (n >= PAIRWISE_KEYS) return false;
             if (std::find(keys_.end() - static_cast<std::ptrdiff_t>(n), keys_.end(), text) != keys_.end()) return false;
         }
         keys_.emplace_back(text);
