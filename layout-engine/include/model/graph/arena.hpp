@@ -19,11 +19,17 @@ struct GraphArenaText {
     static constexpr const char* name = "graph";
 };
 
+// The abort of arena_at, kept out of line so that the access itself stays small enough to inline.
+template <class Text, StrongId I>
+[[noreturn, gnu::cold, gnu::noinline]] void fail_not_in_arena(I id) {
+    fail(debug_text(id) + " is not in the " + Text::name);
+}
+
 // The element an id names; an id outside the array aborts with "<id> is not in the <name>".
 template <class Text = GraphArenaText, class Vec, StrongId I>
 auto& arena_at(Vec& elements, I id) {
     const std::size_t i = to_index(id);
-    if (i >= elements.size()) fail(debug_text(id) + " is not in the " + Text::name);
+    if (i >= elements.size()) [[unlikely]] fail_not_in_arena<Text>(id);
     return elements[i];
 }
 

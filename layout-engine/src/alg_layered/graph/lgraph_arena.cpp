@@ -42,19 +42,6 @@ std::optional<LayerId> layer_of_port_owner(const LGraphArena& store, LPortId por
 
 }  // namespace
 
-LGraph& LGraphArena::graph(LGraphId id) { return arena_at(graphs, id); }
-const LGraph& LGraphArena::graph(LGraphId id) const { return arena_at(graphs, id); }
-LNode& LGraphArena::node(LNodeId id) { return arena_at(nodes, id); }
-const LNode& LGraphArena::node(LNodeId id) const { return arena_at(nodes, id); }
-LPort& LGraphArena::port(LPortId id) { return arena_at(ports, id); }
-const LPort& LGraphArena::port(LPortId id) const { return arena_at(ports, id); }
-LEdge& LGraphArena::edge(LEdgeId id) { return arena_at(edges, id); }
-const LEdge& LGraphArena::edge(LEdgeId id) const { return arena_at(edges, id); }
-LLabel& LGraphArena::label(LLabelId id) { return arena_at(labels, id); }
-const LLabel& LGraphArena::label(LLabelId id) const { return arena_at(labels, id); }
-Layer& LGraphArena::layer(LayerId id) { return arena_at(layers, id); }
-const Layer& LGraphArena::layer(LayerId id) const { return arena_at(layers, id); }
-
 LGraphId LGraphArena::create_graph() {
     return arena_emplace<LGraphId>(graphs);
 }
@@ -125,16 +112,8 @@ void LGraphArena::port_set_side(LPortId port_id, PortSide side) {
     }
 }
 
-LPortId LGraphArena::edge_source_port(LEdgeId edge_id) const {
-    const std::optional<LPortId> source = edge(edge_id).source;
-    if (!source) fail(debug_text(edge_id) + " has no source port");
-    return *source;
-}
-
-LPortId LGraphArena::edge_target_port(LEdgeId edge_id) const {
-    const std::optional<LPortId> target = edge(edge_id).target;
-    if (!target) fail(debug_text(edge_id) + " has no target port");
-    return *target;
+void LGraphArena::fail_edge_end(LEdgeId edge_id, bool source) {
+    fail(debug_text(edge_id) + (source ? " has no source port" : " has no target port"));
 }
 
 LNodeId LGraphArena::edge_source_node(LEdgeId edge_id) const {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "alg_layered/graph/ids.hpp"
+#include "graph/arena.hpp"
 #include "alg_layered/graph/layer.hpp"
 #include "alg_layered/graph/ledge.hpp"
 #include "alg_layered/graph/lgraph.hpp"
@@ -77,8 +78,16 @@ public:
     void port_set_side(LPortId port, core::options_gen::PortSide side);
 
     // The edge's source (target) port; an edge without that port aborts.
-    LPortId edge_source_port(LEdgeId edge) const;
-    LPortId edge_target_port(LEdgeId edge) const;
+    LPortId edge_source_port(LEdgeId edge) const {
+        const std::optional<LPortId>& source = this->edge(edge).source;
+        if (!source) [[unlikely]] fail_edge_end(edge, true);
+        return *source;
+    }
+    LPortId edge_target_port(LEdgeId edge) const {
+        const std::optional<LPortId>& target = this->edge(edge).target;
+        if (!target) [[unlikely]] fail_edge_end(edge, false);
+        return *target;
+    }
     // The owner of the edge's source (target) port; an edge without that port or a port without an
     // owner aborts.
     LNodeId edge_source_node(LEdgeId edge) const;
@@ -118,7 +127,24 @@ public:
     // layer's graph): x loses padding.left + offset.x when `horizontal`, y loses padding.top + offset.y
     // when `vertical`. A node with neither a graph nor a layer aborts.
     void node_border_to_content_area_coordinates(LNodeId node, bool horizontal, bool vertical);
+
+private:
+    [[noreturn, gnu::cold]] static void fail_edge_end(LEdgeId edge, bool source);
 };
+
+// The checked accessors are read in every inner loop of the layout phases: defined here to inline.
+inline LGraph& LGraphArena::graph(LGraphId id) { return morvik::graph::arena_at(graphs, id); }
+inline const LGraph& LGraphArena::graph(LGraphId id) const { return morvik::graph::arena_at(graphs, id); }
+inline LNode& LGraphArena::node(LNodeId id) { return morvik::graph::arena_at(nodes, id); }
+inline const LNode& LGraphArena::node(LNodeId id) const { return morvik::graph::arena_at(nodes, id); }
+inline LPort& LGraphArena::port(LPortId id) { return morvik::graph::arena_at(ports, id); }
+inline const LPort& LGraphArena::port(LPortId id) const { return morvik::graph::arena_at(ports, id); }
+inline LEdge& LGraphArena::edge(LEdgeId id) { return morvik::graph::arena_at(edges, id); }
+inline const LEdge& LGraphArena::edge(LEdgeId id) const { return morvik::graph::arena_at(edges, id); }
+inline LLabel& LGraphArena::label(LLabelId id) { return morvik::graph::arena_at(labels, id); }
+inline const LLabel& LGraphArena::label(LLabelId id) const { return morvik::graph::arena_at(labels, id); }
+inline Layer& LGraphArena::layer(LayerId id) { return morvik::graph::arena_at(layers, id); }
+inline const Layer& LGraphArena::layer(LayerId id) const { return morvik::graph::arena_at(layers, id); }
 
 // The side ranges of a port list, expected grouped by side: a side whose ports form several runs
 // keeps only its last run; sides without ports get empty ranges.

@@ -26,22 +26,21 @@ struct BarycenterState {
 // One list per layer index, each indexed by the node's scratch id.
 using BarycenterStates = std::vector<std::vector<BarycenterState>>;
 
+// The aborts of state_of, out of line so that the lookup itself inlines.
+[[noreturn, gnu::cold]] void fail_state_without_layer(graph::LNodeId node);
+[[noreturn, gnu::cold]] void fail_state_layer(graph::LayerId layer, std::int32_t id, std::size_t size);
+[[noreturn, gnu::cold]] void fail_state_node(graph::LNodeId node, std::int32_t id, std::size_t size);
+
 // The node's state, found through its layer's id and its own id.
 template <class States>
-auto& state_of(States& states, const graph::LGraphArena& store, graph::LNodeId node) {
-    const std::optional<graph::LayerId> layer = store.node(node).layer;
-    if (!layer) fail(debug_text(node) + " has no layer");
-    const std::int32_t l = store.layer(*layer).id;
-    if (l < 0 || static_cast<std::size_t>(l) >= states.size()) {
-        fail(debug_text(*layer) + " has scratch id " + std::to_string(l) + " outside the " +
-             std::to_string(states.size()) + " layers of the barycenter states");
-    }
+inline auto& state_of(States& states, const graph::LGraphArena& store, graph::LNodeId node) {
+    const graph::LNode& n = store.node(node);
+    if (!n.layer) [[unlikely]] fail_state_without_layer(node);
+    const std::int32_t l = store.layer(*n.layer).id;
+    if (l < 0 || static_cast<std::size_t>(l) >= states.size()) [[unlikely]] fail_state_layer(*n.layer, l, states.size());
     auto& list = states[static_cast<std::size_t>(l)];
-    const std::int32_t i = store.node(node).id;
-    if (i < 0 || static_cast<std::size_t>(i) >= list.size()) {
-        fail(debug_text(node) + " has scratch id " + std::to_string(i) + " outside the " +
-             std::to_string(list.size()) + " barycenter states of its layer");
-    }
+    const std::int32_t i = n.id;
+    if (i < 0 || static_cast<std::size_t>(i) >= list.size()) [[unlikely]] fail_state_node(node, i, list.size());
     return list[static_cast<std::size_t>(i)];
 }
 

@@ -35,9 +35,11 @@ inline std::span<const LPortId> side_ports(const LGraphArena& store, LNodeId nod
     return std::span<const LPortId>(store.node(node).ports).subspan(range.start, range.end - range.start);
 }
 
+[[noreturn, gnu::cold]] void fail_port_without_node(LPortId port);
+
 inline LNodeId node_of_port(const LGraphArena& store, LPortId port) {
-    const std::optional<LNodeId> node = store.port(port).node;
-    if (!node) fail(debug_text(port) + " belongs to no node");
+    const std::optional<LNodeId>& node = store.port(port).node;
+    if (!node) [[unlikely]] fail_port_without_node(port);
     return *node;
 }
 
@@ -64,12 +66,12 @@ inline bool ends_in_same_layer(const LGraphArena& store, LEdgeId edge) {
 }
 
 // Aborts for a scratch id outside the list it indexes.
-[[noreturn]] void fail_port_slot(LPortId port, std::int32_t id, std::size_t size);
-[[noreturn]] void fail_node_slot(LNodeId node, std::int32_t id, std::size_t size);
+[[noreturn, gnu::cold]] void fail_port_slot(LPortId port, std::int32_t id, std::size_t size);
+[[noreturn, gnu::cold]] void fail_node_slot(LNodeId node, std::int32_t id, std::size_t size);
 
 // The slot of a list indexed by a port's scratch `id`.
 template <class List>
-auto& port_slot(List& list, const LGraphArena& store, LPortId port) {
+inline auto& port_slot(List& list, const LGraphArena& store, LPortId port) {
     const std::int32_t id = store.port(port).id;
     if (id < 0 || static_cast<std::size_t>(id) >= list.size()) [[unlikely]] fail_port_slot(port, id, list.size());
     return list[static_cast<std::size_t>(id)];
@@ -77,7 +79,7 @@ auto& port_slot(List& list, const LGraphArena& store, LPortId port) {
 
 // The slot of a list indexed by a node's scratch `id`.
 template <class List>
-auto& node_slot(List& list, const LGraphArena& store, LNodeId node) {
+inline auto& node_slot(List& list, const LGraphArena& store, LNodeId node) {
     const std::int32_t id = store.node(node).id;
     if (id < 0 || static_cast<std::size_t>(id) >= list.size()) [[unlikely]] fail_node_slot(node, id, list.size());
     return list[static_cast<std::size_t>(id)];

@@ -468,34 +468,73 @@ void ForsterConstraintResolver::merge(const graph::LGraphArena& store, std::uint
     const bool search_sorted = sorted_ && !states_kept_in_nodes_;
     const auto by_value = [&](std::uint32_t g, double v) { return *barycenter_[g] < v; };
     const auto above = [&](double x, std::uint32_t g) { return x < *barycenter_[g]; };
-    for (std::vector<std::uint32_t>* list : {&order_, &constrained_}) {
-        if (!search_sorted && list != &order_) continue;
-        for (const std::uint32_t merged_away : {first, second}) {
-            auto from = list->begin();
-            auto to = list->end();
-            if (search_sorted) {
-                const double v = *barycenter_[merged_away];
-                from = std::lower_bound(list->begin(), list->end(), v, by_value);
-                to = std::upper_bound(from, list->end(), v, above);
-            }
-            const auto at = std::find(from, to, merged_away);
-            if (at != to) list->erase(at);
-        }
-    }
+    // The place of a group in a list that runs by rising barycenter, if the list holds it.
+    const auto locate = [&](const std::vector<std::uint32_t>& list, std::uint32_t g) -> std::optional<std::size_t> {
+        const double v = *barycenter_[g];
+        const auto from = std::lower_bound(list.begin(), list.end(), v, by_value);
+        const auto to = std::upper_bound(from, list.end(), v, above);
+        const auto at = std::find(from, to, g);
+        if (at == to) return std::nullopt;
+        return static_cast<std::size_t>(at - list.begin());
+    };
     const std::optional<double> placed = barycenter_of(store, index);
-    auto at = order_.begin();
     if (search_sorted && placed && !std::isnan(*placed)) {
-        at = std::upper_bound(order_.begin(), order_.end(), *placed, above);
-        constrained_.insert(std::upper_bound(constrained_.begin(), constrained_.end(), *placed, above), index);
+        for (std::vector<std::uint32_t>* list : {&order_, &constrained_}) {
+            const std::optional<std::size_t> at_first = locate(*list, first);
+            const std::optional<std::size_t> at_second = locate(*list, second);
+            // Where the new group goes among the groups left: found in the list that still holds the
+            // two, whose places before it are then not counted.
+            const auto beyond = static_cast<std::size_t>(
+                std::upper_bound(list->begin(), list->end(), *placed, above) - list->begin());
+            std::size_t place = beyond;
+            for (const std::optional<std::size_t>& at : {at_first, at_second}) {
+                if (at && *at < beyond) --place;
+            }
+            if (at_first && at_second) {
+                // The new group takes the place of the earlier of the two, the later one leaves, and
+                // the new group moves to its place: one shift of the list's tail instead of three.
+                const std::size_t a = std::min(*at_first, *at_second);
+                const std::size_t b = std::max(*at_first, *at_second);
+                (*list)[a] = index;
+                list->erase(list->begin() + static_cast<std::ptrdiff_t>(b));
+                const auto begin = list->begin();
+                if (place > a) {
+                    std::rotate(begin + static_cast<std::ptrdiff_t>(a), begin + static_cast<std::ptrdiff_t>(a + 1),
+                                begin + static_cast<std::ptrdiff_t>(place + 1));
+                } else if (place < a) {
+                    std::rotate(begin + static_cast<std::ptrdiff_t>(place), begin + static_cast<std::ptrdiff_t>(a),
+                                begin + static_cast<std::ptrdiff_t>(a + 1));
+                }
+            } else {
+                for (const std::optional<std::size_t>& at : {std::max(at_first, at_second), std::min(at_first, at_second)}) {
+                    if (at) list->erase(list->begin() + static_cast<std::ptrdiff_t>(*at));
+                }
+                list->insert(list->begin() + static_cast<std::ptrdiff_t>(place), index);
+            }
+        }
     } else {
+        for (std::vector<std::uint32_t>* list : {&order_, &constrained_}) {
+            if (!search_sorted && list != &order_) continue;
+            for (const std::uint32_t merged_away : {first, second}) {
+                if (search_sorted) {
+                    if (const std::optional<std::size_t> at = locate(*list, merged_away)) {
+                        list->erase(list->begin() + static_cast<std::ptrdiff_t>(*at));
+                    }
+                    continue;
+                }
+                const auto at = std::find(list->begin(), list->end(), merged_away);
+                if (at != list->end()) list->erase(at);
+            }
+        }
         sorted_ = false;
+        auto at = order_.begin();
         for (; at != order_.end(); ++at) {
             // Groups of the order are not merged away: their own barycenter is theirs.
             const std::optional<double> be = states_kept_in_nodes_ ? barycenter_of(store, *at) : barycenter_[*at];
             if (be && (!placed || *be > *placed)) break;
         }
+        order_.insert(at, index);
     }
-    order_.insert(at, index);
     positions_valid_ = false;
     if (resumes && sorted_) {
         resume_ = true;

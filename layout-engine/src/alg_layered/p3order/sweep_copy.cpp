@@ -100,8 +100,13 @@ void correct_port_side(graph::LGraphArena& store, LNodeId dummy, LNodeId unit) {
     }
 }
 
-void append_once(std::vector<LNodeId>& list, LNodeId node) {
-    if (std::find(list.begin(), list.end(), node) == list.end()) list.push_back(node);
+// Appends the node unless the list has it already; `listed` marks the listed nodes by arena index
+// (one mark per node of the store, which the caller has checked the node against).
+void append_once(std::vector<LNodeId>& list, std::vector<char>& listed, LNodeId node) {
+    char& mark = listed[to_index(node)];
+    if (mark) return;
+    mark = 1;
+    list.push_back(node);
 }
 
 }  // namespace
@@ -110,6 +115,7 @@ void SweepCopy::transfer_node_and_port_orders_to_graph(graph::LGraphArena& store
                                                        bool set_port_constraints) const {
     const std::vector<graph::LayerId> layers = store.graph(graph).layers;
     std::vector<LNodeId> resort;
+    std::vector<char> listed;
     std::vector<LNodeId> dummies;
     for (std::size_t i = 0; i < layers.size(); ++i) {
         dummies.clear();
@@ -135,8 +141,10 @@ void SweepCopy::transfer_node_and_port_orders_to_graph(graph::LGraphArena& store
             if (!unit) fail("north/south port dummy without layout unit");
             const LNodeId origin = *unit;
             correct_port_side(store, dummy, origin);
-            append_once(resort, origin);
-            append_once(resort, dummy);
+            if (listed.empty()) listed.assign(store.nodes.size(), 0);
+            store.node(origin);
+            append_once(resort, listed, origin);
+            append_once(resort, listed, dummy);
         }
     }
     for (const LNodeId node : resort) {
