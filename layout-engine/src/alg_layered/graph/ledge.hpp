@@ -11,14 +11,15 @@
 
 namespace morvik::alg_layered::graph {
 
-struct LEdge {
-    std::vector<KVector> bend_points;
-    std::vector<LLabelId> labels;
+// The two ends, read for every edge the layout phases follow, come first and share a cache line.
+struct alignas(32) LEdge {
     std::optional<LPortId> source;
     std::optional<LPortId> target;
-    PropertyMap properties;
     // Scratch number for the algorithms' own numbering; the store gives it no meaning.
     std::int32_t id = 0;
+    std::vector<KVector> bend_points;
+    std::vector<LLabelId> labels;
+    PropertyMap properties;
 };
 
 }  // namespace morvik::alg_layered::graph

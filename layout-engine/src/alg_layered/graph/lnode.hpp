@@ -26,16 +26,24 @@ struct PortSideRange {
 // One range per PortSide ordinal: UNDEFINED, NORTH, EAST, SOUTH, WEST.
 using PortSideRanges = std::array<PortSideRange, 5>;
 
-struct LNode {
-    // Filled by LGraphArena::node_cache_port_sides (or the port list sorter); never invalidated.
-    std::optional<PortSideRanges> port_side_cache;
+// The fields the layout phases read for every node they visit (ports, properties, layer, scratch
+// number, kind) come first, so that a visit touches one cache line of the record.
+struct alignas(64) LNode {
     // The node's ports in their current order.
     std::vector<LPortId> ports;
+    PropertyMap properties;
+    // The layer that lists the node.
+    std::optional<LayerId> layer;
+    // Scratch number for the algorithms' own numbering; the store gives it no meaning.
+    std::int32_t id = 0;
+    NodeType node_type = NodeType::NORMAL;
+    // Set once the port-side cache is filled; never reset.
+    bool port_sides_cached = false;
+    // Filled by LGraphArena::node_cache_port_sides (or the port list sorter); never invalidated.
+    std::optional<PortSideRanges> port_side_cache;
     std::vector<LLabelId> labels;
     // The graph that owns the node: set at creation, changed when the node moves, never cleared.
     std::optional<LGraphId> graph;
-    // The layer that lists the node.
-    std::optional<LayerId> layer;
     // The inner graph when the node's children are laid out in the same run.
     std::optional<LGraphId> nested_graph;
     // Space around the node that other elements keep free.
@@ -45,13 +53,7 @@ struct LNode {
     // Top-left corner.
     KVector position;
     KVector size;
-    PropertyMap properties;
     std::unique_ptr<loops::SelfLoopHolder> self_loop_holder;
-    // Scratch number for the algorithms' own numbering; the store gives it no meaning.
-    std::int32_t id = 0;
-    // Set once the port-side cache is filled; never reset.
-    bool port_sides_cached = false;
-    NodeType node_type = NodeType::NORMAL;
 };
 
 }  // namespace morvik::alg_layered::graph
