@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "alg_layered/graph/ids.hpp"
-#include "graph/arena.hpp"
 #include "alg_layered/graph/layer.hpp"
 #include "alg_layered/graph/ledge.hpp"
 #include "alg_layered/graph/lgraph.hpp"
@@ -26,6 +25,7 @@
 #include "alg_layered/graph/lnode.hpp"
 #include "alg_layered/graph/lport.hpp"
 #include "core/options_gen/core_enums.hpp"
+#include "graph/arena.hpp"
 
 namespace morvik::alg_layered::graph {
 

@@ -142,7 +142,7 @@ void SweepCopy::transfer_node_and_port_orders_to_graph(graph::LGraphArena& store
             const LNodeId origin = *unit;
             correct_port_side(store, dummy, origin);
             if (listed.empty()) listed.assign(store.nodes.size(), 0);
-            store.node(origin);
+            store.node(origin);  // a unit outside the store aborts here, before its mark is read
             append_once(resort, listed, origin);
             append_once(resort, listed, dummy);
         }
