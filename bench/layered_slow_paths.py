@@ -23,18 +23,19 @@ Run: PYTHONPATH=build/python python3 bench/layered_slow_paths.py [--rounds N] [-
      [--dot-timeout SECONDS]
 (cases: promotion, sort, placement, loops, hub, sides, gap)
 
-Measured on the shared machine under load (load average 13 to 20 on 8 cores), best of three, each
-against its reference in the same run; before: the same script on the build the work started from.
-  case               first figures          previous round          now                      goal
-  promotion l2r      (6.3 s, 19x)           6.1 to 6.9 s, 13 to 15x   6.3 to 6.9 s, 13 to 16x  2x
-  promotion r2l      (0.89 s, 2.7x)         0.85 to 0.95 s, 2.1-2.4x  1.0 s, 2.0 to 2.9x       2x
-  model-order sort   12.0 s, 7.2x           1.8 s, 1.5 to 1.6x        0.046 to 0.05 s, 1.0x    2x
-  network simplex    (1.3 s, 4.0x)          1.5 to 1.8 s, 2.9 to 4.3x 0.64 to 0.68 s, 1.3-1.9x 3x
-  linear segments    -                      0.4 to 0.7 s, 0.9 to 1.1x 0.4 to 0.65 s, 0.9-1.7x  1.5x
-  self-loops         1.38 s, 20x dot        0.019 s, 0.22x dot        0.015 s, 0.38x dot       1x dot
-  hub                2.7 s, 1.23x dot       2.0 s, 0.9 to 1.1x dot    0.06 s, 0.03x dot        0.5x dot
-  fixed sides        6.2 s, 0.44x dot       2.4 s, 0.21x dot          1.6 to 1.9 s, 0.16-0.20x 0.2x dot
-  wide gap           0.89 s, 1.05x dot      0.51 s, 0.75x dot         0.50 s, 0.75x dot        1x dot
+Best of three, each against its reference in the same run; "previous round" was measured on the
+shared machine under load (load average 13 to 20 on 8 cores), "now" on the same machine at load 1
+to 3 (three runs of the script; the machine's own speed still moves by about a fifth between runs).
+  case               first figures          previous round            now                       goal
+  promotion l2r      (6.3 s, 19x)           6.3 to 6.9 s, 13 to 16x   4.8 s, 18.5x              2x
+  promotion r2l      (0.89 s, 2.7x)         1.0 s, 2.0 to 2.9x        0.54 s, 2.1x              2x
+  model-order sort   12.0 s, 7.2x           0.046 to 0.05 s, 1.0x     0.039 s, 1.1x             2x
+  network simplex    (1.3 s, 4.0x)          0.64 to 0.68 s, 1.3-1.9x  0.54 s, 2.2x              3x
+  linear segments    -                      0.4 to 0.65 s, 0.9-1.7x   0.32 s, 1.2x              1.5x
+  self-loops         1.38 s, 20x dot        0.015 s, 0.38x dot        0.013 s, 0.19x dot        1x dot
+  hub                2.7 s, 1.23x dot       0.06 s, 0.03x dot         0.046 s, 0.03x dot        0.5x dot
+  fixed sides        6.2 s, 0.44x dot       1.6 to 1.9 s, 0.16-0.21x  1.1 to 1.5 s, 0.15-0.18x  0.2x dot
+  wide gap           0.89 s, 1.05x dot      0.50 s, 0.75x dot         0.42 s, 0.60x dot         1x dot
 (bracketed: the figures of the issue.) Left-to-right promotion itself takes about 0.1 s: the
 layering it defines has 110 layers and 110,200 dummy nodes against the default's 21 layers and
 3,721, and the later phases, linear in that size, take the rest. Right to left gives 33 layers and
@@ -48,7 +49,11 @@ now against the reference's 0.437 G. Network simplex placement: each exchange wa
 spanning tree (known from subtree weights kept along the exchanged paths); 1,000 / 2,000 / 4,000 /
 8,000 nodes: 0.10 / 0.31 / 1.33 / 4.0 s against the default's 0.07 / 0.24 / 0.73 / 2.7 s. The hub's
 gap is decided by the order of its segments. Linear segments and right-to-left promotion vary with
-the load of the run (the reference itself moves between 0.3 and 0.5 s).
+the load of the run (the reference itself moves between 0.25 and 0.5 s). The fixed-side layout
+spends most of its time in the crossing minimisation, reading node, port and edge records one after
+another: the records now hold the fields read on every visit in their first cache line, the store's
+checked reads inline, and the constraint resolver moves a merged pair in its sorted lists with one
+shift (4.69 G instructions per layout before, 3.74 G now).
 """
 
 import json
