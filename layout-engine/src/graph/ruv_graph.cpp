@@ -9,17 +9,6 @@ namespace morvik::graph {
 
 RuvGraph::RuvGraph() { nodes.emplace_back(); }
 
-RuvNode& RuvGraph::node(NodeId id) { return arena_at(nodes, id); }
-const RuvNode& RuvGraph::node(NodeId id) const { return arena_at(nodes, id); }
-RuvPort& RuvGraph::port(PortId id) { return arena_at(ports, id); }
-const RuvPort& RuvGraph::port(PortId id) const { return arena_at(ports, id); }
-RuvEdge& RuvGraph::edge(EdgeId id) { return arena_at(edges, id); }
-const RuvEdge& RuvGraph::edge(EdgeId id) const { return arena_at(edges, id); }
-RuvLabel& RuvGraph::label(LabelId id) { return arena_at(labels, id); }
-const RuvLabel& RuvGraph::label(LabelId id) const { return arena_at(labels, id); }
-RuvEdgeSection& RuvGraph::section(SectionId id) { return arena_at(sections, id); }
-const RuvEdgeSection& RuvGraph::section(SectionId id) const { return arena_at(sections, id); }
-
 PropertyMap& RuvGraph::shape_properties(ShapeId shape) {
     return shape.is_node() ? node(shape.as_node()).properties : port(shape.as_port()).properties;
 }

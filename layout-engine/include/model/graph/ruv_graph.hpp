@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "graph/arena.hpp"
 #include "graph/ids.hpp"
 #include "graph/kvector.hpp"
 #include "graph/property_map.hpp"
@@ -135,5 +136,17 @@ public:
     // Whether `ancestor` lies strictly above `node` on its parent chain.
     bool is_ancestor(NodeId ancestor, NodeId node) const;
 };
+
+// The checked reads, defined here so that they inline.
+inline RuvNode& RuvGraph::node(NodeId id) { return arena_at(nodes, id); }
+inline const RuvNode& RuvGraph::node(NodeId id) const { return arena_at(nodes, id); }
+inline RuvPort& RuvGraph::port(PortId id) { return arena_at(ports, id); }
+inline const RuvPort& RuvGraph::port(PortId id) const { return arena_at(ports, id); }
+inline RuvEdge& RuvGraph::edge(EdgeId id) { return arena_at(edges, id); }
+inline const RuvEdge& RuvGraph::edge(EdgeId id) const { return arena_at(edges, id); }
+inline RuvLabel& RuvGraph::label(LabelId id) { return arena_at(labels, id); }
+inline const RuvLabel& RuvGraph::label(LabelId id) const { return arena_at(labels, id); }
+inline RuvEdgeSection& RuvGraph::section(SectionId id) { return arena_at(sections, id); }
+inline const RuvEdgeSection& RuvGraph::section(SectionId id) const { return arena_at(sections, id); }
 
 }  // namespace morvik::graph

@@ -15,15 +15,6 @@ namespace morvik::alg_layered::p5edges {
 using core::javacompat::math_max;
 using core::javacompat::math_min;
 
-HyperEdgeSegment& SegmentStore::segment(SegmentId id) { return morvik::graph::arena_at(segments, id); }
-const HyperEdgeSegment& SegmentStore::segment(SegmentId id) const { return morvik::graph::arena_at(segments, id); }
-HyperEdgeSegmentDependency& SegmentStore::dependency(DependencyId id) {
-    return morvik::graph::arena_at(dependencies, id);
-}
-const HyperEdgeSegmentDependency& SegmentStore::dependency(DependencyId id) const {
-    return morvik::graph::arena_at(dependencies, id);
-}
-
 SegmentId SegmentStore::create_segment() {
     const SegmentId id = morvik::graph::arena_next_id<SegmentId>(segments.size());
     segments.emplace_back();

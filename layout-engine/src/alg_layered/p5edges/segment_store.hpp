@@ -19,6 +19,7 @@
 
 #include "alg_layered/graph/ids.hpp"
 #include "alg_layered/p5edges/routing_direction.hpp"
+#include "graph/arena.hpp"
 #include "graph/id.hpp"
 
 namespace morvik::alg_layered::graph {
@@ -102,10 +103,12 @@ struct SegmentStore {
     std::vector<HyperEdgeSegmentDependency> dependencies;
 
     // Checked access: an index outside the store aborts.
-    HyperEdgeSegment& segment(SegmentId id);
-    const HyperEdgeSegment& segment(SegmentId id) const;
-    HyperEdgeSegmentDependency& dependency(DependencyId id);
-    const HyperEdgeSegmentDependency& dependency(DependencyId id) const;
+    HyperEdgeSegment& segment(SegmentId id) { return morvik::graph::arena_at(segments, id); }
+    const HyperEdgeSegment& segment(SegmentId id) const { return morvik::graph::arena_at(segments, id); }
+    HyperEdgeSegmentDependency& dependency(DependencyId id) { return morvik::graph::arena_at(dependencies, id); }
+    const HyperEdgeSegmentDependency& dependency(DependencyId id) const {
+        return morvik::graph::arena_at(dependencies, id);
+    }
 
     // Appends an empty segment.
     SegmentId create_segment();
