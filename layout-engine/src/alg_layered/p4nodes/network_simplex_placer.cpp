@@ -213,12 +213,14 @@ StepResult build_auxiliary_graph(LGraphArena& store, graph::LGraphId graph, Plac
                 transform_ports(store, west, rep, placer);
                 transform_ports(store, store.node_port_side_view(v, PortSide::EAST), rep, placer);
             } else {
+                // One auxiliary node stands for the whole node, so every port of it is attached
+                // there. Edges between layers mostly use WEST and EAST ports, but a port that a
+                // nested graph's cross-hierarchy edges gave to this node keeps its external port's
+                // side, which can lie across the layout direction with no north/south port dummy
+                // taking its edges.
                 rep.head = rep.tail = placer.add_node(v);
                 for (const graph::LPortId port : store.node(v).ports) {
-                    const PortSide side = store.port(port).side;
-                    if (side == PortSide::WEST || side == PortSide::EAST) {
-                        placer.port_nodes[morvik::graph::to_index(port)] = rep.head;
-                    }
+                    placer.port_nodes[morvik::graph::to_index(port)] = rep.head;
                 }
             }
             placer.node_reps[number] = rep;

@@ -310,6 +310,30 @@ TEST(NetworkSimplexPlacer, OnlyNorthSouthDummiesAreKeptToTheirSide) {
     }
 }
 
+// An inflexible node is one auxiliary node, and an edge between layers may meet it at a port of any
+// side: a compound node's ports keep the sides of their external ports, across the layout direction
+// too. Each edge comes out straight.
+TEST(NetworkSimplexPlacer, EdgesMeetAnInflexibleNodeAtPortsOfAnySide) {
+    struct End {
+        PortSide side;
+        double y;
+    };
+    const std::pair<End, End> cases[] = {
+        {{PortSide::SOUTH, 40.0}, {PortSide::NORTH, 0.0}},
+        {{PortSide::NORTH, 0.0}, {PortSide::SOUTH, 20.0}},
+        {{PortSide::EAST, 10.0}, {PortSide::NORTH, 0.0}},
+        {{PortSide::SOUTH, 40.0}, {PortSide::WEST, 5.0}},
+        {{PortSide::UNDEFINED, 7.0}, {PortSide::UNDEFINED, 3.0}},
+    };
+    for (const auto& [from, to] : cases) {
+        BkGraph g;
+        const LNodeId a = g.node_at(g.layer(), 40), b = g.node_at(g.layer(), 20);
+        g.edge(g.port(a, from.side, {}, {10.0, from.y}), g.port(b, to.side, {}, {10.0, to.y}));
+        place(g);
+        EXPECT_EQ(y_of(g, a) + from.y, y_of(g, b) + to.y) << static_cast<int>(from.side) << static_cast<int>(to.side);
+    }
+}
+
 TEST(NetworkSimplexPlacer, PortAttachmentsBecomeWhole) {
     BkGraph g;
     const LNodeId a = g.node_at(g.layer(), 30), b = g.node_at(g.layer(), 30);
