@@ -213,12 +213,14 @@ StepResult build_auxiliary_graph(LGraphArena& store, graph::LGraphId graph, Plac
                 transform_ports(store, west, rep, placer);
                 transform_ports(store, store.node_port_side_view(v, PortSide::EAST), rep, placer);
             } else {
+                // One auxiliary node stands for the whole node, so every port of it is attached
+                // there. Edges between layers mostly use WEST and EAST ports, but a port that a
+                // nested graph's cross-hierarchy edges gave to this node keeps its external port's
+                // side, which can lie across the layout direction with no north/south port dummy
+                // taking its edges.
                 rep.head = rep.tail = placer.add_node(v);
                 for (const graph::LPortId port : store.node(v).ports) {
-                    const PortSide side = store.port(port).side;
-                    if (side == PortSide::WEST || side == PortSide::EAST) {
-                        placer.port_nodes[morvik::graph::to_index(port)] = rep.head;
-                    }
+                    placer.port_nodes[morvik::graph::to_index(port)] = rep.head;
                 }
             }
             placer.node_reps[number] = rep;
@@ -261,15 +263,22 @@ StepResult build_auxiliary_graph(LGraphArena& store, graph::LGraphId graph, Plac
         }
     });
 
-    // 5. North and south port dummies.
+    // 5. North and south port dummies: each keeps to its side of the node it stands beside. On a
+    // port of a node with a nested graph the same link may instead name the port's external-port
+    // dummy inside that nested graph, a node of another graph level; such links are not followed.
+    const auto north_south_dummy = [&](graph::LPortId port) -> std::optional<LNodeId> {
+        const LNodeId* d = store.port(port).properties.find(internal_properties::PORT_DUMMY);
+        if (d == nullptr || store.node(*d).node_type != NodeType::NORTH_SOUTH_PORT) return std::nullopt;
+        return *d;
+    };
     for_each_node(store, graph, [&](LNodeId v) {
         for (const graph::LPortId port : store.node_port_side_view(v, PortSide::SOUTH)) {
-            if (const auto* d = store.port(port).properties.find(internal_properties::PORT_DUMMY)) {
+            if (const std::optional<LNodeId> d = north_south_dummy(port)) {
                 placer.graph.add_edge(placer.rep(store, v).tail, placer.rep(store, *d).head, 0, 0.1);
             }
         }
         for (const graph::LPortId port : store.node_port_side_view(v, PortSide::NORTH)) {
-            if (const auto* d = store.port(port).properties.find(internal_properties::PORT_DUMMY)) {
+            if (const std::optional<LNodeId> d = north_south_dummy(port)) {
                 placer.graph.add_edge(placer.rep(store, *d).tail, placer.rep(store, v).head, 0, 0.1);
             }
         }

@@ -274,6 +274,66 @@ TEST(NetworkSimplexPlacer, AFlexibilityOfAnotherTypeReadsNone) {
     EXPECT_FALSE(nsp::is_flexible_node(g.store, n));
 }
 
+// A NORTH or SOUTH port's "portDummy" keeps its north/south dummy to its side of the node; on a
+// node with a nested graph the same link may name the port's external-port dummy inside that graph,
+// which is no node of the placed graph and is passed over.
+TEST(NetworkSimplexPlacer, OnlyNorthSouthDummiesAreKeptToTheirSide) {
+    struct Case {
+        PortSide side;
+        bool dummy_in_nested_graph;
+        std::vector<AuxEdge> side_edges;
+    };
+    // Nodes: a 0, then the north/south dummy 1 in a's layer when there is one.
+    const Case cases[] = {
+        {PortSide::SOUTH, false, {{0, 1, 0, 0.1}}},
+        {PortSide::NORTH, false, {{1, 0, 0, 0.1}}},
+        {PortSide::SOUTH, true, {}},
+        {PortSide::NORTH, true, {}},
+    };
+    for (const Case& c : cases) {
+        BkGraph g;
+        const LayerId l = g.layer();
+        const LNodeId a = g.node_at(l, 20);
+        const LNodeId dummy = c.dummy_in_nested_graph
+                                  ? g.node({}, NodeType::EXTERNAL_PORT, g.nested(a))
+                                  : g.node_at(l, 0, NodeType::NORTH_SOUTH_PORT);
+        g.port_dummy(g.port(a, c.side), dummy);
+        nsp::Placer placer;
+        ASSERT_TRUE(nsp::build_auxiliary_graph(g.store, g.graph, placer));
+        std::vector<AuxEdge> side_edges;
+        for (const AuxEdge& e : aux_edges(placer)) {
+            if (e.weight == 0.1) side_edges.push_back(e);
+        }
+        EXPECT_EQ(side_edges, c.side_edges) << static_cast<int>(c.side) << c.dummy_in_nested_graph;
+        place(g);
+        EXPECT_EQ(y_of(g, a), 0.0);
+    }
+}
+
+// An inflexible node is one auxiliary node, and an edge between layers may meet it at a port of any
+// side: a compound node's ports keep the sides of their external ports, across the layout direction
+// too. Each edge comes out straight.
+TEST(NetworkSimplexPlacer, EdgesMeetAnInflexibleNodeAtPortsOfAnySide) {
+    struct End {
+        PortSide side;
+        double y;
+    };
+    const std::pair<End, End> cases[] = {
+        {{PortSide::SOUTH, 40.0}, {PortSide::NORTH, 0.0}},
+        {{PortSide::NORTH, 0.0}, {PortSide::SOUTH, 20.0}},
+        {{PortSide::EAST, 10.0}, {PortSide::NORTH, 0.0}},
+        {{PortSide::SOUTH, 40.0}, {PortSide::WEST, 5.0}},
+        {{PortSide::UNDEFINED, 7.0}, {PortSide::UNDEFINED, 3.0}},
+    };
+    for (const auto& [from, to] : cases) {
+        BkGraph g;
+        const LNodeId a = g.node_at(g.layer(), 40), b = g.node_at(g.layer(), 20);
+        g.edge(g.port(a, from.side, {}, {10.0, from.y}), g.port(b, to.side, {}, {10.0, to.y}));
+        place(g);
+        EXPECT_EQ(y_of(g, a) + from.y, y_of(g, b) + to.y) << static_cast<int>(from.side) << static_cast<int>(to.side);
+    }
+}
+
 TEST(NetworkSimplexPlacer, PortAttachmentsBecomeWhole) {
     BkGraph g;
     const LNodeId a = g.node_at(g.layer(), 30), b = g.node_at(g.layer(), 30);
