@@ -258,16 +258,17 @@ def unrouted_edges(doc):
         return node
 
     radial = {}  # laid-out node id -> the ids of the edges its radial run routes
+    incoming, outgoing = set(), {}  # nodes with an edge in (at them or their ports); edges out of each
 
     def radial_routes(level):
-        incoming, outgoing = set(), {}
-        for edge, _ in contained:
-            for end in edge.get("targets", []):
-                if node_of(end) is not None:
-                    incoming.add(node_of(end).get("id"))
-            for end in edge.get("sources", []):
-                if node_of(end) is not None:
-                    outgoing.setdefault(node_of(end).get("id"), []).append(edge)
+        if not incoming and not outgoing:
+            for edge, _ in contained:
+                for end in edge.get("targets", []):
+                    if node_of(end) is not None:
+                        incoming.add(node_of(end).get("id"))
+                for end in edge.get("sources", []):
+                    if node_of(end) is not None:
+                        outgoing.setdefault(node_of(end).get("id"), []).append(edge)
         root = next((c for c in level.get("children", []) if c.get("id") not in incoming), None)
         routed, seen, todo = set(), set(), [root] if root is not None else []
         while todo:
