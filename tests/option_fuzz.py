@@ -14,7 +14,9 @@ Every case must hold, whatever the options:
 - finite numbers in the output when every number and option value of the input is finite
   (NaN, Infinity and 1e308 in an option count as non-finite input: such a case may fail with a
   RuntimeError or give null coordinates, but never abort or hang);
-- every node, port, edge and label id of the input in the output, in the same kind.
+- every node, port, edge and label id of the input in the output, in the same kind;
+- a route (an edge section) on every edge that the algorithm laying out its ends promises one, when
+  every number and option value of the input is finite (see `unrouted_edges`).
 
     python3 tests/option_fuzz.py --seconds 600            # fuzz from random seeds, print counts
     python3 tests/option_fuzz.py --seeds 0-999            # a fixed range of seeds
@@ -165,6 +167,163 @@ def non_finite_paths(doc):
     return sorted(found)
 
 
+# The edges each algorithm gives a section, when their two ends are children of the node it lays out
+# (a port standing for its node), named by the edge's ends s and t and the laid-out node's options:
+# the layered algorithm every edge it imports (also those that reach into nested graphs laid out in
+# the same run, and those from a port of the laid-out node; see `unrouted_edges`); the tree algorithm
+# every edge but a self-loop, unless its edge routing mode is NONE; force and stress every edge but a
+# self-loop; random, RidIv (which creates an empty section where it finds none) and both VOVaV
+# algorithms every edge. Radial routes the edges it meets walking down from its root along edges that
+# leave a node itself (not one of its ports). Fixed, box, rectangle packing and top-down packing
+# route nothing.
+def _routes_all(node, s, t):
+    return True
+
+
+def _routes_all_but_self_loops(node, s, t):
+    return s is not t
+
+
+def _routes_tree(node, s, t):
+    return s is not t and _option(node, "zevizu.edgeRoutingMode") != "NONE"
+
+
+ROUTING_RULES = {"layered": _routes_all, "zevizu": _routes_tree, "force": _routes_all_but_self_loops,
+                 "stress": _routes_all_but_self_loops, "random": _routes_all, "ridiv": _routes_all,
+                 "vovavCompaction": _routes_all, "vovavOverlap": _routes_all}
+
+
+def _option(element, key):
+    """An option of a laid-out element as the output writes it (text), or None."""
+    value = element.get("layoutOptions", {}).get(R + key)
+    return value.strip() if isinstance(value, str) else value
+
+
+def _flag(element, key):
+    value = _option(element, key)
+    return value is True or value == "true"
+
+
+def unrouted_edges(doc):
+    """The ids of the edges of a laid-out graph that came back without a section although the graph
+    they lie in was laid out by an algorithm that gives them one (ROUTING_RULES, radial).
+
+    An edge counts when it has one source and one target, it and its end nodes are not `noLayout`,
+    it is not an inside self-loop, and its two end nodes are children of one node P (a port stands
+    for its node) that was laid out: P and its ancestors are not `noLayout` and P's algorithm was
+    resolved. When P is a nested level that a layered run with INCLUDE_CHILDREN laid out together
+    with the levels above it, that run's rule applies, and the run also promises a route to an edge
+    whose ends lie in two of its levels, or that leaves a port of the run's own node (not the root)
+    for one of its levels. Everything is read from the output, which carries the options the engine
+    resolved (the algorithm, the hierarchy handling)."""
+    parent, nodes, owner, contained = {}, {}, {}, []
+    stack = [(doc, None)]
+    while stack:
+        node, up = stack.pop()
+        if node.get("id") in nodes or node.get("id") in owner:
+            return []  # ids used twice: ends cannot be told apart
+        nodes[node.get("id")] = node
+        parent[node.get("id")] = up
+        for port in node.get("ports", []):
+            if port.get("id") in nodes or port.get("id") in owner:
+                return []
+            owner[port.get("id")] = node.get("id")
+        contained.extend((edge, node) for edge in node.get("edges", []))
+        stack.extend((child, node) for child in node.get("children", []))
+
+    def node_of(end):
+        return nodes.get(owner.get(end, end))
+
+    def algorithm(node):
+        resolved = _option(node, "resolvedAlgorithm")
+        return resolved.rsplit(R, 1)[-1] if isinstance(resolved, str) and R in resolved else None
+
+    def blocked(node):
+        """Whether the node or one above it is `noLayout`: then nothing below it is laid out."""
+        while node is not None:
+            if _flag(node, "noLayout"):
+                return True
+            node = parent[node.get("id")]
+        return False
+
+    def included(node):
+        """Whether the node's children are laid out by the layered run of a node above it."""
+        up = parent[node.get("id")]
+        return (up is not None and _option(node, "hierarchyHandling") == "INCLUDE_CHILDREN"
+                and _option(up, "hierarchyHandling") == "INCLUDE_CHILDREN" and algorithm(up) == "layered")
+
+    def run_of(node):
+        while included(node):
+            node = parent[node.get("id")]
+        return node
+
+    radial = {}  # laid-out node id -> the ids of the edges its radial run routes
+    incoming, outgoing = set(), {}  # nodes with an edge in (at them or their ports); edges out of each
+
+    def radial_routes(level):
+        if not incoming and not outgoing:
+            for edge, _ in contained:
+                for end in edge.get("targets", []):
+                    if node_of(end) is not None:
+                        incoming.add(node_of(end).get("id"))
+                for end in edge.get("sources", []):
+                    if node_of(end) is not None:
+                        outgoing.setdefault(node_of(end).get("id"), []).append(edge)
+        root = next((c for c in level.get("children", []) if c.get("id") not in incoming), None)
+        routed, seen, todo = set(), set(), [root] if root is not None else []
+        while todo:
+            n = todo.pop()
+            if n.get("id") in seen:
+                continue
+            seen.add(n.get("id"))
+            for edge in outgoing.get(n.get("id"), []):
+                ends = [node_of(e) for e in edge.get("sources", []) + edge.get("targets", [])]
+                if edge["sources"][0] in owner or not edge.get("targets") or None in ends:
+                    continue
+                if any(parent[e.get("id")] is not parent[ends[0].get("id")] for e in ends):
+                    continue  # hierarchical: skipped, and not followed
+                routed.add(edge.get("id"))
+                todo.append(node_of(edge["targets"][0]))
+        return routed
+
+    missing = []
+    for edge, container in contained:
+        if edge.get("sections") or _flag(edge, "noLayout") or _flag(edge, "insideSelfLoops.yo"):
+            continue
+        if len(edge.get("sources", [])) != 1 or len(edge.get("targets", [])) != 1:
+            continue
+        s, t = node_of(edge["sources"][0]), node_of(edge["targets"][0])
+        if s is None or t is None or _flag(s, "noLayout") or _flag(t, "noLayout"):
+            continue
+        up_s, up_t = parent[s.get("id")], parent[t.get("id")]
+        if up_s is not None and up_s is up_t:
+            run = run_of(up_s)
+            if blocked(up_s) or algorithm(run) is None or container is not up_s:
+                continue
+            kind = algorithm(run)
+            if kind == "radial":
+                if run.get("id") not in radial:
+                    radial[run.get("id")] = radial_routes(run)
+                promised = edge.get("id") in radial[run.get("id")]
+            else:
+                promised = kind in ROUTING_RULES and ROUTING_RULES[kind](up_s, s, t)
+        else:
+            # Ends on two levels: only a layered run that imports both ends routes the edge.
+            run = run_of(container)
+            if blocked(container) or algorithm(run) != "layered":
+                continue
+
+            def imported(end, n):
+                if n is run:
+                    return end in owner and parent[run.get("id")] is not None
+                up = parent[n.get("id")]
+                return up is not None and not blocked(up) and run_of(up) is run
+            promised = imported(edge["sources"][0], s) and imported(edge["targets"][0], t)
+        if promised:
+            missing.append(edge.get("id"))
+    return sorted(str(m) for m in missing)
+
+
 def check(text):
     """Lays one RUV JSON text out in this process; returns the outcome as a dict ("kind" first)."""
     import morvik._native as native
@@ -176,7 +335,8 @@ def check(text):
         return {"kind": "abort", "message": f"{type(e).__name__}: {e}"}
     laid_out = json.loads(out)
     lost = sorted(f"{k} {i}" for k, i in element_ids(json.loads(text)) - element_ids(laid_out))
-    return {"kind": "ok", "non_finite": non_finite_paths(laid_out)[:5], "lost": lost[:5]}
+    return {"kind": "ok", "non_finite": non_finite_paths(laid_out)[:5], "lost": lost[:5],
+            "unrouted": unrouted_edges(laid_out)[:5]}
 
 
 class Worker:
@@ -213,7 +373,7 @@ class Worker:
 
 
 def verdict(result, finite_input):
-    """The fault a result shows ("abort", "hang", "crash", "non-finite", "lost"), or None."""
+    """The fault a result shows ("abort", "hang", "crash", "non-finite", "lost", "unrouted"), or None."""
     if result["kind"] in ("abort", "hang", "crash"):
         return result["kind"]
     if result["kind"] == "ok":
@@ -221,6 +381,8 @@ def verdict(result, finite_input):
             return "lost"
         if result["non_finite"] and finite_input:
             return "non-finite"
+        if result["unrouted"] and finite_input:
+            return "unrouted"
     return None
 
 
@@ -318,7 +480,7 @@ def main(argv):
         start = random.SystemRandom().randrange(2**40)
         seeds = iter(range(start, start + 2**40))
     deadline = time.monotonic() + args.seconds if args.seconds else None
-    columns = ["cases", "ok", "error", "abort", "hang", "crash", "non-finite", "lost"]
+    columns = ["cases", "ok", "error", "abort", "hang", "crash", "non-finite", "lost", "unrouted"]
     counts = {a: dict.fromkeys(columns, 0) for a in ALGORITHMS}
     errors = {}
     faults = 0
@@ -338,12 +500,13 @@ def main(argv):
             fault = verdict(result, finite_input)
             if fault is None:
                 continue
-            if fault in ("non-finite", "lost"):
+            if fault in ("non-finite", "lost", "unrouted"):
                 row[fault] += 1
             faults += 1
             print(f"seed {seed} {algorithm}: {fault} {result.get('message', '')}"
                   f"{result.get('non_finite', '') if fault == 'non-finite' else ''}"
-                  f"{result.get('lost', '') if fault == 'lost' else ''}", flush=True)
+                  f"{result.get('lost', '') if fault == 'lost' else ''}"
+                  f"{result.get('unrouted', '') if fault == 'unrouted' else ''}", flush=True)
             if args.out:
                 os.makedirs(args.out, exist_ok=True)
                 with open(os.path.join(args.out, f"{fault}_{algorithm}_{seed}.json"), "w", encoding="utf-8") as f:

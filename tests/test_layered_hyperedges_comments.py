@@ -8,6 +8,7 @@ import json
 import pytest
 
 import morvik._native as native
+import option_fuzz
 
 CORE = "org.vedidiz.ruv."
 LAYERED = CORE + "layered."
@@ -183,6 +184,99 @@ def test_unattached_boxes_are_laid_out_as_nodes():
     for e in result["edges"]:
         [section] = e["sections"]
         assert section["incomingShape"] == e["sources"][0]
+
+
+def labelled(e, width=30, height=10):
+    e["labels"] = [{"id": e["id"] + "L", "text": "l", "width": width, "height": height}]
+    return e
+
+
+def with_ports(n, *ports):
+    n["ports"] = [{"id": p, "width": 4, "height": 4, **({"layoutOptions": {CORE + "port.side": side}} if side else {})}
+                  for p, side in ports]
+    return n
+
+
+def compound(n, children, edges, **options):
+    n["children"], n["edges"] = children, edges
+    n.setdefault("layoutOptions", {}).update(options)
+    return n
+
+
+def on_shape(point, shape):
+    """Whether the point lies on the box of the node or of one of its ports (all relative to the
+    node's level)."""
+    boxes = [(shape["x"], shape["y"], shape["width"], shape["height"])]
+    boxes += [(shape["x"] + p["x"], shape["y"] + p["y"], p["width"], p["height"]) for p in shape.get("ports", [])]
+    return any(x - 1e-9 <= point["x"] <= x + w + 1e-9 and y - 1e-9 <= point["y"] <= y + h + 1e-9
+               for x, y, w, h in boxes)
+
+
+def levels(result):
+    stack = [result]
+    while stack:
+        level = stack.pop()
+        yield level
+        stack.extend(level.get("children", []))
+
+
+# Boxes next to a label dummy, a breaking point of graph wrapping, in every direction, under other
+# routers, several on one node, on labelled edges, in nested graphs laid out with their parents, on a
+# compound node's port: each comes back above or below its node, linked to it by a section without
+# bend points. Boxes whose edge reaches into a nested graph, or ends at a north or south port of the
+# graph's own node, stay nodes and are routed like them.
+LABEL_DUMMY = ([with_ports(node("a", 60, 100), ("p", None)), comment("c", 40, 50), node("m", 10, 60), node("z", 60, 25)],
+               [edge("ec", "c", "m"), labelled(edge("e1", "p", "z")), edge("e2", "m", "z")])
+COMMENT_CASES = {
+    **{f"label dummy {d}": (*LABEL_DUMMY, {CORE + "direction": d}, ["c"]) for d in ("RIGHT", "DOWN", "LEFT", "UP")},
+    **{f"label dummy {r}": (*LABEL_DUMMY, {CORE + "edgeRouting": r}, ["c"]) for r in ("POLYLINE", "SPLINES")},
+    **{f"{w} wrapping": ([with_ports(node("n", 51, 10), ("p", None)), comment("c", 58, 6)], [edge("ec", "c", "p")],
+                         {LAYERED + "wrapping.strategy": w}, ["c"]) for w in ("MULTI_EDGE", "SINGLE_EDGE")},
+    "several labelled boxes": ([node("a"), node("m"), node("b"), *(comment(f"c{i}", 10 * i, 10) for i in (1, 2, 3))],
+                               [labelled(edge("e", "a", "b")), edge("e1", "a", "m"), edge("e2", "m", "b"),
+                                *(labelled(edge(f"ec{i}", f"c{i}", "m"), 5, 5) for i in (1, 2, 3))], {},
+                               ["c1", "c2", "c3"]),
+    "nested with its parent": (
+        [compound(node("outer"), [with_ports(node("a"), ("p", None)), node("m"), node("z"), comment("c")],
+                  [edge("ec", "c", "m"), labelled(edge("e1", "p", "z")), edge("e2", "m", "z")]), node("x")],
+        [edge("e", "x", "outer")], {CORE + "hierarchyHandling": "INCLUDE_CHILDREN"}, ["c"]),
+    "on a compound node's port": (
+        [with_ports(compound(node("outer"), [node("in")], []), ("p", None)), comment("c"), node("x"), node("y")],
+        [edge("ec", "p", "c"), edge("e", "outer", "x"), edge("into", "y", "in")],
+        {CORE + "hierarchyHandling": "INCLUDE_CHILDREN"}, ["c"]),
+    "edge into a nested node": (
+        [compound(node("outer"), [node("in"), node("in2")], [edge("ie", "in", "in2")]), comment("c"), node("x")],
+        [edge("ec", "c", "in2"), edge("e", "x", "outer")], {CORE + "hierarchyHandling": "INCLUDE_CHILDREN"}, []),
+    "north port of the graph's node": (
+        [with_ports(compound(node("outer", 60, 50), [node("in"), comment("c")], [edge("ec", "P", "c")],
+                             **{CORE + "portConstraints": "FIXED_SIDE"}), ("P", "NORTH")), node("x")],
+        [edge("e", "x", "P")], {}, []),
+}
+
+
+@pytest.mark.parametrize("name", COMMENT_CASES)
+def test_every_comment_edge_gets_its_route(name):
+    children, edges, options, attached = COMMENT_CASES[name]
+    result = lay_out(graph(json.loads(json.dumps(children)), json.loads(json.dumps(edges)), **options))
+    assert option_fuzz.unrouted_edges(result) == []
+    for level in levels(result):
+        nodes = by_id(level.get("children", []))
+        owner = {p["id"]: n for n in nodes.values() for p in n.get("ports", [])}
+        for e in level.get("edges", []):
+            box = nodes.get(e["sources"][0]) if e["sources"][0] in attached else nodes.get(e["targets"][0])
+            if box is None or box["id"] not in attached:
+                continue
+            other = e["targets"][0] if box["id"] == e["sources"][0] else e["sources"][0]
+            n = owner.get(other) or nodes[other]
+            [section] = e["sections"]
+            assert not section.get("bendPoints")
+            ends = (section["startPoint"], section["endPoint"])
+            box_end, node_end = ends if box["id"] == e["sources"][0] else ends[::-1]
+            assert on_shape(box_end, box) and on_shape(node_end, n)
+            apart = (box["y"] + box["height"] <= n["y"] or n["y"] + n["height"] <= box["y"],
+                     box["x"] + box["width"] <= n["x"] or n["x"] + n["width"] <= box["x"])
+            vertical = options.get(CORE + "direction") in ("DOWN", "UP")
+            assert apart[1] if vertical else apart[0]
 
 
 # Interactive external ports

@@ -181,3 +181,34 @@ def test_sizes_beyond_the_doubles_give_a_message():
     graph = ridiv([{"id": "a", "x": 1e300, "width": 1e300, "height": 1e300}, {"id": "b", "width": 1, "height": 1}])
     with pytest.raises(RuntimeError, match="^RidIv: the components' sizes give no finite cell size$"):
         lay_out(graph)
+
+
+# A value that is not finite in an option the packing reads is named in the message: the padding
+# (whose sides, also huge finite ones, then give no finite packed size), the component spacing and an
+# edge's thickness (which widen the components past any cell size).
+@pytest.mark.parametrize("options, edge_options, message", [
+    ({"org.vedidiz.ruv.padding": "[top=NaN,left=12,bottom=12,right=12]"}, {},
+     "RidIv: the padding [top=NaN,left=12,bottom=12,right=12] gives the packing no finite size; "
+     "choose finite values for org.vedidiz.ruv.padding"),
+    ({"org.vedidiz.ruv.padding": "[top=1e308,left=-Infinity,bottom=1e308,right=0]"}, {},
+     "RidIv: the padding [top=1e+308,left=-Infinity,bottom=1e+308,right=0] gives the packing no finite size; "
+     "choose finite values for org.vedidiz.ruv.padding"),
+    ({"spacing.componentComponent": "Infinity"}, {},
+     "RidIv: the component spacing Infinity gives no finite cell size; "
+     "choose a finite org.vedidiz.ruv.spacing.componentComponent"),
+    ({}, {"org.vedidiz.ruv.edge.thickness": "-Infinity"},
+     "RidIv: the thickness -Infinity of edge 'e' gives no finite cell size; choose a finite org.vedidiz.ruv.edge.thickness"),
+])
+def test_a_value_that_is_not_finite_is_named(options, edge_options, message):
+    children = [{"id": "a", "width": 30, "height": 20}, {"id": "b", "x": 60, "width": 30, "height": 20}]
+    edge = {"id": "e", "sources": ["a"], "targets": ["b"], "layoutOptions": edge_options}
+    with pytest.raises(RuntimeError) as error:
+        lay_out({"id": "root", "layoutOptions": {"algorithm": "ridiv", **options}, "children": children,
+                 "edges": [edge]})
+    assert str(error.value) == message
+
+
+def test_a_not_a_number_thickness_that_the_packing_passes_over_still_lays_out():
+    children = [{"id": "a", "width": 30, "height": 20}, {"id": "b", "x": 60, "width": 30, "height": 20}]
+    edge = {"id": "e", "sources": ["a"], "targets": ["b"], "layoutOptions": {"org.vedidiz.ruv.edge.thickness": "NaN"}}
+    finite_layout(lay_out(ridiv(children, [edge])))

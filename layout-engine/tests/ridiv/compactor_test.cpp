@@ -5,10 +5,12 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "alg_ridiv/compactor/compactor.hpp"
 #include "alg_ridiv/compactor/dc_polyomino.hpp"
 #include "graph/property.hpp"
+#include "graph/spacing.hpp"
 
 namespace {
 
@@ -95,6 +97,43 @@ TEST(RidivCompaction, AspectRatio) {
         dc.properties.set(ASPECT_RATIO, c.ratio);
         ASSERT_TRUE(compact(dc).has_value()) << c.ratio;
         EXPECT_EQ(dc.dimensions, c.dimensions) << c.ratio;
+    }
+}
+
+// A packed size beyond the doubles names its cause: a padding whose sides add up past them, or
+// sizes that leave no cell size (which the provider, knowing the spacing and the edges, may name).
+TEST(RidivCompaction, FailuresSayWhatLeftTheDoubles) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const morvik::graph::Property<morvik::graph::Spacing> padding{"org.vedidiz.ruv.padding"};
+    struct Case {
+        morvik::graph::Spacing padding;
+        double size;
+        std::string message;
+        bool sizes;
+    };
+    const std::vector<Case> cases = {
+        {{nan, 12, 12, 12}, 100,
+         "RidIv: the padding [top=NaN,left=12,bottom=12,right=12] gives the packing no finite size; "
+         "choose finite values for org.vedidiz.ruv.padding",
+         false},
+        {{12, 12, 1e308, 1e308}, 100,
+         "RidIv: the padding [top=12,left=1e+308,bottom=12,right=1e+308] gives the packing no finite size; "
+         "choose finite values for org.vedidiz.ruv.padding",
+         false},
+        {{12, 12, -inf, 0}, 100,
+         "RidIv: the padding [top=12,left=-Infinity,bottom=12,right=0] gives the packing no finite size; "
+         "choose finite values for org.vedidiz.ruv.padding",
+         false},
+        {{12, 12, 12, 12}, 1e300, "RidIv: the components' sizes give no finite cell size", true},
+    };
+    for (const Case& c : cases) {
+        DCGraph dc = one_rectangle(0, 0, c.size, c.size);
+        dc.properties.set(padding, c.padding);
+        const auto result = compact(dc);
+        ASSERT_FALSE(result.has_value()) << c.message;
+        EXPECT_EQ(result.error().message, c.message);
+        EXPECT_EQ(result.error().sizes, c.sizes);
     }
 }
 

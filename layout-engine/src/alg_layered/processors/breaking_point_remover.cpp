@@ -145,9 +145,14 @@ void remove_one(LGraphArena& store, const BPInfo& r, EdgeRouting routing, std::v
 }
 
 // Drops from the layers' lists the nodes that no longer name the layer, keeping the others' order.
+// Attached comment boxes, put back into their node's layer list after routing without a layer of
+// their own, are no such nodes and stay.
 void clean_layers(LGraphArena& store, const std::vector<LayerId>& layers) {
     for (LayerId layer : layers) {
-        std::erase_if(store.layer(layer).nodes, [&](LNodeId node) { return store.node(node).layer != layer; });
+        std::erase_if(store.layer(layer).nodes, [&](LNodeId n) {
+            const graph::LNode& node = store.node(n);
+            return node.layer ? *node.layer != layer : !node.properties.has(ip::COMMENT_CONN_PORT);
+        });
     }
 }
 

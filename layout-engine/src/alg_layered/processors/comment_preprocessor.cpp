@@ -96,26 +96,44 @@ ip::LNodeIds& choose_list(LGraphArena& store, LNodeId node, bool top, Preference
     return first.size() <= second.size() ? first : second;
 }
 
-// Takes the edge off the node's port `o` and the port off the node. A north/south port dummy that
-// stands for the port leaves its layer (and an emptied layer its graph); one without a layer stays
-// where it is.
+// Whether the port carries its edges on into the node's nested graph: the dummy that stands for it
+// there has edges of its own.
+bool leads_inside(const LGraphArena& store, LPortId port) {
+    const std::optional<LNodeId> dummy = store.port(port).properties.try_get(ip::PORT_DUMMY);
+    return dummy && std::ranges::any_of(store.node(*dummy).ports,
+                                        [&](LPortId p) { return edge_count(store.port(p)) != 0; });
+}
+
+// Whether the node is the dummy of an external port on the north or south side. With fixed port
+// sides such a dummy leaves its layer for stand-ins before the nodes are ordered and comes back only
+// after the boxes are put back, so a box can be neither placed next to it nor linked to it.
+bool is_north_south_external_port(const LGraphArena& store, LNodeId node) {
+    const graph::LNode& n = store.node(node);
+    if (n.node_type != graph::NodeType::EXTERNAL_PORT) return false;
+    const PortSide side = n.properties.get(ip::EXT_PORT_SIDE);
+    return side == PortSide::NORTH || side == PortSide::SOUTH;
+}
+
+// Takes the edge off the node's port `o` and the port off the node. The dummy that stands for the
+// port inside the node's nested graph (one without edges there) goes too: it leaves its layer, and an
+// emptied layer its graph, whichever way the edge ran, so that the nested graph keeps a dummy for
+// exactly the ports its node keeps. A dummy without a layer stays where it is.
 void detach(LGraphArena& store, LEdgeId edge, LPortId o) {
     if (store.edge(edge).target == o) {
         store.edge_set_target(edge, std::nullopt);
-        if (edge_count(store.port(o)) == 0) store.port_set_node(o, std::nullopt);
-        if (const std::optional<LNodeId> dummy = store.port(o).properties.try_get(ip::PORT_DUMMY)) {
-            if (const std::optional<graph::LayerId> layer = store.node(*dummy).layer) {
-                store.node_set_layer(*dummy, std::nullopt);
-                if (store.layer(*layer).nodes.empty()) {
-                    const std::optional<graph::LGraphId> owner = store.layer(*layer).graph;
-                    if (!owner) fail("layer without graph");
-                    std::erase(store.graph(*owner).layers, *layer);
-                }
-            }
-        }
     } else {
         store.edge_set_source(edge, std::nullopt);
-        if (edge_count(store.port(o)) == 0) store.port_set_node(o, std::nullopt);
+    }
+    if (edge_count(store.port(o)) == 0) store.port_set_node(o, std::nullopt);
+    if (const std::optional<LNodeId> dummy = store.port(o).properties.try_get(ip::PORT_DUMMY)) {
+        if (const std::optional<graph::LayerId> layer = store.node(*dummy).layer) {
+            store.node_set_layer(*dummy, std::nullopt);
+            if (store.layer(*layer).nodes.empty()) {
+                const std::optional<graph::LGraphId> owner = store.layer(*layer).graph;
+                if (!owner) fail("layer without graph");
+                std::erase(store.graph(*owner).layers, *layer);
+            }
+        }
     }
     store.edge(edge).bend_points.clear();
 }
@@ -146,7 +164,12 @@ StepResult process(LGraphArena& store, graph::LGraphId graph_id) {
         const std::optional<LNodeId> annotated =
             count == 1 && edge_count(store.port(*opposite)) == 1 ? std::optional(owner_of(store, *opposite))
                                                                   : std::nullopt;
-        if (!annotated || is_comment_box(store, *annotated)) {
+        // A box whose edge leads on into the nested graph of the node at its far end annotates a node
+        // in there, not that node, and one whose edge ends at a north or south external port has no
+        // node to sit by: both stay in the graph, their edges routed like any other. (Taking the port
+        // off the node would leave the nested graph's ends of the edge without their port.)
+        if (!annotated || is_comment_box(store, *annotated) || leads_inside(store, *opposite) ||
+            is_north_south_external_port(store, *annotated)) {
             // The box stays an ordinary node: edges that continue beyond their far end turn around.
             std::vector<LEdgeId> reversed;
             for (LPortId port : store.node(box).ports) {

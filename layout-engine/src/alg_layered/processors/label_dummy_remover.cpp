@@ -71,6 +71,16 @@ void place_labels(LGraphArena& store, LNodeId node, const ip::LLabelIds& labels,
     }
 }
 
+// Takes the dummies whose layer was cleared out of the layer's list in one pass, keeping the other
+// nodes' order. Attached comment boxes, put back into the list after routing without a layer of
+// their own, stay.
+void drop_removed_dummies(LGraphArena& store, graph::LayerId layer) {
+    std::erase_if(store.layer(layer).nodes, [&](LNodeId n) {
+        const graph::LNode& node = store.node(n);
+        return !node.layer && !node.properties.has(ip::COMMENT_CONN_PORT);
+    });
+}
+
 }  // namespace
 
 StepResult process(LGraphArena& store, graph::LGraphId graph_id) {
@@ -89,9 +99,7 @@ StepResult process(LGraphArena& store, graph::LGraphId graph_id) {
             const std::optional<LEdgeId> edge = origin ? origin->as_ledge() : std::nullopt;
             if (!edge) {
                 // Dummies met earlier stay placed and joined.
-                if (any) {
-                    std::erase_if(store.layer(layer).nodes, [&](LNodeId n) { return !store.node(n).layer; });
-                }
+                if (any) drop_removed_dummies(store, layer);
                 return std::unexpected("label dummy without LEdge origin: " +
                                        (origin ? ip::debug_text(*origin) : std::string("none")));
             }
@@ -107,8 +115,7 @@ StepResult process(LGraphArena& store, graph::LGraphId graph_id) {
             store.node(node).layer = std::nullopt;
             any = true;
         }
-        // Taking the dummies out in one pass keeps the other nodes' order.
-        if (any) std::erase_if(store.layer(layer).nodes, [&](LNodeId n) { return !store.node(n).layer; });
+        if (any) drop_removed_dummies(store, layer);
     }
     return {};
 }

@@ -10,6 +10,7 @@
 #include "alg_ridiv/ridiv_options.hpp"
 #include "core/javacompat/int_arithmetic.hpp"
 #include "core/options_gen/core_options.hpp"
+#include "graph/spacing.hpp"
 
 namespace morvik::alg_ridiv::compactor {
 
@@ -47,12 +48,37 @@ double aspect_ratio(const DCGraph& graph) {
     return *stored;
 }
 
+// The message for a packed size beyond the doubles: the padding when its sums are not finite, the
+// aspect ratio when one stretched the cells, else the components' sizes.
+std::string extent_message(const graph::Spacing& padding, double a) {
+    if (!std::isfinite(padding.horizontal()) || !std::isfinite(padding.vertical())) {
+        return "RidIv: the padding [top=" + number_text(padding.top) + ",left=" + number_text(padding.left) +
+               ",bottom=" + number_text(padding.bottom) + ",right=" + number_text(padding.right) +
+               "] gives the packing no finite size; choose finite values for org.vedidiz.ruv.padding";
+    }
+    if (a != 1.0) {
+        return "RidIv: the aspect ratio " + number_text(a) +
+               " stretches the packing past finite coordinates; choose an aspectRatio nearer 1";
+    }
+    return "RidIv: the components' sizes stretch the packing past finite coordinates";
+}
+
 }  // namespace
 
-std::expected<std::string, std::string> compact(DCGraph& graph) {
+std::string number_text(double x) {
+    if (std::isnan(x)) return "NaN";
+    if (std::isinf(x)) return x > 0.0 ? "Infinity" : "-Infinity";
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, x).ptr;
+    return std::string(text, end);
+}
+
+std::expected<std::string, CompactionFailure> compact(DCGraph& graph) {
     const double s = cell_side(graph);
     // Sizes beyond the range of doubles (or not numbers) leave no cell size to draw with.
-    if (!std::isfinite(s)) return std::unexpected("RidIv: the components' sizes give no finite cell size");
+    if (!std::isfinite(s)) {
+        return std::unexpected(CompactionFailure{"RidIv: the components' sizes give no finite cell size", true});
+    }
     const bool fill = graph.properties.try_get_by_id<bool>(options::POLYOMINO_FILL.id())
                           .value_or(options::POLYOMINO_FILL.make_default());
     const double a = aspect_ratio(graph);
@@ -70,17 +96,15 @@ std::expected<std::string, std::string> compact(DCGraph& graph) {
 
     poly::Grid packing = poly::create_packing_grid(pieces, fill, a);
     const auto order = poly::pack_polyominoes(pieces, packing, {1, 0, poly::SuccessorKind::HALF_PLANE_RING_LINES});
-    if (!order) return std::unexpected(order.error());
+    if (!order) return std::unexpected(CompactionFailure{order.error()});
 
     const poly::CellBounds filled = packing.get_filled_bounds();
     const graph::Spacing padding = *graph.properties.get_opt(options::PADDING);
     graph.dimensions = {cw * filled.width + padding.horizontal(), ch * filled.height + padding.vertical()};
-    // A finite aspect ratio far from 1 (1e-300, say) stretches the cells past the range of doubles.
+    // A padding that is not finite (or whose sides add up past the doubles), or cells stretched far by
+    // the aspect ratio, leave the packed size beyond finite coordinates.
     if (!std::isfinite(graph.dimensions.x) || !std::isfinite(graph.dimensions.y)) {
-        char ratio[32];
-        const auto end = std::to_chars(ratio, ratio + sizeof ratio, a).ptr;
-        return std::unexpected("RidIv: the aspect ratio " + std::string(ratio, end) +
-                               " stretches the packing past finite coordinates; choose an aspectRatio nearer 1");
+        return std::unexpected(CompactionFailure{extent_message(padding, a)});
     }
 
     std::string text = "[";

@@ -512,6 +512,24 @@ TEST(BreakingPointRemover, JoinsTheRoutesByTheRouting) {
     }
 }
 
+// After routing, the boxes of comments come back at the end of their node's layer without a layer of
+// their own; taking the breaking points out leaves them there.
+TEST(BreakingPointRemover, CommentBoxesBackInTheLayersStay) {
+    OneRecord f;
+    const std::vector<LayerId> layers = f.b.store.graph(f.b.graph).layers;
+    Nodes boxes;
+    for (LayerId layer : layers) {
+        const LNodeId box = f.b.store.create_node(f.b.graph);
+        const LPortId connection = f.b.port(f.b.node());
+        f.b.store.node(box).properties.set(ip::COMMENT_CONN_PORT, connection);
+        f.b.store.layer(layer).nodes.push_back(box);
+        boxes.push_back(box);
+    }
+    ASSERT_TRUE(remover::process(f.b.store, f.b.graph));
+    EXPECT_EQ(f.b.store.layer(layers[0]).nodes, (Nodes{f.src, boxes[0]}));
+    EXPECT_EQ(f.b.store.layer(layers[1]).nodes, (Nodes{f.tgt, boxes[1]}));
+}
+
 TEST(BreakingPointRemover, SplineRoutesAreJoinedAndTheMiddlePieceRunsBackwards) {
     for (const bool segment_store : {true, false}) {
         OneRecord f;

@@ -198,6 +198,20 @@ TEST(LabelDummyRemover, PlacesTheLabelsBesideTheEdge) {
     }
 }
 
+// After routing, the boxes of comments come back at the end of their node's layer without a layer of
+// their own; taking the label dummies out leaves them there.
+TEST(LabelDummyRemover, CommentBoxesBackInTheLayerStay) {
+    RemoverFixture f(Direction::RIGHT, LabelSide::ABOVE, {100, 40}, {30, 31});
+    const auto layer = f.b.store.graph(f.b.graph).layers[1];
+    const LNodeId box = f.b.store.create_node(f.b.graph);
+    const LPortId connection = f.b.port(f.b.node());
+    f.b.store.node(box).properties.set(ip::COMMENT_CONN_PORT, connection);
+    f.b.store.layer(layer).nodes.push_back(box);
+    f.remove();
+    EXPECT_EQ(f.b.store.layer(layer).nodes, std::vector<LNodeId>{box});
+    EXPECT_FALSE(f.b.store.node(f.dummy).layer);
+}
+
 TEST(LabelDummyRemover, PolylineKeepsTheDummyAsABendPoint) {
     for (const auto routing : {copt::EdgeRouting::POLYLINE, copt::EdgeRouting::ORTHOGONAL}) {
         RemoverFixture f(Direction::RIGHT, LabelSide::ABOVE, {100, 40}, {30, 31});

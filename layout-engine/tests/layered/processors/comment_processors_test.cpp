@@ -124,23 +124,66 @@ TEST(CommentPreprocessor, BoxesThatAnnotateNoSingleNodeStay) {
     EXPECT_TRUE(c.store.edge(onto).properties.get(ip::REVERSED));
 }
 
-// The node's port stood for a north/south port dummy: the dummy leaves its layer, and an emptied
-// layer leaves the graph; a dummy without a layer stays where it is.
+// The node's port stood for a dummy without edges: the dummy leaves its layer, and an emptied layer
+// leaves the graph, whichever way the box's edge runs; a dummy without a layer stays where it is.
 TEST(CommentPreprocessor, ThePortDummyOfTheDetachedPortLeavesItsLayer) {
-    for (int others : {0, 1, -1}) {
+    for (const bool from_box : {true, false}) {
+        for (int others : {0, 1, -1}) {
+            SCOPED_TRACE(testing::Message() << "from box " << from_box << ", others " << others);
+            Comments c;
+            const LNodeId n = c.node();
+            const LNodeId b = c.box();
+            const LEdgeId e = from_box ? c.link(b, n) : c.link(n, b);
+            const LPortId o = from_box ? *c.store.edge(e).target : *c.store.edge(e).source;
+            const LayerId l = c.layer();
+            const LNodeId dummy = others < 0 ? c.node() : c.node_in(l, {}, NodeType::NORTH_SOUTH_PORT);
+            if (others > 0) c.node_in(l);
+            c.port_dummy(o, dummy);
+            c.pre();
+            EXPECT_FALSE(c.store.node(dummy).layer.has_value());
+            EXPECT_EQ(c.store.layer(l).nodes.size(), others > 0 ? 1u : 0u);
+            EXPECT_EQ(c.store.graph(c.graph).layers.size(), others == 0 ? 0u : 1u);
+            EXPECT_EQ(c.top(n), Nodes{b});
+            EXPECT_FALSE(c.store.port(o).node.has_value());
+        }
+    }
+}
+
+// A box whose edge ends at a port that carries it on into the node's nested graph (the port's dummy
+// there has an edge), or at the dummy of a north or south external port, annotates no node of this
+// graph: it stays, its edge untouched. An east or west external port's dummy takes boxes like a node.
+TEST(CommentPreprocessor, BoxesOnPortsLeadingElsewhereStay) {
+    enum class Far { INTO_NESTED_GRAPH, EXTERNAL_NORTH, EXTERNAL_SOUTH, EXTERNAL_EAST, EXTERNAL_WEST };
+    for (const Far far : {Far::INTO_NESTED_GRAPH, Far::EXTERNAL_NORTH, Far::EXTERNAL_SOUTH, Far::EXTERNAL_EAST,
+                          Far::EXTERNAL_WEST}) {
+        SCOPED_TRACE(testing::Message() << "case " << static_cast<int>(far));
         Comments c;
-        const LNodeId n = c.node();
+        const bool external = far != Far::INTO_NESTED_GRAPH;
+        const LNodeId n = c.node({30.0, 30.0}, external ? NodeType::EXTERNAL_PORT : NodeType::NORMAL);
+        if (external) {
+            const PortSide side = far == Far::EXTERNAL_NORTH   ? PortSide::NORTH
+                                  : far == Far::EXTERNAL_SOUTH ? PortSide::SOUTH
+                                  : far == Far::EXTERNAL_EAST  ? PortSide::EAST
+                                                               : PortSide::WEST;
+            c.store.node(n).properties.set(ip::EXT_PORT_SIDE, side);
+        }
         const LNodeId b = c.box();
         const LEdgeId e = c.link(b, n);
-        const LayerId l = c.layer();
-        const LNodeId dummy = others < 0 ? c.node() : c.node_in(l, {}, NodeType::NORTH_SOUTH_PORT);
-        if (others > 0) c.node_in(l);
-        c.port_dummy(*c.store.edge(e).target, dummy);
+        const LPortId o = *c.store.edge(e).target;
+        if (!external) {
+            const LGraphId inner = c.nested(n);
+            const LayerId l = c.layer(inner);
+            const LNodeId dummy = c.node_in(l, {}, NodeType::EXTERNAL_PORT);
+            c.connect(dummy, c.node_in(l));
+            c.port_dummy(o, dummy);
+        }
         c.pre();
-        EXPECT_FALSE(c.store.node(dummy).layer.has_value());
-        EXPECT_EQ(c.store.layer(l).nodes.size(), others > 0 ? 1u : 0u);
-        EXPECT_EQ(c.store.graph(c.graph).layers.size(), others == 0 ? 0u : 1u);
-        EXPECT_EQ(c.top(n), Nodes{b});
+        const bool attached = far == Far::EXTERNAL_EAST || far == Far::EXTERNAL_WEST;
+        EXPECT_EQ(c.top(n).has_value(), attached);
+        EXPECT_EQ(c.store.node(b).properties.has(ip::COMMENT_CONN_PORT), attached);
+        EXPECT_EQ(c.layerless(), attached ? Nodes{n} : (Nodes{n, b}));
+        EXPECT_EQ(c.store.edge(e).target, attached ? std::nullopt : std::optional(o));
+        EXPECT_EQ(c.store.port(o).node, attached ? std::nullopt : std::optional(n));
     }
 }
 
