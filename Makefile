@@ -1,5 +1,5 @@
 # make test   : install what is missing, build, run the C++ and Python tests
-# make demo   : install, build, write example pictures into out/
+# make demo   : install, build the module, write example pictures into out/
 # make test-asan : the same tests built with AddressSanitizer and UBSan (clang, the build make fuzz
 #                  uses too); make test-asan-gcc: the same with gcc in a build of its own
 # make bench  : benchmarks
@@ -18,7 +18,7 @@ export CCACHE_NOHASHDIR ?= 1
 # or time stamps inside the header).
 export CCACHE_SLOPPINESS ?= pch_defines,time_macros
 
-.PHONY: deps build test test-cpp test-py test-asan test-asan-gcc demo bench wheel package-check fuzz clean
+.PHONY: deps build module test test-cpp test-py test-asan test-asan-gcc demo bench wheel package-check fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -29,11 +29,17 @@ $(BUILD)/build.ninja:
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Only the Python module (with the libraries it links), in the same folder: what the demo and the
+# option fuzzer need.
+module: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target morvik_native
+
 test-cpp: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# pytest-xdist spreads the Python tests over JOBS processes.
 test-py: build
-	PYTHONPATH=$(BUILD)/python $(PYTHON) -m pytest -q tests
+	PYTHONPATH=$(BUILD)/python $(PYTHON) -m pytest -q -n $(JOBS) tests
 
 test: test-cpp test-py
 
@@ -48,7 +54,7 @@ test-asan: deps $(SAN_BUILD)/build.ninja
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	$(SAN_ENV) scripts/run-gtest $(JOBS) $(SAN_BUILD)/*_tests
 	LD_PRELOAD="$$(scripts/instrumented-build preload $(SAN_BUILD))" $(SAN_ENV) \
-	  PYTHONPATH=$(SAN_BUILD)/python MORVIK_SANITIZED=1 $(PYTHON) -m pytest -q -p no:cacheprovider tests
+	  PYTHONPATH=$(SAN_BUILD)/python MORVIK_SANITIZED=1 $(PYTHON) -m pytest -q -p no:cacheprovider -n $(JOBS) tests
 
 $(ASAN_GCC_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_GCC_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVIK_SANITIZE=ON -DPython_EXECUTABLE=$$(command -v $(PYTHON))
@@ -57,9 +63,9 @@ test-asan-gcc: deps $(ASAN_GCC_BUILD)/build.ninja
 	cmake --build $(ASAN_GCC_BUILD) -j $(JOBS)
 	$(SAN_ENV) scripts/run-gtest $(JOBS) $(ASAN_GCC_BUILD)/*_tests
 	LD_PRELOAD="$$(g++ -print-file-name=libasan.so) $$(g++ -print-file-name=libubsan.so)" $(SAN_ENV) \
-	  PYTHONPATH=$(ASAN_GCC_BUILD)/python MORVIK_SANITIZED=1 $(PYTHON) -m pytest -q -p no:cacheprovider tests
+	  PYTHONPATH=$(ASAN_GCC_BUILD)/python MORVIK_SANITIZED=1 $(PYTHON) -m pytest -q -p no:cacheprovider -n $(JOBS) tests
 
-demo: build
+demo: module
 	PYTHONPATH=$(BUILD)/python $(PYTHON) examples/demo.py
 
 # layered_steps_bench is left out: it times the steps of one graph file named on its command line.
@@ -74,19 +80,21 @@ bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target $(CPP_BENCHES)
 	@for b in $(CPP_BENCHES); do echo "== $$b"; $(BUILD)/bench/$$b || exit 1; done
 
-# The manylinux wheel in dist/: built by pip, its shared libraries copied in by auditwheel.
-wheel: deps
-	scripts/build-wheel dist
+# The manylinux wheel in dist/: built by pip, its shared libraries copied in by auditwheel. Its
+# module is compiled in the Release build's folder with the same flags, so the wheel and `make build`
+# share every compiled object (`pip install .` compiles in build-wheel/ instead).
+wheel: deps $(BUILD)/build.ninja
+	scripts/build-wheel dist $(BUILD)
 
 # Builds that wheel and installs it into a fresh environment of every CPython >= 3.11 here.
-package-check: deps
-	scripts/package-check
+package-check: deps $(BUILD)/build.ninja
+	scripts/package-check $(BUILD)
 
 # Feeds arbitrary text to the JSON reader and the molecule reader under libFuzzer, ASan and UBSan;
 # then lays random graphs with random option sets out with every layout algorithm (tests/option_fuzz.py)
 # for as long, writing the failing cases into $(BUILD)/option-fuzz.
 FUZZ_SECONDS ?= 60
-fuzz: deps build
+fuzz: deps module
 	FUZZ_OUT=$(SAN_BUILD) fuzz/run.sh $(FUZZ_SECONDS)
 	PYTHONPATH=$(BUILD)/python $(PYTHON) tests/option_fuzz.py --seconds $(FUZZ_SECONDS) --out $(BUILD)/option-fuzz
 

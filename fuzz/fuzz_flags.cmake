@@ -3,8 +3,13 @@
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   message(FATAL_ERROR "MORVIK_FUZZ needs clang (libFuzzer), not ${CMAKE_CXX_COMPILER_ID}")
 endif()
-add_compile_options(-O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined
-                    -fno-sanitize-recover=undefined)
+# Debug information is line tables only: the sanitizers' and libFuzzer's stack traces name every
+# function, file and line from them, while full debug information made every compile up to a
+# tenth slower and the objects twice as large. The build type's own -g is dropped for that.
+set(CMAKE_C_FLAGS_DEBUG "")
+set(CMAKE_CXX_FLAGS_DEBUG "")
+add_compile_options(-O1 -gline-tables-only -fno-omit-frame-pointer
+                    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
 add_link_options(-fsanitize=address,undefined)
 
 # The code returns std::expected. libstdc++ 12 offers it only when the compiler announces C++20
