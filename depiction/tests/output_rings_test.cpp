@@ -113,8 +113,8 @@ TEST(OutputRings, PassesTwice) {
 
 // The collected polygons with each ring read as the collector tells.
 std::vector<Paths> collected(const Paths& rings, bool mirrored = false) {
-    // Rings as the general overlay gives them; tangled ones come back as they are.
-    Collector collector([](const Path& ring) { return Paths{ring}; });
+    // Rings as the general overlay gives them; redrawing gives them back as they are.
+    Collector collector([](const Paths& rings) { return rings; });
     for (const Path& ring : rings) collector.add(ring);
     std::vector<Paths> out;
     for (const auto& refs : collector.polygons(mirrored)) {
@@ -190,44 +190,53 @@ TEST(OutputRings, RolesAndTurnsComeFromTheNesting) {
     }
 }
 
-TEST(OutputRings, TangledRingsAreRedrawn) {
+TEST(OutputRings, TangledRingsBecomeTheFacesTheyBound) {
+    const Path three_triangles{{0, 0}, {10, 0}, {10, 10}, {0, 0}, {-10, 10}, {-10, 0}, {0, 0}, {0, -10}, {5, -10}};
     struct Case {
         const char* name;
-        Path ring;
-        bool tangled;
+        Paths rings;
+        std::size_t polygons;
+        long long twice_area;
     };
     const Case cases[] = {
-        {"through one point three times",
-         {{0, 0}, {10, 0}, {10, 10}, {0, 0}, {-10, 10}, {-10, 0}, {0, 0}, {0, -10}, {5, -10}},
-         true},
-        {"along one edge twice the same way",
-         {{0, 0}, {10, 0}, {10, 10}, {0, 0}, {10, 0}, {20, -10}, {20, 10}},
-         true},
+        {"three triangles through one point", {three_triangles}, 3, 100 + 100 + 50},
+        // Two triangles on either side of the edge they share, run twice the same way: one kite.
+        {"along one edge twice the same way", {{{0, 0}, {10, 0}, {5, 10}, {0, 0}, {10, 0}, {5, -10}}}, 1, 200},
+        // Two squares side by side, the edge between them run there and back: one rectangle.
         {"along one edge twice both ways",
-         {{0, 0}, {10, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 0}, {10, 10}, {0, 10}},
-         true},
-        {"a corner inside an edge that runs along another", TOUCHING, true},
-        {"through one point twice", FIGURE_EIGHT, false},
-        {"a corner inside an edge", {{0, 0}, {20, 0}, {20, 10}, {10, 0}, {0, 10}}, false},
-        {"simple", square(0, 0, 10), false},
+         {{{0, 0}, {10, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 0}, {10, 10}, {0, 10}}},
+         1,
+         400},
+        // The loop between the passes through (4, 4) lies against the rest along (5, 3)-(4, 4):
+        // one face.
+        {"a corner inside an edge that runs along another", {TOUCHING}, 1, 32 + 4},
+        // With a tangled ring among them, all rings become faces together: two squares that
+        // overlap along two of their edges bound where exactly one of them lies.
+        {"rings overlapping along their edges",
+         {three_triangles, square(100, 0, 10), square(105, 0, 10)},
+         5,
+         250 + 100 + 100},
     };
     for (const Case& c : cases) {
-        std::size_t redrawn = 0;
-        Collector collector([&](const Path& ring) {
-            ++redrawn;
-            return Paths{ring};
-        });
-        collector.add(c.ring);
-        EXPECT_EQ(redrawn, c.tangled ? 1u : 0u) << c.name;
+        const std::vector<Paths> polygons = collected(c.rings);
+        EXPECT_EQ(polygons.size(), c.polygons) << c.name;
+        __int128 total = 0;
+        std::vector<std::uint32_t> table;
+        for (const Paths& polygon : polygons) {
+            for (const Path& ring : polygon) {
+                total += grid_exact::twice_area(ring);
+                EXPECT_FALSE(passes_twice(ring, table)) << c.name;
+            }
+        }
+        EXPECT_EQ(static_cast<long long>(total), c.twice_area) << c.name;
     }
 }
 
 TEST(OutputRings, PolygonsBoundTheRegionWithTheRightSigns) {
     // Twice the areas bounded: the figure eight's lobes 200 + 200; the folded eight's 200 + 100,
-    // which as one ring would count 200 - 100; the touching ring's 32 + 4 (as one ring 32 - 4);
-    // the square's 800 less its touching hole's 80.
+    // which as one ring would count 200 - 100; the square's 800 less its touching hole's 80.
     const std::pair<Path, long long> cases[] = {
-        {FIGURE_EIGHT, 400}, {FOLDED_EIGHT, 300}, {CROSSED_EIGHT, 400}, {TOUCHING, 36}, {PINCHED_HOLE, 800 - 80}};
+        {FIGURE_EIGHT, 400}, {FOLDED_EIGHT, 300}, {CROSSED_EIGHT, 400}, {PINCHED_HOLE, 800 - 80}};
     for (const auto& [ring, twice_area] : cases) {
         __int128 total = 0;
         for (const Paths& polygon : collected({ring})) {

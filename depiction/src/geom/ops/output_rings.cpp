@@ -180,65 +180,128 @@ void add_loops(const Path& ring, Paths& out, std::vector<__int128>& areas) {
     close_loop(0);
 }
 
-// The ring with each corner that lies inside one of its other edges (the ring touches itself
-// there without passing through the point twice) added to that edge as well, so that the touch
-// becomes a point the ring passes twice; absent when the ring has no such corner. Edges are swept
-// along x against the corners.
-std::optional<Path> with_touches_as_corners(const Path& ring) {
-    const std::size_t n = ring.size();
-    struct Span {
-        cInt xmin;
-        cInt xmax;
-        std::uint32_t edge;  // from ring[edge] to the next corner
-    };
-    std::vector<Span> spans(n);
-    std::vector<std::uint32_t> corners(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const IntPoint& a = ring[i];
-        const IntPoint& b = ring[i + 1 < n ? i + 1 : 0];
-        spans[i] = {std::min(a.X, b.X), std::max(a.X, b.X), static_cast<std::uint32_t>(i)};
-        corners[i] = static_cast<std::uint32_t>(i);
+// A point to add to an edge: ring `ring`, the edge from its corner `edge` to the next.
+struct Touch {
+    std::uint32_t ring;
+    std::uint32_t edge;
+    IntPoint point;
+};
+
+// An edge of one of several rings, by the span of x it covers.
+struct Span {
+    cInt xmin;
+    cInt xmax;
+    std::uint32_t ring;
+    std::uint32_t edge;  // from rings[ring][edge] to the next corner
+};
+
+std::vector<Span> spans_of(std::span<const Path> rings) {
+    std::vector<Span> spans;
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+        const Path& ring = rings[r];
+        const std::size_t n = ring.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const IntPoint& a = ring[i];
+            const IntPoint& b = ring[i + 1 < n ? i + 1 : 0];
+            spans.push_back({std::min(a.X, b.X), std::max(a.X, b.X), static_cast<std::uint32_t>(r),
+                             static_cast<std::uint32_t>(i)});
+        }
     }
     std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.xmin < b.xmin; });
-    std::sort(corners.begin(), corners.end(), [&](std::uint32_t a, std::uint32_t b) { return ring[a].X < ring[b].X; });
-    // (edge, corner) pairs where the corner lies inside the edge.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> touches;
+    return spans;
+}
+
+const IntPoint& end_of(std::span<const Path> rings, const Span& span, bool second) {
+    const Path& ring = rings[span.ring];
+    return ring[second ? (span.edge + 1 < ring.size() ? span.edge + 1 : 0) : span.edge];
+}
+
+// The corners of the rings that lie inside an edge (not at its ends) of one of the rings, each
+// with that edge, sorted by ring, edge and place along the edge, without repeats. Edges are swept
+// along x against the corners.
+std::vector<Touch> touches(std::span<const Path> rings) {
+    const std::vector<Span> spans = spans_of(rings);
+    std::vector<IntPoint> corners;
+    for (const Path& ring : rings) corners.insert(corners.end(), ring.begin(), ring.end());
+    std::sort(corners.begin(), corners.end(), Before{});
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    std::vector<Touch> found;
     std::vector<const Span*> open;
     std::size_t next = 0;
-    for (const std::uint32_t c : corners) {
-        const IntPoint& p = ring[c];
-        while (next < n && spans[next].xmin <= p.X) open.push_back(&spans[next++]);
+    for (const IntPoint& p : corners) {
+        while (next < spans.size() && spans[next].xmin <= p.X) open.push_back(&spans[next++]);
         std::size_t kept = 0;
         for (const Span* span : open) {
             if (span->xmax < p.X) continue;  // ends before this corner: done with it
             open[kept++] = span;
-            const std::uint32_t e = span->edge;
-            const IntPoint& a = ring[e];
-            const IntPoint& b = ring[e + 1 < n ? e + 1 : 0];
+            const IntPoint& a = end_of(rings, *span, false);
+            const IntPoint& b = end_of(rings, *span, true);
             if (p == a || p == b || std::min(a.Y, b.Y) > p.Y || std::max(a.Y, b.Y) < p.Y) continue;
-            if (cross(a, b, p) == 0) touches.emplace_back(e, c);
+            if (cross(a, b, p) == 0) found.push_back({span->ring, span->edge, p});
         }
         open.resize(kept);
     }
-    if (touches.empty()) return std::nullopt;
-    // Each edge's touching corners in order along it.
-    std::sort(touches.begin(), touches.end(), [&](const auto& s, const auto& t) {
-        if (s.first != t.first) return s.first < t.first;
-        const IntPoint& a = ring[s.first];
+    std::sort(found.begin(), found.end(), [&](const Touch& s, const Touch& t) {
+        if (s.ring != t.ring) return s.ring < t.ring;
+        if (s.edge != t.edge) return s.edge < t.edge;
+        const Path& ring = rings[s.ring];
+        const IntPoint& a = ring[s.edge];
+        const IntPoint& b = ring[s.edge + 1 < ring.size() ? s.edge + 1 : 0];
         const auto along = [&](const IntPoint& q) {
-            return static_cast<__int128>(q.X - a.X) * (ring[s.first + 1 < n ? s.first + 1 : 0].X - a.X) +
-                   static_cast<__int128>(q.Y - a.Y) * (ring[s.first + 1 < n ? s.first + 1 : 0].Y - a.Y);
+            return static_cast<__int128>(q.X - a.X) * (b.X - a.X) + static_cast<__int128>(q.Y - a.Y) * (b.Y - a.Y);
         };
-        return along(ring[s.second]) < along(ring[t.second]);
+        return along(s.point) < along(t.point);
     });
+    return found;
+}
+
+// The ring with the touching points of its edges added, from `touch` (sorted as touches gives
+// them) on; `touch` moves past this ring's points.
+Path with_points(const Path& ring, std::uint32_t r, const std::vector<Touch>& found, std::size_t& touch) {
     Path out;
-    out.reserve(n + touches.size());
-    std::size_t t = 0;
-    for (std::size_t i = 0; i < n; ++i) {
+    out.reserve(ring.size());
+    for (std::size_t i = 0; i < ring.size(); ++i) {
         out.push_back(ring[i]);
-        for (; t < touches.size() && touches[t].first == i; ++t) out.push_back(ring[touches[t].second]);
+        for (; touch < found.size() && found[touch].ring == r && found[touch].edge == i; ++touch) {
+            if (!(out.back() == found[touch].point)) out.push_back(found[touch].point);
+        }
     }
     return out;
+}
+
+// The ring with each corner that lies inside one of its other edges (the ring touches itself
+// there without passing through the point twice) added to that edge as well, so that the touch
+// becomes a point the ring passes twice; absent when the ring has no such corner.
+std::optional<Path> with_touches_as_corners(const Path& ring) {
+    const std::vector<Touch> found = touches(std::span<const Path>(&ring, 1));
+    if (found.empty()) return std::nullopt;
+    std::size_t touch = 0;
+    return with_points(ring, 0, found, touch);
+}
+
+// True when two edges of the rings cross, each passing through the inside of the other (rather
+// than meeting at a corner or along a stretch). Edges are swept along x.
+bool has_crossing(std::span<const Path> rings) {
+    const std::vector<Span> spans = spans_of(rings);
+    std::vector<const Span*> open;
+    for (const Span& span : spans) {
+        const IntPoint& a = end_of(rings, span, false);
+        const IntPoint& b = end_of(rings, span, true);
+        std::size_t kept = 0;
+        for (const Span* other : open) {
+            if (other->xmax < span.xmin) continue;  // ends before this one starts: done with it
+            open[kept++] = other;
+            const IntPoint& c = end_of(rings, *other, false);
+            const IntPoint& d = end_of(rings, *other, true);
+            if (grid_exact::orientation(a, b, c) * grid_exact::orientation(a, b, d) < 0 &&
+                grid_exact::orientation(c, d, a) * grid_exact::orientation(c, d, b) < 0) {
+                return true;
+            }
+        }
+        open.resize(kept);
+        open.push_back(&span);
+    }
+    return false;
 }
 
 // True when the ring passes three times or more through one point, or twice along one edge
@@ -261,6 +324,129 @@ bool is_tangled(const Path& ring) {
         return s.first == t.first ? Before{}(s.second, t.second) : Before{}(s.first, t.first);
     });
     return std::adjacent_find(edges.begin(), edges.end()) != edges.end();
+}
+
+// Where a direction points, for sorting directions counter-clockwise from the +x axis: the upper
+// half-plane (with +x) before the lower one (with -x), then by turn.
+bool turns_before(const IntPoint& d, const IntPoint& e) {
+    const bool d_low = d.Y < 0 || (d.Y == 0 && d.X < 0);
+    const bool e_low = e.Y < 0 || (e.Y == 0 && e.X < 0);
+    if (d_low != e_low) return e_low;
+    return cross({0, 0}, d, e) > 0;
+}
+
+// The rings bounding where the rings, taken together, wind round an odd number of times. Their
+// edges (an edge run twice cancels) make a plane graph: its faces are traced edge by edge, turning
+// at each corner to the next edge clockwise, and a face is filled when an odd number of edges part
+// it from the unbounded face. Parts of the graph that do not meet are each taken on their own; the
+// nesting of the faces' rings composes them. Every corner inside an edge must be a corner of that
+// edge too, and no two edges may cross.
+Paths parity_faces(std::span<const Path> rings) {
+    // Corners, each once, and the edges between them that the rings run an odd number of times.
+    std::vector<IntPoint> corners;
+    for (const Path& ring : rings) corners.insert(corners.end(), ring.begin(), ring.end());
+    std::sort(corners.begin(), corners.end(), Before{});
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    const auto id = [&](const IntPoint& p) {
+        return static_cast<std::uint32_t>(std::lower_bound(corners.begin(), corners.end(), p, Before{}) - corners.begin());
+    };
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
+    for (const Path& ring : rings) {
+        const std::size_t n = ring.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            std::uint32_t a = id(ring[i]);
+            std::uint32_t b = id(ring[i + 1 < n ? i + 1 : 0]);
+            if (a == b) continue;
+            if (b < a) std::swap(a, b);
+            edges.emplace_back(a, b);
+        }
+    }
+    std::sort(edges.begin(), edges.end());
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> odd;
+    for (std::size_t i = 0; i < edges.size();) {
+        std::size_t j = i;
+        while (j < edges.size() && edges[j] == edges[i]) ++j;
+        if ((j - i) % 2 == 1) odd.push_back(edges[i]);
+        i = j;
+    }
+    // Half-edges: 2e runs from odd[e].first to odd[e].second, 2e + 1 back; each corner's outgoing
+    // half-edges sorted counter-clockwise.
+    const std::size_t halves = 2 * odd.size();
+    const auto from = [&](std::size_t h) { return h % 2 == 0 ? odd[h / 2].first : odd[h / 2].second; };
+    const auto to = [&](std::size_t h) { return h % 2 == 0 ? odd[h / 2].second : odd[h / 2].first; };
+    std::vector<std::size_t> first(corners.size() + 1, 0);
+    for (std::size_t h = 0; h < halves; ++h) ++first[from(h) + 1];
+    for (std::size_t c = 0; c < corners.size(); ++c) first[c + 1] += first[c];
+    std::vector<std::uint32_t> around(halves);
+    std::vector<std::size_t> fill = first;
+    for (std::size_t h = 0; h < halves; ++h) around[fill[from(h)]++] = static_cast<std::uint32_t>(h);
+    std::vector<std::uint32_t> place(halves);  // of each half-edge in its corner's list
+    for (std::size_t c = 0; c < corners.size(); ++c) {
+        const IntPoint& o = corners[c];
+        std::sort(around.begin() + static_cast<std::ptrdiff_t>(first[c]),
+                  around.begin() + static_cast<std::ptrdiff_t>(first[c + 1]), [&](std::uint32_t g, std::uint32_t h) {
+                      const IntPoint& p = corners[to(g)];
+                      const IntPoint& q = corners[to(h)];
+                      return turns_before({p.X - o.X, p.Y - o.Y}, {q.X - o.X, q.Y - o.Y});
+                  });
+        for (std::size_t k = first[c]; k < first[c + 1]; ++k) place[around[k]] = static_cast<std::uint32_t>(k);
+    }
+    // The face on the left of u -> v goes on with the edge out of v just clockwise of v -> u.
+    const auto next = [&](std::size_t h) {
+        const std::size_t back = h ^ 1u;
+        const std::size_t c = to(h);
+        const std::size_t k = place[back] == first[c] ? first[c + 1] - 1 : place[back] - 1;
+        return static_cast<std::size_t>(around[k]);
+    };
+    std::vector<std::uint32_t> face(halves, NO_RING);
+    std::vector<__int128> face_area;
+    for (std::size_t h0 = 0; h0 < halves; ++h0) {
+        if (face[h0] != NO_RING) continue;
+        const auto f = static_cast<std::uint32_t>(face_area.size());
+        __int128 area = 0;
+        for (std::size_t h = h0; face[h] == NO_RING; h = next(h)) {
+            face[h] = f;
+            const IntPoint& a = corners[from(h)];
+            const IntPoint& b = corners[to(h)];
+            area += static_cast<__int128>(a.X) * b.Y - static_cast<__int128>(b.X) * a.Y;
+        }
+        face_area.push_back(area);
+    }
+    // Filled or not: across an edge the fill changes. Each part of the graph is walked from its
+    // unbounded face, the one face traced clockwise (negative area), which is not filled.
+    const std::size_t faces = face_area.size();
+    std::vector<std::vector<std::uint32_t>> edges_of(faces);
+    for (std::size_t h = 0; h < halves; ++h) edges_of[face[h]].push_back(static_cast<std::uint32_t>(h));
+    std::vector<std::int8_t> filled(faces, -1);
+    std::vector<std::uint32_t> stack;
+    for (std::size_t f0 = 0; f0 < faces; ++f0) {
+        if (filled[f0] != -1 || face_area[f0] >= 0) continue;
+        filled[f0] = 0;
+        stack.push_back(static_cast<std::uint32_t>(f0));
+        while (!stack.empty()) {
+            const std::uint32_t f = stack.back();
+            stack.pop_back();
+            for (const std::uint32_t h : edges_of[f]) {
+                const std::uint32_t g = face[h ^ 1u];
+                if (filled[g] != -1) continue;
+                filled[g] = static_cast<std::int8_t>(1 - filled[f]);
+                stack.push_back(g);
+            }
+        }
+    }
+    Paths out;
+    for (std::size_t f = 0; f < faces; ++f) {
+        if (filled[f] != 1) continue;
+        Path boundary;
+        const std::size_t h0 = edges_of[f].front();
+        std::size_t h = h0;
+        do {
+            boundary.push_back(corners[from(h)]);
+            h = next(h);
+        } while (h != h0);
+        out.push_back(std::move(boundary));
+    }
+    return out;
 }
 
 }  // namespace
@@ -426,10 +612,7 @@ void Collector::add(Path ring) {
         ring.erase(std::unique(ring.begin(), ring.end()), ring.end());
         while (ring.size() > 1 && ring.back() == ring.front()) ring.pop_back();
         if (ring.size() >= 3 && passes_twice(ring, scratch_)) {
-            if (untangle_ && is_tangled(ring)) {
-                add_untangled(ring);
-                return;
-            }
+            tangled_ = tangled_ || (touching_ && is_tangled(ring));
             // Cleaning drops a point where the ring goes straight through its other pass: the
             // ring as cleaned then crosses itself there, and only its loops bound the region.
             Paths loops;
@@ -449,18 +632,17 @@ void Collector::add(Path ring) {
         if (ring.empty()) return;
     }
     // A clean ring: its loops, where it passes twice through a point or touches itself.
-    const std::optional<Path> touched = untangle_ ? with_touches_as_corners(ring) : std::nullopt;
+    const std::optional<Path> touched = touching_ ? with_touches_as_corners(ring) : std::nullopt;
     const Path& walk = touched ? *touched : ring;
     if (passes_twice(walk, scratch_)) {
-        if (untangle_ && is_tangled(walk)) {
-            add_untangled(walk);
-            return;
-        }
+        // The loops of a tangled ring may cross one another: it never stays whole.
+        const bool tangled = touching_ && is_tangled(walk);
+        tangled_ = tangled_ || tangled;
         Paths loops;
         std::vector<__int128> areas;
         add_loops(walk, loops, areas);
         if (loops.size() > 1) {
-            add_unit(std::move(loops), areas, std::move(ring));
+            add_unit(std::move(loops), areas, tangled ? Path() : std::move(ring));
             return;
         }
     }
@@ -471,12 +653,36 @@ void Collector::add(Path ring) {
     add_unit(std::move(one), {&area, 1}, Path());
 }
 
-void Collector::add_untangled(const Path& ring) {
-    // The redrawn rings are taken as they come, without redrawing them again.
-    Untangle untangle = std::move(untangle_);
-    untangle_ = nullptr;
-    for (Path& redrawn : untangle(ring)) add(std::move(redrawn));
-    untangle_ = std::move(untangle);
+// The rings with each corner inside an edge of one of them made a corner of that edge too.
+Paths with_all_touches(Paths rings) {
+    const std::vector<Touch> found = touches(rings);
+    std::size_t touch = 0;
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+        if (touch < found.size() && found[touch].ring == r) {
+            rings[r] = with_points(rings[r], static_cast<std::uint32_t>(r), found, touch);
+        }
+    }
+    return rings;
+}
+
+void Collector::untangle() {
+    // Every ring's edges at once: when no two edges cross, the faces they bound replace the
+    // rings. Where the grid's rounding left edges crossing, the overlay redraws all rings first.
+    Paths rings = with_all_touches(loops_);
+    if (has_crossing(rings)) {
+        if (!redraw_) return;
+        rings = with_all_touches(redraw_(loops_));
+        if (has_crossing(rings)) return;
+    }
+    loops_.clear();
+    areas_.clear();
+    pinched_.clear();
+    first_.assign(1, 0);
+    // The faces' rings meet only at corners, and no two of their edges cross.
+    const bool touching = touching_;
+    touching_ = false;
+    for (Path& face : parity_faces(rings)) add(std::move(face));
+    touching_ = touching;
 }
 
 void Collector::add_unit(Paths loops, std::span<const __int128> areas, Path whole) {
@@ -488,7 +694,11 @@ void Collector::add_unit(Paths loops, std::span<const __int128> areas, Path whol
     first_.push_back(loops_.size());
 }
 
-std::vector<std::vector<Collector::RingRef>> Collector::polygons(bool mirrored) const {
+std::vector<std::vector<Collector::RingRef>> Collector::polygons(bool mirrored) {
+    if (tangled_) {
+        untangle();
+        tangled_ = false;
+    }
     const Nesting nesting = nest(loops_, areas_);
     // A loop turns as an exterior when its area on the grid is positive (negative when mirrored).
     const auto turns_as_exterior = [&](std::size_t l) { return (areas_[l] > 0) != mirrored; };

@@ -9,6 +9,10 @@
 // belongs to the ring immediately round it. The marks and turns that the overlay gave its rings
 // play no part: the general overlay is right about the boundaries but, where rings touch, may
 // mark a ring that bounds a filled piece as a hole, or wind a filled piece clockwise.
+//
+// Where the overlay's rings are tangled (a ring passes three times through a point or twice along
+// an edge), rings may not nest so neatly; all edges are then taken together as a plane graph and
+// its faces, filled by parity, become the rings.
 #pragma once
 
 #include <cstddef>
@@ -54,23 +58,23 @@ Nesting nest(const ClipperLib::Paths& rings);
 // Gathers the rings of a region's boundary and gives them back as polygons.
 class Collector {
 public:
-    // Redraws a tangled ring (see add): the rings that bound the region it winds round an odd
-    // number of times, the ring's share of the region.
-    using Untangle = std::function<ClipperLib::Paths(const ClipperLib::Path&)>;
+    // The rings bounding where the given rings together wind round an odd number of times, as the
+    // general overlay draws them: it resolves edges that the grid's rounding left crossing.
+    using Redraw = std::function<ClipperLib::Paths(const ClipperLib::Paths&)>;
 
-    // Rings of the general overlay, which may touch themselves with a corner inside another of
-    // their edges, or pass along one stretch twice; `untangle` redraws such rings.
-    explicit Collector(Untangle untangle) : untangle_(std::move(untangle)) {}
-    // Rings of the boundary tracer, which makes every place where a ring meets itself a corner of
-    // both passes and never passes along a stretch twice.
-    Collector() = default;
+    // Rings of the general overlay, which may touch themselves or one another with a corner
+    // inside an edge, or run twice along one stretch; `redraw` draws them again (see polygons).
+    explicit Collector(Redraw redraw) : touching_(true), redraw_(std::move(redraw)) {}
+    // Rings of the boundary tracer, which makes every place where rings meet a corner of both.
+    Collector() : touching_(false) {}
 
     // One ring as the overlay gives it. It is cleaned; a ring without area is left out. A ring
     // that passes more than once through one point, or touches itself (a corner inside another
     // of its edges), is kept whole when each of its loops (the stretches between two passes)
     // already turns as its role asks; otherwise its loops are taken one by one. A tangled ring,
-    // one that passes three times or more through a point or twice along one edge, is redrawn
-    // first, as its loops may cross one another.
+    // one that passes three times or more through a point or twice along one edge, is split into
+    // its loops, which may cross one another: then all rings are redrawn as the faces their edges
+    // bound together (see polygons).
     void add(ClipperLib::Path ring);
 
     // A ring of a polygon: one of the gathered rings (valid while the collector lives), to be
@@ -82,12 +86,16 @@ public:
 
     // The polygons: each an exterior followed by its holes, exteriors in the order of the rings
     // and each polygon's holes too. Exteriors turn with a positive area on the grid and holes with
-    // a negative one, the other way round when `mirrored` (the grid has x and y swapped).
-    std::vector<std::vector<RingRef>> polygons(bool mirrored) const;
+    // a negative one, the other way round when `mirrored` (the grid has x and y swapped). When a
+    // tangled ring was added, the rings are first replaced by the faces that all their edges bound
+    // where the rings wind an odd number of times; when two edges cross (the grid's rounding may
+    // leave such crossings), the rings are redrawn first, and when edges still cross the loops
+    // stay as they are.
+    std::vector<std::vector<RingRef>> polygons(bool mirrored);
 
 private:
-    // Adds the rings that untangle_ redraws of a tangled ring.
-    void add_untangled(const ClipperLib::Path& ring);
+    // Replaces the rings by the faces their edges bound (see polygons).
+    void untangle();
     // Adds a ring as its loops, and as a whole when it may stay one (else `whole` is empty).
     void add_unit(ClipperLib::Paths loops, std::span<const __int128> areas, ClipperLib::Path whole);
 
@@ -101,7 +109,10 @@ private:
     // otherwise.
     ClipperLib::Paths pinched_;
     std::vector<std::uint32_t> scratch_;
-    Untangle untangle_;
+    bool touching_;
+    Redraw redraw_;
+    // True once a tangled ring was added.
+    bool tangled_ = false;
 };
 
 }  // namespace morvik::geom::ops::output_rings

@@ -211,7 +211,7 @@ public:
     }
 
     // The collected rings as polygons in output form.
-    std::vector<Polygon> polygons(const output_rings::Collector& rings) const {
+    std::vector<Polygon> polygons(output_rings::Collector& rings) const {
         std::vector<Polygon> polygons;
         for (const auto& refs : rings.polygons(transposed_)) {
             Polygon polygon;
@@ -263,13 +263,13 @@ Ring output_ring(const Path& contour, bool exterior, const Grid& grid) {
     return ring;
 }
 
-// The rings bounding where the ring winds round an odd number of times: a tangled ring of the
-// overlay's output (see output_rings::Collector) redrawn by the overlay once more.
-Paths untangled(const Path& ring) {
+// The rings bounding where the given rings wind round an odd number of times, drawn by the
+// overlay (see output_rings::Collector).
+Paths redrawn(const Paths& rings) {
     PolyTree tree;
     try {
         ClipperLib::Clipper clipper;
-        if (!clipper.AddPath(ring, ClipperLib::ptSubject, true) ||
+        if (!clipper.AddPaths(rings, ClipperLib::ptSubject, true) ||
             !clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd)) {
             return {};
         }
@@ -277,11 +277,11 @@ Paths untangled(const Path& ring) {
         // The overlay accepted these points once already.
         refuse(ADAPTER_BOUNDS, e.what());
     }
-    Paths rings;
+    Paths out;
     for (PolyNode* node = tree.GetFirst(); node != nullptr; node = node->GetNext()) {
-        rings.push_back(std::move(node->Contour));
+        out.push_back(std::move(node->Contour));
     }
-    return rings;
+    return out;
 }
 
 // The overlay's closed contours as polygons in output form, taken in the tree's order (depth
@@ -289,7 +289,7 @@ Paths untangled(const Path& ring) {
 // the rings nest, not from the tree's marks (see output_rings); a ring that touches itself is
 // kept whole when its loops turn as their roles ask and split at the touch otherwise.
 std::vector<Polygon> polygons_of(PolyTree& tree, const Grid& grid) {
-    output_rings::Collector rings(untangled);
+    output_rings::Collector rings(redrawn);
     for (PolyNode* node = tree.GetFirst(); node != nullptr; node = node->GetNext()) {
         if (!node->IsOpen()) rings.add(std::move(node->Contour));
     }
