@@ -113,8 +113,7 @@ TEST(OutputRings, PassesTwice) {
 
 // The collected polygons with each ring read as the collector tells.
 std::vector<Paths> collected(const Paths& rings, bool mirrored = false) {
-    // Rings as the general overlay gives them; redrawing gives them back as they are.
-    Collector collector([](const Paths& rings) { return rings; });
+    Collector collector(true);
     for (const Path& ring : rings) collector.add(ring);
     std::vector<Paths> out;
     for (const auto& refs : collector.polygons(mirrored)) {
@@ -216,6 +215,8 @@ TEST(OutputRings, TangledRingsBecomeTheFacesTheyBound) {
          {three_triangles, square(100, 0, 10), square(105, 0, 10)},
          5,
          250 + 100 + 100},
+        // Edges that cross get a corner where they cross: two squares that overlap by a quarter.
+        {"rings whose edges cross", {three_triangles, square(100, 0, 10), square(105, 5, 10)}, 5, 250 + 150 + 150},
     };
     for (const Case& c : cases) {
         const std::vector<Paths> polygons = collected(c.rings);

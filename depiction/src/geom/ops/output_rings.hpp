@@ -17,7 +17,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <vector>
 
@@ -58,15 +57,10 @@ Nesting nest(const ClipperLib::Paths& rings);
 // Gathers the rings of a region's boundary and gives them back as polygons.
 class Collector {
 public:
-    // The rings bounding where the given rings together wind round an odd number of times, as the
-    // general overlay draws them: it resolves edges that the grid's rounding left crossing.
-    using Redraw = std::function<ClipperLib::Paths(const ClipperLib::Paths&)>;
-
-    // Rings of the general overlay, which may touch themselves or one another with a corner
-    // inside an edge, or run twice along one stretch; `redraw` draws them again (see polygons).
-    explicit Collector(Redraw redraw) : touching_(true), redraw_(std::move(redraw)) {}
-    // Rings of the boundary tracer, which makes every place where rings meet a corner of both.
-    Collector() : touching_(false) {}
+    // `touching` tells that the rings may touch themselves or one another with a corner inside an
+    // edge, or run twice along one stretch, as the general overlay may leave them; the boundary
+    // tracer makes every place where rings meet a corner of both.
+    explicit Collector(bool touching) : touching_(touching) {}
 
     // One ring as the overlay gives it. It is cleaned; a ring without area is left out. A ring
     // that passes more than once through one point, or touches itself (a corner inside another
@@ -88,9 +82,8 @@ public:
     // and each polygon's holes too. Exteriors turn with a positive area on the grid and holes with
     // a negative one, the other way round when `mirrored` (the grid has x and y swapped). When a
     // tangled ring was added, the rings are first replaced by the faces that all their edges bound
-    // where the rings wind an odd number of times; when two edges cross (the grid's rounding may
-    // leave such crossings), the rings are redrawn first, and when edges still cross the loops
-    // stay as they are.
+    // where the rings wind an odd number of times; edges that the grid's rounding left crossing
+    // are first bent to a corner at their crossing, rounded to the grid.
     std::vector<std::vector<RingRef>> polygons(bool mirrored);
 
 private:
@@ -110,7 +103,6 @@ private:
     ClipperLib::Paths pinched_;
     std::vector<std::uint32_t> scratch_;
     bool touching_;
-    Redraw redraw_;
     // True once a tangled ring was added.
     bool tangled_ = false;
 };

@@ -263,33 +263,12 @@ Ring output_ring(const Path& contour, bool exterior, const Grid& grid) {
     return ring;
 }
 
-// The rings bounding where the given rings wind round an odd number of times, drawn by the
-// overlay (see output_rings::Collector).
-Paths redrawn(const Paths& rings) {
-    PolyTree tree;
-    try {
-        ClipperLib::Clipper clipper;
-        if (!clipper.AddPaths(rings, ClipperLib::ptSubject, true) ||
-            !clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd)) {
-            return {};
-        }
-    } catch (const ClipperLib::clipperException& e) {
-        // The overlay accepted these points once already.
-        refuse(ADAPTER_BOUNDS, e.what());
-    }
-    Paths out;
-    for (PolyNode* node = tree.GetFirst(); node != nullptr; node = node->GetNext()) {
-        out.push_back(std::move(node->Contour));
-    }
-    return out;
-}
-
 // The overlay's closed contours as polygons in output form, taken in the tree's order (depth
 // first), which puts every exterior before the exteriors inside its holes. Roles come from how
 // the rings nest, not from the tree's marks (see output_rings); a ring that touches itself is
 // kept whole when its loops turn as their roles ask and split at the touch otherwise.
 std::vector<Polygon> polygons_of(PolyTree& tree, const Grid& grid) {
-    output_rings::Collector rings(redrawn);
+    output_rings::Collector rings(true);
     for (PolyNode* node = tree.GetFirst(); node != nullptr; node = node->GetNext()) {
         if (!node->IsOpen()) rings.add(std::move(node->Contour));
     }
@@ -409,7 +388,7 @@ struct GridPieces {
 // The traced polygons in output form, their roles checked as the overlay's are (see
 // polygons_of): the tracer rounds its crossings to the grid too.
 std::vector<Polygon> grid_polygons(std::vector<Paths> traced, const Grid& grid) {
-    output_rings::Collector rings;
+    output_rings::Collector rings(false);
     for (Paths& polygon : traced) {
         for (Path& ring : polygon) rings.add(std::move(ring));
     }
