@@ -485,7 +485,7 @@ def load_overlay_cases(*names):
     return cases
 
 
-# The cases as the issue reported them, and the cases found while mending them: the overlay's
+# The overlays found wrong by testing from outside, and those found while mending them: the overlay's
 # rings touching themselves, running twice along an edge, or drawn twice.
 OVERLAY_CASES = load_overlay_cases("shape_overlay_cases.json", "shape_overlays_found.json")
 
