@@ -6,7 +6,8 @@
     python3 bench/corpus.py compare radial --old /path/to/old/python --new build/python
 
 A family's corpus is a list of (case name, RUV JSON text), made from a fixed seed by the generator
-of bench/ruv_random.py, so the old and the new build see the same documents. Each case's line holds
+of bench/ruv_random.py, so the old and the new build see the same documents; the `scenes` family
+holds molecules (MoleculeIn JSON text) that depict_molecule paints instead. Each case's line holds
 the SHA-256 of the output text, or of the error message for a failed layout ("error" first), so
 layouts that fail the same way also compare equal. `families` lists the families; `all` runs each.
 Set CORPUS_COUNT to change the number of random cases per family (default 300). A case that takes
@@ -15,6 +16,7 @@ longer than CORPUS_CASE_SECONDS (default 60) is recorded as "hang" and the run g
 
 import hashlib
 import json
+import math
 import os
 import random
 import subprocess
@@ -716,8 +718,124 @@ def json_text():
         yield f"{k}", out
 
 
+BOND_PX = 20.0
+LABELS = ["OH", "NH2", "NH3", "CF3", "COOH", "OMe", "SO3H", "CH3", "NO2", "Ph", "HO", "H2N", "CN", "N3"]
+ELEMENTS = ["N", "O", "S", "Cl", "F", "Br", "P", "Si", "Na", "Hg", "B", "I"]
+
+
+def _random_molecule(rng, k):
+    """Rings (3 to 8 members, some fused on a shared edge) and chains with 20 px bonds; heteroatoms,
+    labels, charges, stereo bonds, bond orders from 1 to 3, per-atom and per-bond scores, marks,
+    a colour, a scale and a weight, each drawn at random; some atoms jittered or crowded together."""
+    atoms, bonds = [], []
+
+    def add_atom(x, y):
+        atoms.append({"index": len(atoms), "x": x, "y": y})
+        return len(atoms) - 1
+
+    def add_bond(a, b, order=1.0):
+        bonds.append({"index": len(bonds), "begin": a, "end": b, "order": order})
+
+    for r in range(rng.randint(0, 3)):
+        n = rng.choice([3, 4, 5, 6, 6, 6, 7, 8])
+        radius = BOND_PX / (2 * math.sin(math.pi / n))
+        if bonds and rng.random() < 0.6:
+            # Fused on an existing bond: the new ring's centre on the far side of that bond.
+            bond = rng.choice(bonds)
+            a, b = atoms[bond["begin"]], atoms[bond["end"]]
+            mx, my = (a["x"] + b["x"]) / 2, (a["y"] + b["y"]) / 2
+            dx, dy = b["x"] - a["x"], b["y"] - a["y"]
+            length = math.hypot(dx, dy) or 1.0
+            apothem = radius * math.cos(math.pi / n)
+            side = rng.choice([-1, 1])
+            cx, cy = mx - side * dy / length * apothem, my + side * dx / length * apothem
+            start = math.atan2(a["y"] - cy, a["x"] - cx)
+            ring = [bond["begin"], bond["end"]]
+            turn = math.atan2(b["y"] - cy, b["x"] - cx) - start
+            step = 2 * math.pi / n * (1 if math.sin(turn) > 0 else -1)
+            for i in range(2, n):
+                ring.append(add_atom(cx + radius * math.cos(start + i * step), cy + radius * math.sin(start + i * step)))
+            for i in range(1, n):
+                add_bond(ring[i], ring[(i + 1) % n], rng.choice([1.0, 1.0, 2.0, 1.5]))
+        else:
+            cx, cy = rng.uniform(-60, 60), rng.uniform(-60, 60)
+            phase = rng.uniform(0, 2 * math.pi)
+            ring = [add_atom(cx + radius * math.cos(phase + 2 * math.pi * i / n),
+                             cy + radius * math.sin(phase + 2 * math.pi * i / n)) for i in range(n)]
+            for i in range(n):
+                add_bond(ring[i], ring[(i + 1) % n], rng.choice([1.0, 1.0, 2.0, 1.5]))
+    for _ in range(rng.randint(1 if not atoms else 0, 4)):
+        tail = rng.randrange(len(atoms)) if atoms else add_atom(rng.uniform(-40, 40), rng.uniform(-40, 40))
+        angle = rng.uniform(0, 2 * math.pi)
+        for _ in range(rng.randint(1, 6)):
+            angle += rng.choice([-1, 1]) * rng.uniform(math.pi / 3, 2 * math.pi / 3)
+            x, y = atoms[tail]["x"] + BOND_PX * math.cos(angle), atoms[tail]["y"] + BOND_PX * math.sin(angle)
+            new = add_atom(x, y)
+            add_bond(tail, new, rng.choice([1.0, 1.0, 1.0, 2.0, 3.0]))
+            tail = new
+    for atom in atoms:
+        if rng.random() < 0.15:
+            atom["x"] += rng.uniform(-3, 3)
+            atom["y"] += rng.uniform(-3, 3)
+        if rng.random() < 0.03 and len(atoms) > 1:
+            # Crowded onto another atom, up to a pixel away.
+            other = rng.choice(atoms)
+            atom["x"], atom["y"] = other["x"] + rng.uniform(-1, 1), other["y"] + rng.uniform(-1, 1)
+        roll = rng.random()
+        if roll < 0.15:
+            atom["element"] = rng.choice(ELEMENTS)
+        elif roll < 0.25:
+            atom["label"] = rng.choice(LABELS)
+        if rng.random() < 0.08:
+            atom["charge"] = rng.choice([-2, -1, 1, 1, 2])
+    for bond in bonds:
+        if bond["order"] == 1.0 and rng.random() < 0.1:
+            bond["stereo"] = rng.choice(["up", "down", "either"])
+    molecule = {"id": f"m{k}", "atoms": atoms, "bonds": bonds}
+    if rng.random() < 0.3:
+        molecule["atom_shade"] = [rng.uniform(-1, 1) for _ in atoms]
+    if rng.random() < 0.2:
+        molecule["bond_shade"] = [rng.uniform(-1, 1) for _ in bonds]
+    if rng.random() < 0.2:
+        molecule["shade_vmin"], molecule["shade_vmax"] = -1.0, 1.0
+    if rng.random() < 0.25 and atoms:
+        molecule["mark_atoms"] = rng.sample(range(len(atoms)), min(len(atoms), rng.randint(1, 3)))
+    if rng.random() < 0.25 and bonds:
+        molecule["mark_bonds"] = [[b["begin"], b["end"]] for b in rng.sample(bonds, min(len(bonds), rng.randint(1, 3)))]
+    if rng.random() < 0.2:
+        molecule["color"] = rng.choice(["#c00", "#1a3d7c", "red"])
+    if rng.random() < 0.2:
+        molecule["scale"] = rng.choice([0.5, 0.75, 1.5, 2.0])
+    if rng.random() < 0.3:
+        molecule["weight"] = rng.choice([2.0 / 3.0, 0.8, 1.25, 1.5, 2.5])
+    return json.dumps(molecule)
+
+
+def scenes():
+    """Molecule depictions (MoleculeIn JSON text painted by depict_molecule): the demo molecules of
+    examples/, the drug-like molecules of bench/depict.py (laid out by RDKit when it is installed,
+    else its generated ones) and random molecules (see _random_molecule)."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    sys.path.insert(0, os.path.join(here, "..", "examples"))
+    import demo_molecules
+    import depict
+    for name, build in demo_molecules.MOLECULES:
+        yield f"demo-{name}", json.dumps(build())
+    try:
+        for (name, _), mol in zip(depict.SMILES, (m for _, m in depict.rdkit_molecules())):
+            yield f"drug-{name.replace(' ', '-')}", depict.molecule_in(mol)
+    except ImportError:
+        for name, text in depict.generated_molecules():
+            yield f"drug-{name.replace(' ', '-')}", text
+    rng = random.Random(17)
+    for k in range(COUNT):
+        yield f"{k}", _random_molecule(rng, k)
+
+
 FAMILIES = {f.__name__: f for f in (layered, radial, force, stress, rectpacking, zevizu, topdownpacking, vovav,
-                                    ridiv, simple, engine, sizing, json_text)}
+                                    ridiv, simple, engine, sizing, json_text, scenes)}
+# Families whose texts are molecules to paint rather than graphs to lay out.
+PAINTED = {"scenes"}
 
 
 def record(family, out, start=0):
@@ -736,7 +854,8 @@ def record(family, out, start=0):
         watchdog.daemon = True
         watchdog.start()
         try:
-            result = "ok " + hashlib.sha256(native.ruv_layout_json(text).encode()).hexdigest()
+            run = native.depict_molecule if family in PAINTED else native.ruv_layout_json
+            result = "ok " + hashlib.sha256(run(text).encode()).hexdigest()
         except BaseException as e:  # noqa: BLE001 - a failing layout (even an abort) is a result like any other
             result = f"error {type(e).__name__} " + hashlib.sha256(str(e).encode()).hexdigest()
         watchdog.cancel()

@@ -1,29 +1,48 @@
-// Turns bytes into sets of polygons on the integer grid and overlays them with both union engines:
-// the boundary tracer (geom/ops/piece_union) and Clipper's sweep, the path the polygon library
-// falls back on. Each piece is a convex ring round a point of the grid, sometimes with a convex
-// hole, in the output form the tracer asks for. Three overlays per input:
-// - the union of every piece (pieces may overlap);
-// - the union, difference and symmetric difference of two groups, each group's pieces kept in
-//   cells of their own so that they do not overlap one another (the groups overlap freely).
+// Turns bytes into polygon sets and overlays them with both union engines, the boundary tracer
+// (geom/ops/piece_union) and Clipper's sweep, and through the polygon library that every Shape
+// operation goes through. The first byte chooses how the bytes are read:
+// - Pieces (first byte % 4 != 3): each piece is a convex ring round a point of the grid, sometimes
+//   with a convex hole, in the output form the tracer asks for; corners may be snapped to a coarse
+//   lattice so that pieces share corners and put corners on one another's edges. Three overlays per
+//   input: the union of every piece (pieces may overlap), and the union, difference and symmetric
+//   difference of two groups, each group's pieces kept in cells of their own so that they do not
+//   overlap one another (the groups overlap freely).
+// - Rings (first byte % 4 == 3): two shapes built as a user builds them, Shape::from_ring of one
+//   ring or Shape::from_contours_evenodd of up to four, corners given as 16-bit integers or as
+//   doubles (non-finite or huge ones end the input), combined by union, both differences and the
+//   symmetric difference.
 // What must hold for every input:
-// - neither engine crashes, hangs or aborts;
+// - neither engine nor the library crashes, hangs or aborts;
 // - where the tracer gives an answer, the region it encloses is Clipper's region: the area of their
 //   symmetric difference stays within the grid's tolerance, one grid step along the boundaries of
-//   both answers (each rounds the crossings it makes to the grid).
+//   both answers (each rounds the crossings it makes to the grid);
+// - every result of the library is in output form: rings of at least 3 points without repeated or
+//   collinear neighbours, exteriors counter-clockwise, holes clockwise and inside their exterior
+//   (give or take the library's rounding);
+// - the library's results bound the region the overlay's rule defines under the non-zero rule,
+//   told by signed areas (a piece wound the wrong way counts against the region): the tracer's
+//   answer where it gives one, and union = a + (b - a), xor = (a - b) + (b - a) and
+//   a - (a - b) = b - (b - a), within the library's rounding along the boundaries.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include <polyclipping/clipper.hpp>
 
 #include "fuzz_input.hpp"
+#include "geom/ops/grid_exact.hpp"
 #include "geom/ops/piece_union.hpp"
+#include "geom/ops/polygon_library.hpp"
+#include "geom/ops/shape.hpp"
 
 namespace {
 
@@ -35,6 +54,11 @@ using ClipperLib::IntPoint;
 using ClipperLib::Path;
 using ClipperLib::Paths;
 namespace pu = morvik::geom::ops::piece_union;
+namespace pl = morvik::geom::ops::polygon_library;
+using morvik::geom::Point;
+using morvik::geom::Ring;
+using morvik::geom::ops::Polygon;
+using morvik::geom::ops::Shape;
 
 __int128 cross(const IntPoint& o, const IntPoint& a, const IntPoint& b) {
     return static_cast<__int128>(a.X - o.X) * (b.Y - o.Y) - static_cast<__int128>(a.Y - o.Y) * (b.X - o.X);
@@ -69,7 +93,14 @@ struct Piece {
 
 constexpr double TAU = 6.283185307179586;
 
-std::optional<Piece> make_piece(Bytes& in, cInt x0, cInt y0, cInt cell) {
+// The point moved to the nearest multiple of `lattice` (0: left as it is).
+IntPoint snapped(IntPoint p, cInt lattice) {
+    if (lattice == 0) return p;
+    const auto snap = [&](cInt v) { return (v + lattice / 2) / lattice * lattice; };  // v >= 0
+    return {snap(p.X), snap(p.Y)};
+}
+
+std::optional<Piece> make_piece(Bytes& in, cInt x0, cInt y0, cInt cell, cInt lattice) {
     const cInt cx = x0 + static_cast<cInt>(in.next16()) * cell / 65536;
     const cInt cy = y0 + static_cast<cInt>(in.next16()) * cell / 65536;
     const std::size_t corners = 3 + in.next() % 10;
@@ -77,7 +108,8 @@ std::optional<Piece> make_piece(Bytes& in, cInt x0, cInt y0, cInt cell) {
     for (std::size_t i = 0; i < corners; ++i) {
         const double angle = TAU * in.next16() / 65536.0;
         const double radius = static_cast<double>(cell) * (1 + in.next()) / 512.0;
-        points.push_back({cx + std::llround(radius * std::cos(angle)), cy + std::llround(radius * std::sin(angle))});
+        points.push_back(snapped(
+            {cx + std::llround(radius * std::cos(angle)), cy + std::llround(radius * std::sin(angle))}, lattice));
     }
     Path exterior = hull(points);
     if (exterior.empty()) return std::nullopt;
@@ -96,8 +128,9 @@ std::optional<Piece> make_piece(Bytes& in, cInt x0, cInt y0, cInt cell) {
         const double scale = (1 + in.next() % 200) / 256.0;
         std::vector<IntPoint> inner;
         for (const IntPoint& p : exterior) {
-            inner.push_back({mid.X + std::llround(static_cast<double>(p.X - mid.X) * scale),
-                             mid.Y + std::llround(static_cast<double>(p.Y - mid.Y) * scale)});
+            inner.push_back(snapped({mid.X + std::llround(static_cast<double>(p.X - mid.X) * scale),
+                                     mid.Y + std::llround(static_cast<double>(p.Y - mid.Y) * scale)},
+                                    lattice));
         }
         Path hole = hull(inner);
         bool inside = !hole.empty();
@@ -151,13 +184,257 @@ void compare(const std::vector<Paths>& traced, const Paths& expected) {
     check(std::fabs(area) <= tolerance);
 }
 
+// --- The library's results ---------------------------------------------------------------------
+
+constexpr double INF = std::numeric_limits<double>::infinity();
+
+// The step of the library's grid for operands within this box: a power of two, 2^30 steps across
+// the larger side at most, and never finer than 2^-61 of the largest magnitude.
+double library_step(double xmin, double ymin, double xmax, double ymax) {
+    int e = -1022;
+    const double extent = std::max(xmax - xmin, ymax - ymin);
+    if (extent > 0.0) {
+        int ex = 0;
+        std::frexp(extent, &ex);
+        e = std::max(e, ex - 30);
+    }
+    const double magnitude = std::max(std::max(std::fabs(xmin), std::fabs(xmax)), std::max(std::fabs(ymin), std::fabs(ymax)));
+    if (magnitude > 0.0) {
+        int em = 0;
+        std::frexp(magnitude, &em);
+        e = std::max(e, em - 61);
+    }
+    return std::ldexp(1.0, e);
+}
+
+struct Extent {
+    double xmin = INF, ymin = INF, xmax = -INF, ymax = -INF;
+    double perimeter = 0.0;
+
+    void add(const std::vector<Polygon>& polygons) {
+        for (const Polygon& polygon : polygons) {
+            for (const Ring& ring : polygon) {
+                for (std::size_t i = 0; i < ring.size(); ++i) {
+                    const Point& p = ring[i];
+                    const Point& q = ring[(i + 1) % ring.size()];
+                    xmin = std::min(xmin, p.x), xmax = std::max(xmax, p.x);
+                    ymin = std::min(ymin, p.y), ymax = std::max(ymax, p.y);
+                    perimeter += std::hypot(q.x - p.x, q.y - p.y);
+                }
+            }
+        }
+    }
+    double step() const { return xmin <= xmax ? library_step(xmin, ymin, xmax, ymax) : 0.0; }
+};
+
+// The lowest power of two in a non-zero double: v = odd * 2^result.
+int lowest_bit(double v) {
+    int e = 0;
+    const double m = std::frexp(v, &e);  // v = m * 2^e, 0.5 <= |m| < 1
+    const auto mantissa = static_cast<long long>(std::ldexp(m, 53));
+    return e - 53 + __builtin_ctzll(static_cast<unsigned long long>(mantissa < 0 ? -mantissa : mantissa));
+}
+
+// A polygon of the library on an integer grid, exactly: every point less the first point,
+// divided by the largest power of two that divides all of them (the library's points lie on its
+// grid; polygons that come side by side from different operands may lie on different grids).
+struct Exact {
+    Paths rings;
+    double step = 1.0;
+};
+
+Exact exact(const Polygon& polygon) {
+    Exact out;
+    if (polygon.empty() || polygon[0].empty()) return out;
+    const Point origin = polygon[0][0];
+    int low = 1 << 20;
+    for (const Ring& ring : polygon) {
+        for (const Point& p : ring) {
+            const double dx = p.x - origin.x, dy = p.y - origin.y;
+            if (dx != 0.0) low = std::min(low, lowest_bit(dx));
+            if (dy != 0.0) low = std::min(low, lowest_bit(dy));
+        }
+    }
+    if (low == 1 << 20) low = 0;
+    out.step = std::ldexp(1.0, low);
+    for (const Ring& ring : polygon) {
+        Path path;
+        for (const Point& p : ring) {
+            const double x = std::ldexp(p.x - origin.x, -low), y = std::ldexp(p.y - origin.y, -low);
+            check(std::fabs(x) < 0x1p62 && std::fabs(y) < 0x1p62);
+            path.push_back({static_cast<cInt>(x), static_cast<cInt>(y)});
+        }
+        out.rings.push_back(std::move(path));
+    }
+    return out;
+}
+
+double distance_to_ring(const Point& p, const Ring& ring) {
+    double best = INF;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const Point& a = ring[i];
+        const Point& b = ring[(i + 1) % ring.size()];
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double length = dx * dx + dy * dy;
+        const double t = length > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length, 0.0, 1.0) : 0.0;
+        best = std::min(best, std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y));
+    }
+    return best;
+}
+
+// Checks the output form of the library's polygons and gives their signed area (holes count
+// against it). A hole's corner may lie beyond its exterior by `rounding`.
+double checked_area(const std::vector<Polygon>& polygons, double rounding) {
+    double total = 0.0;
+    for (const Polygon& polygon : polygons) {
+        const Exact grid = exact(polygon);
+        const Paths& rings = grid.rings;
+        check(!rings.empty());
+        __int128 twice = 0;
+        for (std::size_t r = 0; r < rings.size(); ++r) {
+            const Path& ring = rings[r];
+            const std::size_t n = ring.size();
+            check(n >= 3);
+            for (std::size_t i = 0; i < n; ++i) {
+                const IntPoint& a = ring[(i + n - 1) % n];
+                const IntPoint& b = ring[i];
+                check(!(a == b));
+                check(morvik::geom::ops::grid_exact::cross(a, b, ring[(i + 1) % n]) != 0);
+            }
+            const __int128 area = morvik::geom::ops::grid_exact::twice_area(ring);
+            check(r == 0 ? area > 0 : area < 0);
+            twice += area;
+            if (r == 0) continue;
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::optional<bool> in =
+                    morvik::geom::ops::grid_exact::inside(ring[i], std::span<const Path>(&rings[0], 1));
+                if (in.value_or(true)) continue;
+                check(distance_to_ring(polygon[r][i], polygon[0]) <= rounding);
+            }
+        }
+        total += static_cast<double>(twice) * 0.5 * grid.step * grid.step;
+    }
+    return total;
+}
+
+// The signed areas of the library's overlays of two shapes (union, a - b, b - a, xor) add up.
+struct Areas {
+    double union_, a_minus_b, b_minus_a, xor_;
+};
+
+void check_adds_up(double a, double b, const Areas& got, double tolerance) {
+    check(std::fabs(got.union_ - (a + got.b_minus_a)) <= tolerance);
+    check(std::fabs(got.xor_ - (got.a_minus_b + got.b_minus_a)) <= tolerance);
+    check(std::fabs((a - got.a_minus_b) - (b - got.b_minus_a)) <= tolerance);
+}
+
+// --- Rings read as a user builds shapes -------------------------------------------------------------
+
+double next_double(Bytes& in) {
+    std::uint64_t bits = 0;
+    for (int k = 0; k < 8; ++k) bits |= static_cast<std::uint64_t>(in.next()) << (8 * k);
+    double v = 0.0;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+// Corners beyond this magnitude (or not finite) end the input: the library refuses the latter
+// with an abort, which is its documented answer, not a finding.
+constexpr double MAX_CORNER = 0x1p40;
+
+std::optional<Ring> read_ring(Bytes& in, bool doubles) {
+    const std::size_t n = in.next();
+    Ring ring;
+    for (std::size_t i = 0; i < n; ++i) {
+        Point p;
+        if (doubles) {
+            p = {next_double(in), next_double(in)};
+        } else {
+            p.x = static_cast<std::int16_t>(in.next16());
+            p.y = static_cast<std::int16_t>(in.next16());
+        }
+        if (!(std::fabs(p.x) <= MAX_CORNER && std::fabs(p.y) <= MAX_CORNER)) return std::nullopt;
+        ring.push_back(p);
+    }
+    return ring;
+}
+
+std::optional<Shape> read_shape(Bytes& in, bool evenodd, bool doubles) {
+    if (!evenodd) {
+        std::optional<Ring> ring = read_ring(in, doubles);
+        if (!ring) return std::nullopt;
+        return Shape::from_ring(*ring);
+    }
+    std::vector<Ring> contours;
+    for (std::size_t k = 1 + in.next() % 4; k > 0; --k) {
+        std::optional<Ring> ring = read_ring(in, doubles);
+        if (!ring) return std::nullopt;
+        contours.push_back(std::move(*ring));
+    }
+    return Shape::from_contours_evenodd(contours);
+}
+
+void rings_mode(Bytes& in) {
+    const std::uint8_t flags = in.next();
+    const bool doubles = (flags & 4) == 0;
+    std::optional<Shape> a = read_shape(in, (flags & 1) != 0, doubles);
+    if (!a) return;
+    std::optional<Shape> b = read_shape(in, (flags & 2) != 0, doubles);
+    if (!b) return;
+    Extent extent;
+    extent.add(a->polygons());
+    extent.add(b->polygons());
+    const double step = extent.step();
+    // Each result rounds the points it makes by half a step at most, along its boundary, which
+    // lies on the operands' boundaries.
+    const double tolerance = 4.0 * extent.perimeter * step + 1e-12 * (a->area() + b->area());
+    const double rounding = 3.0 * step;
+    const double area_a = checked_area(a->polygons(), rounding);
+    const double area_b = checked_area(b->polygons(), rounding);
+    const Areas got{checked_area(a->union_(*b).polygons(), rounding),
+                    checked_area(a->difference(*b).polygons(), rounding),
+                    checked_area(b->difference(*a).polygons(), rounding),
+                    checked_area(a->xor_(*b).polygons(), rounding)};
+    check_adds_up(area_a, area_b, got, tolerance);
+}
+
+// The pieces as polygons in doubles.
+std::vector<Polygon> as_polygons(std::span<const Piece* const> pieces) {
+    std::vector<Polygon> polygons;
+    for (const Piece* piece : pieces) {
+        Polygon polygon;
+        for (const Path& path : piece->rings) {
+            Ring ring;
+            for (const IntPoint& p : path) ring.push_back({static_cast<double>(p.X), static_cast<double>(p.Y)});
+            polygon.push_back(std::move(ring));
+        }
+        polygons.push_back(std::move(polygon));
+    }
+    return polygons;
+}
+
+double traced_area(const std::vector<Paths>& traced) {
+    __int128 twice = 0;
+    for (const Paths& polygon : traced) {
+        for (const Path& ring : polygon) twice += morvik::geom::ops::grid_exact::twice_area(ring);
+    }
+    return static_cast<double>(twice) * 0.5;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Bytes in(data, size);
-    // Coordinates up to 2^30 as in the polygon library; cells of a 4 x 4 board.
+    if (in.next() % 4 == 3) {
+        rings_mode(in);
+        return 0;
+    }
+    // Coordinates up to 2^30 as in the polygon library; cells of a 4 x 4 board, corners perhaps
+    // on a lattice of 1/4 to 1/32 of a cell (half a cell, group 1's shift, is on every lattice).
     const cInt board = cInt{1} << (20 + in.next() % 11);
     const cInt cell = board / 4;
+    const std::uint8_t snap = in.next() % 8;
+    const cInt lattice = snap < 4 ? cell >> (2 + snap) : 0;
     std::vector<Piece> pieces;
     std::array<bool, 2 * 16> taken{};
     while (in.more() && pieces.size() < 24) {
@@ -166,7 +443,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Group 1's cells are shifted by half a cell, so that its pieces overlap group 0's.
         const cInt shift = group == 1 ? cell / 2 : 0;
         std::optional<Piece> piece = make_piece(in, shift + cell * static_cast<cInt>(c % 4),
-                                                shift + cell * static_cast<cInt>(c / 4), cell);
+                                                shift + cell * static_cast<cInt>(c / 4), cell, lattice);
         if (!piece) continue;
         piece->group = group;
         // A cell holds one piece of its group, so the group's pieces stay apart.
@@ -180,12 +457,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         Paths rings;
         std::vector<std::size_t> first{0};
+        std::vector<const Piece*> all;
         for (const Piece& piece : pieces) {
             rings.insert(rings.end(), piece.rings.begin(), piece.rings.end());
             first.push_back(rings.size());
+            all.push_back(&piece);
         }
+        const std::vector<Polygon> polygons = as_polygons(all);
+        Extent extent;
+        extent.add(polygons);
+        const double step = std::max(extent.step(), 1.0);
+        const double united = checked_area(pl::unite(polygons), 3.0 * step);
         if (std::optional<std::vector<Paths>> traced = pu::unite(rings, first)) {
             compare(*traced, clipper_overlay(ClipperLib::ctUnion, rings, {}));
+            check(std::fabs(united - traced_area(*traced)) <= 4.0 * extent.perimeter * step + 16.0 * step * step);
         }
     }
 
@@ -193,6 +478,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Paths rings, subject, clip;
     std::vector<std::size_t> first{0};
     std::vector<std::uint32_t> groups;
+    std::vector<const Piece*> of_group[2];
     for (const std::uint32_t group : {0u, 1u}) {
         for (const Piece& piece : pieces) {
             if (piece.group != group) continue;
@@ -201,6 +487,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                  piece.rings.end());
             first.push_back(rings.size());
             groups.push_back(group);
+            of_group[group].push_back(&piece);
         }
     }
     if (rings.empty()) return 0;
@@ -209,9 +496,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {pu::Keep::DIFFERENCE, ClipperLib::ctDifference},
         {pu::Keep::XOR, ClipperLib::ctXor},
     };
-    for (const auto& [keep, type] : OVERLAYS) {
+    std::optional<double> traced_areas[3];
+    for (std::size_t k = 0; k < 3; ++k) {
+        const auto& [keep, type] = OVERLAYS[k];
         if (std::optional<std::vector<Paths>> traced = pu::overlay(keep, rings, first, groups)) {
             compare(*traced, clipper_overlay(type, subject, clip));
+            traced_areas[k] = traced_area(*traced);
+        }
+    }
+
+    // The library on the same groups, both through Clipper alone and the way Shape goes (the
+    // tracer first, Clipper when it declines).
+    const Shape a(as_polygons(of_group[0]));
+    const Shape b(as_polygons(of_group[1]));
+    Extent extent;
+    extent.add(a.polygons());
+    extent.add(b.polygons());
+    const double step = std::max(extent.step(), 1.0);
+    const double tolerance = 4.0 * extent.perimeter * step + 16.0 * step * step;
+    const double rounding = 3.0 * step;
+    const double area_a = checked_area(a.polygons(), rounding);
+    const double area_b = checked_area(b.polygons(), rounding);
+    using Overlay = pl::Overlay;
+    for (const bool clipper_only : {true, false}) {
+        const auto run = [&](Overlay op, const Shape& x, const Shape& y) {
+            return checked_area(clipper_only ? pl::overlay(op, x, y) : pl::overlay_outputs(op, x, y), rounding);
+        };
+        const Areas got{run(Overlay::UNION, a, b), run(Overlay::DIFFERENCE, a, b), run(Overlay::DIFFERENCE, b, a),
+                        run(Overlay::XOR, a, b)};
+        check_adds_up(area_a, area_b, got, tolerance);
+        const double library[3] = {got.union_, got.a_minus_b, got.xor_};
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (traced_areas[k]) check(std::fabs(library[k] - *traced_areas[k]) <= tolerance);
         }
     }
     return 0;

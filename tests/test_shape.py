@@ -1,7 +1,9 @@
 """The Shape class: class contract, edge cases of the geometry, and properties of the overlays."""
 
 import copy
+import json
 import math
+import os
 import pickle
 import subprocess
 import sys
@@ -28,8 +30,41 @@ def signed_area(ring):
                for (ax, ay), (bx, by) in zip(ring[-1:] + ring[:-1], ring)) / 2
 
 
-def assert_library_output(shape):
-    """Exteriors counter-clockwise, holes clockwise, >= 3 points, no repeated or collinear point."""
+def inside_or_on(point, ring):
+    """Exact: the point lies inside the ring or on it."""
+    x, y = point
+    odd = False
+    for (ax, ay), (bx, by) in zip(ring[-1:] + ring[:-1], ring):
+        if (ay > y and by > y) or (ay < y and by < y):
+            continue  # the edge is wholly above or below the point (floats compare exactly)
+        cross = ((Fraction(bx) - Fraction(ax)) * (Fraction(y) - Fraction(ay))
+                 - (Fraction(by) - Fraction(ay)) * (Fraction(x) - Fraction(ax)))
+        if cross == 0 and min(ax, bx) <= x <= max(ax, bx):
+            return True
+        if (ay > y) != (by > y) and (cross > 0) == (by > ay):
+            odd = not odd
+    return odd
+
+
+def distance_to_ring(point, ring):
+    x, y = point
+    best = math.inf
+    for (ax, ay), (bx, by) in zip(ring[-1:] + ring[:-1], ring):
+        dx, dy = bx - ax, by - ay
+        t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+        best = min(best, math.hypot(ax + t * dx - x, ay + t * dy - y))
+    return best
+
+
+def assert_library_output(shape, extent=None):
+    """Exteriors counter-clockwise, holes clockwise and inside their exterior, >= 3 points, no
+    repeated or collinear point. A hole's corner may lie beyond its exterior by two steps of the
+    library's grid, which has 2^30 steps across `extent` (by default the shape's own extent): the
+    grid rounds the points an overlay makes, so a corner that touches an edge may come out just
+    beyond it."""
+    if extent is None and shape.bounds is not None:
+        xmin, ymin, xmax, ymax = shape.bounds
+        extent = max(xmax - xmin, ymax - ymin)
     for exterior, holes in shape.polygons():
         for index, ring in enumerate([exterior] + holes):
             assert len(ring) >= 3
@@ -42,6 +77,11 @@ def assert_library_output(shape):
                 cross = ((Fraction(b[0]) - Fraction(a[0])) * (Fraction(c[1]) - Fraction(b[1]))
                          - (Fraction(b[1]) - Fraction(a[1])) * (Fraction(c[0]) - Fraction(b[0])))
                 assert cross != 0
+            if index > 0:
+                corners = set(exterior)
+                for p in ring:
+                    if p not in corners and not inside_or_on(p, exterior):
+                        assert distance_to_ring(p, exterior) <= extent * 2.0 ** -29
 
 
 def holed_square():
@@ -347,15 +387,32 @@ def close(a, b, scale):
     return abs(a - b) <= 1e-6 * max(scale, 1.0)
 
 
-@PROPERTY_SETTINGS
-@given(shapes, shapes)
-def test_overlay_areas_add_up(a, b):
+def joint_extent(a, b):
+    boxes = [s.bounds for s in (a, b) if s.bounds is not None]
+    if not boxes:
+        return 0.0
+    return max(max(box[2] for box in boxes) - min(box[0] for box in boxes),
+               max(box[3] for box in boxes) - min(box[1] for box in boxes))
+
+
+def assert_overlays_add_up(a, b, rounding=False):
+    """The union holds a and what b adds, the symmetric difference both differences, and every
+    result is in output form. With `rounding`, the areas may also differ by what the library's
+    rounding to its grid can move them: half a grid step (2^30 steps across both operands) along
+    the boundaries of two results, which counts for long, thin shapes."""
     scale = a.area + b.area
     union, a_minus_b, b_minus_a, xor = a.union(b), a.difference(b), b.difference(a), a.xor(b)
     for result in (union, a_minus_b, b_minus_a, xor):
-        assert_library_output(result)
-    assert close(union.area, a.area + b_minus_a.area, scale)
-    assert close(xor.area, a_minus_b.area + b_minus_a.area, scale)
+        assert_library_output(result, joint_extent(a, b))
+    slack = (perimeter(a) + perimeter(b)) * joint_extent(a, b) * 2.0 ** -29 if rounding else 0.0
+    assert abs(union.area - (a.area + b_minus_a.area)) <= 1e-6 * max(scale, 1.0) + slack
+    assert abs(xor.area - (a_minus_b.area + b_minus_a.area)) <= 1e-6 * max(scale, 1.0) + slack
+
+
+@PROPERTY_SETTINGS
+@given(shapes, shapes)
+def test_overlay_areas_add_up(a, b):
+    assert_overlays_add_up(a, b)
 
 
 # Two outlines that share vertices, one of them pinched at a point: the overlay's plain run folds
@@ -375,7 +432,82 @@ SHARED_VERTEX_PAIR = (
 
 @pytest.mark.parametrize("a, b", [SHARED_VERTEX_PAIR, SHARED_VERTEX_PAIR[::-1]])
 def test_overlay_areas_add_up_on_shared_vertices(a, b):
-    test_overlay_areas_add_up.hypothesis.inner_test(Shape.from_ring(a), Shape.from_ring(b))
+    assert_overlays_add_up(Shape.from_ring(a), Shape.from_ring(b))
+
+
+def around_their_mean(points):
+    """The points as a ring in order of angle round their mean."""
+    cx = sum(x for x, _ in points) / len(points)
+    cy = sum(y for _, y in points) / len(points)
+    return sorted(points, key=lambda p: (math.atan2(p[1] - cy, p[0] - cx), math.hypot(p[0] - cx, p[1] - cy)))
+
+
+@st.composite
+def meeting_rings(draw):
+    """Two rings whose corners meet: b takes some of a's corners and puts others on a's edges
+    (k/m of the way along), with integer corners on a small grid or float ones. Rings in order of
+    angle round their mean are mostly simple; the others cross themselves, which is valid input
+    too."""
+    if draw(st.booleans()):
+        size = draw(st.sampled_from([4, 8, 12, 20]))
+        corner = st.tuples(st.integers(0, size), st.integers(0, size)).map(lambda p: (float(p[0]), float(p[1])))
+    else:
+        corner = st.tuples(coordinate, coordinate)
+    a = around_their_mean(draw(st.lists(corner, min_size=3, max_size=8, unique=True)))
+    shared = draw(st.lists(st.sampled_from(a), max_size=3, unique=True))
+    on_edges = []
+    for _ in range(draw(st.integers(0 if shared else 1, 3))):
+        i = draw(st.integers(0, len(a) - 1))
+        m = draw(st.integers(2, 4))
+        k = draw(st.integers(1, m - 1))
+        (px, py), (qx, qy) = a[i], a[(i + 1) % len(a)]
+        on_edges.append((px + (qx - px) * k / m, py + (qy - py) * k / m))
+    own = draw(st.lists(corner, min_size=1, max_size=4))
+    b = around_their_mean(list(dict.fromkeys(shared + on_edges + own)))
+    return a, b
+
+
+@settings(max_examples=300, deadline=None, suppress_health_check=[HealthCheck.too_slow])
+@given(meeting_rings())
+def test_overlays_of_rings_that_meet_add_up(rings):
+    a, b = rings
+    assert_overlays_add_up(Shape.from_ring(a), Shape.from_ring(b), rounding=True)
+
+
+def load_overlay_cases(*names):
+    """Cases by name from the data files: the operation, its operands (`a`, `b` rings for
+    Shape.from_ring, or `a_evenodd`, `b_evenodd` contour lists for Shape.from_contours_evenodd) and
+    the area of the operation's region under the non-zero rule."""
+    cases = {}
+    for name in names:
+        with open(os.path.join(os.path.dirname(__file__), "data", name)) as f:
+            cases.update(json.load(f))
+    return cases
+
+
+# The overlays found wrong by testing from outside, and those found while mending them: the overlay's
+# rings touching themselves, running twice along an edge, or drawn twice.
+OVERLAY_CASES = load_overlay_cases("shape_overlay_cases.json", "shape_overlays_found.json")
+
+
+def ring_of(points):
+    return [tuple(p) for p in points]
+
+
+def operand(case, key):
+    if key + "_evenodd" in case:
+        return Shape.from_contours_evenodd([ring_of(c) for c in case[key + "_evenodd"]])
+    return Shape.from_ring(ring_of(case[key]))
+
+
+@pytest.mark.parametrize("name", sorted(OVERLAY_CASES))
+def test_overlays_that_lost_or_invented_area(name):
+    case = OVERLAY_CASES[name]
+    a, b = operand(case, "a"), operand(case, "b")
+    result = getattr(a, case["op"])(b)
+    assert abs(result.area - case["expected_area"]) <= 1e-6 * (a.area + b.area)
+    assert_library_output(result, joint_extent(a, b))
+    assert_overlays_add_up(a, b)
 
 
 def distance_to_boundary(shape, x, y):

@@ -13,6 +13,7 @@
 #include "fail.hpp"
 #include "geom/ops/grid_exact.hpp"
 #include "geom/ops/offset_contours.hpp"
+#include "geom/ops/output_rings.hpp"
 #include "geom/ops/piece_union.hpp"
 #include "geom/ops/ring_contacts.hpp"
 
@@ -25,8 +26,9 @@ using ClipperLib::Path;
 using ClipperLib::Paths;
 using ClipperLib::PolyNode;
 using ClipperLib::PolyTree;
-using grid_exact::cross;
 using grid_exact::twice_area;
+using output_rings::is_clean;
+using output_rings::without_collinear;
 
 // Coordinates beyond this magnitude are refused.
 constexpr double MAX_COORDINATE = 0x1p500;
@@ -208,6 +210,28 @@ public:
         }
     }
 
+    // The collected rings as polygons in output form.
+    std::vector<Polygon> polygons(output_rings::Collector& rings) const {
+        std::vector<Polygon> polygons;
+        for (const auto& refs : rings.polygons(transposed_)) {
+            Polygon polygon;
+            polygon.reserve(refs.size());
+            for (const output_rings::Collector::RingRef& ref : refs) {
+                const Path& path = *ref.path;
+                Ring ring;
+                ring.reserve(path.size());
+                if (ref.reversed) {
+                    for (auto q = path.rbegin(); q != path.rend(); ++q) ring.push_back(from_grid(*q));
+                } else {
+                    for (const IntPoint& q : path) ring.push_back(from_grid(q));
+                }
+                polygon.push_back(std::move(ring));
+            }
+            polygons.push_back(std::move(polygon));
+        }
+        return polygons;
+    }
+
 private:
     double step_ = 1.0;
     double inverse_ = 1.0;
@@ -215,45 +239,6 @@ private:
     double origin_y_ = 0.0;
     bool transposed_ = false;
 };
-
-// Drops repeated points, collinear middle points and spikes, the closing joint included.
-Path without_collinear(const Path& ring) {
-    Path out;
-    out.reserve(ring.size());
-    for (const IntPoint& p : ring) {
-        while (out.size() >= 2 && cross(out[out.size() - 2], out.back(), p) == 0) out.pop_back();
-        if (!out.empty() && out.back() == p) continue;
-        out.push_back(p);
-    }
-    // Close the ring: trim the end against the start and the start against the end.
-    std::size_t first = 0;
-    bool changed = true;
-    while (changed && out.size() - first >= 3) {
-        changed = false;
-        const std::size_t n = out.size();
-        if (out.back() == out[first] || cross(out[n - 2], out[n - 1], out[first]) == 0) {
-            out.pop_back();
-            changed = true;
-        } else if (cross(out[n - 1], out[first], out[first + 1]) == 0) {
-            ++first;
-            changed = true;
-        }
-    }
-    if (out.size() - first < 3) return {};
-    out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(first));
-    return out;
-}
-
-// True when the ring has at least 3 points and no repeated, collinear or spike point (the
-// closing joint included): without_collinear would give it back unchanged.
-bool is_clean(const Path& ring) {
-    const std::size_t n = ring.size();
-    if (n < 3) return false;
-    for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
-        if (cross(ring[prev], ring[i], ring[i + 1 < n ? i + 1 : 0]) == 0) return false;
-    }
-    return true;
-}
 
 // The ring in output form: cleaned, oriented counter-clockwise (exterior) or clockwise (hole).
 // Empty when nothing with an area remains.
@@ -278,70 +263,38 @@ Ring output_ring(const Path& contour, bool exterior, const Grid& grid) {
     return ring;
 }
 
-// Polygons with holes from the tree of outers and holes, outers in depth-first order.
-std::vector<Polygon> polygons_of(const PolyTree& tree, const Grid& grid) {
-    std::vector<Polygon> polygons;
-    std::vector<const PolyNode*> outers;
-    for (auto it = tree.Childs.rbegin(); it != tree.Childs.rend(); ++it) outers.push_back(*it);
-    while (!outers.empty()) {
-        const PolyNode* outer = outers.back();
-        outers.pop_back();
-        const std::size_t nested_from = outers.size();
-        if (!outer->IsOpen()) {
-            Ring exterior = output_ring(outer->Contour, true, grid);
-            Polygon polygon;
-            if (!exterior.empty()) polygon.push_back(std::move(exterior));
-            for (const PolyNode* hole : outer->Childs) {
-                if (!polygon.empty()) {
-                    Ring ring = output_ring(hole->Contour, false, grid);
-                    if (!ring.empty()) polygon.push_back(std::move(ring));
-                }
-                for (const PolyNode* nested : hole->Childs) outers.push_back(nested);
-            }
-            if (!polygon.empty()) polygons.push_back(std::move(polygon));
-        }
-        std::reverse(outers.begin() + static_cast<std::ptrdiff_t>(nested_from), outers.end());
+// The overlay's closed contours as polygons in output form, taken in the tree's order (depth
+// first), which puts every exterior before the exteriors inside its holes. Roles come from how
+// the rings nest, not from the tree's marks (see output_rings); a ring that touches itself is
+// kept whole when its loops turn as their roles ask and split at the touch otherwise.
+std::vector<Polygon> polygons_of(PolyTree& tree, const Grid& grid) {
+    output_rings::Collector rings(true);
+    for (PolyNode* node = tree.GetFirst(); node != nullptr; node = node->GetNext()) {
+        if (!node->IsOpen()) rings.add(std::move(node->Contour));
     }
-    return polygons;
-}
-
-// True when some output ring passes twice through one point. The overlay may then have folded a
-// ring that only touches another into it, turned the wrong way round (its area counted against
-// the region instead of for it); the strictly simple run splits such rings where they touch and
-// is asked for only then, as it costs more.
-bool has_pinched_ring(const PolyTree& tree) {
-    std::vector<IntPoint> points;
-    for (const PolyNode* node = tree.GetFirst(); node != nullptr; node = node->GetNext()) {
-        points.assign(node->Contour.begin(), node->Contour.end());
-        std::sort(points.begin(), points.end(), [](const IntPoint& a, const IntPoint& b) {
-            return a.X != b.X ? a.X < b.X : a.Y < b.Y;
-        });
-        if (std::adjacent_find(points.begin(), points.end()) != points.end()) return true;
-    }
-    return false;
+    return grid.polygons(rings);
 }
 
 ClipperLib::PolyFillType fill_type(FillRule rule) {
     return rule == FillRule::EVEN_ODD ? ClipperLib::pftEvenOdd : ClipperLib::pftNonZero;
 }
 
-// Runs the overlay of the subject and clip paths into `tree`, once more strictly simple when the
-// result has a pinched ring. False when there is nothing to overlay: Clipper refuses paths without
-// area (fewer than 3 distinct, non-collinear points) and then reports failure for an overlay of
-// nothing, which is the empty result. Clipper's own refusals abort with `bounds_prefix`.
+// Runs the overlay of the subject and clip paths into `tree`. Its rings may touch themselves or
+// one another, and where they do the overlay may wind or mark them wrongly; polygons_of sorts
+// them out (its strictly simple mode, which splits rings where they touch, costs seconds on
+// outputs with a few hundred touching rings and winds and marks no better). False when there is
+// nothing to overlay: Clipper refuses paths without area (fewer than 3 distinct, non-collinear
+// points) and then reports failure for an overlay of nothing, which is the empty result.
+// Clipper's own refusals abort with `bounds_prefix`.
 bool run_overlay(ClipperLib::ClipType type, const Paths& subject, const Paths& clip,
                  ClipperLib::PolyFillType fill, PolyTree& tree, const char* failure,
                  const char* bounds_prefix) {
     try {
-        for (const bool strictly_simple : {false, true}) {
-            ClipperLib::Clipper clipper;
-            clipper.StrictlySimple(strictly_simple);
-            const bool has_subject = clipper.AddPaths(subject, ClipperLib::ptSubject, true);
-            const bool has_clip = clipper.AddPaths(clip, ClipperLib::ptClip, true);
-            if (!has_subject && !has_clip) return false;
-            if (!clipper.Execute(type, tree, fill, fill)) fail(failure);
-            if (!has_pinched_ring(tree)) break;
-        }
+        ClipperLib::Clipper clipper;
+        const bool has_subject = clipper.AddPaths(subject, ClipperLib::ptSubject, true);
+        const bool has_clip = clipper.AddPaths(clip, ClipperLib::ptClip, true);
+        if (!has_subject && !has_clip) return false;
+        if (!clipper.Execute(type, tree, fill, fill)) fail(failure);
     } catch (const ClipperLib::clipperException& e) {
         refuse(bounds_prefix, e.what());
     }
@@ -432,22 +385,14 @@ struct GridPieces {
     }
 };
 
-std::vector<Polygon> grid_polygons(const std::vector<Paths>& traced, const Grid& grid) {
-    std::vector<Polygon> polygons;
-    polygons.reserve(traced.size());
-    for (const Paths& rings_of : traced) {
-        Polygon polygon;
-        for (const Path& path : rings_of) {
-            Ring ring = output_ring(path, polygon.empty(), grid);
-            if (ring.empty()) {
-                if (polygon.empty()) break;
-                continue;
-            }
-            polygon.push_back(std::move(ring));
-        }
-        if (!polygon.empty()) polygons.push_back(std::move(polygon));
+// The traced polygons in output form, their roles checked as the overlay's are (see
+// polygons_of): the tracer rounds its crossings to the grid too.
+std::vector<Polygon> grid_polygons(std::vector<Paths> traced, const Grid& grid) {
+    output_rings::Collector rings(false);
+    for (Paths& polygon : traced) {
+        for (Path& ring : polygon) rings.add(std::move(ring));
     }
-    return polygons;
+    return grid.polygons(rings);
 }
 
 }  // namespace
@@ -464,7 +409,7 @@ std::vector<Polygon> unite(std::span<const Polygon> pieces) {
     if (on_grid.rings.empty()) return {};
     if (on_grid.traceable) {
         if (std::optional<std::vector<Paths>> traced = piece_union::unite(on_grid.rings, on_grid.first)) {
-            return grid_polygons(*traced, grid);
+            return grid_polygons(std::move(*traced), grid);
         }
     }
     grid.choose_sweep({&on_grid.rings});
@@ -489,7 +434,7 @@ std::vector<Polygon> overlay_outputs(Overlay op, const Shape& subject, const Sha
         }
         if (std::optional<std::vector<Paths>> traced =
                 piece_union::overlay(keep, on_grid.rings, on_grid.first, on_grid.group)) {
-            return grid_polygons(*traced, grid);
+            return grid_polygons(std::move(*traced), grid);
         }
     }
     return overlay(op, subject, clip);

@@ -1,0 +1,881 @@
+#include "geom/ops/output_rings.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <optional>
+#include <span>
+
+#include "geom/ops/grid_exact.hpp"
+
+namespace morvik::geom::ops::output_rings {
+namespace {
+
+using ClipperLib::cInt;
+using ClipperLib::IntPoint;
+using ClipperLib::Path;
+using ClipperLib::Paths;
+using grid_exact::cross;
+using grid_exact::twice_area;
+
+// --- Where a ring lies against another -----------------------------------------------------------
+
+enum class Place { INSIDE, OUTSIDE, ON };
+
+// A point farther than this from another ring (in grid steps) tells reliably on which side of it
+// the point's ring lies, whatever the rounding of either ring's points.
+constexpr double CLEAR_STEPS = 2.0;
+// Points of a ring off the other ring tried, at most, for one that is clear of it.
+constexpr std::size_t MAX_PROBES = 64;
+
+struct Probe {
+    Place place = Place::ON;
+    // The squared distance to the nearest edge of the ring, at twice the size, when that edge is
+    // near; infinite when no edge is.
+    double clearance = 0.0;
+};
+
+// The clearance bound at twice the size.
+constexpr long long NEAR = static_cast<long long>(2.0 * CLEAR_STEPS);
+
+// Where the point (px, py) / 2 lies against the ring, and how far from it: points are given at
+// twice their size so that midpoints of grid edges are grid points too. The place is exact; grid
+// coordinates stay far below 2^61, so doubling them stays within 64 bits.
+Probe locate_twice(long long px, long long py, const Path& ring) {
+    bool odd = false;
+    double clearance = std::numeric_limits<double>::infinity();
+    const std::size_t n = ring.size();
+    for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
+        const long long ax = ring[prev].X * 2;
+        const long long ay = ring[prev].Y * 2;
+        const long long bx = ring[i].X * 2;
+        const long long by = ring[i].Y * 2;
+        const long long ylo = std::min(ay, by);
+        const long long yhi = std::max(ay, by);
+        if (py < ylo - NEAR || py > yhi + NEAR) continue;  // neither near nor at its height
+        if (px >= std::min(ax, bx) - NEAR && px <= std::max(ax, bx) + NEAR) {
+            // The distance to the edge, in doubles: it is only compared with the clearance bound.
+            const double ex = static_cast<double>(bx - ax);
+            const double ey = static_cast<double>(by - ay);
+            const double fx = static_cast<double>(px - ax);
+            const double fy = static_cast<double>(py - ay);
+            const double length = ex * ex + ey * ey;
+            const double t = length > 0.0 ? std::clamp((fx * ex + fy * ey) / length, 0.0, 1.0) : 0.0;
+            const double dx = fx - t * ex;
+            const double dy = fy - t * ey;
+            clearance = std::min(clearance, dx * dx + dy * dy);
+        }
+        if (py < ylo || py > yhi) continue;
+        if (ay == py && by == py) {
+            if (std::min(ax, bx) <= px && px <= std::max(ax, bx)) return {Place::ON, 0.0};
+            continue;
+        }
+        // The edge reaches the point's height: the point lies on it, left of it or right of it.
+        const __int128 side = static_cast<__int128>(bx - ax) * (py - ay) - static_cast<__int128>(by - ay) * (px - ax);
+        if (side == 0) return {Place::ON, 0.0};
+        // Half-open rule: an edge counts when it goes from one side of the height to the other
+        // or starts or ends just above it; a ray towards +x crosses it when the point lies on the
+        // edge's left.
+        if ((ay > py) != (by > py) && (side > 0) == (by > ay)) odd = !odd;
+    }
+    return {odd ? Place::INSIDE : Place::OUTSIDE, clearance};
+}
+
+// Whether `inner` lies inside `outer`, told by a point of inner off outer: the first corner or
+// middle of an edge (taken in turn along the ring) clear of outer, or, when none is, the one
+// farthest from it among the first few off it. Absent when every such point lies on outer.
+std::optional<bool> lies_inside(const Path& inner, const Path& outer) {
+    constexpr double CLEAR = (2.0 * CLEAR_STEPS) * (2.0 * CLEAR_STEPS);
+    Probe best;
+    std::size_t near = 0;
+    const std::size_t n = inner.size();
+    for (std::size_t k = 0; k < 2 * n; ++k) {
+        const IntPoint& p = inner[k / 2];
+        const IntPoint& q = inner[k / 2 + 1 < n ? k / 2 + 1 : 0];
+        const Probe probe = k % 2 == 0 ? locate_twice(p.X * 2, p.Y * 2, outer) : locate_twice(p.X + q.X, p.Y + q.Y, outer);
+        if (probe.place == Place::ON) continue;
+        if (best.place == Place::ON || probe.clearance > best.clearance) best = probe;
+        if (best.clearance > CLEAR || ++near >= MAX_PROBES) break;
+    }
+    if (best.place == Place::ON) return std::nullopt;
+    return best.place == Place::INSIDE;
+}
+
+struct Box {
+    cInt xmin = 0;
+    cInt ymin = 0;
+    cInt xmax = 0;
+    cInt ymax = 0;
+    __int128 twice_area = 0;  // of the ring, unsigned
+    std::uint32_t ring = 0;
+
+    // True when this box holds the other's, give or take the clearance (a ring rounded across
+    // another may reach beyond its box), and its ring is the larger: the only way its ring can
+    // be round the other.
+    bool may_hold(const Box& o) const {
+        constexpr auto SLACK = static_cast<cInt>(CLEAR_STEPS);
+        return xmin - SLACK <= o.xmin && o.xmax <= xmax + SLACK && ymin - SLACK <= o.ymin &&
+               o.ymax <= ymax + SLACK && twice_area > o.twice_area;
+    }
+};
+
+// --- Rings that pass twice through a point ---------------------------------------------------------
+
+struct Before {
+    bool operator()(const IntPoint& a, const IntPoint& b) const { return a.X != b.X ? a.X < b.X : a.Y < b.Y; }
+};
+
+}  // namespace
+
+bool passes_twice(const Path& ring, std::vector<std::uint32_t>& table) {
+    // Open addressing with linear probing: slots hold a point's place in the ring plus one.
+    std::size_t size = 16;
+    while (size < 2 * ring.size()) size *= 2;
+    table.assign(size, 0);
+    const std::size_t mask = size - 1;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const IntPoint& p = ring[i];
+        std::uint64_t h = static_cast<std::uint64_t>(p.X) * 0x9E3779B97F4A7C15ULL ^
+                          static_cast<std::uint64_t>(p.Y) * 0xC2B2AE3D27D4EB4FULL;
+        h ^= h >> 29;
+        for (std::size_t slot = h & mask;; slot = (slot + 1) & mask) {
+            if (table[slot] == 0) {
+                table[slot] = static_cast<std::uint32_t>(i + 1);
+                break;
+            }
+            if (ring[table[slot] - 1] == p) return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// Appends the loops of a ring that passes more than once through one point, each through every
+// point once: walking the ring, a point met again closes the loop since its first pass. Loops are
+// cleaned; those without area are left out. Appends the loops' doubled areas to `areas`.
+void add_loops(const Path& ring, Paths& out, std::vector<__int128>& areas) {
+    std::map<IntPoint, std::size_t, Before> at;  // point -> place on the walk
+    Path walk;
+    walk.reserve(ring.size());
+    const auto close_loop = [&](std::size_t from) {
+        Path loop(walk.begin() + static_cast<std::ptrdiff_t>(from), walk.end());
+        for (std::size_t k = from + 1; k < walk.size(); ++k) at.erase(walk[k]);
+        walk.resize(from + 1);
+        if (!is_clean(loop)) loop = without_collinear(loop);
+        if (loop.empty()) return;
+        const __int128 area = twice_area(loop);
+        if (area == 0) return;
+        out.push_back(std::move(loop));
+        areas.push_back(area);
+    };
+    for (const IntPoint& p : ring) {
+        const auto [it, added] = at.try_emplace(p, walk.size());
+        if (added) {
+            walk.push_back(p);
+        } else {
+            close_loop(it->second);
+        }
+    }
+    close_loop(0);
+}
+
+// A point to add to an edge: ring `ring`, the edge from its corner `edge` to the next.
+struct Touch {
+    std::uint32_t ring;
+    std::uint32_t edge;
+    IntPoint point;
+};
+
+// An edge of one of several rings, by the span of x it covers.
+struct Span {
+    cInt xmin;
+    cInt xmax;
+    std::uint32_t ring;
+    std::uint32_t edge;  // from rings[ring][edge] to the next corner
+};
+
+std::vector<Span> spans_of(std::span<const Path> rings) {
+    std::vector<Span> spans;
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+        const Path& ring = rings[r];
+        const std::size_t n = ring.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const IntPoint& a = ring[i];
+            const IntPoint& b = ring[i + 1 < n ? i + 1 : 0];
+            spans.push_back({std::min(a.X, b.X), std::max(a.X, b.X), static_cast<std::uint32_t>(r),
+                             static_cast<std::uint32_t>(i)});
+        }
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.xmin < b.xmin; });
+    return spans;
+}
+
+const IntPoint& end_of(std::span<const Path> rings, const Span& span, bool second) {
+    const Path& ring = rings[span.ring];
+    return ring[second ? (span.edge + 1 < ring.size() ? span.edge + 1 : 0) : span.edge];
+}
+
+// Sorts points to add to edges by ring, edge and place along the edge.
+void sort_along(std::span<const Path> rings, std::vector<Touch>& points) {
+    std::sort(points.begin(), points.end(), [&](const Touch& s, const Touch& t) {
+        if (s.ring != t.ring) return s.ring < t.ring;
+        if (s.edge != t.edge) return s.edge < t.edge;
+        const Path& ring = rings[s.ring];
+        const IntPoint& a = ring[s.edge];
+        const IntPoint& b = ring[s.edge + 1 < ring.size() ? s.edge + 1 : 0];
+        const auto along = [&](const IntPoint& q) {
+            return static_cast<__int128>(q.X - a.X) * (b.X - a.X) + static_cast<__int128>(q.Y - a.Y) * (b.Y - a.Y);
+        };
+        return along(s.point) < along(t.point);
+    });
+}
+
+// The corners of the rings that lie inside an edge (not at its ends) of one of the rings, each
+// with that edge, sorted by ring, edge and place along the edge, without repeats. Edges are swept
+// along x against the corners.
+std::vector<Touch> touches(std::span<const Path> rings) {
+    const std::vector<Span> spans = spans_of(rings);
+    std::vector<IntPoint> corners;
+    for (const Path& ring : rings) corners.insert(corners.end(), ring.begin(), ring.end());
+    std::sort(corners.begin(), corners.end(), Before{});
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    std::vector<Touch> found;
+    std::vector<const Span*> open;
+    std::size_t next = 0;
+    for (const IntPoint& p : corners) {
+        while (next < spans.size() && spans[next].xmin <= p.X) open.push_back(&spans[next++]);
+        std::size_t kept = 0;
+        for (const Span* span : open) {
+            if (span->xmax < p.X) continue;  // ends before this corner: done with it
+            open[kept++] = span;
+            const IntPoint& a = end_of(rings, *span, false);
+            const IntPoint& b = end_of(rings, *span, true);
+            if (p == a || p == b || std::min(a.Y, b.Y) > p.Y || std::max(a.Y, b.Y) < p.Y) continue;
+            if (cross(a, b, p) == 0) found.push_back({span->ring, span->edge, p});
+        }
+        open.resize(kept);
+    }
+    sort_along(rings, found);
+    return found;
+}
+
+// The ring with the touching points of its edges added, from `touch` (sorted as touches gives
+// them) on; `touch` moves past this ring's points.
+Path with_points(const Path& ring, std::uint32_t r, const std::vector<Touch>& found, std::size_t& touch) {
+    Path out;
+    out.reserve(ring.size());
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        out.push_back(ring[i]);
+        for (; touch < found.size() && found[touch].ring == r && found[touch].edge == i; ++touch) {
+            if (!(out.back() == found[touch].point)) out.push_back(found[touch].point);
+        }
+    }
+    return out;
+}
+
+// The ring with each corner that lies inside one of its other edges (the ring touches itself
+// there without passing through the point twice) added to that edge as well, so that the touch
+// becomes a point the ring passes twice; absent when the ring has no such corner.
+std::optional<Path> with_touches_as_corners(const Path& ring) {
+    const std::vector<Touch> found = touches(std::span<const Path>(&ring, 1));
+    if (found.empty()) return std::nullopt;
+    std::size_t touch = 0;
+    return with_points(ring, 0, found, touch);
+}
+
+// a / b rounded to the nearest integer, halves away from zero.
+__int128 rounded_quotient(__int128 a, __int128 b) {
+    if (b < 0) a = -a, b = -b;
+    const __int128 half = b / 2;
+    return a >= 0 ? (a + half) / b : -((-a + half) / b);
+}
+
+// Where two edges of the rings cross, each passing through the inside of the other (rather than
+// meeting at a corner or along a stretch): the crossings rounded to the grid, sorted, without
+// repeats. Edges are swept along x.
+std::vector<IntPoint> crossings(std::span<const Path> rings) {
+    const std::vector<Span> spans = spans_of(rings);
+    std::vector<IntPoint> found;
+    std::vector<const Span*> open;
+    for (const Span& span : spans) {
+        const IntPoint& a = end_of(rings, span, false);
+        const IntPoint& b = end_of(rings, span, true);
+        std::size_t kept = 0;
+        for (const Span* other : open) {
+            if (other->xmax < span.xmin) continue;  // ends before this one starts: done with it
+            open[kept++] = other;
+            const IntPoint& c = end_of(rings, *other, false);
+            const IntPoint& d = end_of(rings, *other, true);
+            if (grid_exact::orientation(a, b, c) * grid_exact::orientation(a, b, d) >= 0 ||
+                grid_exact::orientation(c, d, a) * grid_exact::orientation(c, d, b) >= 0) {
+                continue;
+            }
+            // a + (b - a) t with t = ((c - a) x (d - c)) / ((b - a) x (d - c)).
+            const __int128 dx = static_cast<__int128>(d.X) - c.X;
+            const __int128 dy = static_cast<__int128>(d.Y) - c.Y;
+            const __int128 ex = static_cast<__int128>(b.X) - a.X;
+            const __int128 ey = static_cast<__int128>(b.Y) - a.Y;
+            const __int128 num = (static_cast<__int128>(c.X) - a.X) * dy - (static_cast<__int128>(c.Y) - a.Y) * dx;
+            const __int128 den = ex * dy - ey * dx;
+            found.push_back({a.X + static_cast<cInt>(rounded_quotient(ex * num, den)),
+                             a.Y + static_cast<cInt>(rounded_quotient(ey * num, den))});
+        }
+        open.resize(kept);
+        open.push_back(&span);
+    }
+    std::sort(found.begin(), found.end(), Before{});
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+// True when the edge from a to b meets the unit square round the grid point p (its sides half a
+// step from p, included): the square's corners do not all lie strictly on one side of the edge's
+// line, and the boxes meet. Exact, at twice the size.
+bool passes_through_pixel(const IntPoint& a, const IntPoint& b, const IntPoint& p) {
+    const __int128 px = static_cast<__int128>(p.X) * 2;
+    const __int128 py = static_cast<__int128>(p.Y) * 2;
+    const __int128 ax = static_cast<__int128>(a.X) * 2;
+    const __int128 ay = static_cast<__int128>(a.Y) * 2;
+    const __int128 bx = static_cast<__int128>(b.X) * 2;
+    const __int128 by = static_cast<__int128>(b.Y) * 2;
+    if (std::max(ax, bx) < px - 1 || std::min(ax, bx) > px + 1 || std::max(ay, by) < py - 1 ||
+        std::min(ay, by) > py + 1) {
+        return false;
+    }
+    int below = 0;
+    int above = 0;
+    for (const int sx : {-1, 1}) {
+        for (const int sy : {-1, 1}) {
+            const __int128 side = (bx - ax) * (py + sy - ay) - (by - ay) * (px + sx - ax);
+            below += side < 0;
+            above += side > 0;
+        }
+    }
+    return below < 4 && above < 4;
+}
+
+// Each edge of the rings that passes through the unit square round one of the points (sorted by
+// x) gets that point as a corner: snap rounding, which bends edges to the rounded crossings they
+// pass near. Edges are swept along x against the points.
+std::vector<Touch> snaps(std::span<const Path> rings, const std::vector<IntPoint>& points) {
+    const std::vector<Span> spans = spans_of(rings);
+    std::vector<Touch> found;
+    std::vector<const Span*> open;
+    std::size_t next = 0;
+    for (const IntPoint& p : points) {
+        while (next < spans.size() && spans[next].xmin <= p.X + 1) open.push_back(&spans[next++]);
+        std::size_t kept = 0;
+        for (const Span* span : open) {
+            if (span->xmax < p.X - 1) continue;  // ends before this point's square: done with it
+            open[kept++] = span;
+            const IntPoint& a = end_of(rings, *span, false);
+            const IntPoint& b = end_of(rings, *span, true);
+            if (p == a || p == b || !passes_through_pixel(a, b, p)) continue;
+            found.push_back({span->ring, span->edge, p});
+        }
+        open.resize(kept);
+    }
+    sort_along(rings, found);
+    return found;
+}
+
+// True when the ring passes three times or more through one point, or twice along one edge
+// (either way): its loops, split where it passes a point twice, may then cross one another.
+bool is_tangled(const Path& ring) {
+    const std::size_t n = ring.size();
+    std::vector<IntPoint> points(ring.begin(), ring.end());
+    std::sort(points.begin(), points.end(), Before{});
+    for (std::size_t i = 2; i < n; ++i) {
+        if (points[i] == points[i - 2]) return true;
+    }
+    std::vector<std::pair<IntPoint, IntPoint>> edges;
+    edges.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const IntPoint& a = ring[i];
+        const IntPoint& b = ring[i + 1 < n ? i + 1 : 0];
+        edges.push_back(Before{}(a, b) ? std::pair(a, b) : std::pair(b, a));
+    }
+    std::sort(edges.begin(), edges.end(), [](const auto& s, const auto& t) {
+        return s.first == t.first ? Before{}(s.second, t.second) : Before{}(s.first, t.first);
+    });
+    return std::adjacent_find(edges.begin(), edges.end()) != edges.end();
+}
+
+// Where a direction points, for sorting directions counter-clockwise from the +x axis: the upper
+// half-plane (with +x) before the lower one (with -x), then by turn.
+bool turns_before(const IntPoint& d, const IntPoint& e) {
+    const bool d_low = d.Y < 0 || (d.Y == 0 && d.X < 0);
+    const bool e_low = e.Y < 0 || (e.Y == 0 && e.X < 0);
+    if (d_low != e_low) return e_low;
+    return cross({0, 0}, d, e) > 0;
+}
+
+// The rings bounding where the rings, taken together, wind round an odd number of times. Their
+// edges (an edge run twice cancels) make a plane graph: its faces are traced edge by edge, turning
+// at each corner to the next edge clockwise, and a face is filled when an odd number of edges part
+// it from the unbounded face. Parts of the graph that do not meet are each taken on their own; the
+// nesting of the faces' rings composes them. Every corner inside an edge must be a corner of that
+// edge too, and no two edges may cross.
+Paths parity_faces(std::span<const Path> rings) {
+    // Corners, each once, and the edges between them that the rings run an odd number of times.
+    std::vector<IntPoint> corners;
+    for (const Path& ring : rings) corners.insert(corners.end(), ring.begin(), ring.end());
+    std::sort(corners.begin(), corners.end(), Before{});
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    const auto id = [&](const IntPoint& p) {
+        return static_cast<std::uint32_t>(std::lower_bound(corners.begin(), corners.end(), p, Before{}) - corners.begin());
+    };
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
+    for (const Path& ring : rings) {
+        const std::size_t n = ring.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            std::uint32_t a = id(ring[i]);
+            std::uint32_t b = id(ring[i + 1 < n ? i + 1 : 0]);
+            if (a == b) continue;
+            if (b < a) std::swap(a, b);
+            edges.emplace_back(a, b);
+        }
+    }
+    std::sort(edges.begin(), edges.end());
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> odd;
+    for (std::size_t i = 0; i < edges.size();) {
+        std::size_t j = i;
+        while (j < edges.size() && edges[j] == edges[i]) ++j;
+        if ((j - i) % 2 == 1) odd.push_back(edges[i]);
+        i = j;
+    }
+    // Half-edges: 2e runs from odd[e].first to odd[e].second, 2e + 1 back; each corner's outgoing
+    // half-edges sorted counter-clockwise.
+    const std::size_t halves = 2 * odd.size();
+    const auto from = [&](std::size_t h) { return h % 2 == 0 ? odd[h / 2].first : odd[h / 2].second; };
+    const auto to = [&](std::size_t h) { return h % 2 == 0 ? odd[h / 2].second : odd[h / 2].first; };
+    std::vector<std::size_t> first(corners.size() + 1, 0);
+    for (std::size_t h = 0; h < halves; ++h) ++first[from(h) + 1];
+    for (std::size_t c = 0; c < corners.size(); ++c) first[c + 1] += first[c];
+    std::vector<std::uint32_t> around(halves);
+    std::vector<std::size_t> fill = first;
+    for (std::size_t h = 0; h < halves; ++h) around[fill[from(h)]++] = static_cast<std::uint32_t>(h);
+    std::vector<std::uint32_t> place(halves);  // of each half-edge in its corner's list
+    for (std::size_t c = 0; c < corners.size(); ++c) {
+        const IntPoint& o = corners[c];
+        std::sort(around.begin() + static_cast<std::ptrdiff_t>(first[c]),
+                  around.begin() + static_cast<std::ptrdiff_t>(first[c + 1]), [&](std::uint32_t g, std::uint32_t h) {
+                      const IntPoint& p = corners[to(g)];
+                      const IntPoint& q = corners[to(h)];
+                      return turns_before({p.X - o.X, p.Y - o.Y}, {q.X - o.X, q.Y - o.Y});
+                  });
+        for (std::size_t k = first[c]; k < first[c + 1]; ++k) place[around[k]] = static_cast<std::uint32_t>(k);
+    }
+    // The face on the left of u -> v goes on with the edge out of v just clockwise of v -> u.
+    const auto next = [&](std::size_t h) {
+        const std::size_t back = h ^ 1u;
+        const std::size_t c = to(h);
+        const std::size_t k = place[back] == first[c] ? first[c + 1] - 1 : place[back] - 1;
+        return static_cast<std::size_t>(around[k]);
+    };
+    std::vector<std::uint32_t> face(halves, NO_RING);
+    std::vector<__int128> face_area;
+    for (std::size_t h0 = 0; h0 < halves; ++h0) {
+        if (face[h0] != NO_RING) continue;
+        const auto f = static_cast<std::uint32_t>(face_area.size());
+        __int128 area = 0;
+        for (std::size_t h = h0; face[h] == NO_RING; h = next(h)) {
+            face[h] = f;
+            const IntPoint& a = corners[from(h)];
+            const IntPoint& b = corners[to(h)];
+            area += static_cast<__int128>(a.X) * b.Y - static_cast<__int128>(b.X) * a.Y;
+        }
+        face_area.push_back(area);
+    }
+    // Filled or not: across an edge the fill changes. Each part of the graph is walked from its
+    // unbounded face, the one face traced clockwise (negative area), which is not filled.
+    const std::size_t faces = face_area.size();
+    std::vector<std::vector<std::uint32_t>> edges_of(faces);
+    for (std::size_t h = 0; h < halves; ++h) edges_of[face[h]].push_back(static_cast<std::uint32_t>(h));
+    std::vector<std::int8_t> filled(faces, -1);
+    std::vector<std::uint32_t> stack;
+    for (std::size_t f0 = 0; f0 < faces; ++f0) {
+        if (filled[f0] != -1 || face_area[f0] >= 0) continue;
+        filled[f0] = 0;
+        stack.push_back(static_cast<std::uint32_t>(f0));
+        while (!stack.empty()) {
+            const std::uint32_t f = stack.back();
+            stack.pop_back();
+            for (const std::uint32_t h : edges_of[f]) {
+                const std::uint32_t g = face[h ^ 1u];
+                if (filled[g] != -1) continue;
+                filled[g] = static_cast<std::int8_t>(1 - filled[f]);
+                stack.push_back(g);
+            }
+        }
+    }
+    Paths out;
+    for (std::size_t f = 0; f < faces; ++f) {
+        if (filled[f] != 1) continue;
+        Path boundary;
+        const std::size_t h0 = edges_of[f].front();
+        std::size_t h = h0;
+        do {
+            boundary.push_back(corners[from(h)]);
+            h = next(h);
+        } while (h != h0);
+        out.push_back(std::move(boundary));
+    }
+    return out;
+}
+
+}  // namespace
+
+Path without_collinear(const Path& ring) {
+    Path out;
+    out.reserve(ring.size());
+    for (const IntPoint& p : ring) {
+        while (out.size() >= 2 && cross(out[out.size() - 2], out.back(), p) == 0) out.pop_back();
+        if (!out.empty() && out.back() == p) continue;
+        out.push_back(p);
+    }
+    // Close the ring: trim the end against the start and the start against the end.
+    std::size_t first = 0;
+    bool changed = true;
+    while (changed && out.size() - first >= 3) {
+        changed = false;
+        const std::size_t n = out.size();
+        if (out.back() == out[first] || cross(out[n - 2], out[n - 1], out[first]) == 0) {
+            out.pop_back();
+            changed = true;
+        } else if (cross(out[n - 1], out[first], out[first + 1]) == 0) {
+            ++first;
+            changed = true;
+        }
+    }
+    if (out.size() - first < 3) return {};
+    out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(first));
+    return out;
+}
+
+bool is_clean(const Path& ring) {
+    const std::size_t n = ring.size();
+    if (n < 3) return false;
+    for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
+        if (cross(ring[prev], ring[i], ring[i + 1 < n ? i + 1 : 0]) == 0) return false;
+    }
+    return true;
+}
+
+namespace {
+
+// True when the two rings run through the same corners in the same cyclic order (either way).
+bool same_ring(const Path& a, const Path& b) {
+    const std::size_t n = a.size();
+    if (b.size() != n) return false;
+    const auto start = std::find(b.begin(), b.end(), a[0]);
+    if (start == b.end()) return false;
+    const std::size_t s = static_cast<std::size_t>(start - b.begin());
+    bool forward = true;
+    bool backward = true;
+    for (std::size_t i = 0; i < n && (forward || backward); ++i) {
+        forward = forward && a[i] == b[(s + i) % n];
+        backward = backward && a[i] == b[(s + n - i) % n];
+    }
+    return forward || backward;
+}
+
+// Marks rings drawn twice: the region is the same on both sides of a boundary drawn twice, so
+// such rings cancel in pairs (of three copies, one stays).
+std::vector<std::uint8_t> twins(const Paths& rings, std::span<const __int128> twice_areas) {
+    std::vector<std::uint8_t> cancelled(rings.size(), 0);
+    if (rings.size() < 2) return cancelled;
+    // Rings drawn twice share their size, their area and their lowest corner.
+    struct Key {
+        std::size_t size;
+        __int128 area;
+        IntPoint low;
+        std::uint32_t ring;
+    };
+    std::vector<Key> keys;
+    keys.reserve(rings.size());
+    for (std::size_t k = 0; k < rings.size(); ++k) {
+        const IntPoint low = *std::min_element(rings[k].begin(), rings[k].end(), Before{});
+        keys.push_back({rings[k].size(), twice_areas[k] < 0 ? -twice_areas[k] : twice_areas[k], low,
+                        static_cast<std::uint32_t>(k)});
+    }
+    const auto before = [](const Key& a, const Key& b) {
+        if (a.size != b.size) return a.size < b.size;
+        if (a.area != b.area) return a.area < b.area;
+        if (!(a.low == b.low)) return Before{}(a.low, b.low);
+        return a.ring < b.ring;
+    };
+    std::sort(keys.begin(), keys.end(), before);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (cancelled[keys[i].ring]) continue;
+        for (std::size_t j = i + 1; j < keys.size() && keys[j].size == keys[i].size &&
+                                    keys[j].area == keys[i].area && keys[j].low == keys[i].low;
+             ++j) {
+            if (cancelled[keys[j].ring] || !same_ring(rings[keys[i].ring], rings[keys[j].ring])) continue;
+            cancelled[keys[i].ring] = cancelled[keys[j].ring] = 1;
+            break;
+        }
+    }
+    return cancelled;
+}
+
+Nesting nest(const Paths& rings, std::span<const __int128> twice_areas) {
+    const std::size_t n = rings.size();
+    Nesting nesting{std::vector<std::uint32_t>(n, 0), std::vector<std::uint32_t>(n, NO_RING), twins(rings, twice_areas)};
+    if (n < 2) return nesting;
+    std::vector<Box> boxes;
+    boxes.reserve(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        if (nesting.cancelled[k]) continue;
+        Box& box = boxes.emplace_back();
+        box.ring = static_cast<std::uint32_t>(k);
+        box.xmin = box.xmax = rings[k][0].X;
+        box.ymin = box.ymax = rings[k][0].Y;
+        for (const IntPoint& p : rings[k]) {
+            box.xmin = std::min(box.xmin, p.X);
+            box.xmax = std::max(box.xmax, p.X);
+            box.ymin = std::min(box.ymin, p.Y);
+            box.ymax = std::max(box.ymax, p.Y);
+        }
+        box.twice_area = twice_areas[k] < 0 ? -twice_areas[k] : twice_areas[k];
+    }
+    // Sweep along x: each ring is placed against the earlier ones whose x range reaches its own
+    // (give or take the clearance), the larger of the two round the smaller.
+    std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
+        return a.xmin != b.xmin ? a.xmin < b.xmin : a.ring < b.ring;
+    });
+    // The area of the smallest ring round each ring found so far.
+    std::vector<__int128> parent_area(n, 0);
+    const auto place = [&](const Box& inner, const Box& outer) {
+        if (!outer.may_hold(inner)) return;
+        if (!lies_inside(rings[inner.ring], rings[outer.ring]).value_or(false)) return;
+        ++nesting.depth[inner.ring];
+        if (nesting.parent[inner.ring] == NO_RING || outer.twice_area < parent_area[inner.ring]) {
+            nesting.parent[inner.ring] = outer.ring;
+            parent_area[inner.ring] = outer.twice_area;
+        }
+    };
+    constexpr auto SLACK = static_cast<cInt>(CLEAR_STEPS);
+    std::vector<const Box*> open;
+    for (const Box& box : boxes) {
+        std::size_t kept = 0;
+        for (const Box* other : open) {
+            if (other->xmax + SLACK < box.xmin) continue;  // ends before this one starts: done with it
+            open[kept++] = other;
+            place(box, *other);
+            place(*other, box);
+        }
+        open.resize(kept);
+        open.push_back(&box);
+    }
+    return nesting;
+}
+
+}  // namespace
+
+Nesting nest(const Paths& rings) {
+    std::vector<__int128> areas;
+    areas.reserve(rings.size());
+    for (const Path& ring : rings) areas.push_back(twice_area(ring));
+    return nest(rings, areas);
+}
+
+void Collector::add(Path ring) {
+    if (!is_clean(ring)) {
+        Path cleaned = without_collinear(ring);
+        // Without repeated neighbours, a point met twice is a pass of the ring through it.
+        ring.erase(std::unique(ring.begin(), ring.end()), ring.end());
+        while (ring.size() > 1 && ring.back() == ring.front()) ring.pop_back();
+        if (ring.size() >= 3 && passes_twice(ring, scratch_)) {
+            tangled_ = tangled_ || (touching_ && is_tangled(ring));
+            // Cleaning drops a point where the ring goes straight through its other pass: the
+            // ring as cleaned then crosses itself there, and only its loops bound the region.
+            Paths loops;
+            std::vector<__int128> areas;
+            add_loops(ring, loops, areas);
+            if (loops.size() > 1) {
+                Paths kept;
+                std::vector<__int128> kept_areas;
+                if (!cleaned.empty() && passes_twice(cleaned, scratch_)) add_loops(cleaned, kept, kept_areas);
+                if (kept.size() != loops.size()) {
+                    add_unit(std::move(loops), areas, Path());
+                    return;
+                }
+            }
+        }
+        ring = std::move(cleaned);
+        if (ring.empty()) return;
+    }
+    // A clean ring: its loops, where it passes twice through a point or touches itself.
+    const std::optional<Path> touched = touching_ ? with_touches_as_corners(ring) : std::nullopt;
+    const Path& walk = touched ? *touched : ring;
+    if (passes_twice(walk, scratch_)) {
+        // The loops of a tangled ring may cross one another: it never stays whole.
+        const bool tangled = touching_ && is_tangled(walk);
+        tangled_ = tangled_ || tangled;
+        Paths loops;
+        std::vector<__int128> areas;
+        add_loops(walk, loops, areas);
+        if (loops.size() > 1) {
+            add_unit(std::move(loops), areas, tangled ? Path() : std::move(ring));
+            return;
+        }
+    }
+    const __int128 area = twice_area(ring);
+    if (area == 0) return;
+    Paths one;
+    one.push_back(std::move(ring));
+    add_unit(std::move(one), {&area, 1}, Path());
+}
+
+// The rings with the points added to their edges.
+Paths with_points_added(Paths rings, const std::vector<Touch>& found) {
+    std::size_t touch = 0;
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+        if (touch < found.size() && found[touch].ring == r) {
+            rings[r] = with_points(rings[r], static_cast<std::uint32_t>(r), found, touch);
+        }
+    }
+    return rings;
+}
+
+// Rounds of crossings made corners before the rings are left as they are.
+constexpr int MAX_SNAP_ROUNDS = 8;
+
+void Collector::untangle() {
+    // Every ring's edges at once, each corner inside an edge made a corner of it too, and each
+    // crossing that the grid's rounding left rounded to the grid and made a corner of every edge
+    // that passes within half a step of it (snap rounding; bending edges may make new crossings
+    // nearby, so this goes round a few times): the faces that the edges then bound replace the
+    // rings.
+    Paths rings = loops_;
+    for (int round = 0;; ++round) {
+        const std::vector<Touch> on_edges = touches(rings);
+        rings = with_points_added(std::move(rings), on_edges);
+        const std::vector<IntPoint> crossing = crossings(rings);
+        if (crossing.empty()) break;
+        if (round == MAX_SNAP_ROUNDS) return;
+        const std::vector<Touch> bent = snaps(rings, crossing);
+        rings = with_points_added(std::move(rings), bent);
+    }
+    loops_.clear();
+    areas_.clear();
+    pinched_.clear();
+    first_.assign(1, 0);
+    // The faces' rings meet only at corners, and no two of their edges cross.
+    const bool touching = touching_;
+    touching_ = false;
+    for (Path& face : parity_faces(rings)) add(std::move(face));
+    touching_ = touching;
+}
+
+void Collector::add_unit(Paths loops, std::span<const __int128> areas, Path whole) {
+    for (std::size_t l = 0; l < loops.size(); ++l) {
+        loops_.push_back(std::move(loops[l]));
+        areas_.push_back(areas[l]);
+    }
+    pinched_.push_back(std::move(whole));
+    first_.push_back(loops_.size());
+}
+
+std::vector<std::vector<Collector::RingRef>> Collector::polygons(bool mirrored) {
+    if (tangled_) {
+        untangle();
+        tangled_ = false;
+    }
+    const Nesting nesting = nest(loops_, areas_);
+    // A loop turns as an exterior when its area on the grid is positive (negative when mirrored).
+    const auto turns_as_exterior = [&](std::size_t l) { return (areas_[l] > 0) != mirrored; };
+    const auto turns_as_its_role = [&](std::size_t l) {
+        return turns_as_exterior(l) == (nesting.depth[l] % 2 == 0);
+    };
+    // A ring with several loops stays whole when it bounds the region as its loops do: every loop
+    // turns as its role asks, the outermost loops lie in one same ring and the others directly in
+    // an outermost loop of their own ring.
+    const auto stays_whole = [&](std::size_t b, std::size_t e) {
+        std::uint32_t depth = std::numeric_limits<std::uint32_t>::max();
+        for (std::size_t l = b; l < e; ++l) depth = std::min(depth, nesting.depth[l]);
+        std::uint32_t round = NO_RING;
+        bool seen = false;
+        for (std::size_t l = b; l < e; ++l) {
+            if (nesting.cancelled[l] || !turns_as_its_role(l)) return false;
+            if (nesting.depth[l] == depth) {
+                if (seen && nesting.parent[l] != round) return false;
+                round = nesting.parent[l];
+                seen = true;
+            } else if (nesting.depth[l] != depth + 1 || nesting.parent[l] < b || nesting.parent[l] >= e) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // The units that become rings of polygons: whole rings or single loops, each led by the loop
+    // that gives its depth and the ring round it.
+    struct Unit {
+        const Path* path;
+        std::uint32_t lead;
+        bool turns_as_exterior;
+    };
+    std::vector<Unit> units;
+    units.reserve(loops_.size());
+    std::vector<std::uint32_t> unit_of(loops_.size());
+    for (std::size_t k = 0; k + 1 < first_.size(); ++k) {
+        const std::size_t b = first_[k];
+        const std::size_t e = first_[k + 1];
+        if (!pinched_[k].empty() && stays_whole(b, e)) {
+            std::size_t lead = b;
+            for (std::size_t l = b; l < e; ++l) {
+                if (nesting.depth[l] < nesting.depth[lead]) lead = l;
+            }
+            // The whole ring's area is the sum of its loops' areas.
+            __int128 area = 0;
+            for (std::size_t l = b; l < e; ++l) {
+                unit_of[l] = static_cast<std::uint32_t>(units.size());
+                area += areas_[l];
+            }
+            units.push_back({&pinched_[k], static_cast<std::uint32_t>(lead), (area > 0) != mirrored});
+        } else {
+            for (std::size_t l = b; l < e; ++l) {
+                if (nesting.cancelled[l]) {
+                    unit_of[l] = NO_RING;
+                    continue;
+                }
+                unit_of[l] = static_cast<std::uint32_t>(units.size());
+                units.push_back({&loops_[l], static_cast<std::uint32_t>(l), turns_as_exterior(l)});
+            }
+        }
+    }
+    const auto is_exterior = [&](std::size_t u) { return nesting.depth[units[u].lead] % 2 == 0; };
+    const auto round_of = [&](std::size_t u) {
+        const std::uint32_t parent = nesting.parent[units[u].lead];
+        return parent == NO_RING ? NO_RING : unit_of[parent];
+    };
+    const auto ref = [&](std::size_t u, bool exterior) {
+        return RingRef{units[u].path, units[u].turns_as_exterior != exterior};
+    };
+    std::vector<std::vector<RingRef>> polygons;
+    std::vector<std::uint32_t> polygon_of(units.size(), NO_RING);
+    for (std::size_t u = 0; u < units.size(); ++u) {
+        if (!is_exterior(u)) continue;
+        polygon_of[u] = static_cast<std::uint32_t>(polygons.size());
+        polygons.push_back({ref(u, true)});
+    }
+    for (std::size_t u = 0; u < units.size(); ++u) {
+        if (is_exterior(u)) continue;
+        // The ring round a hole is an exterior when the rings do not cross; should they cross
+        // after all, the hole goes to the nearest exterior round it, or stands alone.
+        std::uint32_t round = round_of(u);
+        for (std::size_t steps = 0; round != NO_RING && polygon_of[round] == NO_RING; ++steps) {
+            round = steps < units.size() ? round_of(round) : NO_RING;
+        }
+        if (round == NO_RING) {
+            polygons.push_back({ref(u, true)});
+        } else {
+            polygons[polygon_of[round]].push_back(ref(u, false));
+        }
+    }
+    return polygons;
+}
+
+}  // namespace morvik::geom::ops::output_rings

@@ -1,0 +1,110 @@
+// The rings that an overlay gives for a region, on Clipper's integer grid, made into polygons in
+// output form: clean rings, exteriors turned counter-clockwise and holes clockwise, each hole in
+// the polygon of the exterior round it.
+//
+// Each ring's role comes from the geometry alone. The rings of a region's boundary do not cross
+// one another, though they may touch at points or along edges, so the insides of two rings are
+// either nested or apart; a ring inside an even number of others (0, 2, ...) bounds the region
+// from outside (an exterior), one inside an odd number bounds it from inside (a hole), and a hole
+// belongs to the ring immediately round it. The marks and turns that the overlay gave its rings
+// play no part: the general overlay is right about the boundaries but, where rings touch, may
+// mark a ring that bounds a filled piece as a hole, or wind a filled piece clockwise.
+//
+// Where the overlay's rings are tangled (a ring passes three times through a point or twice along
+// an edge), rings may not nest so neatly; all edges are then taken together as a plane graph and
+// its faces, filled by parity, become the rings.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <polyclipping/clipper.hpp>
+
+namespace morvik::geom::ops::output_rings {
+
+// Drops repeated points, collinear middle points and spikes, the closing joint included. Empty
+// when fewer than 3 points remain.
+ClipperLib::Path without_collinear(const ClipperLib::Path& ring);
+
+// True when the ring has at least 3 points and no repeated, collinear or spike point (the
+// closing joint included): without_collinear would give it back unchanged.
+bool is_clean(const ClipperLib::Path& ring);
+
+// True when the ring passes more than once through one point. `table` is scratch space.
+bool passes_twice(const ClipperLib::Path& ring, std::vector<std::uint32_t>& table);
+
+inline constexpr std::uint32_t NO_RING = UINT32_MAX;
+
+struct Nesting {
+    // Per ring: the number of rings round it.
+    std::vector<std::uint32_t> depth;
+    // Per ring: the smallest ring round it, NO_RING when there is none.
+    std::vector<std::uint32_t> parent;
+    // Per ring: 1 when it cancels against a copy of itself (see nest); it is then round no ring
+    // and no ring is round it.
+    std::vector<std::uint8_t> cancelled;
+};
+
+// How rings nest that do not cross one another, each of at least 3 points with an area. The grid
+// rounds every point an overlay makes, so a ring that only touches another may come out up to
+// about a grid step across it: each ring is placed against another by one of its points that
+// lies clear of the other (or the point farthest from it). A ring drawn twice bounds nothing (the
+// region is the same on both sides of it): copies cancel in pairs.
+Nesting nest(const ClipperLib::Paths& rings);
+
+// Gathers the rings of a region's boundary and gives them back as polygons.
+class Collector {
+public:
+    // `touching` tells that the rings may touch themselves or one another with a corner inside an
+    // edge, or run twice along one stretch, as the general overlay may leave them; the boundary
+    // tracer makes every place where rings meet a corner of both.
+    explicit Collector(bool touching) : touching_(touching) {}
+
+    // One ring as the overlay gives it. It is cleaned; a ring without area is left out. A ring
+    // that passes more than once through one point, or touches itself (a corner inside another
+    // of its edges), is kept whole when each of its loops (the stretches between two passes)
+    // already turns as its role asks; otherwise its loops are taken one by one. A tangled ring,
+    // one that passes three times or more through a point or twice along one edge, is split into
+    // its loops, which may cross one another: then all rings are redrawn as the faces their edges
+    // bound together (see polygons).
+    void add(ClipperLib::Path ring);
+
+    // A ring of a polygon: one of the gathered rings (valid while the collector lives), to be
+    // read backwards when `reversed`.
+    struct RingRef {
+        const ClipperLib::Path* path;
+        bool reversed;
+    };
+
+    // The polygons: each an exterior followed by its holes, exteriors in the order of the rings
+    // and each polygon's holes too. Exteriors turn with a positive area on the grid and holes with
+    // a negative one, the other way round when `mirrored` (the grid has x and y swapped). When a
+    // tangled ring was added, the rings are first replaced by the faces that all their edges bound
+    // where the rings wind an odd number of times; edges that the grid's rounding left crossing
+    // are first bent to a corner at their crossing, rounded to the grid.
+    std::vector<std::vector<RingRef>> polygons(bool mirrored);
+
+private:
+    // Replaces the rings by the faces their edges bound (see polygons).
+    void untangle();
+    // Adds a ring as its loops, and as a whole when it may stay one (else `whole` is empty).
+    void add_unit(ClipperLib::Paths loops, std::span<const __int128> areas, ClipperLib::Path whole);
+
+    // The loops of every ring, each through every point once.
+    ClipperLib::Paths loops_;
+    // Ring k owns loops_[first_[k]] up to loops_[first_[k + 1]].
+    std::vector<std::size_t> first_{0};
+    // Twice the signed area of each loop.
+    std::vector<__int128> areas_;
+    // Ring k as it was cleaned when it has more than one loop and may stay whole; empty
+    // otherwise.
+    ClipperLib::Paths pinched_;
+    std::vector<std::uint32_t> scratch_;
+    bool touching_;
+    // True once a tangled ring was added.
+    bool tangled_ = false;
+};
+
+}  // namespace morvik::geom::ops::output_rings

@@ -1,0 +1,251 @@
+#include "geom/ops/output_rings.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "geom/ops/grid_exact.hpp"
+
+namespace morvik::geom::ops::output_rings {
+namespace {
+
+using ClipperLib::cInt;
+using ClipperLib::Path;
+using ClipperLib::Paths;
+
+Path square(cInt x0, cInt y0, cInt size) {
+    return {{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}};
+}
+
+Path reversed(Path ring) {
+    std::reverse(ring.begin(), ring.end());
+    return ring;
+}
+
+constexpr std::uint32_t NONE = NO_RING;
+
+// Corner k of a regular n-gon of the given radius round the origin, turned by half a step when
+// `between`.
+ClipperLib::IntPoint corner(int k, int n, double radius, bool between) {
+    const double angle = (k + (between ? 0.5 : 0.0)) * 6.283185307179586 / n;
+    return {std::llround(radius * std::cos(angle)), std::llround(radius * std::sin(angle))};
+}
+
+// A star whose inner corners are the corners of a regular n-gon, and that n-gon: every corner of
+// the n-gon lies on the star, none of its edges does.
+Paths star_round_polygon(int n) {
+    Path star;
+    Path polygon;
+    for (int k = 0; k < n; ++k) {
+        star.push_back(corner(k, n, 1e6, false));
+        star.push_back(corner(k, n, 2e6, true));
+        polygon.push_back(corner(k, n, 1e6, false));
+    }
+    return {star, polygon};
+}
+
+struct NestingCase {
+    const char* name;
+    Paths rings;
+    std::vector<std::uint32_t> depth;
+    std::vector<std::uint32_t> parent;
+    std::vector<std::uint8_t> cancelled = {};  // none when empty
+};
+
+TEST(OutputRings, NestingComesFromTheGeometry) {
+    const NestingCase cases[] = {
+        {"nested three deep, one apart",
+         {square(0, 0, 100), square(10, 10, 80), square(20, 20, 10), square(200, 0, 10)},
+         {0, 1, 2, 0},
+         {NONE, 0, 1, NONE}},
+        {"inner ring listed first", {square(20, 20, 10), square(0, 0, 100)}, {1, 0}, {1, NONE}},
+        {"turns play no part", {reversed(square(0, 0, 100)), square(10, 10, 10)}, {0, 1}, {NONE, 0}},
+        {"corner on the outer edge", {square(0, 0, 10), {{0, 5}, {5, 2}, {5, 8}}}, {0, 1}, {NONE, 0}},
+        {"every corner on the outer ring: the middle of an edge tells",
+         {square(0, 0, 10), {{5, 0}, {10, 5}, {5, 10}}},
+         {0, 1},
+         {NONE, 0}},
+        {"touching from outside at a corner", {square(0, 0, 10), {{10, 10}, {20, 10}, {20, 20}}}, {0, 0}, {NONE, NONE}},
+        {"a ring drawn twice cancels",
+         {square(0, 0, 10), square(2, 2, 2), reversed(square(0, 0, 10))},
+         {0, 0, 0},
+         {NONE, NONE, NONE},
+         {1, 0, 1}},
+        {"of three copies one stays",
+         {square(0, 0, 10), square(0, 0, 10), square(2, 2, 2), {{10, 0}, {10, 10}, {0, 10}, {0, 0}}},
+         {0, 0, 1, 0},
+         {NONE, NONE, 3, NONE},
+         {1, 1, 0, 0}},
+        // The first corner lies a grid step beyond the outer edge, as rounding leaves a corner
+        // that should touch it: the corners clear of the edge decide.
+        {"touching corner rounded across the edge",
+         {square(0, 0, 1000), {{1001, 500}, {500, 400}, {500, 600}}},
+         {0, 1},
+         {NONE, 0}},
+        {"corners of many corners all on the outer ring", star_round_polygon(80), {0, 1}, {NONE, 0}},
+        {"smallest ring round is the parent",
+         {square(0, 0, 100), square(5, 5, 90), square(200, 0, 100), square(10, 10, 5)},
+         {0, 1, 0, 2},
+         {NONE, 0, NONE, 1}},
+    };
+    for (const NestingCase& c : cases) {
+        const Nesting nesting = nest(c.rings);
+        EXPECT_EQ(nesting.depth, c.depth) << c.name;
+        EXPECT_EQ(nesting.parent, c.parent) << c.name;
+        const std::vector<std::uint8_t> none(c.rings.size(), 0);
+        EXPECT_EQ(nesting.cancelled, c.cancelled.empty() ? none : c.cancelled) << c.name;
+    }
+}
+
+TEST(OutputRings, PassesTwice) {
+    std::vector<std::uint32_t> table;
+    EXPECT_FALSE(passes_twice(square(0, 0, 10), table));
+    EXPECT_TRUE(passes_twice({{0, 0}, {10, 0}, {5, 5}, {10, 10}, {0, 10}, {5, 5}}, table));
+    Path many;
+    for (cInt i = 0; i < 100; ++i) many.push_back({i, i * i});
+    EXPECT_FALSE(passes_twice(many, table));
+    many.push_back({50, 2500});
+    EXPECT_TRUE(passes_twice(many, table));
+}
+
+// The collected polygons with each ring read as the collector tells.
+std::vector<Paths> collected(const Paths& rings, bool mirrored = false) {
+    Collector collector(true);
+    for (const Path& ring : rings) collector.add(ring);
+    std::vector<Paths> out;
+    for (const auto& refs : collector.polygons(mirrored)) {
+        Paths polygon;
+        for (const Collector::RingRef& ref : refs) {
+            Path ring = *ref.path;
+            if (ref.reversed) std::reverse(ring.begin(), ring.end());
+            polygon.push_back(std::move(ring));
+        }
+        out.push_back(std::move(polygon));
+    }
+    return out;
+}
+
+struct CollectCase {
+    const char* name;
+    Paths rings;
+    bool mirrored;
+    std::vector<Paths> polygons;
+};
+
+// A ring through (10, 10) twice: the lobe below it and the lobe above it, both counter-clockwise.
+const Path FIGURE_EIGHT{{0, 0}, {20, 0}, {10, 10}, {20, 20}, {0, 20}, {10, 10}};
+// A ring through (10, 10) twice whose upper lobe turns clockwise: its area counts against the
+// region.
+const Path FOLDED_EIGHT{{0, 0}, {20, 0}, {10, 10}, {5, 20}, {15, 20}, {10, 10}};
+// A ring that goes straight through (10, 10) on both passes, its upper lobe clockwise.
+const Path CROSSED_EIGHT{{0, 0}, {20, 0}, {10, 10}, {0, 20}, {20, 20}, {10, 10}};
+// A ring whose corner (4, 4) lies inside its edge from (5, 3) to (0, 8), and whose corner (5, 3)
+// lies inside its edge from (6, 2) to (4, 4): the loop between the two passes through (4, 4) turns
+// clockwise, outside the rest, and runs back along the stretch from (5, 3) to (4, 4).
+const Path TOUCHING{{2, 2}, {4, 0}, {6, 2}, {4, 4}, {4, 8}, {5, 3}, {0, 8}};
+// An outer ring with a hole that touches it at (10, 0), walked as one ring.
+const Path PINCHED_HOLE{{0, 0}, {10, 0}, {5, 5}, {10, 8}, {15, 5}, {10, 0}, {20, 0}, {20, 20}, {0, 20}};
+
+TEST(OutputRings, RolesAndTurnsComeFromTheNesting) {
+    const CollectCase cases[] = {
+        {"exterior wound clockwise", {reversed(square(0, 0, 10))}, false, {{square(0, 0, 10)}}},
+        {"hole wound counter-clockwise",
+         {square(0, 0, 10), square(2, 2, 2)},
+         false,
+         {{square(0, 0, 10), reversed(square(2, 2, 2))}}},
+        {"mirrored grid turns every ring the other way",
+         {square(0, 0, 10), square(2, 2, 2)},
+         true,
+         {{reversed(square(0, 0, 10)), square(2, 2, 2)}}},
+        {"a hole listed before its exterior joins it",
+         {square(102, 2, 2), square(0, 0, 10), square(100, 0, 10)},
+         false,
+         {{square(0, 0, 10)}, {square(100, 0, 10), reversed(square(102, 2, 2))}}},
+        {"an exterior in a hole is a polygon of its own",
+         {square(0, 0, 100), reversed(square(10, 10, 80)), square(20, 20, 10)},
+         false,
+         {{square(0, 0, 100), reversed(square(10, 10, 80))}, {square(20, 20, 10)}}},
+        {"collinear points are dropped, rings without area left out",
+         {{{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}}, {{20, 0}, {30, 0}, {40, 0}}},
+         false,
+         {{square(0, 0, 10)}}},
+        {"lobes that turn as their roles ask stay one ring", {FIGURE_EIGHT}, false, {{FIGURE_EIGHT}}},
+        {"a hole touching its exterior stays one ring", {PINCHED_HOLE}, false, {{PINCHED_HOLE}}},
+        // Loops come in the order they close along the ring.
+        {"a lobe turned the wrong way becomes an exterior of its own",
+         {FOLDED_EIGHT},
+         false,
+         {{{{15, 20}, {5, 20}, {10, 10}}}, {{{0, 0}, {20, 0}, {10, 10}}}}},
+        {"loops where cleaning would drop the point passed twice",
+         {CROSSED_EIGHT},
+         false,
+         {{{{20, 20}, {0, 20}, {10, 10}}}, {{{0, 0}, {20, 0}, {10, 10}}}}},
+    };
+    for (const CollectCase& c : cases) {
+        EXPECT_EQ(collected(c.rings, c.mirrored), c.polygons) << c.name;
+    }
+}
+
+TEST(OutputRings, TangledRingsBecomeTheFacesTheyBound) {
+    const Path three_triangles{{0, 0}, {10, 0}, {10, 10}, {0, 0}, {-10, 10}, {-10, 0}, {0, 0}, {0, -10}, {5, -10}};
+    struct Case {
+        const char* name;
+        Paths rings;
+        std::size_t polygons;
+        long long twice_area;
+    };
+    const Case cases[] = {
+        {"three triangles through one point", {three_triangles}, 3, 100 + 100 + 50},
+        // Two triangles on either side of the edge they share, run twice the same way: one kite.
+        {"along one edge twice the same way", {{{0, 0}, {10, 0}, {5, 10}, {0, 0}, {10, 0}, {5, -10}}}, 1, 200},
+        // Two squares side by side, the edge between them run there and back: one rectangle.
+        {"along one edge twice both ways",
+         {{{0, 0}, {10, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 0}, {10, 10}, {0, 10}}},
+         1,
+         400},
+        // The loop between the passes through (4, 4) lies against the rest along (5, 3)-(4, 4):
+        // one face.
+        {"a corner inside an edge that runs along another", {TOUCHING}, 1, 32 + 4},
+        // With a tangled ring among them, all rings become faces together: two squares that
+        // overlap along two of their edges bound where exactly one of them lies.
+        {"rings overlapping along their edges",
+         {three_triangles, square(100, 0, 10), square(105, 0, 10)},
+         5,
+         250 + 100 + 100},
+        // Edges that cross get a corner where they cross: two squares that overlap by a quarter.
+        {"rings whose edges cross", {three_triangles, square(100, 0, 10), square(105, 5, 10)}, 5, 250 + 150 + 150},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Paths> polygons = collected(c.rings);
+        EXPECT_EQ(polygons.size(), c.polygons) << c.name;
+        __int128 total = 0;
+        std::vector<std::uint32_t> table;
+        for (const Paths& polygon : polygons) {
+            for (const Path& ring : polygon) {
+                total += grid_exact::twice_area(ring);
+                EXPECT_FALSE(passes_twice(ring, table)) << c.name;
+            }
+        }
+        EXPECT_EQ(static_cast<long long>(total), c.twice_area) << c.name;
+    }
+}
+
+TEST(OutputRings, PolygonsBoundTheRegionWithTheRightSigns) {
+    // Twice the areas bounded: the figure eight's lobes 200 + 200; the folded eight's 200 + 100,
+    // which as one ring would count 200 - 100; the square's 800 less its touching hole's 80.
+    const std::pair<Path, long long> cases[] = {
+        {FIGURE_EIGHT, 400}, {FOLDED_EIGHT, 300}, {CROSSED_EIGHT, 400}, {PINCHED_HOLE, 800 - 80}};
+    for (const auto& [ring, twice_area] : cases) {
+        __int128 total = 0;
+        for (const Paths& polygon : collected({ring})) {
+            for (const Path& r : polygon) total += grid_exact::twice_area(r);
+        }
+        EXPECT_EQ(static_cast<long long>(total), twice_area);
+    }
+}
+
+}  // namespace
+}  // namespace morvik::geom::ops::output_rings
