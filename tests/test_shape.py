@@ -16,6 +16,10 @@ from hypothesis import strategies as st
 
 from morvik._native import Shape
 
+# The exact ring geometry of the random-overlay check in bench/ (the same faults, judged the same).
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bench"))
+from shape_overlays import distance_to_ring, inside_or_on, signed_area  # noqa: E402
+
 NAN = float("nan")
 INF = float("inf")
 
@@ -23,37 +27,6 @@ INF = float("inf")
 def square(x0, y0, size, ccw=True):
     ring = [(x0, y0), (x0 + size, y0), (x0 + size, y0 + size), (x0, y0 + size)]
     return ring if ccw else ring[::-1]
-
-
-def signed_area(ring):
-    return sum(Fraction(ax) * Fraction(by) - Fraction(bx) * Fraction(ay)
-               for (ax, ay), (bx, by) in zip(ring[-1:] + ring[:-1], ring)) / 2
-
-
-def inside_or_on(point, ring):
-    """Exact: the point lies inside the ring or on it."""
-    x, y = point
-    odd = False
-    for (ax, ay), (bx, by) in zip(ring[-1:] + ring[:-1], ring):
-        if (ay > y and by > y) or (ay < y and by < y):
-            continue  # the edge is wholly above or below the point (floats compare exactly)
-        cross = ((Fraction(bx) - Fraction(ax)) * (Fraction(y) - Fraction(ay))
-                 - (Fraction(by) - Fraction(ay)) * (Fraction(x) - Fraction(ax)))
-        if cross == 0 and min(ax, bx) <= x <= max(ax, bx):
-            return True
-        if (ay > y) != (by > y) and (cross > 0) == (by > ay):
-            odd = not odd
-    return odd
-
-
-def distance_to_ring(point, ring):
-    x, y = point
-    best = math.inf
-    for (ax, ay), (bx, by) in zip(ring[-1:] + ring[:-1], ring):
-        dx, dy = bx - ax, by - ay
-        t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
-        best = min(best, math.hypot(ax + t * dx - x, ay + t * dy - y))
-    return best
 
 
 def assert_library_output(shape, extent=None):

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geom/ops/grid_exact.hpp"
+#include "grid_paths.hpp"
 
 namespace morvik::geom::ops::output_rings {
 namespace {
@@ -15,15 +16,8 @@ namespace {
 using ClipperLib::cInt;
 using ClipperLib::Path;
 using ClipperLib::Paths;
-
-Path square(cInt x0, cInt y0, cInt size) {
-    return {{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}};
-}
-
-Path reversed(Path ring) {
-    std::reverse(ring.begin(), ring.end());
-    return ring;
-}
+using grid_paths::square;
+using grid_paths::reversed;
 
 constexpr std::uint32_t NONE = NO_RING;
 

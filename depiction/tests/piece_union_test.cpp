@@ -12,6 +12,7 @@
 #include "geom/geom.hpp"
 #include "geom/ops/polygon_library.hpp"
 #include "geom/ops/shape.hpp"
+#include "grid_paths.hpp"
 #include "library_output.hpp"
 #include "split_mix.hpp"
 
@@ -21,15 +22,8 @@ namespace {
 using ClipperLib::cInt;
 using ClipperLib::Path;
 using ClipperLib::Paths;
-
-Path square(cInt x0, cInt y0, cInt size) {
-    return {{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}};
-}
-
-Path reversed(Path path) {
-    std::reverse(path.begin(), path.end());
-    return path;
-}
+using grid_paths::square;
+using grid_paths::reversed;
 
 // One polygon per entry: its exterior, then its holes.
 struct TraceCase {

@@ -7,16 +7,14 @@
 #include <vector>
 
 #include "geom/ops/shape.hpp"
+#include "grid_paths.hpp"
 
 namespace morvik::geom::ops {
 namespace {
 
 using ClipperLib::Path;
 using ClipperLib::Paths;
-
-Path square(ClipperLib::cInt x0, ClipperLib::cInt y0, ClipperLib::cInt size) {
-    return {{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}};
-}
+using grid_paths::square;
 
 struct ContactCase {
     const char* name;
