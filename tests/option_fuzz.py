@@ -454,6 +454,12 @@ def main(argv):
     if args.show is not None:
         print(case(args.show)[1])
         return 0
+    try:
+        import morvik._native  # noqa: F401  (the workers import it; without it every case would "crash")
+    except ImportError as error:
+        print(f"option_fuzz: cannot import morvik._native ({error}); put a build's python folder on "
+              "PYTHONPATH, e.g. PYTHONPATH=build/python", file=sys.stderr)
+        return 2
     if args.reduce is not None:
         _, text, finite_input = case(args.reduce)
         worker = Worker()
