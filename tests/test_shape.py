@@ -31,7 +31,8 @@ def square(x0, y0, size, ccw=True):
 
 def assert_library_output(shape, extent=None):
     """Exteriors counter-clockwise, holes clockwise and inside their exterior, >= 3 points, no
-    repeated or collinear point. A hole's corner may lie beyond its exterior by two steps of the
+    repeated or collinear point, no ring through one point twice (pieces that only touch are rings
+    of their own). A hole's corner may lie beyond its exterior by two steps of the
     library's grid, which has 2^30 steps across `extent` (by default the shape's own extent): the
     grid rounds the points an overlay makes, so a corner that touches an edge may come out just
     beyond it."""
@@ -41,6 +42,7 @@ def assert_library_output(shape, extent=None):
     for exterior, holes in shape.polygons():
         for index, ring in enumerate([exterior] + holes):
             assert len(ring) >= 3
+            assert len(set(ring)) == len(ring)
             area = signed_area(ring)
             assert area > 0 if index == 0 else area < 0
             n = len(ring)

@@ -699,7 +699,7 @@ void Collector::add(Path ring) {
                 std::vector<__int128> kept_areas;
                 if (!cleaned.empty() && passes_twice(cleaned, scratch_)) add_loops(cleaned, kept, kept_areas);
                 if (kept.size() != loops.size()) {
-                    add_unit(std::move(loops), areas, Path());
+                    add_unit(std::move(loops), areas);
                     return;
                 }
             }
@@ -707,18 +707,18 @@ void Collector::add(Path ring) {
         ring = std::move(cleaned);
         if (ring.empty()) return;
     }
-    // A clean ring: its loops, where it passes twice through a point or touches itself.
+    // A clean ring: its loops, where it passes twice through a point or touches itself. Each
+    // loop is a ring of its own, so that no ring of the output touches itself.
     const std::optional<Path> touched = touching_ ? with_touches_as_corners(ring) : std::nullopt;
     const Path& walk = touched ? *touched : ring;
     if (passes_twice(walk, scratch_)) {
-        // The loops of a tangled ring may cross one another: it never stays whole.
-        const bool tangled = touching_ && is_tangled(walk);
-        tangled_ = tangled_ || tangled;
+        // The loops of a tangled ring may cross one another (see polygons).
+        tangled_ = tangled_ || (touching_ && is_tangled(walk));
         Paths loops;
         std::vector<__int128> areas;
         add_loops(walk, loops, areas);
         if (loops.size() > 1) {
-            add_unit(std::move(loops), areas, tangled ? Path() : std::move(ring));
+            add_unit(std::move(loops), areas);
             return;
         }
     }
@@ -726,7 +726,7 @@ void Collector::add(Path ring) {
     if (area == 0) return;
     Paths one;
     one.push_back(std::move(ring));
-    add_unit(std::move(one), {&area, 1}, Path());
+    add_unit(std::move(one), {&area, 1});
 }
 
 // The rings with the points added to their edges.
@@ -761,8 +761,6 @@ void Collector::untangle() {
     }
     loops_.clear();
     areas_.clear();
-    pinched_.clear();
-    first_.assign(1, 0);
     // The faces' rings meet only at corners, and no two of their edges cross.
     const bool touching = touching_;
     touching_ = false;
@@ -770,13 +768,11 @@ void Collector::untangle() {
     touching_ = touching;
 }
 
-void Collector::add_unit(Paths loops, std::span<const __int128> areas, Path whole) {
+void Collector::add_unit(Paths loops, std::span<const __int128> areas) {
     for (std::size_t l = 0; l < loops.size(); ++l) {
         loops_.push_back(std::move(loops[l]));
         areas_.push_back(areas[l]);
     }
-    pinched_.push_back(std::move(whole));
-    first_.push_back(loops_.size());
 }
 
 std::vector<std::vector<Collector::RingRef>> Collector::polygons(bool mirrored) {
@@ -787,31 +783,8 @@ std::vector<std::vector<Collector::RingRef>> Collector::polygons(bool mirrored) 
     const Nesting nesting = nest(loops_, areas_);
     // A loop turns as an exterior when its area on the grid is positive (negative when mirrored).
     const auto turns_as_exterior = [&](std::size_t l) { return (areas_[l] > 0) != mirrored; };
-    const auto turns_as_its_role = [&](std::size_t l) {
-        return turns_as_exterior(l) == (nesting.depth[l] % 2 == 0);
-    };
-    // A ring with several loops stays whole when it bounds the region as its loops do: every loop
-    // turns as its role asks, the outermost loops lie in one same ring and the others directly in
-    // an outermost loop of their own ring.
-    const auto stays_whole = [&](std::size_t b, std::size_t e) {
-        std::uint32_t depth = std::numeric_limits<std::uint32_t>::max();
-        for (std::size_t l = b; l < e; ++l) depth = std::min(depth, nesting.depth[l]);
-        std::uint32_t round = NO_RING;
-        bool seen = false;
-        for (std::size_t l = b; l < e; ++l) {
-            if (nesting.cancelled[l] || !turns_as_its_role(l)) return false;
-            if (nesting.depth[l] == depth) {
-                if (seen && nesting.parent[l] != round) return false;
-                round = nesting.parent[l];
-                seen = true;
-            } else if (nesting.depth[l] != depth + 1 || nesting.parent[l] < b || nesting.parent[l] >= e) {
-                return false;
-            }
-        }
-        return true;
-    };
-    // The units that become rings of polygons: whole rings or single loops, each led by the loop
-    // that gives its depth and the ring round it.
+    // The units that become rings of polygons: the loops, each led by the loop that gives its
+    // depth and the ring round it.
     struct Unit {
         const Path* path;
         std::uint32_t lead;
@@ -820,31 +793,13 @@ std::vector<std::vector<Collector::RingRef>> Collector::polygons(bool mirrored) 
     std::vector<Unit> units;
     units.reserve(loops_.size());
     std::vector<std::uint32_t> unit_of(loops_.size());
-    for (std::size_t k = 0; k + 1 < first_.size(); ++k) {
-        const std::size_t b = first_[k];
-        const std::size_t e = first_[k + 1];
-        if (!pinched_[k].empty() && stays_whole(b, e)) {
-            std::size_t lead = b;
-            for (std::size_t l = b; l < e; ++l) {
-                if (nesting.depth[l] < nesting.depth[lead]) lead = l;
-            }
-            // The whole ring's area is the sum of its loops' areas.
-            __int128 area = 0;
-            for (std::size_t l = b; l < e; ++l) {
-                unit_of[l] = static_cast<std::uint32_t>(units.size());
-                area += areas_[l];
-            }
-            units.push_back({&pinched_[k], static_cast<std::uint32_t>(lead), (area > 0) != mirrored});
-        } else {
-            for (std::size_t l = b; l < e; ++l) {
-                if (nesting.cancelled[l]) {
-                    unit_of[l] = NO_RING;
-                    continue;
-                }
-                unit_of[l] = static_cast<std::uint32_t>(units.size());
-                units.push_back({&loops_[l], static_cast<std::uint32_t>(l), turns_as_exterior(l)});
-            }
+    for (std::size_t l = 0; l < loops_.size(); ++l) {
+        if (nesting.cancelled[l]) {
+            unit_of[l] = NO_RING;
+            continue;
         }
+        unit_of[l] = static_cast<std::uint32_t>(units.size());
+        units.push_back({&loops_[l], static_cast<std::uint32_t>(l), turns_as_exterior(l)});
     }
     const auto is_exterior = [&](std::size_t u) { return nesting.depth[units[u].lead] % 2 == 0; };
     const auto round_of = [&](std::size_t u) {

@@ -64,11 +64,10 @@ public:
 
     // One ring as the overlay gives it. It is cleaned; a ring without area is left out. A ring
     // that passes more than once through one point, or touches itself (a corner inside another
-    // of its edges), is kept whole when each of its loops (the stretches between two passes)
-    // already turns as its role asks; otherwise its loops are taken one by one. A tangled ring,
-    // one that passes three times or more through a point or twice along one edge, is split into
-    // its loops, which may cross one another: then all rings are redrawn as the faces their edges
-    // bound together (see polygons).
+    // of its edges), is split into its loops (the stretches between two passes), each a ring of
+    // its own, so that no output ring touches itself. A tangled ring, one that passes three times
+    // or more through a point or twice along one edge, may give loops that cross one another:
+    // then all rings are redrawn as the faces their edges bound together (see polygons).
     void add(ClipperLib::Path ring);
 
     // A ring of a polygon: one of the gathered rings (valid while the collector lives), to be
@@ -89,18 +88,13 @@ public:
 private:
     // Replaces the rings by the faces their edges bound (see polygons).
     void untangle();
-    // Adds a ring as its loops, and as a whole when it may stay one (else `whole` is empty).
-    void add_unit(ClipperLib::Paths loops, std::span<const __int128> areas, ClipperLib::Path whole);
+    // Adds a ring's loops with their doubled signed areas.
+    void add_unit(ClipperLib::Paths loops, std::span<const __int128> areas);
 
     // The loops of every ring, each through every point once.
     ClipperLib::Paths loops_;
-    // Ring k owns loops_[first_[k]] up to loops_[first_[k + 1]].
-    std::vector<std::size_t> first_{0};
     // Twice the signed area of each loop.
     std::vector<__int128> areas_;
-    // Ring k as it was cleaned when it has more than one loop and may stay whole; empty
-    // otherwise.
-    ClipperLib::Paths pinched_;
     std::vector<std::uint32_t> scratch_;
     bool touching_;
     // True once a tangled ring was added.

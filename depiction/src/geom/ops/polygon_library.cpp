@@ -266,7 +266,8 @@ Ring output_ring(const Path& contour, bool exterior, const Grid& grid) {
 // The overlay's closed contours as polygons in output form, taken in the tree's order (depth
 // first), which puts every exterior before the exteriors inside its holes. Roles come from how
 // the rings nest, not from the tree's marks (see output_rings); a ring that touches itself is
-// kept whole when its loops turn as their roles ask and split at the touch otherwise.
+// split at the touch, as the pieces that only touch are separate polygons (or a hole that touches
+// its exterior).
 std::vector<Polygon> polygons_of(PolyTree& tree, const Grid& grid) {
     output_rings::Collector rings(true);
     for (PolyNode* node = tree.GetFirst(); node != nullptr; node = node->GetNext()) {
