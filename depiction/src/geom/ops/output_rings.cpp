@@ -191,6 +191,8 @@ struct Touch {
 struct Span {
     cInt xmin;
     cInt xmax;
+    cInt ymin;
+    cInt ymax;
     std::uint32_t ring;
     std::uint32_t edge;  // from rings[ring][edge] to the next corner
 };
@@ -203,8 +205,8 @@ std::vector<Span> spans_of(std::span<const Path> rings) {
         for (std::size_t i = 0; i < n; ++i) {
             const IntPoint& a = ring[i];
             const IntPoint& b = ring[i + 1 < n ? i + 1 : 0];
-            spans.push_back({std::min(a.X, b.X), std::max(a.X, b.X), static_cast<std::uint32_t>(r),
-                             static_cast<std::uint32_t>(i)});
+            spans.push_back({std::min(a.X, b.X), std::max(a.X, b.X), std::min(a.Y, b.Y), std::max(a.Y, b.Y),
+                             static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(i)});
         }
     }
     std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.xmin < b.xmin; });
@@ -249,9 +251,10 @@ std::vector<Touch> touches(std::span<const Path> rings) {
         for (const Span* span : open) {
             if (span->xmax < p.X) continue;  // ends before this corner: done with it
             open[kept++] = span;
+            if (span->ymin > p.Y || span->ymax < p.Y) continue;
             const IntPoint& a = end_of(rings, *span, false);
             const IntPoint& b = end_of(rings, *span, true);
-            if (p == a || p == b || std::min(a.Y, b.Y) > p.Y || std::max(a.Y, b.Y) < p.Y) continue;
+            if (p == a || p == b) continue;
             if (cross(a, b, p) == 0) found.push_back({span->ring, span->edge, p});
         }
         open.resize(kept);
@@ -305,6 +308,7 @@ std::vector<IntPoint> crossings(std::span<const Path> rings) {
         for (const Span* other : open) {
             if (other->xmax < span.xmin) continue;  // ends before this one starts: done with it
             open[kept++] = other;
+            if (other->ymax < span.ymin || span.ymax < other->ymin) continue;  // apart in y: no crossing
             const IntPoint& c = end_of(rings, *other, false);
             const IntPoint& d = end_of(rings, *other, true);
             if (grid_exact::orientation(a, b, c) * grid_exact::orientation(a, b, d) >= 0 ||
