@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "geom/ops/grid_exact.hpp"
 
@@ -703,7 +704,7 @@ void Collector::add(Path ring) {
                 std::vector<__int128> kept_areas;
                 if (!cleaned.empty() && passes_twice(cleaned, scratch_)) add_loops(cleaned, kept, kept_areas);
                 if (kept.size() != loops.size()) {
-                    add_unit(std::move(loops), areas);
+                    keep_loops(std::move(loops), areas);
                     return;
                 }
             }
@@ -722,7 +723,7 @@ void Collector::add(Path ring) {
         std::vector<__int128> areas;
         add_loops(walk, loops, areas);
         if (loops.size() > 1) {
-            add_unit(std::move(loops), areas);
+            keep_loops(std::move(loops), areas);
             return;
         }
     }
@@ -730,7 +731,7 @@ void Collector::add(Path ring) {
     if (area == 0) return;
     Paths one;
     one.push_back(std::move(ring));
-    add_unit(std::move(one), {&area, 1});
+    keep_loops(std::move(one), {&area, 1});
 }
 
 // The rings with the points added to their edges.
@@ -772,7 +773,7 @@ void Collector::untangle() {
     touching_ = touching;
 }
 
-void Collector::add_unit(Paths loops, std::span<const __int128> areas) {
+void Collector::keep_loops(Paths loops, std::span<const __int128> areas) {
     for (std::size_t l = 0; l < loops.size(); ++l) {
         loops_.push_back(std::move(loops[l]));
         areas_.push_back(areas[l]);
@@ -785,53 +786,33 @@ std::vector<std::vector<Collector::RingRef>> Collector::polygons(bool mirrored) 
         tangled_ = false;
     }
     const Nesting nesting = nest(loops_, areas_);
-    // A loop turns as an exterior when its area on the grid is positive (negative when mirrored).
-    const auto turns_as_exterior = [&](std::size_t l) { return (areas_[l] > 0) != mirrored; };
-    // The units that become rings of polygons: the loops, each led by the loop that gives its
-    // depth and the ring round it.
-    struct Unit {
-        const Path* path;
-        std::uint32_t lead;
-        bool turns_as_exterior;
-    };
-    std::vector<Unit> units;
-    units.reserve(loops_.size());
-    std::vector<std::uint32_t> unit_of(loops_.size());
-    for (std::size_t l = 0; l < loops_.size(); ++l) {
-        if (nesting.cancelled[l]) {
-            unit_of[l] = NO_RING;
-            continue;
-        }
-        unit_of[l] = static_cast<std::uint32_t>(units.size());
-        units.push_back({&loops_[l], static_cast<std::uint32_t>(l), turns_as_exterior(l)});
-    }
-    const auto is_exterior = [&](std::size_t u) { return nesting.depth[units[u].lead] % 2 == 0; };
-    const auto round_of = [&](std::size_t u) {
-        const std::uint32_t parent = nesting.parent[units[u].lead];
-        return parent == NO_RING ? NO_RING : unit_of[parent];
-    };
-    const auto ref = [&](std::size_t u, bool exterior) {
-        return RingRef{units[u].path, units[u].turns_as_exterior != exterior};
+    // Each loop not cancelled is a ring of a polygon: an exterior when an even number of loops
+    // lie round it. It turns as an exterior when its area on the grid is positive (negative when
+    // mirrored), and is read backwards when that is not its role.
+    const std::size_t n = loops_.size();
+    const auto is_exterior = [&](std::size_t l) { return nesting.depth[l] % 2 == 0; };
+    const auto ref = [&](std::size_t l, bool exterior) {
+        return RingRef{&loops_[l], ((areas_[l] > 0) != mirrored) != exterior};
     };
     std::vector<std::vector<RingRef>> polygons;
-    std::vector<std::uint32_t> polygon_of(units.size(), NO_RING);
-    for (std::size_t u = 0; u < units.size(); ++u) {
-        if (!is_exterior(u)) continue;
-        polygon_of[u] = static_cast<std::uint32_t>(polygons.size());
-        polygons.push_back({ref(u, true)});
+    std::vector<std::uint32_t> polygon_of(n, NO_RING);
+    for (std::size_t l = 0; l < n; ++l) {
+        if (nesting.cancelled[l] || !is_exterior(l)) continue;
+        polygon_of[l] = static_cast<std::uint32_t>(polygons.size());
+        polygons.push_back({ref(l, true)});
     }
-    for (std::size_t u = 0; u < units.size(); ++u) {
-        if (is_exterior(u)) continue;
+    for (std::size_t l = 0; l < n; ++l) {
+        if (nesting.cancelled[l] || is_exterior(l)) continue;
         // The ring round a hole is an exterior when the rings do not cross; should they cross
         // after all, the hole goes to the nearest exterior round it, or stands alone.
-        std::uint32_t round = round_of(u);
+        std::uint32_t round = nesting.parent[l];
         for (std::size_t steps = 0; round != NO_RING && polygon_of[round] == NO_RING; ++steps) {
-            round = steps < units.size() ? round_of(round) : NO_RING;
+            round = steps < n ? nesting.parent[round] : NO_RING;
         }
         if (round == NO_RING) {
-            polygons.push_back({ref(u, true)});
+            polygons.push_back({ref(l, true)});
         } else {
-            polygons[polygon_of[round]].push_back(ref(u, false));
+            polygons[polygon_of[round]].push_back(ref(l, false));
         }
     }
     return polygons;

@@ -89,7 +89,7 @@ private:
     // Replaces the rings by the faces their edges bound (see polygons).
     void untangle();
     // Adds a ring's loops with their doubled signed areas.
-    void add_unit(ClipperLib::Paths loops, std::span<const __int128> areas);
+    void keep_loops(ClipperLib::Paths loops, std::span<const __int128> areas);
 
     // The loops of every ring, each through every point once.
     ClipperLib::Paths loops_;
