@@ -17,7 +17,6 @@ using ClipperLib::IntPoint;
 using ClipperLib::Path;
 using ClipperLib::Paths;
 using grid_exact::cross;
-using grid_exact::twice_area;
 
 // --- Where a ring lies against another -----------------------------------------------------------
 
@@ -126,6 +125,37 @@ struct Before {
     bool operator()(const IntPoint& a, const IntPoint& b) const { return a.X != b.X ? a.X < b.X : a.Y < b.Y; }
 };
 
+// Reads the facts of a ring of at least one point in one pass; when `clean` is set, stops with
+// false at the first repeated, collinear or spike point (see is_clean).
+bool read_facts(const Path& ring, RingFacts& facts, bool clean) {
+    const std::size_t n = ring.size();
+    if (n < 3) {
+        facts = {};
+        if (clean || n == 0) return false;
+    }
+    __int128 sum = 0;
+    cInt xmin = ring[0].X, xmax = ring[0].X, ymin = ring[0].Y, ymax = ring[0].Y;
+    IntPoint low = ring[0];
+    for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
+        const IntPoint& a = ring[prev];
+        const IntPoint& b = ring[i];
+        if (clean && cross(a, b, ring[i + 1 < n ? i + 1 : 0]) == 0) return false;
+        long long p = 0, q = 0;
+        if (!__builtin_mul_overflow(a.X, b.Y, &p) && !__builtin_mul_overflow(b.X, a.Y, &q)) {
+            sum += static_cast<__int128>(p) - q;
+        } else {
+            sum += static_cast<__int128>(a.X) * b.Y - static_cast<__int128>(b.X) * a.Y;
+        }
+        xmin = std::min(xmin, b.X);
+        xmax = std::max(xmax, b.X);
+        ymin = std::min(ymin, b.Y);
+        ymax = std::max(ymax, b.Y);
+        if (Before{}(b, low)) low = b;
+    }
+    facts = {sum, xmin, ymin, xmax, ymax, low};
+    return true;
+}
+
 }  // namespace
 
 bool passes_twice(const Path& ring, std::vector<std::uint32_t>& table) {
@@ -154,8 +184,8 @@ namespace {
 
 // Appends the loops of a ring that passes more than once through one point, each through every
 // point once: walking the ring, a point met again closes the loop since its first pass. Loops are
-// cleaned; those without area are left out. Appends the loops' doubled areas to `areas`.
-void add_loops(const Path& ring, Paths& out, std::vector<__int128>& areas) {
+// cleaned; those without area are left out. Appends the loops' facts to `facts`.
+void add_loops(const Path& ring, Paths& out, std::vector<RingFacts>& facts) {
     std::map<IntPoint, std::size_t, Before> at;  // point -> place on the walk
     Path walk;
     walk.reserve(ring.size());
@@ -163,12 +193,15 @@ void add_loops(const Path& ring, Paths& out, std::vector<__int128>& areas) {
         Path loop(walk.begin() + static_cast<std::ptrdiff_t>(from), walk.end());
         for (std::size_t k = from + 1; k < walk.size(); ++k) at.erase(walk[k]);
         walk.resize(from + 1);
-        if (!is_clean(loop)) loop = without_collinear(loop);
-        if (loop.empty()) return;
-        const __int128 area = twice_area(loop);
-        if (area == 0) return;
+        RingFacts f;
+        if (!read_facts(loop, f, true)) {
+            loop = without_collinear(loop);
+            if (loop.empty()) return;
+            read_facts(loop, f, false);
+        }
+        if (f.twice_area == 0) return;
         out.push_back(std::move(loop));
-        areas.push_back(area);
+        facts.push_back(f);
     };
     for (const IntPoint& p : ring) {
         const auto [it, added] = at.try_emplace(p, walk.size());
@@ -588,7 +621,7 @@ bool same_ring(const Path& a, const Path& b) {
 
 // Marks rings drawn twice: the region is the same on both sides of a boundary drawn twice, so
 // such rings cancel in pairs (of three copies, one stays).
-std::vector<std::uint8_t> twins(const Paths& rings, std::span<const __int128> twice_areas) {
+std::vector<std::uint8_t> twins(const Paths& rings, std::span<const RingFacts> facts) {
     std::vector<std::uint8_t> cancelled(rings.size(), 0);
     if (rings.size() < 2) return cancelled;
     // Rings drawn twice share their size, their area and their lowest corner.
@@ -601,9 +634,8 @@ std::vector<std::uint8_t> twins(const Paths& rings, std::span<const __int128> tw
     std::vector<Key> keys;
     keys.reserve(rings.size());
     for (std::size_t k = 0; k < rings.size(); ++k) {
-        const IntPoint low = *std::min_element(rings[k].begin(), rings[k].end(), Before{});
-        keys.push_back({rings[k].size(), twice_areas[k] < 0 ? -twice_areas[k] : twice_areas[k], low,
-                        static_cast<std::uint32_t>(k)});
+        const __int128 area = facts[k].twice_area;
+        keys.push_back({rings[k].size(), area < 0 ? -area : area, facts[k].low, static_cast<std::uint32_t>(k)});
     }
     const auto before = [](const Key& a, const Key& b) {
         if (a.size != b.size) return a.size < b.size;
@@ -625,25 +657,17 @@ std::vector<std::uint8_t> twins(const Paths& rings, std::span<const __int128> tw
     return cancelled;
 }
 
-Nesting nest(const Paths& rings, std::span<const __int128> twice_areas) {
+Nesting nest(const Paths& rings, std::span<const RingFacts> facts) {
     const std::size_t n = rings.size();
-    Nesting nesting{std::vector<std::uint32_t>(n, 0), std::vector<std::uint32_t>(n, NO_RING), twins(rings, twice_areas)};
+    Nesting nesting{std::vector<std::uint32_t>(n, 0), std::vector<std::uint32_t>(n, NO_RING), twins(rings, facts)};
     if (n < 2) return nesting;
     std::vector<Box> boxes;
     boxes.reserve(n);
     for (std::size_t k = 0; k < n; ++k) {
         if (nesting.cancelled[k]) continue;
-        Box& box = boxes.emplace_back();
-        box.ring = static_cast<std::uint32_t>(k);
-        box.xmin = box.xmax = rings[k][0].X;
-        box.ymin = box.ymax = rings[k][0].Y;
-        for (const IntPoint& p : rings[k]) {
-            box.xmin = std::min(box.xmin, p.X);
-            box.xmax = std::max(box.xmax, p.X);
-            box.ymin = std::min(box.ymin, p.Y);
-            box.ymax = std::max(box.ymax, p.Y);
-        }
-        box.twice_area = twice_areas[k] < 0 ? -twice_areas[k] : twice_areas[k];
+        const RingFacts& f = facts[k];
+        boxes.push_back({f.xmin, f.ymin, f.xmax, f.ymax, f.twice_area < 0 ? -f.twice_area : f.twice_area,
+                         static_cast<std::uint32_t>(k)});
     }
     // Sweep along x: each ring is placed against the earlier ones whose x range reaches its own
     // (give or take the clearance), the larger of the two round the smaller.
@@ -680,14 +704,14 @@ Nesting nest(const Paths& rings, std::span<const __int128> twice_areas) {
 }  // namespace
 
 Nesting nest(const Paths& rings) {
-    std::vector<__int128> areas;
-    areas.reserve(rings.size());
-    for (const Path& ring : rings) areas.push_back(twice_area(ring));
-    return nest(rings, areas);
+    std::vector<RingFacts> facts(rings.size());
+    for (std::size_t k = 0; k < rings.size(); ++k) read_facts(rings[k], facts[k], false);
+    return nest(rings, facts);
 }
 
 void Collector::add(Path ring) {
-    if (!is_clean(ring)) {
+    RingFacts facts;
+    if (!read_facts(ring, facts, true)) {
         Path cleaned = without_collinear(ring);
         // Without repeated neighbours, a point met twice is a pass of the ring through it.
         ring.erase(std::unique(ring.begin(), ring.end()), ring.end());
@@ -697,20 +721,21 @@ void Collector::add(Path ring) {
             // Cleaning drops a point where the ring goes straight through its other pass: the
             // ring as cleaned then crosses itself there, and only its loops bound the region.
             Paths loops;
-            std::vector<__int128> areas;
-            add_loops(ring, loops, areas);
+            std::vector<RingFacts> loop_facts;
+            add_loops(ring, loops, loop_facts);
             if (loops.size() > 1) {
                 Paths kept;
-                std::vector<__int128> kept_areas;
-                if (!cleaned.empty() && passes_twice(cleaned, scratch_)) add_loops(cleaned, kept, kept_areas);
+                std::vector<RingFacts> kept_facts;
+                if (!cleaned.empty() && passes_twice(cleaned, scratch_)) add_loops(cleaned, kept, kept_facts);
                 if (kept.size() != loops.size()) {
-                    keep_loops(std::move(loops), areas);
+                    keep_loops(std::move(loops), loop_facts);
                     return;
                 }
             }
         }
         ring = std::move(cleaned);
         if (ring.empty()) return;
+        read_facts(ring, facts, false);
     }
     // A clean ring: its loops, where it passes twice through a point or touches itself. Each
     // loop is a ring of its own, so that no ring of the output touches itself.
@@ -720,18 +745,16 @@ void Collector::add(Path ring) {
         // The loops of a tangled ring may cross one another (see polygons).
         tangled_ = tangled_ || (touching_ && is_tangled(walk));
         Paths loops;
-        std::vector<__int128> areas;
-        add_loops(walk, loops, areas);
+        std::vector<RingFacts> loop_facts;
+        add_loops(walk, loops, loop_facts);
         if (loops.size() > 1) {
-            keep_loops(std::move(loops), areas);
+            keep_loops(std::move(loops), loop_facts);
             return;
         }
     }
-    const __int128 area = twice_area(ring);
-    if (area == 0) return;
-    Paths one;
-    one.push_back(std::move(ring));
-    keep_loops(std::move(one), {&area, 1});
+    if (facts.twice_area == 0) return;
+    loops_.push_back(std::move(ring));
+    facts_.push_back(facts);
 }
 
 // The rings with the points added to their edges.
@@ -765,7 +788,7 @@ void Collector::untangle() {
         rings = with_points_added(std::move(rings), bent);
     }
     loops_.clear();
-    areas_.clear();
+    facts_.clear();
     // The faces' rings meet only at corners, and no two of their edges cross.
     const bool touching = touching_;
     touching_ = false;
@@ -773,10 +796,10 @@ void Collector::untangle() {
     touching_ = touching;
 }
 
-void Collector::keep_loops(Paths loops, std::span<const __int128> areas) {
+void Collector::keep_loops(Paths loops, std::span<const RingFacts> facts) {
     for (std::size_t l = 0; l < loops.size(); ++l) {
         loops_.push_back(std::move(loops[l]));
-        areas_.push_back(areas[l]);
+        facts_.push_back(facts[l]);
     }
 }
 
@@ -785,14 +808,14 @@ std::vector<std::vector<Collector::RingRef>> Collector::polygons(bool mirrored) 
         untangle();
         tangled_ = false;
     }
-    const Nesting nesting = nest(loops_, areas_);
+    const Nesting nesting = nest(loops_, facts_);
     // Each loop not cancelled is a ring of a polygon: an exterior when an even number of loops
     // lie round it. It turns as an exterior when its area on the grid is positive (negative when
     // mirrored), and is read backwards when that is not its role.
     const std::size_t n = loops_.size();
     const auto is_exterior = [&](std::size_t l) { return nesting.depth[l] % 2 == 0; };
     const auto ref = [&](std::size_t l, bool exterior) {
-        return RingRef{&loops_[l], ((areas_[l] > 0) != mirrored) != exterior};
+        return RingRef{&loops_[l], ((facts_[l].twice_area > 0) != mirrored) != exterior};
     };
     std::vector<std::vector<RingRef>> polygons;
     std::vector<std::uint32_t> polygon_of(n, NO_RING);

@@ -37,6 +37,17 @@ bool passes_twice(const ClipperLib::Path& ring, std::vector<std::uint32_t>& tabl
 
 inline constexpr std::uint32_t NO_RING = UINT32_MAX;
 
+// What the nesting reads of a ring: twice its signed area, its box and its lowest corner (least
+// x, then least y).
+struct RingFacts {
+    __int128 twice_area = 0;
+    ClipperLib::cInt xmin = 0;
+    ClipperLib::cInt ymin = 0;
+    ClipperLib::cInt xmax = 0;
+    ClipperLib::cInt ymax = 0;
+    ClipperLib::IntPoint low;
+};
+
 struct Nesting {
     // Per ring: the number of rings round it.
     std::vector<std::uint32_t> depth;
@@ -88,13 +99,13 @@ public:
 private:
     // Replaces the rings by the faces their edges bound (see polygons).
     void untangle();
-    // Adds a ring's loops with their doubled signed areas.
-    void keep_loops(ClipperLib::Paths loops, std::span<const __int128> areas);
+    // Adds a ring's loops with their facts.
+    void keep_loops(ClipperLib::Paths loops, std::span<const RingFacts> facts);
 
     // The loops of every ring, each through every point once.
     ClipperLib::Paths loops_;
-    // Twice the signed area of each loop.
-    std::vector<__int128> areas_;
+    // The facts of each loop.
+    std::vector<RingFacts> facts_;
     std::vector<std::uint32_t> scratch_;
     bool touching_;
     // True once a tangled ring was added.
