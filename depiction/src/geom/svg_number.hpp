@@ -71,8 +71,9 @@ inline std::uint64_t hundredths(double magnitude) {
 
 }  // namespace svg_number_detail
 
-// Writes the text of a short value (see is_short_svg_number) at `at`; returns the end.
-inline char* write_short_svg_number(char* at, double value) {
+// Writes the text of a short value (see is_short_svg_number) at `at`; returns the end. Inlined
+// into the loops that write path data, where it runs for every coordinate.
+[[gnu::always_inline]] inline char* write_short_svg_number(char* at, double value) {
     using namespace svg_number_detail;
     if (std::signbit(value)) *at++ = '-';
     const std::uint64_t h = hundredths(std::fabs(value));
