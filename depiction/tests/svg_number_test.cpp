@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -44,6 +45,52 @@ TEST(SvgNumber, MatchesTheExactDecimalRounding) {
                          0.005);
     }
     for (const double v : values) ASSERT_EQ(svg_number(v), reference(v)) << v;
+}
+
+// The short writer against the standard formatter on millions of doubles below 2^40: random bit
+// patterns of every exponent and sign, the exact halves of a hundredth (odd multiples of 1/8)
+// with their neighbours on both sides, and the largest doubles below 2^40.
+TEST(SvgNumber, ShortWriterMatchesTheStandardFormatterOnRandomDoubles) {
+    std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+    const auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return state ^ (state >> 29);
+    };
+    char text[SHORT_SVG_NUMBER];
+    const auto check = [&text](double v) {
+        ASSERT_TRUE(is_short_svg_number(v)) << v;
+        const std::string written(text, write_short_svg_number(text, v));
+        ASSERT_EQ(written, reference(v)) << v;
+    };
+    for (int i = 0; i < 1'000'000; ++i) {
+        // Any sign and mantissa; exponents from below 2^-1022 (subnormals) up to 2^39.
+        const std::uint64_t r = next();
+        const std::uint64_t biased = r % 1062;
+        const std::uint64_t mantissa = next() & ((std::uint64_t{1} << 52) - 1);
+        const std::uint64_t sign = (r >> 63) << 63;
+        check(std::bit_cast<double>(sign | (biased << 52) | mantissa));
+    }
+    for (int i = 0; i < 500'000; ++i) {
+        // An odd multiple of 1/8 is a tie in hundredths; both rounding directions of the quotient
+        // and the doubles just beside it.
+        const std::uint64_t r = next();
+        const int bits = 1 + static_cast<int>(r % 43);
+        const std::uint64_t k = ((next() >> (64 - bits)) | 1U) & ((std::uint64_t{1} << 43) - 1);
+        const double tie = (r & 1U) != 0 ? -static_cast<double>(k) / 8 : static_cast<double>(k) / 8;
+        check(tie);
+        check(std::nextafter(tie, 0.0));
+        check(std::nextafter(tie, tie * 2));
+    }
+    double top = 0x1p40;
+    for (int i = 0; i < 1000; ++i) {
+        top = std::nextafter(top, 0.0);
+        check(top);
+        check(-top);
+    }
+    for (const double v : {0.0, -0.0, 4.9e-324, -4.9e-324, 0x1p-1022, 0x1p-12, 0x1p-11, 0.005,
+                           0.0050000000000000001, 9999.995, 9999.994999999999, 0.995, 99.995}) {
+        check(v);
+    }
 }
 
 TEST(SvgNumber, RingTextAppendsWhatPolygonToSvgDReturns) {

@@ -1,61 +1,85 @@
 #include "json/writer.hpp"
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
-
-#include <cstddef>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace morvik::json {
 
 namespace {
 
-// Whether any of the eight characters at p is a control character, '"' or '\\' (bitwise tests
-// on the eight bytes at once: a byte below 0x20, or equal to either character).
-bool needs_escape(const char* p) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, p, sizeof word);
-    constexpr std::uint64_t ONES = 0x0101010101010101ULL;
-    constexpr std::uint64_t HIGHS = 0x8080808080808080ULL;
-    const auto zero_byte = [](std::uint64_t v) { return (v - ONES) & ~v & HIGHS; };
-    const std::uint64_t below_space = (word - ONES * 0x20) & ~word & HIGHS;
-    return (below_space | zero_byte(word ^ (ONES * '"')) | zero_byte(word ^ (ONES * '\\'))) != 0;
-}
+// Whether a byte must be escaped in JSON text: '"', '\\' and the control bytes below 0x20.
+bool needs_escape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
 
-// Whether any of the last (fewer than eight) characters needs an escape: they are tested as one
-// word padded with letters.
-bool tail_needs_escape(const char* p, std::size_t n) {
-    char word[8] = {'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a'};
-    std::memcpy(word, p, n);
-    return needs_escape(word);
+// The first byte at or after p that must be escaped, or end. Runs of other bytes are passed over
+// sixteen (or eight) at a time.
+const char* escape_free_run(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i last_control = _mm_set1_epi8(0x1F);
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // A control byte is its own unsigned minimum with 0x1F; bytes from 0x80 up are not.
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, last_control), bytes);
+        const __m128i stop =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)), control);
+        const int mask = _mm_movemask_epi8(stop);
+        if (mask != 0) return p + std::countr_zero(static_cast<unsigned>(mask));
+        p += 16;
+    }
+#endif
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ONES = 0x0101010101010101ULL;
+        constexpr std::uint64_t HIGHS = 0x8080808080808080ULL;
+        while (end - p >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p, sizeof word);
+            // Each test marks the high bit of the bytes it finds; a borrow can mark a wrong byte
+            // only above a right one, so the lowest mark is the first byte to escape.
+            const auto zero_byte = [](std::uint64_t v) { return (v - ONES) & ~v & HIGHS; };
+            const std::uint64_t stop = ((word - ONES * 0x20) & ~word & HIGHS) |
+                                       zero_byte(word ^ (ONES * '"')) | zero_byte(word ^ (ONES * '\\'));
+            if (stop != 0) return p + std::countr_zero(stop) / 8;
+            p += 8;
+        }
+    }
+    while (p < end && !needs_escape(static_cast<unsigned char>(*p))) ++p;
+    return p;
 }
 
 }  // namespace
 
 void append_string(std::string& out, std::string_view text) {
-    // Most texts need no escape: they go out in one piece with their quotation marks.
-    std::size_t plain = 0;
-    while (plain + 8 <= text.size() && !needs_escape(text.data() + plain)) plain += 8;
-    if (plain + 8 > text.size() && !tail_needs_escape(text.data() + plain, text.size() - plain)) {
-        const std::size_t at = out.size();
-        out.resize(at + text.size() + 2);
-        char* p = out.data() + at;
-        *p = '"';
-        if (!text.empty()) std::memcpy(p + 1, text.data(), text.size());
-        p[text.size() + 1] = '"';
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const char* stop = escape_free_run(p, end);
+    if (stop == end) {
+        // Most texts need no escape: they go out in one piece with their quotation marks.
+        // The length is counted here: the size handed to the writer may be the grown capacity.
+        const std::size_t start = out.size();
+        const std::size_t length = start + text.size() + 2;
+        out.resize_and_overwrite(length, [start, length, text](char* written, std::size_t) {
+            char* at = written + start;
+            *at = '"';
+            if (!text.empty()) std::memcpy(at + 1, text.data(), text.size());
+            at[text.size() + 1] = '"';
+            return length;
+        });
         return;
     }
     static constexpr char HEX[] = "0123456789abcdef";
     out += '"';
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        // Eight characters at a time while none of them needs an escape.
-        while (i + 8 <= text.size() && !needs_escape(text.data() + i)) i += 8;
-        if (i >= text.size()) break;
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
-        out.append(text.substr(run, i - run));
-        run = i + 1;
+    for (;;) {
+        out.append(p, stop);
+        if (stop == end) break;
+        const unsigned char c = static_cast<unsigned char>(*stop);
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -70,8 +94,9 @@ void append_string(std::string& out, std::string_view text) {
                 out += HEX[c & 0xF];
                 break;
         }
+        p = stop + 1;
+        stop = escape_free_run(p, end);
     }
-    out.append(text.substr(run));
     out += '"';
 }
 
