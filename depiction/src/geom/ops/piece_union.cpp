@@ -276,18 +276,23 @@ private:
     // Records the crossing of edges e and f of different groups; false when they meet in any
     // other way.
     bool test_pair(std::uint32_t ei, std::uint32_t fi) {
+        if (!small_) return test_pair_wide(ei, fi);
         const Edge& e = edges_[ei];
         const Edge& f = edges_[fi];
-        if (small_) {
-            // Most pairs lie apart: one edge on one side of the other's line.
-            const std::int64_t c1 = cross_small(f.a, f.b, e.a);
-            const std::int64_t c2 = cross_small(f.a, f.b, e.b);
-            if ((c1 > 0 && c2 > 0) || (c1 < 0 && c2 < 0)) return true;
-            const std::int64_t c3 = cross_small(e.a, e.b, f.a);
-            const std::int64_t c4 = cross_small(e.a, e.b, f.b);
-            if ((c3 > 0 && c4 > 0) || (c3 < 0 && c4 < 0)) return true;
-            return meet(ei, fi, c1, c2, c3, c4);
-        }
+        // Most pairs lie apart: one edge on one side of the other's line.
+        const std::int64_t c1 = cross_small(f.a, f.b, e.a);
+        const std::int64_t c2 = cross_small(f.a, f.b, e.b);
+        if ((c1 > 0 && c2 > 0) || (c1 < 0 && c2 < 0)) return true;
+        const std::int64_t c3 = cross_small(e.a, e.b, f.a);
+        const std::int64_t c4 = cross_small(e.a, e.b, f.b);
+        if ((c3 > 0 && c4 > 0) || (c3 < 0 && c4 < 0)) return true;
+        return meet(ei, fi, c1, c2, c3, c4);
+    }
+
+    // test_pair with products of any size.
+    [[gnu::noinline]] bool test_pair_wide(std::uint32_t ei, std::uint32_t fi) {
+        const Edge& e = edges_[ei];
+        const Edge& f = edges_[fi];
         const __int128 c1 = cross(f.a, f.b, e.a);
         const __int128 c2 = cross(f.a, f.b, e.b);
         if (sign(c1) * sign(c2) > 0) return true;
@@ -299,7 +304,7 @@ private:
 
     // test_pair for edges that reach each other's lines, given the sides (c1, c2: e's ends
     // against f, c3, c4: f's ends against e): records a crossing, or tells a touch (false).
-    bool meet(std::uint32_t ei, std::uint32_t fi, __int128 c1, __int128 c2, __int128 c3, __int128 c4) {
+    [[gnu::noinline]] bool meet(std::uint32_t ei, std::uint32_t fi, __int128 c1, __int128 c2, __int128 c3, __int128 c4) {
         const Edge& e = edges_[ei];
         const Edge& f = edges_[fi];
         const int d1 = sign(c1), d2 = sign(c2), d3 = sign(c3), d4 = sign(c4);
@@ -560,13 +565,17 @@ private:
                     count += *in ? 1 : 0;
                 }
                 const int at_start = count;
+                const std::uint8_t use_outside = use_of(group, false);
+                const std::uint8_t use_inside = use_of(group, true);
+                const std::size_t* const hit_first = hit_first_.data();
+                std::uint8_t* const use = use_.data();
                 for (std::uint32_t e = ring_first_edge_[r]; e < ring_first_edge_[r + 1]; ++e) {
-                    std::size_t s = e + hit_first_[e];
-                    use_[s] = use_of(group, count > 0);
-                    for (std::size_t k = hit_first_[e]; k < hit_first_[e + 1]; ++k) {
+                    std::size_t s = e + hit_first[e];
+                    use[s] = count > 0 ? use_inside : use_outside;
+                    for (std::size_t k = hit_first[e]; k < hit_first[e + 1]; ++k) {
                         count += hits_[k].entering ? 1 : -1;
                         if (count < 0) return false;
-                        use_[++s] = use_of(group, count > 0);
+                        use[++s] = count > 0 ? use_inside : use_outside;
                     }
                 }
                 if (count != at_start) return false;
