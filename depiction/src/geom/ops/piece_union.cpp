@@ -248,15 +248,17 @@ private:
                 const std::uint32_t first = index;
                 const std::uint32_t last = first + static_cast<std::uint32_t>(size) - 1;
                 ring_first_edge_.push_back(first);
-                for (std::size_t i = 0; i < size; ++i, ++index) {
-                    const IntPoint a = points[i];
-                    const IntPoint b = points[i + 1 < size ? i + 1 : 0];
-                    edges[index] = Edge{a, b, static_cast<std::uint32_t>(p), index == last ? first : index + 1,
-                                        index == first ? last : index - 1};
+                // Edge `index` runs from a to b, between edges `prev` and `next` of its ring.
+                const auto add = [&](const IntPoint& a, const IntPoint& b, std::uint32_t prev, std::uint32_t next) {
+                    edges[index] = Edge{a, b, static_cast<std::uint32_t>(p), next, prev};
                     edge_boxes[index] = Box{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X),
                                             std::max(a.Y, b.Y)};
                     piece.include(a);
-                }
+                    ++index;
+                };
+                add(points[0], points[1], last, first + 1);
+                for (std::size_t i = 1; i + 1 < size; ++i) add(points[i], points[i + 1], index - 1, index + 1);
+                add(points[size - 1], points[0], last - 1, first);
             }
             piece_boxes_[p] = piece;
             all.include_box(piece);
@@ -303,10 +305,13 @@ private:
     }
 
     // test_pair for edges that reach each other's lines, given the sides (c1, c2: e's ends
-    // against f, c3, c4: f's ends against e): records a crossing, or tells a touch (false).
-    [[gnu::noinline]] bool meet(std::uint32_t ei, std::uint32_t fi, __int128 c1, __int128 c2, __int128 c3, __int128 c4) {
+    // against f, c3, c4: f's ends against e) as 64- or 128-bit products: records a crossing, or
+    // tells a touch (false).
+    template <class Product>
+    [[gnu::noinline]] bool meet(std::uint32_t ei, std::uint32_t fi, Product c1, Product c2, Product c3, Product c4) {
         const Edge& e = edges_[ei];
         const Edge& f = edges_[fi];
+        const auto sign = [](Product v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); };
         const int d1 = sign(c1), d2 = sign(c2), d3 = sign(c3), d4 = sign(c4);
         if (d1 * d2 < 0 && d3 * d4 < 0) {
             const double t = static_cast<double>(c1) / (static_cast<double>(c1) - static_cast<double>(c2));
@@ -415,17 +420,21 @@ private:
             // whose x range reaches it.
             std::sort(near_p.begin(), near_p.end(), by_x);
             std::sort(near_q.begin(), near_q.end(), by_x);
-            open_p.clear();
-            open_q.clear();
+            // The open edges of each side, in the first places of these arrays.
+            open_p.resize(near_p.size());
+            open_q.resize(near_q.size());
+            std::size_t open_p_count = 0;
+            std::size_t open_q_count = 0;
             std::size_t i = 0;
             std::size_t j = 0;
             while (i < near_p.size() || j < near_q.size()) {
                 const bool take_p = j == near_q.size() || (i < near_p.size() && by_x(near_p[i], near_q[j]));
                 const std::uint32_t e = take_p ? near_p[i++] : near_q[j++];
                 const Box& box = edge_boxes_[e];
-                std::vector<std::uint32_t>& others = take_p ? open_q : open_p;
+                std::uint32_t* const others = take_p ? open_q.data() : open_p.data();
+                std::size_t& others_count = take_p ? open_q_count : open_p_count;
                 std::size_t kept = 0;
-                for (std::size_t k = 0; k < others.size(); ++k) {
+                for (std::size_t k = 0; k < others_count; ++k) {
                     const std::uint32_t f = others[k];
                     const Box& fb = edge_boxes_[f];
                     if (fb.xmax < box.xmin) continue;
@@ -434,8 +443,12 @@ private:
                     if (!box.meets(fb)) continue;
                     if (!(take_p ? test_pair(e, f) : test_pair(f, e))) return Search::REFUSED;
                 }
-                others.resize(kept);
-                (take_p ? open_p : open_q).push_back(e);
+                others_count = kept;
+                if (take_p) {
+                    open_p[open_p_count++] = e;
+                } else {
+                    open_q[open_q_count++] = e;
+                }
             }
         }
         return Search::DONE;
