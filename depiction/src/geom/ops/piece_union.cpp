@@ -377,14 +377,28 @@ private:
     // Crossings of the edges of each overlapping pair of pieces, found among the edges that reach
     // into the overlap of their boxes.
     Search crossings_by_pairs() {
+        // The edges and their boxes stay as they are while crossings are recorded.
+        const Box* const boxes = edge_boxes_.data();
         std::size_t work = 0;
-        std::vector<std::uint32_t> near_p;
-        std::vector<std::uint32_t> near_q;
+        std::uint32_t most_edges = 0;
+        for (std::size_t p = 0; p < pieces(); ++p) most_edges = std::max(most_edges, piece_edge_end(p) - piece_edge_begin(p));
+        // The near edges of each piece of the pair, in the first places of these arrays.
+        std::vector<std::uint32_t> near_p_store(most_edges);
+        std::vector<std::uint32_t> near_q_store(most_edges);
+        const auto edges_near = [boxes](std::uint32_t begin, std::uint32_t end, const Box& overlap,
+                                        std::vector<std::uint32_t>& store) {
+            std::uint32_t* const out = store.data();
+            std::size_t count = 0;
+            for (std::uint32_t e = begin; e < end; ++e) {
+                if (boxes[e].meets(overlap)) out[count++] = e;
+            }
+            return std::span<std::uint32_t>(out, count);
+        };
         std::vector<std::uint32_t> open_p;
         std::vector<std::uint32_t> open_q;
-        const auto by_x = [this](std::uint32_t a, std::uint32_t b) {
-            const cInt xa = edge_boxes_[a].xmin;
-            const cInt xb = edge_boxes_[b].xmin;
+        const auto by_x = [boxes](std::uint32_t a, std::uint32_t b) {
+            const cInt xa = boxes[a].xmin;
+            const cInt xb = boxes[b].xmin;
             return xa != xb ? xa < xb : a < b;
         };
         for (const auto& [p, q] : overlaps_) {
@@ -397,21 +411,15 @@ private:
             overlap.ymax = std::min(bp.ymax, bq.ymax);
             work += (piece_edge_end(p) - piece_edge_begin(p)) + (piece_edge_end(q) - piece_edge_begin(q));
             if (work > budget_) return Search::TOO_MUCH;
-            near_p.clear();
-            near_q.clear();
-            for (std::uint32_t e = piece_edge_begin(p); e < piece_edge_end(p); ++e) {
-                if (edge_boxes_[e].meets(overlap)) near_p.push_back(e);
-            }
-            for (std::uint32_t f = piece_edge_begin(q); f < piece_edge_end(q); ++f) {
-                if (edge_boxes_[f].meets(overlap)) near_q.push_back(f);
-            }
+            const std::span<std::uint32_t> near_p = edges_near(piece_edge_begin(p), piece_edge_end(p), overlap, near_p_store);
+            const std::span<std::uint32_t> near_q = edges_near(piece_edge_begin(q), piece_edge_end(q), overlap, near_q_store);
             if (near_p.empty() || near_q.empty()) continue;
             if (near_p.size() * near_q.size() <= SMALL_PAIR) {
                 work += near_p.size() * near_q.size();
                 if (work > budget_) return Search::TOO_MUCH;
                 for (const std::uint32_t e : near_p) {
                     for (const std::uint32_t f : near_q) {
-                        if (edge_boxes_[e].meets(edge_boxes_[f]) && !test_pair(e, f)) return Search::REFUSED;
+                        if (boxes[e].meets(boxes[f]) && !test_pair(e, f)) return Search::REFUSED;
                     }
                 }
                 continue;
@@ -430,13 +438,13 @@ private:
             while (i < near_p.size() || j < near_q.size()) {
                 const bool take_p = j == near_q.size() || (i < near_p.size() && by_x(near_p[i], near_q[j]));
                 const std::uint32_t e = take_p ? near_p[i++] : near_q[j++];
-                const Box& box = edge_boxes_[e];
+                const Box& box = boxes[e];
                 std::uint32_t* const others = take_p ? open_q.data() : open_p.data();
                 std::size_t& others_count = take_p ? open_q_count : open_p_count;
                 std::size_t kept = 0;
                 for (std::size_t k = 0; k < others_count; ++k) {
                     const std::uint32_t f = others[k];
-                    const Box& fb = edge_boxes_[f];
+                    const Box& fb = boxes[f];
                     if (fb.xmax < box.xmin) continue;
                     others[kept++] = f;
                     if (++work > budget_) return Search::TOO_MUCH;
