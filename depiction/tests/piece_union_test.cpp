@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "depict/halo_outline.hpp"
 #include "fail.hpp"
 #include "geom/geom.hpp"
+#include "geom/ops/grid_exact.hpp"
 #include "geom/ops/polygon_library.hpp"
 #include "geom/ops/shape.hpp"
 #include "grid_paths.hpp"
@@ -158,6 +161,87 @@ TEST(PieceUnion, CoordinatesNearTheBounds) {
     EXPECT_THROW(Shape::union_of(bad), Abort);
     const std::vector<Polygon> huge = {{{{0, 0}, {1e160, 0}, {0, 1e160}}}, {{{0, 0}, {1, 0}, {0, 1}}}};
     EXPECT_THROW(Shape::union_of(huge), Abort);
+}
+
+// Far from the origin the side tests need products wider than 64 bits; the pieces are traced
+// as they are near it, moved by the offset (offsets on both sides of where the wide products
+// start), up to the rounding of crossings.
+TEST(PieceUnion, FarPiecesTraceAsNearOnes) {
+    const Path diamond{{20, 10}, {30, 20}, {20, 30}, {10, 20}};
+    const std::vector<std::vector<Paths>> cases = {
+        {{square(0, 0, 10)}, {square(5, 5, 10)}},
+        {{{{0, 0}, {30, 0}, {30, 5}, {0, 5}}},
+         {{{25, -1}, {31, -1}, {31, 30}, {25, 30}}},
+         {{{0, 25}, {30, 25}, {30, 31}, {0, 31}}},
+         {{{-1, -2}, {5, -2}, {5, 29}, {-1, 29}}}},
+        {{square(0, 0, 30), reversed(square(10, 10, 10))}, {square(15, 15, 3)}},
+        {{diamond}, {{{29, 20}, {40, 19}, {40, 21}}}},
+        {{diamond}, {{{3, 7}, {27, 13}, {24, 17}}}, {{{12, 31}, {15, 2}, {17, 2}}}},
+        {{square(0, 0, 10)}, {{{10, 5}, {20, 0}, {20, 10}}}},
+    };
+    const cInt offsets[] = {(cInt{1} << 30) - 64, cInt{1} << 30, -(cInt{1} << 30), cInt{1} << 40, -(cInt{1} << 50)};
+    // Each point scaled, then moved.
+    const auto moved = [](Path ring, cInt scale, cInt by) {
+        for (ClipperLib::IntPoint& p : ring) {
+            p.X = p.X * scale + by;
+            p.Y = p.Y * scale + by;
+        }
+        return ring;
+    };
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const std::optional<std::vector<Paths>> near = trace(cases[k]);
+        // The first cases cross only at grid points, so they may be scaled too: spans of 2^33
+        // need the wide products even near the origin.
+        const cInt scales[] = {1, k < 3 ? cInt{1} << 28 : 1};
+        for (const cInt scale : scales) {
+            for (const cInt offset : offsets) {
+                std::vector<Paths> far_pieces = cases[k];
+                for (Paths& piece : far_pieces) {
+                    for (Path& ring : piece) ring = moved(ring, scale, offset);
+                }
+                const std::optional<std::vector<Paths>> far = trace(far_pieces);
+                ASSERT_EQ(far.has_value(), near.has_value()) << k << " " << offset;
+                if (!near) continue;
+                ASSERT_EQ(far->size(), near->size()) << k << " " << offset;
+                for (std::size_t i = 0; i < near->size(); ++i) {
+                    ASSERT_EQ((*far)[i].size(), (*near)[i].size()) << k << " " << offset;
+                    for (std::size_t r = 0; r < (*near)[i].size(); ++r) {
+                        // Crossings round half away from zero, which moves ties by a step on the
+                        // other side of the origin.
+                        const Path& got = (*far)[i][r];
+                        const Path want = moved((*near)[i][r], scale, offset);
+                        ASSERT_EQ(got.size(), want.size()) << k << " " << offset;
+                        for (std::size_t v = 0; v < want.size(); ++v) {
+                            EXPECT_LE(std::abs(got[v].X - want[v].X), 1) << k << " " << scale << " " << offset << " " << v;
+                            EXPECT_LE(std::abs(got[v].Y - want[v].Y), 1) << k << " " << scale << " " << offset << " " << v;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The signed area of a ring is exact at every size: summed in 64 bits while that holds, in 128
+// bits where a product or the running sum overflows.
+TEST(GridExact, TwiceAreaIsExactAtEverySize) {
+    SplitMix random{61};
+    const int bits[] = {8, 30, 31, 32, 40, 62};
+    for (int round = 0; round < 200; ++round) {
+        const int b = bits[round % std::size(bits)];
+        const cInt reach = (cInt{1} << b) - 1;
+        Path ring(3 + random.below(20));
+        for (ClipperLib::IntPoint& p : ring) {
+            p.X = static_cast<cInt>(random.next() % static_cast<std::uint64_t>(reach)) - reach / 2;
+            p.Y = static_cast<cInt>(random.next() % static_cast<std::uint64_t>(reach)) - reach / 2;
+        }
+        if (round % 7 == 0) ring[0] = {reach / 2, -reach / 2};
+        __int128 expected = 0;
+        for (std::size_t i = 0, prev = ring.size() - 1; i < ring.size(); prev = i++) {
+            expected += static_cast<__int128>(ring[prev].X) * ring[i].Y - static_cast<__int128>(ring[i].X) * ring[prev].Y;
+        }
+        EXPECT_TRUE(grid_exact::twice_area(ring) == expected) << round;
+    }
 }
 
 // A random shape in output form: a few disks, polygons and rings with holes merged by the

@@ -36,8 +36,23 @@ inline int orientation(const ClipperLib::IntPoint& o, const ClipperLib::IntPoint
 
 // Twice the signed area of the ring (positive: counter-clockwise, y up).
 inline __int128 twice_area(const ClipperLib::Path& ring) {
-    __int128 sum = 0;
     const std::size_t n = ring.size();
+    // In 64 bits while no step overflows (the usual case; the sum is then exact), else again in
+    // 128 bits.
+    long long small = 0;
+    bool overflow = false;
+    const ClipperLib::IntPoint* const points = ring.data();
+    const auto add = [&](const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b) {
+        long long p = 0, q = 0, d = 0;
+        overflow |= __builtin_mul_overflow(a.X, b.Y, &p);
+        overflow |= __builtin_mul_overflow(b.X, a.Y, &q);
+        overflow |= __builtin_sub_overflow(p, q, &d);
+        overflow |= __builtin_add_overflow(small, d, &small);
+    };
+    if (n > 0) add(points[n - 1], points[0]);
+    for (std::size_t i = 1; i < n; ++i) add(points[i - 1], points[i]);
+    if (!overflow) return small;
+    __int128 sum = 0;
     for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
         long long p = 0, q = 0;
         if (!__builtin_mul_overflow(ring[prev].X, ring[i].Y, &p) &&

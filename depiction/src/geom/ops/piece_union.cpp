@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <utility>
 
 #include "geom/ops/grid_exact.hpp"
@@ -28,11 +29,15 @@ constexpr double SAME_PLACE = 1e-9;
 // Overlapping pieces with at most this many pairs of edges near their overlap are tested pair by
 // pair; more are swept.
 constexpr std::size_t SMALL_PAIR = 256;
+// Coordinates strictly between these bounds keep the products of the orientation tests and of
+// the ring areas within 64 bits (differences below 2^31, products below 2^62), so they are taken
+// without the overflow checks of the general arithmetic; the values are the same.
+constexpr cInt SMALL_MAX = cInt{1} << 30;
+constexpr cInt SMALL_MIN = -SMALL_MAX;
 
 using grid_exact::cross;
 using grid_exact::inside;
 using grid_exact::sign;
-using grid_exact::twice_area;
 using grid_exact::within;
 
 struct Box {
@@ -49,6 +54,13 @@ struct Box {
     }
     bool holds(const IntPoint& p) const {
         return xmin <= p.X && p.X <= xmax && ymin <= p.Y && p.Y <= ymax;
+    }
+    // Grows to hold the other box (an empty box adds nothing).
+    void include_box(const Box& o) {
+        xmin = std::min(xmin, o.xmin);
+        xmax = std::max(xmax, o.xmax);
+        ymin = std::min(ymin, o.ymin);
+        ymax = std::max(ymax, o.ymax);
     }
     bool meets(const Box& o) const {
         return xmin <= o.xmax && o.xmin <= xmax && ymin <= o.ymax && o.ymin <= ymax;
@@ -214,53 +226,93 @@ private:
             count += ring.size();
         }
         if (count >= std::numeric_limits<std::uint32_t>::max() / 4) return false;
-        edges_.reserve(count);
-        edge_boxes_.reserve(count);
+        for (std::size_t p = 1; p < pieces(); ++p) {
+            // The pieces of a group must stand together.
+            if (piece_group_[p] < piece_group_[p - 1]) return false;
+        }
+        // Filled through plain pointers and local boxes: the stores into the arrays cannot then
+        // be taken for changes of the rings or of the boxes being grown.
+        edges_.resize(count);
+        edge_boxes_.resize(count);
         ring_first_edge_.reserve(rings_.size() + 1);
         piece_boxes_.resize(pieces());
+        Edge* const edges = edges_.data();
+        Box* const edge_boxes = edge_boxes_.data();
+        std::uint32_t index = 0;
+        Box all;
         for (std::size_t p = 0; p < pieces(); ++p) {
-            if (p > 0 && piece_group_[p] != piece_group_[p - 1] && piece_group_[p] < piece_group_[p - 1]) {
-                return false;  // the pieces of a group must stand together
-            }
+            Box piece;
             for (std::size_t r = piece_first_[p]; r < piece_first_[p + 1]; ++r) {
-                const Path& ring = rings_[r];
-                const auto first = static_cast<std::uint32_t>(edges_.size());
-                const auto last = first + static_cast<std::uint32_t>(ring.size()) - 1;
+                const IntPoint* const points = rings_[r].data();
+                const std::size_t size = rings_[r].size();
+                const std::uint32_t first = index;
+                const std::uint32_t last = first + static_cast<std::uint32_t>(size) - 1;
                 ring_first_edge_.push_back(first);
-                for (std::size_t i = 0; i < ring.size(); ++i) {
-                    const IntPoint& a = ring[i];
-                    const IntPoint& b = ring[i + 1 < ring.size() ? i + 1 : 0];
-                    const auto index = first + static_cast<std::uint32_t>(i);
-                    Edge e{a, b, static_cast<std::uint32_t>(p), index == last ? first : index + 1,
-                           index == first ? last : index - 1};
-                    Box box;
-                    box.include(a);
-                    box.include(b);
-                    edge_boxes_.push_back(box);
-                    piece_boxes_[p].include(a);
-                    all_.include(a);
-                    edges_.push_back(e);
-                }
+                // Edge `index` runs from a to b, between edges `prev` and `next` of its ring.
+                const auto add = [&](const IntPoint& a, const IntPoint& b, std::uint32_t prev, std::uint32_t next) {
+                    edges[index] = Edge{a, b, static_cast<std::uint32_t>(p), next, prev};
+                    edge_boxes[index] = Box{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X),
+                                            std::max(a.Y, b.Y)};
+                    piece.include(a);
+                    ++index;
+                };
+                add(points[0], points[1], last, first + 1);
+                for (std::size_t i = 1; i + 1 < size; ++i) add(points[i], points[i + 1], index - 1, index + 1);
+                add(points[size - 1], points[0], last - 1, first);
             }
+            piece_boxes_[p] = piece;
+            all.include_box(piece);
         }
-        ring_first_edge_.push_back(static_cast<std::uint32_t>(edges_.size()));
+        all_ = all;
+        ring_first_edge_.push_back(index);
         budget_ = WORK_PER_EDGE * edges_.size() + WORK_ALLOWANCE;
+        small_ = SMALL_MIN < all_.xmin && all_.xmax < SMALL_MAX && SMALL_MIN < all_.ymin && all_.ymax < SMALL_MAX;
         return !edges_.empty();
+    }
+
+    // (a - o) x (b - o) for points within the small bounds.
+    static std::int64_t cross_small(const IntPoint& o, const IntPoint& a, const IntPoint& b) {
+        return (a.X - o.X) * (b.Y - o.Y) - (a.Y - o.Y) * (b.X - o.X);
     }
 
     // Records the crossing of edges e and f of different groups; false when they meet in any
     // other way.
     bool test_pair(std::uint32_t ei, std::uint32_t fi) {
+        if (!small_) return test_pair_wide(ei, fi);
+        const Edge& e = edges_[ei];
+        const Edge& f = edges_[fi];
+        // Most pairs lie apart: one edge on one side of the other's line.
+        const std::int64_t c1 = cross_small(f.a, f.b, e.a);
+        const std::int64_t c2 = cross_small(f.a, f.b, e.b);
+        if ((c1 > 0 && c2 > 0) || (c1 < 0 && c2 < 0)) return true;
+        const std::int64_t c3 = cross_small(e.a, e.b, f.a);
+        const std::int64_t c4 = cross_small(e.a, e.b, f.b);
+        if ((c3 > 0 && c4 > 0) || (c3 < 0 && c4 < 0)) return true;
+        return meet(ei, fi, c1, c2, c3, c4);
+    }
+
+    // test_pair with products of any size.
+    [[gnu::noinline]] bool test_pair_wide(std::uint32_t ei, std::uint32_t fi) {
         const Edge& e = edges_[ei];
         const Edge& f = edges_[fi];
         const __int128 c1 = cross(f.a, f.b, e.a);
         const __int128 c2 = cross(f.a, f.b, e.b);
-        const int d1 = sign(c1), d2 = sign(c2);
-        if (d1 * d2 > 0) return true;  // e lies on one side of f's line
+        if (sign(c1) * sign(c2) > 0) return true;
         const __int128 c3 = cross(e.a, e.b, f.a);
         const __int128 c4 = cross(e.a, e.b, f.b);
-        const int d3 = sign(c3), d4 = sign(c4);
-        if (d3 * d4 > 0) return true;
+        if (sign(c3) * sign(c4) > 0) return true;
+        return meet(ei, fi, c1, c2, c3, c4);
+    }
+
+    // test_pair for edges that reach each other's lines, given the sides (c1, c2: e's ends
+    // against f, c3, c4: f's ends against e) as 64- or 128-bit products: records a crossing, or
+    // tells a touch (false).
+    template <class Product>
+    [[gnu::noinline]] bool meet(std::uint32_t ei, std::uint32_t fi, Product c1, Product c2, Product c3, Product c4) {
+        const Edge& e = edges_[ei];
+        const Edge& f = edges_[fi];
+        const auto sign = [](Product v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); };
+        const int d1 = sign(c1), d2 = sign(c2), d3 = sign(c3), d4 = sign(c4);
         if (d1 * d2 < 0 && d3 * d4 < 0) {
             const double t = static_cast<double>(c1) / (static_cast<double>(c1) - static_cast<double>(c2));
             const double u = static_cast<double>(c3) / (static_cast<double>(c3) - static_cast<double>(c4));
@@ -325,14 +377,28 @@ private:
     // Crossings of the edges of each overlapping pair of pieces, found among the edges that reach
     // into the overlap of their boxes.
     Search crossings_by_pairs() {
+        // The edges and their boxes stay as they are while crossings are recorded.
+        const Box* const boxes = edge_boxes_.data();
         std::size_t work = 0;
-        std::vector<std::uint32_t> near_p;
-        std::vector<std::uint32_t> near_q;
+        std::uint32_t most_edges = 0;
+        for (std::size_t p = 0; p < pieces(); ++p) most_edges = std::max(most_edges, piece_edge_end(p) - piece_edge_begin(p));
+        // The near edges of each piece of the pair, in the first places of these arrays.
+        std::vector<std::uint32_t> near_p_store(most_edges);
+        std::vector<std::uint32_t> near_q_store(most_edges);
+        const auto edges_near = [boxes](std::uint32_t begin, std::uint32_t end, const Box& overlap,
+                                        std::vector<std::uint32_t>& store) {
+            std::uint32_t* const out = store.data();
+            std::size_t count = 0;
+            for (std::uint32_t e = begin; e < end; ++e) {
+                if (boxes[e].meets(overlap)) out[count++] = e;
+            }
+            return std::span<std::uint32_t>(out, count);
+        };
         std::vector<std::uint32_t> open_p;
         std::vector<std::uint32_t> open_q;
-        const auto by_x = [this](std::uint32_t a, std::uint32_t b) {
-            const cInt xa = edge_boxes_[a].xmin;
-            const cInt xb = edge_boxes_[b].xmin;
+        const auto by_x = [boxes](std::uint32_t a, std::uint32_t b) {
+            const cInt xa = boxes[a].xmin;
+            const cInt xb = boxes[b].xmin;
             return xa != xb ? xa < xb : a < b;
         };
         for (const auto& [p, q] : overlaps_) {
@@ -345,21 +411,15 @@ private:
             overlap.ymax = std::min(bp.ymax, bq.ymax);
             work += (piece_edge_end(p) - piece_edge_begin(p)) + (piece_edge_end(q) - piece_edge_begin(q));
             if (work > budget_) return Search::TOO_MUCH;
-            near_p.clear();
-            near_q.clear();
-            for (std::uint32_t e = piece_edge_begin(p); e < piece_edge_end(p); ++e) {
-                if (edge_boxes_[e].meets(overlap)) near_p.push_back(e);
-            }
-            for (std::uint32_t f = piece_edge_begin(q); f < piece_edge_end(q); ++f) {
-                if (edge_boxes_[f].meets(overlap)) near_q.push_back(f);
-            }
+            const std::span<std::uint32_t> near_p = edges_near(piece_edge_begin(p), piece_edge_end(p), overlap, near_p_store);
+            const std::span<std::uint32_t> near_q = edges_near(piece_edge_begin(q), piece_edge_end(q), overlap, near_q_store);
             if (near_p.empty() || near_q.empty()) continue;
             if (near_p.size() * near_q.size() <= SMALL_PAIR) {
                 work += near_p.size() * near_q.size();
                 if (work > budget_) return Search::TOO_MUCH;
                 for (const std::uint32_t e : near_p) {
                     for (const std::uint32_t f : near_q) {
-                        if (edge_boxes_[e].meets(edge_boxes_[f]) && !test_pair(e, f)) return Search::REFUSED;
+                        if (boxes[e].meets(boxes[f]) && !test_pair(e, f)) return Search::REFUSED;
                     }
                 }
                 continue;
@@ -368,27 +428,35 @@ private:
             // whose x range reaches it.
             std::sort(near_p.begin(), near_p.end(), by_x);
             std::sort(near_q.begin(), near_q.end(), by_x);
-            open_p.clear();
-            open_q.clear();
+            // The open edges of each side, in the first places of these arrays.
+            open_p.resize(near_p.size());
+            open_q.resize(near_q.size());
+            std::size_t open_p_count = 0;
+            std::size_t open_q_count = 0;
             std::size_t i = 0;
             std::size_t j = 0;
             while (i < near_p.size() || j < near_q.size()) {
                 const bool take_p = j == near_q.size() || (i < near_p.size() && by_x(near_p[i], near_q[j]));
                 const std::uint32_t e = take_p ? near_p[i++] : near_q[j++];
-                const Box& box = edge_boxes_[e];
-                std::vector<std::uint32_t>& others = take_p ? open_q : open_p;
+                const Box& box = boxes[e];
+                std::uint32_t* const others = take_p ? open_q.data() : open_p.data();
+                std::size_t& others_count = take_p ? open_q_count : open_p_count;
                 std::size_t kept = 0;
-                for (std::size_t k = 0; k < others.size(); ++k) {
+                for (std::size_t k = 0; k < others_count; ++k) {
                     const std::uint32_t f = others[k];
-                    const Box& fb = edge_boxes_[f];
+                    const Box& fb = boxes[f];
                     if (fb.xmax < box.xmin) continue;
                     others[kept++] = f;
                     if (++work > budget_) return Search::TOO_MUCH;
                     if (!box.meets(fb)) continue;
                     if (!(take_p ? test_pair(e, f) : test_pair(f, e))) return Search::REFUSED;
                 }
-                others.resize(kept);
-                (take_p ? open_p : open_q).push_back(e);
+                others_count = kept;
+                if (take_p) {
+                    open_p[open_p_count++] = e;
+                } else {
+                    open_q[open_q_count++] = e;
+                }
             }
         }
         return Search::DONE;
@@ -452,14 +520,26 @@ private:
         return true;
     }
 
-    // Sorts the hits along each edge; false when two lie too close to order.
+    // Sorts the hits along each edge; false when two lie too close to order. The hits are
+    // placed by edge first (counting), then each edge's few are put in order of place along it:
+    // the order of a sort by edge and place, as the places along one edge differ when it succeeds.
     bool order_hits() {
-        std::sort(hits_.begin(), hits_.end(), [](const Hit& a, const Hit& b) {
-            return a.edge != b.edge ? a.edge < b.edge : a.t < b.t;
-        });
         hit_first_.assign(edges_.size() + 1, 0);
         for (const Hit& h : hits_) ++hit_first_[h.edge + 1];
         for (std::size_t k = 1; k < hit_first_.size(); ++k) hit_first_[k] += hit_first_[k - 1];
+        std::vector<Hit> sorted(hits_.size());
+        {
+            std::vector<std::size_t> next(hit_first_.begin(), hit_first_.end() - 1);
+            for (const Hit& h : hits_) sorted[next[h.edge]++] = h;
+        }
+        const auto by_place = [](const Hit& a, const Hit& b) { return a.t < b.t; };
+        for (std::size_t k = 0; k < sorted.size();) {
+            const std::size_t end = hit_first_[sorted[k].edge + 1];
+            if (end - k > 1) std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(k),
+                                       sorted.begin() + static_cast<std::ptrdiff_t>(end), by_place);
+            k = end;
+        }
+        hits_ = std::move(sorted);
         for (std::size_t k = 0; k < hits_.size(); ++k) {
             const Hit& h = hits_[k];
             if (k > 0 && hits_[k - 1].edge == h.edge && h.t - hits_[k - 1].t < SAME_PLACE) return false;
@@ -506,13 +586,17 @@ private:
                     count += *in ? 1 : 0;
                 }
                 const int at_start = count;
+                const std::uint8_t use_outside = use_of(group, false);
+                const std::uint8_t use_inside = use_of(group, true);
+                const std::size_t* const hit_first = hit_first_.data();
+                std::uint8_t* const use = use_.data();
                 for (std::uint32_t e = ring_first_edge_[r]; e < ring_first_edge_[r + 1]; ++e) {
-                    std::size_t s = e + hit_first_[e];
-                    use_[s] = use_of(group, count > 0);
-                    for (std::size_t k = hit_first_[e]; k < hit_first_[e + 1]; ++k) {
+                    std::size_t s = e + hit_first[e];
+                    use[s] = count > 0 ? use_inside : use_outside;
+                    for (std::size_t k = hit_first[e]; k < hit_first[e + 1]; ++k) {
                         count += hits_[k].entering ? 1 : -1;
                         if (count < 0) return false;
-                        use_[++s] = use_of(group, count > 0);
+                        use[++s] = count > 0 ? use_inside : use_outside;
                     }
                 }
                 if (count != at_start) return false;
@@ -546,59 +630,86 @@ private:
         return {next_use == FORWARD ? f + other_hit + 1 : f + other_hit, next_use};
     }
 
+    // Twice the signed area of the ring, summed over its edges as the points come.
+    class TwiceArea {
+    public:
+        explicit TwiceArea(bool small) : small_(small) {}
+        void add(const IntPoint& p, const IntPoint& q) {
+            if (small_) {
+                sum_ += p.X * q.Y - q.X * p.Y;
+            } else {
+                sum_ += static_cast<__int128>(p.X) * q.Y - static_cast<__int128>(q.X) * p.Y;
+            }
+        }
+        __int128 sum() const { return sum_; }
+
+    private:
+        bool small_;
+        __int128 sum_ = 0;
+    };
+
     std::optional<std::vector<Paths>> chain() {
         const std::size_t n = stretch_count();
-        std::vector<std::uint32_t> edge_of(n);
+        // Only the kept stretches get their edge and their successor.
+        const auto edge_of = std::make_unique_for_overwrite<std::uint32_t[]>(n);
+        const auto next = std::make_unique_for_overwrite<std::uint32_t[]>(n);
+        constexpr std::uint8_t HAS_BEFORE = 1;
+        constexpr std::uint8_t SEEN = 2;
+        std::vector<std::uint8_t> marks(n, 0);
         for (std::uint32_t e = 0; e < edges_.size(); ++e) {
-            for (std::size_t s = e + hit_first_[e]; s <= e + hit_first_[e + 1]; ++s) edge_of[s] = e;
-        }
-        std::vector<std::uint32_t> next(n, 0);
-        std::vector<std::uint8_t> has_before(n, 0);
-        for (std::size_t s = 0; s < n; ++s) {
-            if (use_[s] == DROPPED) continue;
-            const std::uint32_t e = edge_of[s];
-            const auto [t, use] = successor(e, s - e - hit_first_[e], static_cast<Use>(use_[s]));
-            if (use_[t] != use || has_before[t]) return std::nullopt;
-            has_before[t] = 1;
-            next[s] = static_cast<std::uint32_t>(t);
+            const std::size_t first = e + hit_first_[e];
+            const std::size_t last = e + hit_first_[e + 1];
+            for (std::size_t s = first; s <= last; ++s) {
+                if (use_[s] == DROPPED) continue;
+                edge_of[s] = e;
+                const auto [t, use] = successor(e, s - first, static_cast<Use>(use_[s]));
+                if (use_[t] != use || (marks[t] & HAS_BEFORE)) return std::nullopt;
+                marks[t] |= HAS_BEFORE;
+                next[s] = static_cast<std::uint32_t>(t);
+            }
         }
         Paths exteriors;
+        std::vector<__int128> exterior_areas;
         Paths holes;
-        std::vector<std::uint8_t> seen(n, 0);
+        std::vector<IntPoint> points;  // the ring being walked
         for (std::size_t s0 = 0; s0 < n; ++s0) {
-            if (use_[s0] == DROPPED || seen[s0]) continue;
-            Path ring;
-            for (std::size_t s = s0; !seen[s]; s = next[s]) {
-                seen[s] = 1;
+            if (use_[s0] == DROPPED || (marks[s0] & SEEN)) continue;
+            points.clear();
+            TwiceArea area(small_);
+            for (std::size_t s = s0; !(marks[s] & SEEN); s = next[s]) {
+                marks[s] |= SEEN;
                 const std::uint32_t e = edge_of[s];
                 const std::size_t k = s - e - hit_first_[e];
                 const std::size_t hits = hit_first_[e + 1] - hit_first_[e];
+                IntPoint p;
                 if (use_[s] == FORWARD) {
-                    ring.push_back(k == 0 ? edges_[e].a : crossings_[hits_[hit_first_[e] + k - 1].crossing].at);
+                    p = k == 0 ? edges_[e].a : crossings_[hits_[hit_first_[e] + k - 1].crossing].at;
                 } else {
-                    ring.push_back(k == hits ? edges_[e].b : crossings_[hits_[hit_first_[e] + k].crossing].at);
+                    p = k == hits ? edges_[e].b : crossings_[hits_[hit_first_[e] + k].crossing].at;
                 }
+                if (!points.empty()) area.add(points.back(), p);
+                points.push_back(p);
             }
-            const __int128 area = ring.size() >= 3 ? twice_area(ring) : 0;
-            if (area > 0) {
-                exteriors.push_back(std::move(ring));
-            } else if (area < 0) {
-                holes.push_back(std::move(ring));
+            area.add(points.back(), points.front());
+            const __int128 twice = points.size() >= 3 ? area.sum() : 0;
+            if (twice > 0) {
+                exteriors.emplace_back(points.begin(), points.end());
+                exterior_areas.push_back(twice);
+            } else if (twice < 0) {
+                holes.emplace_back(points.begin(), points.end());
             }
         }
-        return group(std::move(exteriors), std::move(holes));
+        return group(std::move(exteriors), exterior_areas, std::move(holes));
     }
 
     // Gives each hole to the smallest exterior round it.
-    std::optional<std::vector<Paths>> group(Paths exteriors, Paths holes) {
+    std::optional<std::vector<Paths>> group(Paths exteriors, std::span<const __int128> areas, Paths holes) {
         std::vector<Paths> polygons(exteriors.size());
         for (std::size_t k = 0; k < exteriors.size(); ++k) polygons[k].push_back(std::move(exteriors[k]));
         if (holes.empty()) return polygons;
         std::vector<Box> boxes(polygons.size());
-        std::vector<__int128> areas(polygons.size());
         for (std::size_t k = 0; k < polygons.size(); ++k) {
             for (const IntPoint& p : polygons[k][0]) boxes[k].include(p);
-            areas[k] = twice_area(polygons[k][0]);
         }
         Cells cells(all_, polygons.size());
         if (!cells.fill(boxes, {}, budget_)) return std::nullopt;
@@ -643,6 +754,7 @@ private:
     std::vector<Box> piece_boxes_;
     Box all_;
     std::size_t budget_ = 0;
+    bool small_ = false;  // every coordinate lies within the small bounds
     std::vector<std::pair<std::uint32_t, std::uint32_t>> overlaps_;
     std::vector<std::size_t> partner_first_;
     std::vector<std::uint32_t> partners_;
