@@ -94,6 +94,33 @@ TEST(OutputRings, NestingComesFromTheGeometry) {
     }
 }
 
+// Rings at every size, within and beyond the bound where the turn tests run in 64 bits: a
+// square is clean; with a corner added inside an edge, or one a step off it, it is not, or is.
+TEST(OutputRings, CleanAtEverySize) {
+    for (const int bits : {0, 20, 29, 30, 31, 40, 58}) {
+        SCOPED_TRACE(bits);
+        const cInt s = cInt{1} << bits;
+        const cInt far = bits >= 30 ? s : 0;  // moved off the origin as well
+        const Path plain{{far, far}, {far + 2 * s, far}, {far + 2 * s, far + 2 * s}, {far, far + 2 * s}};
+        EXPECT_TRUE(is_clean(plain));
+        Path midpoint = plain;
+        midpoint.insert(midpoint.begin() + 1, ClipperLib::IntPoint{far + s, far});
+        EXPECT_FALSE(is_clean(midpoint));
+        EXPECT_EQ(without_collinear(midpoint), plain);
+        Path bent = plain;
+        bent.insert(bent.begin() + 1, ClipperLib::IntPoint{far + s, far - 1});
+        EXPECT_TRUE(is_clean(bent));
+        // The collector reads the same turn and area at every size: one exterior, counter-clockwise.
+        Collector collector(false);
+        collector.add(reversed(midpoint));
+        const auto polygons = collector.polygons(false);
+        ASSERT_EQ(polygons.size(), 1u);
+        ASSERT_EQ(polygons[0].size(), 1u);
+        EXPECT_EQ(polygons[0][0].path->size(), 4u);
+        EXPECT_TRUE(polygons[0][0].reversed);
+    }
+}
+
 TEST(OutputRings, PassesTwice) {
     std::vector<std::uint32_t> table;
     EXPECT_FALSE(passes_twice(square(0, 0, 10), table));

@@ -17,6 +17,7 @@ using ClipperLib::IntPoint;
 using ClipperLib::Path;
 using ClipperLib::Paths;
 using grid_exact::cross;
+using grid_exact::twice_area;
 
 // --- Where a ring lies against another -----------------------------------------------------------
 
@@ -127,32 +128,53 @@ struct Before {
 
 // Reads the facts of a ring of at least one point in one pass; when `clean` is set, stops with
 // false at the first repeated, collinear or spike point (see is_clean).
+// With every corner within 2^30 of the origin, each difference of corners stays below 2^31 and
+// each product of two below 2^62, so a turn test is exact in 64 bits.
+constexpr cInt SMALL = cInt{1} << 30;
+
+bool within_small_bound(const IntPoint* points, std::size_t n) {
+    cInt xmin = points[0].X, xmax = points[0].X, ymin = points[0].Y, ymax = points[0].Y;
+    for (std::size_t i = 1; i < n; ++i) {
+        xmin = std::min(xmin, points[i].X);
+        xmax = std::max(xmax, points[i].X);
+        ymin = std::min(ymin, points[i].Y);
+        ymax = std::max(ymax, points[i].Y);
+    }
+    return xmin > -SMALL && xmax < SMALL && ymin > -SMALL && ymax < SMALL;
+}
+
+// Whether a, b, c lie on one line, for corners within the small bound.
+bool turns_flat_small(const IntPoint& a, const IntPoint& b, const IntPoint& c) {
+    return (b.X - a.X) * (c.Y - a.Y) == (b.Y - a.Y) * (c.X - a.X);
+}
+
 bool read_facts(const Path& ring, RingFacts& facts, bool clean) {
     const std::size_t n = ring.size();
     if (n < 3) {
         facts = {};
         if (clean || n == 0) return false;
     }
-    __int128 sum = 0;
-    cInt xmin = ring[0].X, xmax = ring[0].X, ymin = ring[0].Y, ymax = ring[0].Y;
-    IntPoint low = ring[0];
-    for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
-        const IntPoint& a = ring[prev];
-        const IntPoint& b = ring[i];
-        if (clean && cross(a, b, ring[i + 1 < n ? i + 1 : 0]) == 0) return false;
-        long long p = 0, q = 0;
-        if (!__builtin_mul_overflow(a.X, b.Y, &p) && !__builtin_mul_overflow(b.X, a.Y, &q)) {
-            sum += static_cast<__int128>(p) - q;
-        } else {
-            sum += static_cast<__int128>(a.X) * b.Y - static_cast<__int128>(b.X) * a.Y;
-        }
+    const IntPoint* const points = ring.data();
+    cInt xmin = points[0].X, xmax = points[0].X, ymin = points[0].Y, ymax = points[0].Y;
+    IntPoint low = points[0];
+    for (std::size_t i = 1; i < n; ++i) {
+        const IntPoint& b = points[i];
         xmin = std::min(xmin, b.X);
         xmax = std::max(xmax, b.X);
         ymin = std::min(ymin, b.Y);
         ymax = std::max(ymax, b.Y);
         if (Before{}(b, low)) low = b;
     }
-    facts = {sum, xmin, ymin, xmax, ymax, low};
+    if (clean) {
+        if (xmin > -SMALL && xmax < SMALL && ymin > -SMALL && ymax < SMALL) {
+            for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
+                if (turns_flat_small(points[prev], points[i], points[i + 1 < n ? i + 1 : 0])) return false;
+            }
+        } else if (!is_clean(ring)) {
+            return false;
+        }
+    }
+    facts = {twice_area(ring), xmin, ymin, xmax, ymax, low};
     return true;
 }
 
@@ -595,6 +617,13 @@ Path without_collinear(const Path& ring) {
 bool is_clean(const Path& ring) {
     const std::size_t n = ring.size();
     if (n < 3) return false;
+    const IntPoint* const points = ring.data();
+    if (within_small_bound(points, n)) {
+        for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
+            if (turns_flat_small(points[prev], points[i], points[i + 1 < n ? i + 1 : 0])) return false;
+        }
+        return true;
+    }
     for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
         if (cross(ring[prev], ring[i], ring[i + 1 < n ? i + 1 : 0]) == 0) return false;
     }
