@@ -46,14 +46,21 @@ Probe locate_twice(long long px, long long py, const Path& ring) {
     bool odd = false;
     double clearance = std::numeric_limits<double>::infinity();
     const std::size_t n = ring.size();
-    for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
-        const long long ax = ring[prev].X * 2;
-        const long long ay = ring[prev].Y * 2;
-        const long long bx = ring[i].X * 2;
-        const long long by = ring[i].Y * 2;
+    const IntPoint* const points = ring.data();
+    // Most edges lie wholly above or below the point, farther than the clearance bound: they are
+    // passed over reading their heights alone.
+    const long long above = py + NEAR;
+    const long long below = py - NEAR;
+    long long next_ay = points[n - 1].Y * 2;
+    for (std::size_t i = 0; i < n; ++i) {
+        const long long by = points[i].Y * 2;
+        const long long ay = next_ay;
+        next_ay = by;
+        if ((ay > above && by > above) || (ay < below && by < below)) continue;  // neither near nor at its height
+        const long long ax = points[i == 0 ? n - 1 : i - 1].X * 2;
+        const long long bx = points[i].X * 2;
         const long long ylo = std::min(ay, by);
         const long long yhi = std::max(ay, by);
-        if (py < ylo - NEAR || py > yhi + NEAR) continue;  // neither near nor at its height
         if (px >= std::min(ax, bx) - NEAR && px <= std::max(ax, bx) + NEAR) {
             // The distance to the edge, in doubles: it is only compared with the clearance bound.
             const double ex = static_cast<double>(bx - ax);
