@@ -327,6 +327,8 @@ void Painter::paint_bonds() {
     }
     bonds::join_centered_multibonds(drawn);
 
+    // Most bonds are drawn with one stroke, double bonds with two.
+    bonds_.reserve(bonds_.size() + drawn.size() + drawn.size() / 2);
     for (const bonds::DrawnBond& d : drawn) {
         bonds::BondStrokes strokes = bonds::bond_strokes({d.x1, d.y1}, {d.x2, d.y2}, d.order,
                                                          d.stereo, d.interior, d.trims, bond_width_);
@@ -337,7 +339,14 @@ void Painter::paint_bonds() {
         }
         for (Primitive& primitive : std::move(strokes).into_primitives(color_)) {
             if (auto* path = std::get_if<Primitive::Path>(&primitive.kind)) {
-                path->cls = path->cls ? tag + " " + *path->cls : tag;
+                if (path->cls) {
+                    std::string cls;
+                    cls.reserve(tag.size() + 1 + path->cls->size());
+                    cls.append(tag).append(1, ' ').append(*path->cls);
+                    path->cls = std::move(cls);
+                } else {
+                    path->cls = tag;
+                }
             }
             bonds_.push_back(std::move(primitive));
         }
