@@ -103,6 +103,7 @@ Result<bool> Reader::read_bool() {
 
 Result<NumberToken> Reader::read_number() {
     const std::size_t start = index_;
+    bool integral = true;  // no fraction and no exponent
     if (peek() == '-') ++index_;
     if (index_ >= text_.size()) return std::unexpected(error(message::EOF_VALUE));
     const char first = text_[index_++];
@@ -115,6 +116,7 @@ Result<NumberToken> Reader::read_number() {
         return std::unexpected(error(message::INVALID_NUMBER));
     }
     if (peek() == '.') {
+        integral = false;
         ++index_;
         if (!is_digit(peek())) {
             return std::unexpected(
@@ -123,6 +125,7 @@ Result<NumberToken> Reader::read_number() {
         while (is_digit(peek())) ++index_;
     }
     if (peek() == 'e' || peek() == 'E') {
+        integral = false;
         ++index_;
         if (peek() == '+' || peek() == '-') ++index_;
         if (index_ >= text_.size()) return std::unexpected(error(message::EOF_VALUE));
@@ -131,7 +134,8 @@ Result<NumberToken> Reader::read_number() {
     }
     NumberToken token;
     token.text = text_.substr(start, index_ - start);
-    token.number_class = classify_number(token.text);
+    // A fraction or an exponent makes a float whatever the digits.
+    token.number_class = integral ? classify_number(token.text) : NumberClass::FLOAT;
     return token;
 }
 
