@@ -22,6 +22,7 @@
 #include "depict/label_layout.hpp"
 #include "depict/shade_colors.hpp"
 #include "geom/geom.hpp"
+#include "geom/svg_number.hpp"
 #include "labels/placed_label.hpp"
 #include "plotdot/plot_dot.hpp"
 #include "rings/ring_perception.hpp"
@@ -114,7 +115,15 @@ Box atom_box(const scene::MoleculeIn& m, const std::vector<std::optional<ShownLa
 // The path of `shape` moved by (dx, dy), with the numbers `shape.translate(dx, dy).to_svg_d()`
 // writes, one ring at a time through `ring`.
 std::string moved_svg_d(const geom::ops::Shape& shape, double dx, double dy, geom::Ring& ring) {
+    // Room for every ring written with short numbers, so that the text is allocated once.
+    std::size_t room = 0;
+    for (const geom::ops::Polygon& polygon : shape.polygons()) {
+        for (const geom::Ring& points : polygon) {
+            room += points.size() * (3 + 2 * geom::SHORT_SVG_NUMBER + 1) + 3;
+        }
+    }
     std::string d;
+    d.reserve(room);
     for (const geom::ops::Polygon& polygon : shape.polygons()) {
         for (const geom::Ring& points : polygon) {
             if (points.size() < 3) continue;
