@@ -272,14 +272,20 @@ Result<R> record(Parser& p, const std::array<Field<R>, N>& fields, std::string_v
         if (Result<void> v = r.end_array(); !v) return std::unexpected(v.error());
     } else {
         std::array<bool, N> seen{};
+        std::size_t next_field = 0;  // members mostly come in field order: look here first
         for (;;) {
             Result<bool> more = r.next_key(first);
             if (!more) return std::unexpected(more.error());
             if (!*more) break;
             Result<std::string_view> key = r.read_string_view(p.key_scratch());
             if (!key) return std::unexpected(std::move(key.error()));
-            std::size_t k = 0;
+            std::size_t k = next_field;
             while (k < N && fields[k].name != *key) ++k;
+            if (k == N) {
+                k = 0;
+                while (k < next_field && fields[k].name != *key) ++k;
+                if (k == next_field) k = N;  // no such field
+            }
             if (k < N && seen[k]) {
                 return std::unexpected(r.error("duplicate field `" + std::string(fields[k].name) + "`"));
             }
@@ -289,6 +295,7 @@ Result<R> record(Parser& p, const std::array<Field<R>, N>& fields, std::string_v
                 continue;
             }
             seen[k] = true;
+            next_field = k + 1;
             if (Result<void> v = fields[k].read(p, result); !v) return std::unexpected(v.error());
         }
         for (std::size_t k = 0; k < N; ++k) {

@@ -9,6 +9,12 @@ namespace {
 
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
+// The end of the run of digits that starts at `index`.
+std::size_t digits_end(std::string_view text, std::size_t index) {
+    while (index < text.size() && is_digit(static_cast<unsigned char>(text[index]))) ++index;
+    return index;
+}
+
 int hex_value(unsigned char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -111,7 +117,7 @@ Result<NumberToken> Reader::read_number() {
         // A single leading zero only.
         if (is_digit(peek())) return std::unexpected(peek_error(message::INVALID_NUMBER));
     } else if (first >= '1' && first <= '9') {
-        while (is_digit(peek())) ++index_;
+        index_ = digits_end(text_, index_);
     } else {
         return std::unexpected(error(message::INVALID_NUMBER));
     }
@@ -122,7 +128,7 @@ Result<NumberToken> Reader::read_number() {
             return std::unexpected(
                 peek_error(peek() < 0 ? message::EOF_VALUE : message::INVALID_NUMBER));
         }
-        while (is_digit(peek())) ++index_;
+        index_ = digits_end(text_, index_);
     }
     if (peek() == 'e' || peek() == 'E') {
         integral = false;
@@ -130,7 +136,7 @@ Result<NumberToken> Reader::read_number() {
         if (peek() == '+' || peek() == '-') ++index_;
         if (index_ >= text_.size()) return std::unexpected(error(message::EOF_VALUE));
         if (!is_digit(text_[index_++])) return std::unexpected(error(message::INVALID_NUMBER));
-        while (is_digit(peek())) ++index_;
+        index_ = digits_end(text_, index_);
     }
     NumberToken token;
     token.text = text_.substr(start, index_ - start);
