@@ -113,8 +113,8 @@ Box atom_box(const scene::MoleculeIn& m, const std::vector<std::optional<ShownLa
 }
 
 // The path of `shape` moved by (dx, dy), with the numbers `shape.translate(dx, dy).to_svg_d()`
-// writes, one ring at a time through `ring`.
-std::string moved_svg_d(const geom::ops::Shape& shape, double dx, double dy, geom::Ring& ring) {
+// writes.
+std::string moved_svg_d(const geom::ops::Shape& shape, double dx, double dy) {
     // Room for every ring written with short numbers, so that the text is allocated once.
     std::size_t room = 0;
     for (const geom::ops::Polygon& polygon : shape.polygons()) {
@@ -127,10 +127,8 @@ std::string moved_svg_d(const geom::ops::Shape& shape, double dx, double dy, geo
     for (const geom::ops::Polygon& polygon : shape.polygons()) {
         for (const geom::Ring& points : polygon) {
             if (points.size() < 3) continue;
-            ring.clear();
-            for (const geom::Point& p : points) ring.push_back({p.x + dx, p.y + dy});
             if (!d.empty()) d += ' ';
-            geom::append_polygon_svg_d(d, ring);
+            geom::append_moved_polygon_svg_d(d, points, dx, dy);
         }
     }
     return d;
@@ -211,7 +209,6 @@ private:
     // The inks of this molecule: each is grown at most once here, whatever the thread's store
     // drops meanwhile.
     std::map<LabelInkKey, std::shared_ptr<const LabelInk>> label_inks_;
-    geom::Ring moved_ring_;  // room for one ring of label ink being written
     std::vector<Primitive> shading_;
     std::vector<Primitive> bonds_;
     std::vector<Primitive> labels_;
@@ -389,7 +386,7 @@ void Painter::paint_labels() {
         if (ink.halo) {
             halo_->add_grown_ink(*ink.halo, anchor_x, label.y);
         }
-        std::string d = moved_svg_d(*ink.drawn, anchor_x, label.y, moved_ring_);
+        std::string d = moved_svg_d(*ink.drawn, anchor_x, label.y);
         if (!d.empty()) {
             labels_.push_back(Primitive::Path{std::move(d), "none", color_, 0.0, 1.0, std::nullopt,
                                               std::nullopt,
