@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -151,6 +152,12 @@ double normalise_score(double s, double vmin, double vmax) {
     }
     const double m = std::fmax(std::fmax(std::fabs(vmin), std::fabs(vmax)), 1e-9);
     return std::clamp(s / m, -1.0, 1.0);
+}
+
+// Appends the decimal text of `value`, as std::to_string writes it.
+void append_int(std::string& out, std::int32_t value) {
+    char digits[12];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 std::string atom_class(std::int32_t index, std::string_view what) {
@@ -335,11 +342,14 @@ void Painter::paint_bonds() {
 
     // Most bonds are drawn with one stroke, double bonds with two.
     bonds_.reserve(bonds_.size() + drawn.size() + drawn.size() / 2);
+    std::string tag;  // "bond-I atom-B atom-E", the classes every stroke of the bond begins with
     for (const bonds::DrawnBond& d : drawn) {
         bonds::BondStrokes strokes = bonds::bond_strokes({d.x1, d.y1}, {d.x2, d.y2}, d.order,
                                                          d.stereo, d.interior, d.trims, bond_width_);
-        const std::string tag = "bond-" + std::to_string(d.index) + " atom-" +
-                                std::to_string(d.begin) + " atom-" + std::to_string(d.end);
+        tag.clear();
+        append_int(tag.append("bond-"), d.index);
+        append_int(tag.append(" atom-"), d.begin);
+        append_int(tag.append(" atom-"), d.end);
         for (const bonds::StrokePath* stroke : strokes.paint_order()) {
             halo_->add_stroke(*stroke);
         }
