@@ -108,6 +108,23 @@ TEST(PolygonToSvgD, WritesEveryPoint) {
     EXPECT_EQ(polygon_to_svg_d({{0, 0}, {0, 0}, {0, 0}}), "M 0.00 0.00 L 0.00 0.00 L 0.00 0.00 Z");
 }
 
+TEST(PolygonToSvgD, MovedRingsAsTheMovedPointsWouldBeWritten) {
+    // Short and long numbers (the latter take the general writer), negative zeros and offsets
+    // that carry across the rounding.
+    const Ring ring{{0.004, -0.004}, {12.345, 6.785}, {-0.0, 1e9}, {-3.995, 2.5e-3}, {1e17, -7.125}};
+    const double moves[][2] = {{0.0, 0.0}, {0.001, -0.001}, {-12.345, 100.0}, {1e9, -1e9}, {-0.0, 0.005}};
+    for (const auto& [dx, dy] : moves) {
+        for (const std::size_t count : {0u, 2u, 3u, 4u, 5u}) {
+            const Ring points(ring.begin(), ring.begin() + count);
+            Ring moved;
+            for (const Point& p : points) moved.push_back({p.x + dx, p.y + dy});
+            std::string written = "head";
+            append_moved_polygon_svg_d(written, points, dx, dy);
+            EXPECT_EQ(written, "head" + polygon_to_svg_d(moved)) << dx << " " << dy << " " << count;
+        }
+    }
+}
+
 TEST(DiskHalo, TwelveGon) {
     EXPECT_EQ(disk_halo_path_d(0, 0, 1, 1).value(),
               "M 2.00 0.00 L 1.73 1.00 L 1.00 1.73 L 0.00 2.00 L -1.00 1.73 L -1.73 1.00 "

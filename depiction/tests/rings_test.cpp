@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
+#include <random>
+#include <set>
 #include <utility>
 
 #include "rings/ring_perception.hpp"
@@ -68,6 +71,93 @@ TEST(FindSssr, BondAtomsMissingFromTheAtomListStillCount) {
     const scene::MoleculeIn m = molecule(0, {{7, 8}, {8, 9}, {9, 7}});
     EXPECT_EQ(find_sssr(m, 8), (std::vector<Ring>{{7, 9, 8}}));
     EXPECT_EQ(find_sssr(m, 8), find_sssr(m, 8));
+}
+
+// The ring finder without shortcuts: a breadth-first search for every bond, in bond order.
+std::vector<Ring> reference_sssr(const scene::MoleculeIn& m, std::size_t max_ring_size) {
+    if (m.bonds.empty()) return {};
+    const Adjacency graph = adjacency(m);
+    const std::size_t n = graph.atoms.size();
+    std::vector<Ring> recorded;
+    std::set<std::vector<BondKey>> seen;
+    const auto keys_of = [](const Ring& ring) {
+        std::vector<BondKey> keys;
+        for (std::size_t j = 0; j < ring.size(); ++j) keys.push_back(bond_key(ring[j], ring[(j + 1) % ring.size()]));
+        return keys;
+    };
+    for (const scene::BondIn& bond : m.bonds) {
+        const std::uint32_t s = graph.find(bond.begin);
+        const std::uint32_t t = graph.find(bond.end);
+        if (s == t) continue;
+        const std::size_t depth_limit = max_ring_size == 0 ? 0 : max_ring_size - 1;
+        std::vector<std::size_t> depth(n, SIZE_MAX);
+        std::vector<std::uint32_t> from(n, UINT32_MAX);
+        std::vector<std::uint32_t> queue{s};
+        depth[s] = 0;
+        std::uint32_t before_t = UINT32_MAX;
+        for (std::size_t head = 0; head < queue.size() && before_t == UINT32_MAX; ++head) {
+            const std::uint32_t v = queue[head];
+            if (depth[v] > depth_limit) continue;
+            for (const std::uint32_t w : graph.neighbours[v]) {
+                if (v == s && w == t) continue;
+                if (w == t) {
+                    before_t = v;
+                    break;
+                }
+                if (depth[w] != SIZE_MAX) continue;
+                depth[w] = depth[v] + 1;
+                from[w] = v;
+                queue.push_back(w);
+            }
+        }
+        if (before_t == UINT32_MAX) continue;
+        Ring ring{graph.atoms[t]};
+        for (std::uint32_t v = before_t;; v = from[v]) {
+            ring.push_back(graph.atoms[v]);
+            if (v == s) break;
+        }
+        std::reverse(ring.begin(), ring.end());
+        if (ring.size() < 3 || ring.size() > max_ring_size) continue;
+        std::vector<BondKey> keys = keys_of(ring);
+        std::sort(keys.begin(), keys.end());
+        if (seen.insert(std::move(keys)).second) recorded.push_back(std::move(ring));
+    }
+    std::stable_sort(recorded.begin(), recorded.end(), [](const Ring& a, const Ring& b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    std::vector<Ring> kept;
+    std::set<BondKey> covered;
+    for (Ring& ring : recorded) {
+        const std::vector<BondKey> keys = keys_of(ring);
+        if (std::all_of(keys.begin(), keys.end(), [&](const BondKey& k) { return covered.contains(k); })) continue;
+        covered.insert(keys.begin(), keys.end());
+        kept.push_back(std::move(ring));
+    }
+    return kept;
+}
+
+TEST(FindSssr, SameRingsAsASearchForEveryBond) {
+    // Random sparse and dense graphs with chains, parallel bonds, bonds to themselves, repeated
+    // atom indices and bond ends missing from the atom list.
+    std::mt19937 rng(20240611);
+    for (int trial = 0; trial < 3000; ++trial) {
+        const int atoms = 1 + static_cast<int>(rng() % 24);
+        const int bonds = static_cast<int>(rng() % (2 * atoms + 2));
+        scene::MoleculeIn m = molecule(atoms, {});
+        if (rng() % 4 == 0) m.atoms.push_back(m.atoms[rng() % m.atoms.size()]);
+        for (int b = 0; b < bonds; ++b) {
+            const int range = atoms + (rng() % 5 == 0 ? 3 : 0);
+            const int begin = 1 + static_cast<int>(rng() % range);
+            // Mostly bonds to near atoms, so that chains and rings of every size turn up.
+            const int near = begin + 1 + static_cast<int>(rng() % 3);
+            const int end = rng() % 3 == 0 ? 1 + static_cast<int>(rng() % range) : (near > range ? 1 : near);
+            m.bonds.push_back(scene::BondIn{b, begin, end, 1.0, std::nullopt, std::nullopt});
+        }
+        for (const std::size_t max_ring_size : {0u, 3u, 5u, 8u, 30u}) {
+            ASSERT_EQ(find_sssr(m, max_ring_size), reference_sssr(m, max_ring_size))
+                << "trial " << trial << " max " << max_ring_size;
+        }
+    }
 }
 
 TEST(Adjacency, EntriesForAtomsAndBondEnds) {

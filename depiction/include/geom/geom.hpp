@@ -46,6 +46,10 @@ std::string polygon_to_svg_d(const Ring& points);
 // Appends the same text as polygon_to_svg_d(points) to `out`.
 void append_polygon_svg_d(std::string& out, const Ring& points);
 
+// Appends the text of the ring moved by (dx, dy): the points {x + dx, y + dy} as
+// append_polygon_svg_d writes them.
+void append_moved_polygon_svg_d(std::string& out, const Ring& points, double dx, double dy);
+
 // Path text of the 12-gon of radius ink_radius + grow round (cx, cy); absent when ink_radius is
 // negative, grow is not positive or the radius is not positive.
 std::optional<std::string> disk_halo_path_d(double cx, double cy, double ink_radius, double grow);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <span>
 #include <unordered_map>
 #include <utility>
 
@@ -36,11 +37,23 @@ struct Join {
 }  // namespace
 
 void join_centered_multibonds(std::vector<DrawnBond>& bonds) {
-    std::unordered_map<std::int32_t, std::vector<std::size_t>> bonds_at;
-    for (std::size_t k = 0; k < bonds.size(); ++k) {
-        bonds_at[bonds[k].begin].push_back(k);
-        bonds_at[bonds[k].end].push_back(k);
-    }
+    // (atom, bond position) for both ends of every bond, sorted: the bonds at an atom are a run,
+    // in list order (a bond from an atom to itself is there twice). Made when first needed.
+    std::vector<std::pair<std::int32_t, std::size_t>> ends;
+    const auto bonds_at = [&](std::int32_t atom) {
+        if (ends.empty()) {
+            ends.reserve(2 * bonds.size());
+            for (std::size_t k = 0; k < bonds.size(); ++k) {
+                ends.emplace_back(bonds[k].begin, k);
+                ends.emplace_back(bonds[k].end, k);
+            }
+            std::sort(ends.begin(), ends.end());
+        }
+        const auto first = std::lower_bound(ends.begin(), ends.end(), std::pair<std::int32_t, std::size_t>{atom, 0});
+        auto last = first;
+        while (last != ends.end() && last->first == atom) ++last;
+        return std::span(first, last);
+    };
     // Keyed by (bond index, 1 for its end point / 0 for its start point).
     std::map<std::pair<std::int32_t, int>, Join> joins;
     struct TrimUpdate {
@@ -74,7 +87,7 @@ void join_centered_multibonds(std::vector<DrawnBond>& bonds) {
             }
 
             std::vector<std::size_t> neighbours;
-            for (const std::size_t g : bonds_at[atom]) {
+            for (const auto& [at, g] : bonds_at(atom)) {
                 if (g != k && is_plain_single(bonds[g])) neighbours.push_back(g);
             }
             if (neighbours.size() != 1 && neighbours.size() != 2) continue;

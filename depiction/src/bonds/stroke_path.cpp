@@ -30,9 +30,36 @@ std::vector<const StrokePath*> BondStrokes::paint_order() const {
     return order;
 }
 
+namespace {
+
+// What with_color(color).to_primitive() makes, taking the texts of a stroke that is given up.
+scene::Primitive::Path take_path(StrokePath&& p, std::string_view color) {
+    scene::Primitive::Path path;
+    path.d = std::move(p.d);
+    path.stroke = std::string(color);
+    if (!p.fill) {
+        path.fill = "none";
+    } else if (*p.fill != "none") {
+        path.fill = std::string(color);
+    } else {
+        path.fill = std::move(*p.fill);
+    }
+    path.stroke_width = p.stroke_width;
+    path.opacity = 1.0;
+    path.stroke_linecap = std::move(p.stroke_linecap);
+    path.cls = std::move(p.cls);
+    return path;
+}
+
+}  // namespace
+
 std::vector<scene::Primitive> BondStrokes::into_primitives(std::string_view color) && {
     std::vector<scene::Primitive> primitives;
-    for (const StrokePath* p : paint_order()) primitives.push_back(p->with_color(color).to_primitive());
+    primitives.reserve(offsets.size() + stereo_strokes.size() + 1);
+    // The order of paint_order().
+    if (primary) primitives.emplace_back(take_path(std::move(*primary), color));
+    for (StrokePath& p : offsets) primitives.emplace_back(take_path(std::move(p), color));
+    for (StrokePath& p : stereo_strokes) primitives.emplace_back(take_path(std::move(p), color));
     return primitives;
 }
 

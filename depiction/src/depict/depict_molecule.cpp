@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include "depict/label_layout.hpp"
 #include "depict/shade_colors.hpp"
 #include "geom/geom.hpp"
+#include "geom/svg_number.hpp"
 #include "labels/placed_label.hpp"
 #include "plotdot/plot_dot.hpp"
 #include "rings/ring_perception.hpp"
@@ -112,16 +114,22 @@ Box atom_box(const scene::MoleculeIn& m, const std::vector<std::optional<ShownLa
 }
 
 // The path of `shape` moved by (dx, dy), with the numbers `shape.translate(dx, dy).to_svg_d()`
-// writes, one ring at a time through `ring`.
-std::string moved_svg_d(const geom::ops::Shape& shape, double dx, double dy, geom::Ring& ring) {
+// writes.
+std::string moved_svg_d(const geom::ops::Shape& shape, double dx, double dy) {
+    // Room for every ring written with short numbers, so that the text is allocated once.
+    std::size_t room = 0;
+    for (const geom::ops::Polygon& polygon : shape.polygons()) {
+        for (const geom::Ring& points : polygon) {
+            room += points.size() * (3 + 2 * geom::SHORT_SVG_NUMBER + 1) + 3;
+        }
+    }
     std::string d;
+    d.reserve(room);
     for (const geom::ops::Polygon& polygon : shape.polygons()) {
         for (const geom::Ring& points : polygon) {
             if (points.size() < 3) continue;
-            ring.clear();
-            for (const geom::Point& p : points) ring.push_back({p.x + dx, p.y + dy});
             if (!d.empty()) d += ' ';
-            geom::append_polygon_svg_d(d, ring);
+            geom::append_moved_polygon_svg_d(d, points, dx, dy);
         }
     }
     return d;
@@ -144,6 +152,12 @@ double normalise_score(double s, double vmin, double vmax) {
     }
     const double m = std::fmax(std::fmax(std::fabs(vmin), std::fabs(vmax)), 1e-9);
     return std::clamp(s / m, -1.0, 1.0);
+}
+
+// Appends the decimal text of `value`, as std::to_string writes it.
+void append_int(std::string& out, std::int32_t value) {
+    char digits[12];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 std::string atom_class(std::int32_t index, std::string_view what) {
@@ -202,7 +216,6 @@ private:
     // The inks of this molecule: each is grown at most once here, whatever the thread's store
     // drops meanwhile.
     std::map<LabelInkKey, std::shared_ptr<const LabelInk>> label_inks_;
-    geom::Ring moved_ring_;  // room for one ring of label ink being written
     std::vector<Primitive> shading_;
     std::vector<Primitive> bonds_;
     std::vector<Primitive> labels_;
@@ -327,17 +340,29 @@ void Painter::paint_bonds() {
     }
     bonds::join_centered_multibonds(drawn);
 
+    // Most bonds are drawn with one stroke, double bonds with two.
+    bonds_.reserve(bonds_.size() + drawn.size() + drawn.size() / 2);
+    std::string tag;  // "bond-I atom-B atom-E", the classes every stroke of the bond begins with
     for (const bonds::DrawnBond& d : drawn) {
         bonds::BondStrokes strokes = bonds::bond_strokes({d.x1, d.y1}, {d.x2, d.y2}, d.order,
                                                          d.stereo, d.interior, d.trims, bond_width_);
-        const std::string tag = "bond-" + std::to_string(d.index) + " atom-" +
-                                std::to_string(d.begin) + " atom-" + std::to_string(d.end);
+        tag.clear();
+        append_int(tag.append("bond-"), d.index);
+        append_int(tag.append(" atom-"), d.begin);
+        append_int(tag.append(" atom-"), d.end);
         for (const bonds::StrokePath* stroke : strokes.paint_order()) {
             halo_->add_stroke(*stroke);
         }
         for (Primitive& primitive : std::move(strokes).into_primitives(color_)) {
             if (auto* path = std::get_if<Primitive::Path>(&primitive.kind)) {
-                path->cls = path->cls ? tag + " " + *path->cls : tag;
+                if (path->cls) {
+                    std::string cls;
+                    cls.reserve(tag.size() + 1 + path->cls->size());
+                    cls.append(tag).append(1, ' ').append(*path->cls);
+                    path->cls = std::move(cls);
+                } else {
+                    path->cls = tag;
+                }
             }
             bonds_.push_back(std::move(primitive));
         }
@@ -371,7 +396,7 @@ void Painter::paint_labels() {
         if (ink.halo) {
             halo_->add_grown_ink(*ink.halo, anchor_x, label.y);
         }
-        std::string d = moved_svg_d(*ink.drawn, anchor_x, label.y, moved_ring_);
+        std::string d = moved_svg_d(*ink.drawn, anchor_x, label.y);
         if (!d.empty()) {
             labels_.push_back(Primitive::Path{std::move(d), "none", color_, 0.0, 1.0, std::nullopt,
                                               std::nullopt,

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <string>
+#include <unordered_map>
 
 #include "depict/depict_constants.hpp"
 #include "labels/label_side.hpp"
@@ -10,6 +12,33 @@
 namespace morvik::depict {
 
 using labels::CenterInk;
+
+namespace {
+
+// The centre inks this thread has measured. An ink depends only on the centre text and on how
+// it is measured (with the charge and travelling group beside it, or bare and anchored on the
+// east or west), and the same few labels come back in molecule after molecule.
+constexpr std::size_t CENTER_INK_MEMO_ENTRIES = 4096;
+thread_local std::unordered_map<std::string, CenterInk> center_ink_memo;
+
+CenterInk measured_center_ink(const labels::LabelParts& parts, labels::AtomLabelSide side) {
+    const bool bare = parts.traveling.empty() && parts.charge == 0;
+    std::string key;
+    key.reserve(parts.center.size() + 1);
+    key += !bare ? 'g' : side == labels::AtomLabelSide::WEST ? 'w' : 'e';
+    key += parts.center;
+    if (const auto it = center_ink_memo.find(key); it != center_ink_memo.end()) {
+        return it->second;
+    }
+    const CenterInk ink = labels::center_glyph_ink_rel(parts, side, LABEL_STYLE, LABEL_FONT_SIZE);
+    if (center_ink_memo.size() >= CENTER_INK_MEMO_ENTRIES) {
+        center_ink_memo.clear();
+    }
+    center_ink_memo.emplace(std::move(key), ink);
+    return ink;
+}
+
+}  // namespace
 
 labels::Backbone layout_labels(const std::vector<geom::Point>& positions,
                                const std::vector<std::optional<ShownLabel>>& shown,
@@ -50,7 +79,7 @@ labels::Backbone layout_labels_without_outlines(const std::vector<geom::Point>& 
         const geom::Point p = positions[a];
         const labels::AtomLabelSide side =
             labels::label_side_for(neighbours[a], label.parts.center, p.x, p.y);
-        inks[a] = labels::center_glyph_ink_rel(label.parts, side, LABEL_STYLE, LABEL_FONT_SIZE);
+        inks[a] = measured_center_ink(label.parts, side);
         out.labels[a] = labels::place_measured_label_without_outline(
             label.text, label.parts, *inks[a], side, LABEL_STYLE, p.x, p.y, LABEL_FONT_SIZE,
             weight);

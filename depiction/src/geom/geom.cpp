@@ -69,28 +69,35 @@ Ring capsule_polygon(std::uint32_t segments, double x1, double y1, double x2, do
     return ring;
 }
 
-void append_polygon_svg_d(std::string& out, const Ring& points) {
-    if (points.size() < 3) return;
-    const bool short_numbers = std::all_of(points.begin(), points.end(), [](const Point& p) {
-        return is_short_svg_number(p.x) && is_short_svg_number(p.y);
-    });
+namespace {
+
+// Appends the path text of the ring whose point i is `point(i)`, for i below `count`.
+template <class PointAt>
+void append_ring_svg_d(std::string& out, std::size_t count, PointAt point) {
+    if (count < 3) return;
+    bool short_numbers = true;
+    for (std::size_t i = 0; i < count && short_numbers; ++i) {
+        const Point p = point(i);
+        short_numbers = is_short_svg_number(p.x) && is_short_svg_number(p.y);
+    }
     if (short_numbers) {
         // Written in place: room for " L x y" per point and " Z", trimmed to what was written.
         const std::size_t start = out.size();
-        const std::size_t room = points.size() * (3 + 2 * SHORT_SVG_NUMBER + 1) + 2;
-        out.resize_and_overwrite(start + room, [&points, start](char* text, std::size_t) {
+        const std::size_t room = count * (3 + 2 * SHORT_SVG_NUMBER + 1) + 2;
+        out.resize_and_overwrite(start + room, [count, &point, start](char* text, std::size_t) {
             char* at = text + start;
-            for (std::size_t i = 0; i < points.size(); ++i) {
+            for (std::size_t i = 0; i < count; ++i) {
                 if (i == 0) {
                     *at++ = 'M';
                 } else {
                     *at++ = ' ';
                     *at++ = 'L';
                 }
+                const Point p = point(i);
                 *at++ = ' ';
-                at = write_short_svg_number(at, points[i].x);
+                at = write_short_svg_number(at, p.x);
                 *at++ = ' ';
-                at = write_short_svg_number(at, points[i].y);
+                at = write_short_svg_number(at, p.y);
             }
             *at++ = ' ';
             *at++ = 'Z';
@@ -98,18 +105,26 @@ void append_polygon_svg_d(std::string& out, const Ring& points) {
         });
         return;
     }
-    out.reserve(out.size() + points.size() * 16 + 2);
-    out += "M ";
-    append_svg_number(out, points.front().x);
-    out += ' ';
-    append_svg_number(out, points.front().y);
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        out += " L ";
-        append_svg_number(out, points[i].x);
+    out.reserve(out.size() + count * 16 + 2);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Point p = point(i);
+        out += i == 0 ? "M " : " L ";
+        append_svg_number(out, p.x);
         out += ' ';
-        append_svg_number(out, points[i].y);
+        append_svg_number(out, p.y);
     }
     out += " Z";
+}
+
+}  // namespace
+
+void append_polygon_svg_d(std::string& out, const Ring& points) {
+    append_ring_svg_d(out, points.size(), [&points](std::size_t i) { return points[i]; });
+}
+
+void append_moved_polygon_svg_d(std::string& out, const Ring& points, double dx, double dy) {
+    append_ring_svg_d(out, points.size(),
+                      [&points, dx, dy](std::size_t i) { return Point{points[i].x + dx, points[i].y + dy}; });
 }
 
 std::string polygon_to_svg_d(const Ring& points) {

@@ -77,6 +77,48 @@ std::vector<std::uint32_t> shortest_ring(const Adjacency& adjacency, Search& sea
     return path;
 }
 
+// For each entry, whether the edge to its parent in a depth-first forest of the graph lies on no
+// cycle (is a bridge); roots have no such edge. Parallel edges count as one edge and self-loops as
+// none, so a bond is a bridge exactly when its ends are joined by no path that leaves out all
+// the bonds between them. `parent` receives the forest (NONE at the roots).
+std::vector<bool> bridges_to_parent(const Adjacency& graph, std::vector<std::uint32_t>& parent) {
+    const std::size_t n = graph.atoms.size();
+    std::vector<std::uint32_t> order(n, NONE);  // discovery order
+    std::vector<std::uint32_t> low(n, NONE);    // lowest order reachable through one back edge
+    std::vector<std::uint32_t> next(n, 0);      // the next neighbour to look at
+    std::vector<bool> bridge(n, false);
+    parent.assign(n, NONE);
+    std::vector<std::uint32_t> stack;
+    std::uint32_t time = 0;
+    for (std::uint32_t root = 0; root < n; ++root) {
+        if (order[root] != NONE) continue;
+        order[root] = low[root] = time++;
+        stack.push_back(root);
+        while (!stack.empty()) {
+            const std::uint32_t v = stack.back();
+            const std::vector<std::uint32_t>& around = graph.neighbours[v];
+            if (next[v] < around.size()) {
+                const std::uint32_t w = around[next[v]++];
+                if (w == v || w == parent[v]) continue;
+                if (order[w] == NONE) {
+                    parent[w] = v;
+                    order[w] = low[w] = time++;
+                    stack.push_back(w);
+                } else {
+                    low[v] = std::min(low[v], order[w]);
+                }
+                continue;
+            }
+            stack.pop_back();
+            if (const std::uint32_t p = parent[v]; p != NONE) {
+                low[p] = std::min(low[p], low[v]);
+                bridge[v] = low[v] > order[p];
+            }
+        }
+    }
+    return bridge;
+}
+
 std::vector<BondKey> ring_bonds(const Ring& ring) {
     std::vector<BondKey> keys;
     keys.reserve(ring.size());
@@ -93,6 +135,9 @@ std::uint64_t packed(const BondKey& key) {
 
 Adjacency adjacency(const scene::MoleculeIn& molecule) {
     Adjacency result;
+    result.atoms.reserve(molecule.atoms.size());
+    result.neighbours.reserve(molecule.atoms.size());
+    result.entry_of.reserve(molecule.atoms.size());
     for (const scene::AtomIn& atom : molecule.atoms) entry(result, atom.index);
     for (const scene::BondIn& bond : molecule.bonds) {
         const std::uint32_t b = entry(result, bond.begin);
@@ -109,9 +154,14 @@ std::vector<Ring> find_sssr(const scene::MoleculeIn& molecule, std::size_t max_r
     Search search(graph.atoms.size());
     std::vector<Ring> recorded;
     std::set<std::vector<BondKey>> seen;
+    // A bond on no cycle has no ring; the search would only find that out the long way.
+    std::vector<std::uint32_t> parent;
+    const std::vector<bool> bridge = bridges_to_parent(graph, parent);
     for (const scene::BondIn& bond : molecule.bonds) {
-        const std::vector<std::uint32_t> path =
-            shortest_ring(graph, search, graph.find(bond.begin), graph.find(bond.end), max_ring_size);
+        const std::uint32_t s = graph.find(bond.begin);
+        const std::uint32_t t = graph.find(bond.end);
+        if ((parent[t] == s && bridge[t]) || (parent[s] == t && bridge[s])) continue;
+        const std::vector<std::uint32_t> path = shortest_ring(graph, search, s, t, max_ring_size);
         if (path.size() < 3 || path.size() > max_ring_size) continue;
         Ring ring;
         ring.reserve(path.size());

@@ -62,6 +62,8 @@ public:
     explicit Parser(std::string_view text) : r_(text) {}
 
     json::Reader& reader() { return r_; }
+    // Holds a member name that had to be decoded (escapes or non-ASCII bytes).
+    std::string& key_scratch() { return key_scratch_; }
 
     // The wrong kind of value where `expected` was wanted: read the value as far as needed to
     // name it, then fail at the position after it.
@@ -76,9 +78,9 @@ public:
             if (!v) return v.error();
             found = *v ? "boolean `true`" : "boolean `false`";
         } else if (c == '-' || (c >= '0' && c <= '9')) {
-            Result<json::NumberToken> v = number();
+            Result<Number> v = number();
             if (!v) return v.error();
-            found = describe_number(*v);
+            found = describe_number(v->token);
         } else if (c == '"') {
             Result<std::string> v = r_.read_string();
             if (!v) return v.error();
@@ -93,18 +95,24 @@ public:
         return r_.error("invalid type: " + found + ", expected " + std::string(expected));
     }
 
-    // A number token; floats beyond the double range fail.
-    Result<json::NumberToken> number() {
+    // A number token with its value; floats beyond the double range fail.
+    struct Number {
+        json::NumberToken token;
+        double value = 0.0;  // exact for integers within 32 bits
+    };
+
+    Result<Number> number() {
         Result<json::NumberToken> token = r_.read_number();
-        if (token && token->number_class == json::NumberClass::FLOAT &&
-            std::isinf(json::number_to_double(token->text))) {
+        if (!token) return std::unexpected(std::move(token.error()));
+        const double value = json::number_to_double(token->text);
+        if (token->number_class == json::NumberClass::FLOAT && std::isinf(value)) {
             return std::unexpected(r_.error(json::message::NUMBER_OUT_OF_RANGE));
         }
-        return token;
+        return Number{*token, value};
     }
 
     // A number value for an integer or float field; other values fail as invalid types.
-    Result<json::NumberToken> number_value(std::string_view expected) {
+    Result<Number> number_value(std::string_view expected) {
         const int c = r_.peek_ws();
         if (c < 0) return std::unexpected(r_.peek_error(json::message::EOF_VALUE));
         if (c == '-' || (c >= '0' && c <= '9')) return number();
@@ -112,35 +120,35 @@ public:
     }
 
     Result<std::int32_t> i32() {
-        Result<json::NumberToken> token = number_value("i32");
-        if (!token) return std::unexpected(token.error());
-        if (token->number_class == json::NumberClass::FLOAT) {
-            return std::unexpected(r_.error("invalid type: " + describe_number(*token) + ", expected i32"));
+        Result<Number> number = number_value("i32");
+        if (!number) return std::unexpected(std::move(number.error()));
+        if (number->token.number_class == json::NumberClass::FLOAT) {
+            return std::unexpected(r_.error("invalid type: " + describe_number(number->token) + ", expected i32"));
         }
-        const double value = json::number_to_double(token->text);  // exact for 32-bit range checks
+        const double value = number->value;
         if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
-            return std::unexpected(r_.error("invalid value: " + describe_number(*token) + ", expected i32"));
+            return std::unexpected(r_.error("invalid value: " + describe_number(number->token) + ", expected i32"));
         }
         return static_cast<std::int32_t>(value);
     }
 
     Result<std::uint32_t> u32() {
-        Result<json::NumberToken> token = number_value("u32");
-        if (!token) return std::unexpected(token.error());
-        if (token->number_class == json::NumberClass::FLOAT) {
-            return std::unexpected(r_.error("invalid type: " + describe_number(*token) + ", expected u32"));
+        Result<Number> number = number_value("u32");
+        if (!number) return std::unexpected(std::move(number.error()));
+        if (number->token.number_class == json::NumberClass::FLOAT) {
+            return std::unexpected(r_.error("invalid type: " + describe_number(number->token) + ", expected u32"));
         }
-        const double value = json::number_to_double(token->text);
+        const double value = number->value;
         if (value < 0.0 || value > std::numeric_limits<std::uint32_t>::max()) {
-            return std::unexpected(r_.error("invalid value: " + describe_number(*token) + ", expected u32"));
+            return std::unexpected(r_.error("invalid value: " + describe_number(number->token) + ", expected u32"));
         }
         return static_cast<std::uint32_t>(value);
     }
 
     Result<double> f64() {
-        Result<json::NumberToken> token = number_value("f64");
-        if (!token) return std::unexpected(token.error());
-        return json::number_to_double(token->text);
+        Result<Number> number = number_value("f64");
+        if (!number) return std::unexpected(std::move(number.error()));
+        return number->value;
     }
 
     Result<std::string> string() {
@@ -221,6 +229,7 @@ public:
 
 private:
     json::Reader r_;
+    std::string key_scratch_;
 };
 
 // One field of a record: its name, whether it may be left out, and how its value is read.
@@ -263,14 +272,20 @@ Result<R> record(Parser& p, const std::array<Field<R>, N>& fields, std::string_v
         if (Result<void> v = r.end_array(); !v) return std::unexpected(v.error());
     } else {
         std::array<bool, N> seen{};
+        std::size_t next_field = 0;  // members mostly come in field order: look here first
         for (;;) {
             Result<bool> more = r.next_key(first);
             if (!more) return std::unexpected(more.error());
             if (!*more) break;
-            Result<std::string> key = r.read_string();
-            if (!key) return std::unexpected(key.error());
-            std::size_t k = 0;
+            Result<std::string_view> key = r.read_string_view(p.key_scratch());
+            if (!key) return std::unexpected(std::move(key.error()));
+            std::size_t k = next_field;
             while (k < N && fields[k].name != *key) ++k;
+            if (k == N) {
+                k = 0;
+                while (k < next_field && fields[k].name != *key) ++k;
+                if (k == next_field) k = N;  // no such field
+            }
             if (k < N && seen[k]) {
                 return std::unexpected(r.error("duplicate field `" + std::string(fields[k].name) + "`"));
             }
@@ -280,6 +295,7 @@ Result<R> record(Parser& p, const std::array<Field<R>, N>& fields, std::string_v
                 continue;
             }
             seen[k] = true;
+            next_field = k + 1;
             if (Result<void> v = fields[k].read(p, result); !v) return std::unexpected(v.error());
         }
         for (std::size_t k = 0; k < N; ++k) {

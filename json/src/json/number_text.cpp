@@ -174,13 +174,25 @@ std::string plain_double_text(double value) {
 }
 
 NumberClass classify_number(std::string_view text) {
-    if (text.find_first_of(".eE") != std::string_view::npos) return NumberClass::FLOAT;
+    for (const char c : text) {
+        if (c == '.' || c == 'e' || c == 'E') return NumberClass::FLOAT;
+    }
     const bool negative = !text.empty() && text.front() == '-';
     const std::string_view digits = negative ? text.substr(1) : text;
     std::uint64_t magnitude = 0;
-    const std::from_chars_result read =
-        std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
-    if (read.ec != std::errc{}) return NumberClass::FLOAT;  // beyond 64 bits
+    // Up to 19 digits always fit in 64 bits; longer texts are left to from_chars.
+    bool read_here = !digits.empty() && digits.size() <= 19;
+    for (std::size_t i = 0; read_here && i < digits.size(); ++i) {
+        const unsigned digit = static_cast<unsigned char>(digits[i]) - unsigned{'0'};
+        read_here = digit < 10;
+        magnitude = magnitude * 10 + digit;
+    }
+    if (!read_here) {
+        magnitude = 0;
+        const std::from_chars_result read =
+            std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+        if (read.ec != std::errc{}) return NumberClass::FLOAT;  // beyond 64 bits
+    }
     if (!negative) return NumberClass::UNSIGNED;
     // "-0" is a negative zero, a float; the most negative integer still fits.
     if (magnitude == 0 || magnitude > (std::uint64_t{1} << 63)) return NumberClass::FLOAT;

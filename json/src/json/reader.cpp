@@ -9,6 +9,12 @@ namespace {
 
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
+// The end of the run of digits that starts at `index`.
+std::size_t digits_end(std::string_view text, std::size_t index) {
+    while (index < text.size() && is_digit(static_cast<unsigned char>(text[index]))) ++index;
+    return index;
+}
+
 int hex_value(unsigned char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -103,6 +109,7 @@ Result<bool> Reader::read_bool() {
 
 Result<NumberToken> Reader::read_number() {
     const std::size_t start = index_;
+    bool integral = true;  // no fraction and no exponent
     if (peek() == '-') ++index_;
     if (index_ >= text_.size()) return std::unexpected(error(message::EOF_VALUE));
     const char first = text_[index_++];
@@ -110,28 +117,31 @@ Result<NumberToken> Reader::read_number() {
         // A single leading zero only.
         if (is_digit(peek())) return std::unexpected(peek_error(message::INVALID_NUMBER));
     } else if (first >= '1' && first <= '9') {
-        while (is_digit(peek())) ++index_;
+        index_ = digits_end(text_, index_);
     } else {
         return std::unexpected(error(message::INVALID_NUMBER));
     }
     if (peek() == '.') {
+        integral = false;
         ++index_;
         if (!is_digit(peek())) {
             return std::unexpected(
                 peek_error(peek() < 0 ? message::EOF_VALUE : message::INVALID_NUMBER));
         }
-        while (is_digit(peek())) ++index_;
+        index_ = digits_end(text_, index_);
     }
     if (peek() == 'e' || peek() == 'E') {
+        integral = false;
         ++index_;
         if (peek() == '+' || peek() == '-') ++index_;
         if (index_ >= text_.size()) return std::unexpected(error(message::EOF_VALUE));
         if (!is_digit(text_[index_++])) return std::unexpected(error(message::INVALID_NUMBER));
-        while (is_digit(peek())) ++index_;
+        index_ = digits_end(text_, index_);
     }
     NumberToken token;
     token.text = text_.substr(start, index_ - start);
-    token.number_class = classify_number(token.text);
+    // A fraction or an exponent makes a float whatever the digits.
+    token.number_class = integral ? classify_number(token.text) : NumberClass::FLOAT;
     return token;
 }
 
