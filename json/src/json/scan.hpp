@@ -34,21 +34,32 @@
 
 namespace morvik::json::scan {
 
-// Whether a byte ends a run of plain string bytes: '"', '\\', a control byte or a byte of a
-// multi-byte sequence.
-inline bool ends_plain(unsigned char c) { return c == '"' || c == '\\' || c < 0x20 || c >= 0x80; }
+// Whether a byte must be escaped in JSON text: '"', '\\' or a control byte.
+inline bool must_escape(unsigned char c) { return c == '"' || c == '\\' || c < 0x20; }
 
-// The first byte at or after p that ends a run of plain string bytes, or end.
-inline const char* plain_run(const char* p, const char* end) {
+// Whether a byte ends a run of plain string bytes: one that must be escaped, or a byte of a
+// multi-byte sequence.
+inline bool ends_plain(unsigned char c) { return must_escape(c) || c >= 0x80; }
+
+// The first byte at or after p that must be escaped or, when HIGH_ENDS, that ends a run of plain
+// string bytes (see ends_plain); end when there is none. Runs are passed over sixteen (or eight)
+// bytes at a time.
+template <bool HIGH_ENDS>
+inline const char* run_to_stop(const char* p, const char* end) {
 #if defined(__SSE2__)
     const __m128i quote = _mm_set1_epi8('"');
     const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i space = _mm_set1_epi8(0x20);
     while (end - p >= 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        // Compared as signed bytes, everything from 0x80 up is below the space too.
-        const __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
-                                          _mm_cmplt_epi8(bytes, space));
+        __m128i low;
+        if constexpr (HIGH_ENDS) {
+            // Compared as signed bytes, everything from 0x80 up is below the space too.
+            low = _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20));
+        } else {
+            // A control byte is its own unsigned minimum with 0x1F; bytes from 0x80 up are not.
+            low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes);
+        }
+        const __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)), low);
         const int mask = _mm_movemask_epi8(stop);
         if (mask != 0) return p + std::countr_zero(static_cast<unsigned>(mask));
         p += 16;
@@ -63,16 +74,19 @@ inline const char* plain_run(const char* p, const char* end) {
             // Each test marks the high bit of the bytes it finds; a mark can be wrong only above
             // a right one, so the lowest mark is the first byte that ends the run.
             const auto zero_byte = [](std::uint64_t v) { return (v - ONES) & ~v & HIGHS; };
-            const std::uint64_t stop = ((word - ONES * 0x20) & ~word & HIGHS) | (word & HIGHS) |
+            const std::uint64_t stop = ((word - ONES * 0x20) & ~word & HIGHS) | (HIGH_ENDS ? word & HIGHS : 0) |
                                        zero_byte(word ^ (ONES * '"')) | zero_byte(word ^ (ONES * '\\'));
             if (stop != 0) return p + std::countr_zero(stop) / 8;
             p += 8;
         }
     }
 #endif
-    while (p < end && !ends_plain(static_cast<unsigned char>(*p))) ++p;
+    while (p < end && !(HIGH_ENDS ? ends_plain(static_cast<unsigned char>(*p)) : must_escape(static_cast<unsigned char>(*p)))) ++p;
     return p;
 }
+
+// The first byte at or after p that ends a run of plain string bytes, or end.
+inline const char* plain_run(const char* p, const char* end) { return run_to_stop<true>(p, end); }
 
 // What a UTF-8 lead byte from 0x80 up asks of the bytes after it: how many continuation bytes
 // follow (0 when the byte cannot lead a well-formed sequence) and the range of the first of them;

@@ -1,65 +1,18 @@
 #include "json/writer.hpp"
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "json/scan.hpp"
 
 namespace morvik::json {
-
-namespace {
-
-// Whether a byte must be escaped in JSON text: '"', '\\' and the control bytes below 0x20.
-bool needs_escape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
-
-// The first byte at or after p that must be escaped, or end. Runs of other bytes are passed over
-// sixteen (or eight) at a time.
-const char* escape_free_run(const char* p, const char* end) {
-#if defined(__SSE2__)
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i last_control = _mm_set1_epi8(0x1F);
-    while (end - p >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        // A control byte is its own unsigned minimum with 0x1F; bytes from 0x80 up are not.
-        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, last_control), bytes);
-        const __m128i stop =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)), control);
-        const int mask = _mm_movemask_epi8(stop);
-        if (mask != 0) return p + std::countr_zero(static_cast<unsigned>(mask));
-        p += 16;
-    }
-#endif
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t ONES = 0x0101010101010101ULL;
-        constexpr std::uint64_t HIGHS = 0x8080808080808080ULL;
-        while (end - p >= 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, p, sizeof word);
-            // Each test marks the high bit of the bytes it finds; a borrow can mark a wrong byte
-            // only above a right one, so the lowest mark is the first byte to escape.
-            const auto zero_byte = [](std::uint64_t v) { return (v - ONES) & ~v & HIGHS; };
-            const std::uint64_t stop = ((word - ONES * 0x20) & ~word & HIGHS) |
-                                       zero_byte(word ^ (ONES * '"')) | zero_byte(word ^ (ONES * '\\'));
-            if (stop != 0) return p + std::countr_zero(stop) / 8;
-            p += 8;
-        }
-    }
-    while (p < end && !needs_escape(static_cast<unsigned char>(*p))) ++p;
-    return p;
-}
-
-}  // namespace
 
 void append_string(std::string& out, std::string_view text) {
     const char* p = text.data();
     const char* const end = p + text.size();
-    const char* stop = escape_free_run(p, end);
+    const char* stop = scan::run_to_stop<false>(p, end);
     if (stop == end) {
         // Most texts need no escape: they go out in one piece with their quotation marks.
         // The length is counted here: the size handed to the writer may be the grown capacity.
@@ -95,7 +48,7 @@ void append_string(std::string& out, std::string_view text) {
                 break;
         }
         p = stop + 1;
-        stop = escape_free_run(p, end);
+        stop = scan::run_to_stop<false>(p, end);
     }
     out += '"';
 }
