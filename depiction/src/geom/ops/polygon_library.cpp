@@ -71,13 +71,23 @@ std::string number_text(double value) {
 
 // Adds every point to the box after checking that it is finite and not too large.
 void include_points(Box& box, std::span<const Point> points, const char* prefix) {
+    // The range is checked for all points at once; only a refused ring is walked again to name
+    // its first bad point.
+    bool in_range = true;
+    Box grown = box;
     for (const Point& p : points) {
-        if (!(std::fabs(p.x) <= MAX_COORDINATE) || !(std::fabs(p.y) <= MAX_COORDINATE)) {
-            refuse(prefix, "coordinate (" + number_text(p.x) + ", " + number_text(p.y) +
-                               ") is not finite or exceeds 2^500 in magnitude");
-        }
-        box.include(p);
+        in_range &= (std::fabs(p.x) <= MAX_COORDINATE) & (std::fabs(p.y) <= MAX_COORDINATE);
+        grown.include(p);
     }
+    if (!in_range) {
+        for (const Point& p : points) {
+            if (!(std::fabs(p.x) <= MAX_COORDINATE) || !(std::fabs(p.y) <= MAX_COORDINATE)) {
+                refuse(prefix, "coordinate (" + number_text(p.x) + ", " + number_text(p.y) +
+                                   ") is not finite or exceeds 2^500 in magnitude");
+            }
+        }
+    }
+    box = grown;
 }
 
 void include_shape(Box& box, const Shape& shape, const char* prefix) {
@@ -196,9 +206,9 @@ public:
     }
 
     Path to_path(std::span<const Point> ring) const {
-        Path path;
-        path.reserve(ring.size());
-        for (const Point& p : ring) path.push_back(to_grid(p));
+        Path path(ring.size());
+        IntPoint* out = path.data();
+        for (const Point& p : ring) *out++ = to_grid(p);
         return path;
     }
 
@@ -355,6 +365,30 @@ std::vector<Polygon> normalise(const Shape& shape, FillRule rule) {
 
 namespace {
 
+// Twice the signed area of the ring when it is clean (at least 3 points, none of them repeated,
+// collinear with its neighbours or the tip of a spike: is_clean), found in the same pass as the
+// clean test; absent when it is not clean.
+std::optional<__int128> clean_twice_area(const Path& ring) {
+    const std::size_t n = ring.size();
+    if (n < 3) return std::nullopt;
+    const IntPoint* const points = ring.data();
+    // In 64 bits while no step overflows (the sum is then exact), else again in 128 bits.
+    long long small = 0;
+    bool overflow = false;
+    for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
+        const IntPoint& a = points[prev];
+        const IntPoint& b = points[i];
+        if (grid_exact::cross(a, b, points[i + 1 < n ? i + 1 : 0]) == 0) return std::nullopt;
+        long long p = 0, q = 0, d = 0;
+        overflow |= __builtin_mul_overflow(a.X, b.Y, &p);
+        overflow |= __builtin_mul_overflow(b.X, a.Y, &q);
+        overflow |= __builtin_sub_overflow(p, q, &d);
+        overflow |= __builtin_add_overflow(small, d, &small);
+    }
+    if (!overflow) return small;
+    return twice_area(ring);
+}
+
 // Polygons in output form carried to the grid, one piece each, for the boundary tracer.
 struct GridPieces {
     Paths rings;
@@ -369,13 +403,19 @@ struct GridPieces {
             for (const Ring& ring : polygon) {
                 if (ring.size() < 3) continue;
                 Path path = grid.to_path(ring);
-                if (!is_clean(path)) path = without_collinear(path);
+                __int128 area = 0;
+                if (const std::optional<__int128> clean = clean_twice_area(path)) {
+                    area = *clean;
+                } else {
+                    path = without_collinear(path);
+                    if (!path.empty()) area = twice_area(path);
+                }
                 const bool exterior = rings.size() == start;
                 if (path.empty()) {
                     if (exterior) break;
                     continue;
                 }
-                if ((twice_area(path) > 0) != exterior) traceable = false;
+                if ((area > 0) != exterior) traceable = false;
                 rings.push_back(std::move(path));
             }
             if (rings.size() > start) {
