@@ -300,19 +300,22 @@ geom::Ring CapsuleGrower::grow(Point a, Point b, double radius, double grow) con
         arcs[i] = {count, c, sn};
         total += count + 1;
     }
-    geom::Ring ring;
-    ring.reserve(total);
+    geom::Ring ring(total);
+    Point* out = ring.data();
     for (std::size_t i = 0; i < n; ++i) {
         const Point from = normals[(i + n - 1) % n];
         const Point to = normals[i];
-        const CornerArc& arc = arcs[i];
+        const Point corner = corners[i];
+        const std::size_t count = arcs[i].count;
+        const double c = arcs[i].c;
+        const double sn = arcs[i].sn;
         Point dir = from;
-        for (std::size_t s = 0; s < arc.count; ++s) {
-            ring.push_back({corners[i].x + dir.x * grow, corners[i].y + dir.y * grow});
-            dir = {dir.x * arc.c - dir.y * arc.sn, dir.x * arc.sn + dir.y * arc.c};
+        for (std::size_t s = 0; s < count; ++s) {
+            *out++ = {corner.x + dir.x * grow, corner.y + dir.y * grow};
+            dir = {dir.x * c - dir.y * sn, dir.x * sn + dir.y * c};
         }
-        const Point last = arc.count == 0 ? from : to;
-        ring.push_back({corners[i].x + last.x * grow, corners[i].y + last.y * grow});
+        const Point last = count == 0 ? from : to;
+        *out++ = {corner.x + last.x * grow, corner.y + last.y * grow};
     }
     return ring;
 }

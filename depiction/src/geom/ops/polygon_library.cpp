@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
@@ -71,23 +72,29 @@ std::string number_text(double value) {
 
 // Adds every point to the box after checking that it is finite and not too large.
 void include_points(Box& box, std::span<const Point> points, const char* prefix) {
-    // The range is checked for all points at once; only a refused ring is walked again to name
-    // its first bad point.
-    bool in_range = true;
-    Box grown = box;
+    // The range is checked once for the whole ring: `probe` (x - x summed) stays 0 while every
+    // coordinate is finite, and the box, whose earlier sides were in range, then holds the
+    // extremes. Only a refused ring is walked again to name its first bad point.
+    double xmin = box.xmin, ymin = box.ymin, xmax = box.xmax, ymax = box.ymax;
+    double probe = 0.0;
     for (const Point& p : points) {
-        in_range &= (std::fabs(p.x) <= MAX_COORDINATE) & (std::fabs(p.y) <= MAX_COORDINATE);
-        grown.include(p);
+        xmin = std::min(xmin, p.x);
+        xmax = std::max(xmax, p.x);
+        ymin = std::min(ymin, p.y);
+        ymax = std::max(ymax, p.y);
+        probe += (p.x - p.x) + (p.y - p.y);
     }
-    if (!in_range) {
+    if (!(probe == 0.0 && xmin >= -MAX_COORDINATE && xmax <= MAX_COORDINATE &&
+          ymin >= -MAX_COORDINATE && ymax <= MAX_COORDINATE)) {
         for (const Point& p : points) {
             if (!(std::fabs(p.x) <= MAX_COORDINATE) || !(std::fabs(p.y) <= MAX_COORDINATE)) {
                 refuse(prefix, "coordinate (" + number_text(p.x) + ", " + number_text(p.y) +
                                    ") is not finite or exceeds 2^500 in magnitude");
             }
         }
+        if (points.empty()) return;
     }
-    box = grown;
+    box = {xmin, ymin, xmax, ymax};
 }
 
 void include_shape(Box& box, const Shape& shape, const char* prefix) {
@@ -372,6 +379,25 @@ std::optional<__int128> clean_twice_area(const Path& ring) {
     const std::size_t n = ring.size();
     if (n < 3) return std::nullopt;
     const IntPoint* const points = ring.data();
+    // Rings of the usual grid coordinates, below 2^30 in magnitude: the differences stay below
+    // 2^31, so every cross product and every area term fits in 64 bits without checks.
+    constexpr std::uint64_t HALF_RANGE = std::uint64_t{1} << 30;
+    bool small_coordinates = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        small_coordinates &= (static_cast<std::uint64_t>(points[i].X) + HALF_RANGE < 2 * HALF_RANGE) &
+                             (static_cast<std::uint64_t>(points[i].Y) + HALF_RANGE < 2 * HALF_RANGE);
+    }
+    if (small_coordinates) {
+        __int128 sum = 0;
+        for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
+            const IntPoint& a = points[prev];
+            const IntPoint& b = points[i];
+            const IntPoint& c = points[i + 1 < n ? i + 1 : 0];
+            if ((b.X - a.X) * (c.Y - a.Y) == (b.Y - a.Y) * (c.X - a.X)) return std::nullopt;
+            sum += a.X * b.Y - b.X * a.Y;
+        }
+        return sum;
+    }
     // In 64 bits while no step overflows (the sum is then exact), else again in 128 bits.
     long long small = 0;
     bool overflow = false;
