@@ -22,9 +22,14 @@ constexpr double MIN_SEGMENT = 1e-6;
 // previous one repeat it (the capsule ring repeats the ends of its arcs up to rounding).
 constexpr double SAME_POINT = 1e-9;
 
-bool is_number_char(char c) {
-    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
-}
+// The characters of numbers in path data: 0-9 + - . e E.
+constexpr std::array<bool, 256> NUMBER_CHARS = [] {
+    std::array<bool, 256> table{};
+    for (const char c : std::string_view("0123456789+-.eE")) table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
+bool is_number_char(char c) { return NUMBER_CHARS[static_cast<unsigned char>(c)]; }
 
 // Plain decimals "[-]digits[.digits]" of at most 15 digits, as path text writes them: the digits
 // as an integer over a power of ten, both exact doubles, so the one rounding of the division
@@ -88,6 +93,9 @@ double join_step(double dist) { return std::max(0.35 * std::fabs(dist), 0.25); }
 
 std::vector<Point> path_points(std::string_view d) {
     std::vector<Point> points;
+    // Numbers are at least one character long and separated by at least one: every pair but the
+    // last takes at least four characters.
+    points.reserve((d.size() + 1) / 4);
     // A number waiting for the second of its pair.
     double first = 0.0;
     bool pending = false;

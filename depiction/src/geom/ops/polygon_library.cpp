@@ -235,12 +235,12 @@ public:
             polygon.reserve(refs.size());
             for (const output_rings::Collector::RingRef& ref : refs) {
                 const Path& path = *ref.path;
-                Ring ring;
-                ring.reserve(path.size());
+                Ring ring(path.size());
+                Point* out = ring.data();
                 if (ref.reversed) {
-                    for (auto q = path.rbegin(); q != path.rend(); ++q) ring.push_back(from_grid(*q));
+                    for (auto q = path.rbegin(); q != path.rend(); ++q) *out++ = from_grid(*q);
                 } else {
-                    for (const IntPoint& q : path) ring.push_back(from_grid(q));
+                    for (const IntPoint& q : path) *out++ = from_grid(q);
                 }
                 polygon.push_back(std::move(ring));
             }
