@@ -114,6 +114,10 @@ void grow_box(Box& box, double margin, const char* prefix) {
     box = {grown[0], grown[1], grown[2], grown[3]};
 }
 
+// Grid coordinates in [-2^30, 2^30) have differences and products of two differences that fit
+// in 64 bits.
+constexpr std::uint64_t SMALL_GRID_COORDINATE = std::uint64_t{1} << 30;
+
 // Rounds half away from zero, like llround, without its library call for ordinary values.
 cInt round_to_grid(double v) {
     if (!(std::fabs(v) < 0x1p52)) return static_cast<cInt>(std::llround(v));
@@ -216,6 +220,21 @@ public:
         Path path(ring.size());
         IntPoint* out = path.data();
         for (const Point& p : ring) *out++ = to_grid(p);
+        return path;
+    }
+
+    // The ring on the grid, with whether all its coordinates lie in [-2^30, 2^30).
+    Path to_path(std::span<const Point> ring, bool& small_coordinates) const {
+        Path path(ring.size());
+        IntPoint* out = path.data();
+        std::uint64_t outside = 0;
+        for (const Point& p : ring) {
+            const IntPoint q = to_grid(p);
+            outside |= (static_cast<std::uint64_t>(q.X) + SMALL_GRID_COORDINATE) |
+                       (static_cast<std::uint64_t>(q.Y) + SMALL_GRID_COORDINATE);
+            *out++ = q;
+        }
+        small_coordinates = outside < 2 * SMALL_GRID_COORDINATE;
         return path;
     }
 
@@ -374,19 +393,14 @@ namespace {
 
 // Twice the signed area of the ring when it is clean (at least 3 points, none of them repeated,
 // collinear with its neighbours or the tip of a spike: is_clean), found in the same pass as the
-// clean test; absent when it is not clean.
-std::optional<__int128> clean_twice_area(const Path& ring) {
+// clean test; absent when it is not clean. `small_coordinates`: all coordinates of the ring lie
+// in [-2^30, 2^30).
+std::optional<__int128> clean_twice_area(const Path& ring, bool small_coordinates) {
     const std::size_t n = ring.size();
     if (n < 3) return std::nullopt;
     const IntPoint* const points = ring.data();
-    // Rings of the usual grid coordinates, below 2^30 in magnitude: the differences stay below
-    // 2^31, so every cross product and every area term fits in 64 bits without checks.
-    constexpr std::uint64_t HALF_RANGE = std::uint64_t{1} << 30;
-    bool small_coordinates = true;
-    for (std::size_t i = 0; i < n; ++i) {
-        small_coordinates &= (static_cast<std::uint64_t>(points[i].X) + HALF_RANGE < 2 * HALF_RANGE) &
-                             (static_cast<std::uint64_t>(points[i].Y) + HALF_RANGE < 2 * HALF_RANGE);
-    }
+    // Rings of the usual grid coordinates, in [-2^30, 2^30): the differences stay below 2^31, so
+    // every cross product and every area term fits in 64 bits without checks.
     if (small_coordinates) {
         __int128 sum = 0;
         for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
@@ -428,9 +442,10 @@ struct GridPieces {
             const std::size_t start = rings.size();
             for (const Ring& ring : polygon) {
                 if (ring.size() < 3) continue;
-                Path path = grid.to_path(ring);
+                bool small_coordinates = false;
+                Path path = grid.to_path(ring, small_coordinates);
                 __int128 area = 0;
-                if (const std::optional<__int128> clean = clean_twice_area(path)) {
+                if (const std::optional<__int128> clean = clean_twice_area(path, small_coordinates)) {
                     area = *clean;
                 } else {
                     path = without_collinear(path);
