@@ -4,9 +4,11 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -570,6 +572,115 @@ TEST(HaloOutline, GrownCapsuleIsConvexCounterClockwise) {
         const geom::Point b = ring[(i + 1) % ring.size()];
         const geom::Point c = ring[(i + 2) % ring.size()];
         EXPECT_GE((b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x), -1e-12) << i;
+    }
+}
+
+// The grown capsule worked out plainly: the capsule ring of geom, its distinct corners, each
+// edge's normal from its own length, and each corner's arc.
+geom::Ring plain_grown_capsule(geom::Point a, geom::Point b, double radius, double grow, double theta) {
+    const geom::Ring capsule = geom::capsule_polygon(8, a.x, a.y, b.x, b.y, radius);
+    const double magnitude = std::fmax(std::fmax(std::fabs(a.x), std::fabs(a.y)),
+                                       std::fmax(std::fabs(b.x), std::fabs(b.y)));
+    const double same = 1e-9 * std::fmax(1.0, magnitude + radius);
+    geom::Ring corners;
+    for (const geom::Point& p : capsule) {
+        if (corners.empty() || std::hypot(p.x - corners.back().x, p.y - corners.back().y) >= same) {
+            corners.push_back(p);
+        }
+    }
+    while (corners.size() > 1 && std::hypot(corners.back().x - corners.front().x,
+                                            corners.back().y - corners.front().y) < same) {
+        corners.pop_back();
+    }
+    if (corners.size() < 3) return {};
+    double twice = 0.0;
+    for (std::size_t i = 0, prev = corners.size() - 1; i < corners.size(); prev = i++) {
+        twice += corners[prev].x * corners[i].y - corners[i].x * corners[prev].y;
+    }
+    if (twice * 0.5 < 0.0) std::reverse(corners.begin(), corners.end());
+    const std::size_t n = corners.size();
+    std::vector<geom::Point> normals(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const geom::Point p = corners[i];
+        const geom::Point q = corners[(i + 1) % n];
+        const double length = std::hypot(q.x - p.x, q.y - p.y);
+        normals[i] = {(q.y - p.y) / length, -(q.x - p.x) / length};
+    }
+    std::vector<double> cos_steps;
+    for (double c = 1.0; c <= 64.0 && c * theta < 3.141592653589793; c += 1.0) {
+        cos_steps.push_back(std::cos(c * theta));
+    }
+    geom::Ring ring;
+    for (std::size_t i = 0; i < n; ++i) {
+        const geom::Point from = normals[(i + n - 1) % n];
+        const geom::Point to = normals[i];
+        const double sine = from.x * to.y - from.y * to.x;
+        const double cosine = from.x * to.x + from.y * to.y;
+        std::size_t count = 0;
+        double c = 1.0;
+        double sn = 0.0;
+        const auto steps_of_angle = [&] {
+            const double turn = std::atan2(sine, cosine);
+            const double steps = turn > 0.0 ? std::ceil(turn / theta) : 0.0;
+            count = static_cast<std::size_t>(std::min(steps, 64.0));
+            const double step = count == 0 ? 0.0 : turn / static_cast<double>(count);
+            c = std::cos(step);
+            sn = std::sin(step);
+        };
+        if (sine > 0.0) {
+            while (count < cos_steps.size() && cosine < cos_steps[count]) ++count;
+            count = std::min<std::size_t>(count + 1, 64);
+            if ((count == 1 || count == 2 || count == 4 || count == 8) && cosine > -0.5) {
+                c = cosine;
+                sn = sine;
+                for (std::size_t k = count; k > 1; k /= 2) {
+                    const double half_c = std::sqrt((1.0 + c) * 0.5);
+                    sn = sn / (2.0 * half_c);
+                    c = half_c;
+                }
+            } else {
+                steps_of_angle();
+            }
+        } else if (sine == 0.0 && cosine < 0.0) {
+            steps_of_angle();
+        }
+        geom::Point dir = from;
+        for (std::size_t s = 0; s < count; ++s) {
+            ring.push_back({corners[i].x + dir.x * grow, corners[i].y + dir.y * grow});
+            dir = {dir.x * c - dir.y * sn, dir.x * sn + dir.y * c};
+        }
+        const geom::Point last = count == 0 ? from : to;
+        ring.push_back({corners[i].x + last.x * grow, corners[i].y + last.y * grow});
+    }
+    return ring;
+}
+
+// The grower reuses the lengths it measured while dropping repeated corners and keeps the
+// capsule's corners on the stack: its rings are bit for bit the plain ones, for segments of every
+// direction, length and place, tiny and zero radii and lengths included.
+TEST(HaloOutline, GrownCapsulesMatchPlainGrowing) {
+    std::mt19937_64 random(61);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    for (const double theta : {0.25, 0.1, 0.7, 3.141592653589793 / 4.0}) {
+        const CapsuleGrower grower(theta);
+        for (int k = 0; k < 4000; ++k) {
+            const double scale = std::ldexp(1.0, static_cast<int>(random() % 60) - 30);
+            const double place = (k % 3 == 0) ? 0.0 : std::ldexp(unit(random), static_cast<int>(random() % 40));
+            const geom::Point a{place + unit(random) * scale, place + unit(random) * scale};
+            geom::Point b{a.x + unit(random) * scale, a.y + unit(random) * scale};
+            if (k % 7 == 0) b = a;
+            if (k % 11 == 0) b = {a.x + 1e-13, a.y};
+            if (k % 13 == 0) b = {a.x, a.y + unit(random) * scale};  // axis-parallel
+            const double radius = (k % 17 == 0) ? 0.0 : std::fabs(unit(random)) * scale;
+            const double grow = std::fabs(unit(random)) * scale + 1e-3;
+            const geom::Ring expected = plain_grown_capsule(a, b, radius, grow, theta);
+            const geom::Ring got = grower.grow(a, b, radius, grow);
+            ASSERT_EQ(got.size(), expected.size()) << k;
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(got[i].x), std::bit_cast<std::uint64_t>(expected[i].x)) << k << " " << i;
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(got[i].y), std::bit_cast<std::uint64_t>(expected[i].y)) << k << " " << i;
+            }
+        }
     }
 }
 

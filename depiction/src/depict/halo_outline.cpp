@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace morvik::depict {
 
@@ -21,9 +22,14 @@ constexpr double MIN_SEGMENT = 1e-6;
 // previous one repeat it (the capsule ring repeats the ends of its arcs up to rounding).
 constexpr double SAME_POINT = 1e-9;
 
-bool is_number_char(char c) {
-    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
-}
+// The characters of numbers in path data: 0-9 + - . e E.
+constexpr std::array<bool, 256> NUMBER_CHARS = [] {
+    std::array<bool, 256> table{};
+    for (const char c : std::string_view("0123456789+-.eE")) table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
+bool is_number_char(char c) { return NUMBER_CHARS[static_cast<unsigned char>(c)]; }
 
 // Plain decimals "[-]digits[.digits]" of at most 15 digits, as path text writes them: the digits
 // as an integer over a power of ten, both exact doubles, so the one rounding of the division
@@ -72,7 +78,7 @@ std::optional<double> read_run(std::string_view run) {
     return value;
 }
 
-double signed_area(const geom::Ring& ring) {
+double signed_area(std::span<const Point> ring) {
     double twice = 0.0;
     for (std::size_t i = 0, prev = ring.size() - 1; i < ring.size(); prev = i++) {
         twice += ring[prev].x * ring[i].y - ring[i].x * ring[prev].y;
@@ -86,7 +92,13 @@ double join_step(double dist) { return std::max(0.35 * std::fabs(dist), 0.25); }
 }  // namespace
 
 std::vector<Point> path_points(std::string_view d) {
-    std::vector<double> numbers;
+    std::vector<Point> points;
+    // Numbers are at least one character long and separated by at least one: every pair but the
+    // last takes at least four characters.
+    points.reserve((d.size() + 1) / 4);
+    // A number waiting for the second of its pair.
+    double first = 0.0;
+    bool pending = false;
     std::size_t i = 0;
     while (i < d.size()) {
         if (!is_number_char(d[i])) {
@@ -98,14 +110,14 @@ std::vector<Point> path_points(std::string_view d) {
             ++end;
         }
         if (const std::optional<double> value = read_run(d.substr(i, end - i))) {
-            numbers.push_back(*value);
+            if (pending) {
+                points.push_back({first, *value});
+            } else {
+                first = *value;
+            }
+            pending = !pending;
         }
         i = end;
-    }
-    std::vector<Point> points;
-    points.reserve(numbers.size() / 2);
-    for (std::size_t k = 0; k + 1 < numbers.size(); k += 2) {
-        points.push_back({numbers[k], numbers[k + 1]});
     }
     return points;
 }
@@ -132,74 +144,129 @@ CapsuleGrower::CapsuleGrower(double theta) : theta_(theta) {
 
 namespace {
 
+// Points of the capsule ring round a-b from its half-circle directions: 14 of them.
+constexpr std::size_t CAPSULE_POINTS = 14;
+
 // The capsule ring of 8 segments round a-b as geom::capsule_polygon gives it, from the
-// half-circle directions worked out once; absent where that ring is a circle or empty.
-std::optional<geom::Ring> capsule_ring(Point a, Point b, double radius,
-                                       const std::array<Point, 5>& cap) {
-    if (radius <= 0.0) return std::nullopt;
+// half-circle directions worked out once, into `ring`; false where that ring is a circle or empty.
+bool capsule_ring(Point a, Point b, double radius, const std::array<Point, 5>& cap,
+                  std::array<Point, CAPSULE_POINTS>& ring) {
+    if (radius <= 0.0) return false;
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
     const double length = std::sqrt(dx * dx + dy * dy);
-    if (!(length >= 1e-12)) return std::nullopt;
+    if (!(length >= 1e-12)) return false;
     const Point u{dx / length, dy / length};
     const Point o{-u.y * radius, u.x * radius};
-    geom::Ring ring;
-    ring.reserve(14);
+    std::size_t k = 0;
     const auto arc = [&](Point c, Point u0, Point u1) {
         for (const Point& cs : cap) {
-            ring.push_back({(cs.x * u0.x + cs.y * u1.x) * radius + c.x,
-                            (cs.x * u0.y + cs.y * u1.y) * radius + c.y});
+            ring[k++] = {(cs.x * u0.x + cs.y * u1.x) * radius + c.x,
+                         (cs.x * u0.y + cs.y * u1.y) * radius + c.y};
         }
     };
-    ring.push_back({a.x + o.x, a.y + o.y});
-    ring.push_back({b.x + o.x, b.y + o.y});
+    ring[k++] = {a.x + o.x, a.y + o.y};
+    ring[k++] = {b.x + o.x, b.y + o.y};
     arc(b, {-u.y, u.x}, {u.x, u.y});
-    ring.push_back({b.x - o.x, b.y - o.y});
-    ring.push_back({a.x - o.x, a.y - o.y});
+    ring[k++] = {b.x - o.x, b.y - o.y};
+    ring[k++] = {a.x - o.x, a.y - o.y};
     arc(a, {u.y, -u.x}, {-u.x, -u.y});
-    return ring;
+    return true;
 }
+
+// One corner of a grown capsule: the steps of its arc and the turn of one step.
+struct CornerArc {
+    std::size_t count = 0;
+    double c = 1.0;
+    double sn = 0.0;
+};
 
 }  // namespace
 
 geom::Ring CapsuleGrower::grow(Point a, Point b, double radius, double grow) const {
-    std::optional<geom::Ring> fast = capsule_ring(a, b, radius, cap_);
-    const geom::Ring capsule =
-        fast ? std::move(*fast) : geom::capsule_polygon(HALO_CAPSULE_SEGMENTS, a.x, a.y, b.x, b.y, radius);
-    // The distinct corners, counter-clockwise.
+    std::array<Point, CAPSULE_POINTS> fast;
+    geom::Ring other;
+    std::span<const Point> capsule;
+    if (capsule_ring(a, b, radius, cap_, fast)) {
+        capsule = fast;
+    } else {
+        other = geom::capsule_polygon(HALO_CAPSULE_SEGMENTS, a.x, a.y, b.x, b.y, radius);
+        capsule = other;
+    }
+    // Scratch for the corners, their edges' lengths and normals and their arcs: on the stack for
+    // the usual capsule ring.
+    constexpr std::size_t SMALL = 16;
+    std::array<Point, SMALL> small_corners;
+    std::array<Point, SMALL> small_normals;
+    std::array<double, SMALL> small_lengths;
+    std::array<CornerArc, SMALL> small_arcs;
+    std::vector<Point> large_corners;
+    std::vector<Point> large_normals;
+    std::vector<double> large_lengths;
+    std::vector<CornerArc> large_arcs;
+    Point* corners = small_corners.data();
+    Point* normals = small_normals.data();
+    double* lengths = small_lengths.data();
+    CornerArc* arcs = small_arcs.data();
+    if (capsule.size() > SMALL) {
+        large_corners.resize(capsule.size());
+        large_normals.resize(capsule.size());
+        large_lengths.resize(capsule.size());
+        large_arcs.resize(capsule.size());
+        corners = large_corners.data();
+        normals = large_normals.data();
+        lengths = large_lengths.data();
+        arcs = large_arcs.data();
+    }
+    // The distinct corners, counter-clockwise. lengths[i] is the length of the edge from corner
+    // i - 1 to corner i, and `closing` that of the edge from the last corner to the first: the
+    // edges' normals reuse them.
     const double magnitude = std::fmax(std::fmax(std::fabs(a.x), std::fabs(a.y)),
                                        std::fmax(std::fabs(b.x), std::fabs(b.y)));
     const double same = SAME_POINT * std::fmax(1.0, magnitude + radius);
-    geom::Ring corners;
-    corners.reserve(capsule.size());
+    std::size_t n = 0;
     for (const Point& p : capsule) {
-        if (corners.empty() ||
-            std::hypot(p.x - corners.back().x, p.y - corners.back().y) >= same) {
-            corners.push_back(p);
+        if (n == 0) {
+            corners[n++] = p;
+            continue;
+        }
+        const double length = std::hypot(p.x - corners[n - 1].x, p.y - corners[n - 1].y);
+        if (length >= same) {
+            lengths[n] = length;
+            corners[n++] = p;
         }
     }
-    while (corners.size() > 1 && std::hypot(corners.back().x - corners.front().x,
-                                            corners.back().y - corners.front().y) < same) {
-        corners.pop_back();
+    double closing = 0.0;
+    while (n > 1) {
+        closing = std::hypot(corners[n - 1].x - corners[0].x, corners[n - 1].y - corners[0].y);
+        if (!(closing < same)) break;
+        --n;
     }
-    if (corners.size() < 3) {
+    if (n < 3) {
         return {};
     }
-    if (signed_area(corners) < 0.0) {
-        std::reverse(corners.begin(), corners.end());
+    // Then lengths[i] becomes that of the edge corners[i] -> corners[i + 1] (cyclic). Reversed corners
+    // run along the same edges backwards, and the length of an edge does not depend on its
+    // direction (hypot takes its arguments' magnitudes).
+    lengths[0] = closing;  // the edge into corner 0
+    const bool reversed = signed_area(std::span<const Point>(corners, n)) < 0.0;
+    if (reversed) {
+        std::reverse(corners, corners + n);
+        // Reversed edge i is the old edge into old corner n - 1 - i.
+        std::reverse(lengths, lengths + n);
+    } else {
+        // Edge i is the edge into corner i + 1.
+        std::rotate(lengths, lengths + 1, lengths + n);
     }
     // Each corner becomes an arc of radius `grow` from the outward normal of the edge before it
     // to that of the edge after it.
-    const std::size_t n = corners.size();
-    std::vector<Point> normals(n);  // normals[i]: outward normal of the edge corners[i] -> [i+1]
     for (std::size_t i = 0; i < n; ++i) {
         const Point p = corners[i];
         const Point q = corners[(i + 1) % n];
-        const double length = std::hypot(q.x - p.x, q.y - p.y);
+        const double length = lengths[i];
         normals[i] = {(q.y - p.y) / length, -(q.x - p.x) / length};
     }
-    geom::Ring ring;
-    ring.reserve(n * 4);
+    std::size_t total = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const Point from = normals[(i + n - 1) % n];
         const Point to = normals[i];
@@ -238,13 +305,25 @@ geom::Ring CapsuleGrower::grow(Point a, Point b, double radius, double grow) con
         } else if (sine == 0.0 && cosine < 0.0) {
             steps_of_angle();  // turned right round: +0 or -0 decides the direction
         }
+        arcs[i] = {count, c, sn};
+        total += count + 1;
+    }
+    geom::Ring ring(total);
+    Point* out = ring.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point from = normals[(i + n - 1) % n];
+        const Point to = normals[i];
+        const Point corner = corners[i];
+        const std::size_t count = arcs[i].count;
+        const double c = arcs[i].c;
+        const double sn = arcs[i].sn;
         Point dir = from;
         for (std::size_t s = 0; s < count; ++s) {
-            ring.push_back({corners[i].x + dir.x * grow, corners[i].y + dir.y * grow});
+            *out++ = {corner.x + dir.x * grow, corner.y + dir.y * grow};
             dir = {dir.x * c - dir.y * sn, dir.x * sn + dir.y * c};
         }
         const Point last = count == 0 ? from : to;
-        ring.push_back({corners[i].x + last.x * grow, corners[i].y + last.y * grow});
+        *out++ = {corner.x + last.x * grow, corner.y + last.y * grow};
     }
     return ring;
 }
@@ -275,7 +354,7 @@ void HaloOutline::add_stroke(const bonds::StrokePath& stroke) {
             }
             geom::Ring ring = capsules_.grow(a, b, radius, distance_);
             if (ring.size() >= 3) {
-                polygons_.push_back({std::move(ring)});
+                polygons_.emplace_back().push_back(std::move(ring));
             }
         }
         return;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
@@ -71,13 +72,29 @@ std::string number_text(double value) {
 
 // Adds every point to the box after checking that it is finite and not too large.
 void include_points(Box& box, std::span<const Point> points, const char* prefix) {
+    // The range is checked once for the whole ring: `probe` (x - x summed) stays 0 while every
+    // coordinate is finite, and the box, whose earlier sides were in range, then holds the
+    // extremes. Only a refused ring is walked again to name its first bad point.
+    double xmin = box.xmin, ymin = box.ymin, xmax = box.xmax, ymax = box.ymax;
+    double probe = 0.0;
     for (const Point& p : points) {
-        if (!(std::fabs(p.x) <= MAX_COORDINATE) || !(std::fabs(p.y) <= MAX_COORDINATE)) {
-            refuse(prefix, "coordinate (" + number_text(p.x) + ", " + number_text(p.y) +
-                               ") is not finite or exceeds 2^500 in magnitude");
-        }
-        box.include(p);
+        xmin = std::min(xmin, p.x);
+        xmax = std::max(xmax, p.x);
+        ymin = std::min(ymin, p.y);
+        ymax = std::max(ymax, p.y);
+        probe += (p.x - p.x) + (p.y - p.y);
     }
+    if (!(probe == 0.0 && xmin >= -MAX_COORDINATE && xmax <= MAX_COORDINATE &&
+          ymin >= -MAX_COORDINATE && ymax <= MAX_COORDINATE)) {
+        for (const Point& p : points) {
+            if (!(std::fabs(p.x) <= MAX_COORDINATE) || !(std::fabs(p.y) <= MAX_COORDINATE)) {
+                refuse(prefix, "coordinate (" + number_text(p.x) + ", " + number_text(p.y) +
+                                   ") is not finite or exceeds 2^500 in magnitude");
+            }
+        }
+        if (points.empty()) return;
+    }
+    box = {xmin, ymin, xmax, ymax};
 }
 
 void include_shape(Box& box, const Shape& shape, const char* prefix) {
@@ -96,6 +113,10 @@ void grow_box(Box& box, double margin, const char* prefix) {
     }
     box = {grown[0], grown[1], grown[2], grown[3]};
 }
+
+// Grid coordinates in [-2^30, 2^30) have differences and products of two differences that fit
+// in 64 bits.
+constexpr std::uint64_t SMALL_GRID_COORDINATE = std::uint64_t{1} << 30;
 
 // Rounds half away from zero, like llround, without its library call for ordinary values.
 cInt round_to_grid(double v) {
@@ -196,9 +217,24 @@ public:
     }
 
     Path to_path(std::span<const Point> ring) const {
-        Path path;
-        path.reserve(ring.size());
-        for (const Point& p : ring) path.push_back(to_grid(p));
+        Path path(ring.size());
+        IntPoint* out = path.data();
+        for (const Point& p : ring) *out++ = to_grid(p);
+        return path;
+    }
+
+    // The ring on the grid, with whether all its coordinates lie in [-2^30, 2^30).
+    Path to_path(std::span<const Point> ring, bool& small_coordinates) const {
+        Path path(ring.size());
+        IntPoint* out = path.data();
+        std::uint64_t outside = 0;
+        for (const Point& p : ring) {
+            const IntPoint q = to_grid(p);
+            outside |= (static_cast<std::uint64_t>(q.X) + SMALL_GRID_COORDINATE) |
+                       (static_cast<std::uint64_t>(q.Y) + SMALL_GRID_COORDINATE);
+            *out++ = q;
+        }
+        small_coordinates = outside < 2 * SMALL_GRID_COORDINATE;
         return path;
     }
 
@@ -218,12 +254,12 @@ public:
             polygon.reserve(refs.size());
             for (const output_rings::Collector::RingRef& ref : refs) {
                 const Path& path = *ref.path;
-                Ring ring;
-                ring.reserve(path.size());
+                Ring ring(path.size());
+                Point* out = ring.data();
                 if (ref.reversed) {
-                    for (auto q = path.rbegin(); q != path.rend(); ++q) ring.push_back(from_grid(*q));
+                    for (auto q = path.rbegin(); q != path.rend(); ++q) *out++ = from_grid(*q);
                 } else {
-                    for (const IntPoint& q : path) ring.push_back(from_grid(q));
+                    for (const IntPoint& q : path) *out++ = from_grid(q);
                 }
                 polygon.push_back(std::move(ring));
             }
@@ -355,6 +391,44 @@ std::vector<Polygon> normalise(const Shape& shape, FillRule rule) {
 
 namespace {
 
+// Twice the signed area of the ring when it is clean (at least 3 points, none of them repeated,
+// collinear with its neighbours or the tip of a spike: is_clean), found in the same pass as the
+// clean test; absent when it is not clean. `small_coordinates`: all coordinates of the ring lie
+// in [-2^30, 2^30).
+std::optional<__int128> clean_twice_area(const Path& ring, bool small_coordinates) {
+    const std::size_t n = ring.size();
+    if (n < 3) return std::nullopt;
+    const IntPoint* const points = ring.data();
+    // Rings of the usual grid coordinates, in [-2^30, 2^30): the differences stay below 2^31, so
+    // every cross product and every area term fits in 64 bits without checks.
+    if (small_coordinates) {
+        __int128 sum = 0;
+        for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
+            const IntPoint& a = points[prev];
+            const IntPoint& b = points[i];
+            const IntPoint& c = points[i + 1 < n ? i + 1 : 0];
+            if ((b.X - a.X) * (c.Y - a.Y) == (b.Y - a.Y) * (c.X - a.X)) return std::nullopt;
+            sum += a.X * b.Y - b.X * a.Y;
+        }
+        return sum;
+    }
+    // In 64 bits while no step overflows (the sum is then exact), else again in 128 bits.
+    long long small = 0;
+    bool overflow = false;
+    for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
+        const IntPoint& a = points[prev];
+        const IntPoint& b = points[i];
+        if (grid_exact::cross(a, b, points[i + 1 < n ? i + 1 : 0]) == 0) return std::nullopt;
+        long long p = 0, q = 0, d = 0;
+        overflow |= __builtin_mul_overflow(a.X, b.Y, &p);
+        overflow |= __builtin_mul_overflow(b.X, a.Y, &q);
+        overflow |= __builtin_sub_overflow(p, q, &d);
+        overflow |= __builtin_add_overflow(small, d, &small);
+    }
+    if (!overflow) return small;
+    return twice_area(ring);
+}
+
 // Polygons in output form carried to the grid, one piece each, for the boundary tracer.
 struct GridPieces {
     Paths rings;
@@ -368,14 +442,21 @@ struct GridPieces {
             const std::size_t start = rings.size();
             for (const Ring& ring : polygon) {
                 if (ring.size() < 3) continue;
-                Path path = grid.to_path(ring);
-                if (!is_clean(path)) path = without_collinear(path);
+                bool small_coordinates = false;
+                Path path = grid.to_path(ring, small_coordinates);
+                __int128 area = 0;
+                if (const std::optional<__int128> clean = clean_twice_area(path, small_coordinates)) {
+                    area = *clean;
+                } else {
+                    path = without_collinear(path);
+                    if (!path.empty()) area = twice_area(path);
+                }
                 const bool exterior = rings.size() == start;
                 if (path.empty()) {
                     if (exterior) break;
                     continue;
                 }
-                if ((twice_area(path) > 0) != exterior) traceable = false;
+                if ((area > 0) != exterior) traceable = false;
                 rings.push_back(std::move(path));
             }
             if (rings.size() > start) {
