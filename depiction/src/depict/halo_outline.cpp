@@ -174,6 +174,21 @@ bool capsule_ring(Point a, Point b, double radius, const std::array<Point, 5>& c
     return true;
 }
 
+// Room for `size` items: on the stack for the usual capsule ring, else on the heap.
+template <class T>
+class Scratch {
+public:
+    explicit Scratch(std::size_t size) {
+        if (size > ON_STACK) heap_.resize(size);
+    }
+    T* data() { return heap_.empty() ? stack_.data() : heap_.data(); }
+
+private:
+    static constexpr std::size_t ON_STACK = 16;
+    std::array<T, ON_STACK> stack_;
+    std::vector<T> heap_;
+};
+
 // One corner of a grown capsule: the steps of its arc and the turn of one step.
 struct CornerArc {
     std::size_t count = 0;
@@ -193,31 +208,15 @@ geom::Ring CapsuleGrower::grow(Point a, Point b, double radius, double grow) con
         other = geom::capsule_polygon(HALO_CAPSULE_SEGMENTS, a.x, a.y, b.x, b.y, radius);
         capsule = other;
     }
-    // Scratch for the corners, their edges' lengths and normals and their arcs: on the stack for
-    // the usual capsule ring.
-    constexpr std::size_t SMALL = 16;
-    std::array<Point, SMALL> small_corners;
-    std::array<Point, SMALL> small_normals;
-    std::array<double, SMALL> small_lengths;
-    std::array<CornerArc, SMALL> small_arcs;
-    std::vector<Point> large_corners;
-    std::vector<Point> large_normals;
-    std::vector<double> large_lengths;
-    std::vector<CornerArc> large_arcs;
-    Point* corners = small_corners.data();
-    Point* normals = small_normals.data();
-    double* lengths = small_lengths.data();
-    CornerArc* arcs = small_arcs.data();
-    if (capsule.size() > SMALL) {
-        large_corners.resize(capsule.size());
-        large_normals.resize(capsule.size());
-        large_lengths.resize(capsule.size());
-        large_arcs.resize(capsule.size());
-        corners = large_corners.data();
-        normals = large_normals.data();
-        lengths = large_lengths.data();
-        arcs = large_arcs.data();
-    }
+    // Scratch for the corners, their edges' lengths and normals and their arcs.
+    Scratch<Point> corner_store(capsule.size());
+    Scratch<Point> normal_store(capsule.size());
+    Scratch<double> length_store(capsule.size());
+    Scratch<CornerArc> arc_store(capsule.size());
+    Point* const corners = corner_store.data();
+    Point* const normals = normal_store.data();
+    double* const lengths = length_store.data();
+    CornerArc* const arcs = arc_store.data();
     // The distinct corners, counter-clockwise. lengths[i] is the length of the edge from corner
     // i - 1 to corner i, and `closing` that of the edge from the last corner to the first: the
     // edges' normals reuse them.

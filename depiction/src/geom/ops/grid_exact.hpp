@@ -27,6 +27,25 @@ inline __int128 cross(const ClipperLib::IntPoint& o, const ClipperLib::IntPoint&
            (static_cast<__int128>(a.Y) - o.Y) * (static_cast<__int128>(b.X) - o.X);
 }
 
+// Small grid coordinates, in [-SMALL_COORDINATE, SMALL_COORDINATE): a difference of two stays
+// below 2^31 in magnitude and a product of two differences below 2^62, so turn tests and area
+// terms of small points are exact in plain 64-bit arithmetic, without the checks of cross and
+// twice_area.
+inline constexpr ClipperLib::cInt SMALL_COORDINATE = ClipperLib::cInt{1} << 30;
+
+// True when the box's coordinates are all small.
+inline bool small_box(ClipperLib::cInt xmin, ClipperLib::cInt ymin, ClipperLib::cInt xmax,
+                      ClipperLib::cInt ymax) {
+    return -SMALL_COORDINATE <= xmin && xmax < SMALL_COORDINATE && -SMALL_COORDINATE <= ymin &&
+           ymax < SMALL_COORDINATE;
+}
+
+// cross() of small points.
+inline long long cross_small(const ClipperLib::IntPoint& o, const ClipperLib::IntPoint& a,
+                             const ClipperLib::IntPoint& b) {
+    return (a.X - o.X) * (b.Y - o.Y) - (a.Y - o.Y) * (b.X - o.X);
+}
+
 inline int sign(__int128 v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 inline int orientation(const ClipperLib::IntPoint& o, const ClipperLib::IntPoint& a,

@@ -133,28 +133,8 @@ struct Before {
     bool operator()(const IntPoint& a, const IntPoint& b) const { return a.X != b.X ? a.X < b.X : a.Y < b.Y; }
 };
 
-// Reads the facts of a ring of at least one point in one pass; when `clean` is set, stops with
-// false at the first repeated, collinear or spike point (see is_clean).
-// With every corner within 2^30 of the origin, each difference of corners stays below 2^31 and
-// each product of two below 2^62, so a turn test is exact in 64 bits.
-constexpr cInt SMALL = cInt{1} << 30;
-
-bool within_small_bound(const IntPoint* points, std::size_t n) {
-    cInt xmin = points[0].X, xmax = points[0].X, ymin = points[0].Y, ymax = points[0].Y;
-    for (std::size_t i = 1; i < n; ++i) {
-        xmin = std::min(xmin, points[i].X);
-        xmax = std::max(xmax, points[i].X);
-        ymin = std::min(ymin, points[i].Y);
-        ymax = std::max(ymax, points[i].Y);
-    }
-    return xmin > -SMALL && xmax < SMALL && ymin > -SMALL && ymax < SMALL;
-}
-
-// Whether a, b, c lie on one line, for corners within the small bound.
-bool turns_flat_small(const IntPoint& a, const IntPoint& b, const IntPoint& c) {
-    return (b.X - a.X) * (c.Y - a.Y) == (b.Y - a.Y) * (c.X - a.X);
-}
-
+// Reads the facts of a ring of at least one point; when `clean` is set, false when the ring is
+// not clean (see is_clean).
 bool read_facts(const Path& ring, RingFacts& facts, bool clean) {
     const std::size_t n = ring.size();
     if (n < 3) {
@@ -172,16 +152,15 @@ bool read_facts(const Path& ring, RingFacts& facts, bool clean) {
         ymax = std::max(ymax, b.Y);
         if (Before{}(b, low)) low = b;
     }
+    __int128 area = 0;
     if (clean) {
-        if (xmin > -SMALL && xmax < SMALL && ymin > -SMALL && ymax < SMALL) {
-            for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
-                if (turns_flat_small(points[prev], points[i], points[i + 1 < n ? i + 1 : 0])) return false;
-            }
-        } else if (!is_clean(ring)) {
-            return false;
-        }
+        const std::optional<__int128> clean_area = clean_twice_area(ring, grid_exact::small_box(xmin, ymin, xmax, ymax));
+        if (!clean_area) return false;
+        area = *clean_area;
+    } else {
+        area = twice_area(ring);
     }
-    facts = {twice_area(ring), xmin, ymin, xmax, ymax, low};
+    facts = {area, xmin, ymin, xmax, ymax, low};
     return true;
 }
 
@@ -625,16 +604,41 @@ bool is_clean(const Path& ring) {
     const std::size_t n = ring.size();
     if (n < 3) return false;
     const IntPoint* const points = ring.data();
-    if (within_small_bound(points, n)) {
-        for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
-            if (turns_flat_small(points[prev], points[i], points[i + 1 < n ? i + 1 : 0])) return false;
-        }
-        return true;
+    cInt xmin = points[0].X, xmax = points[0].X, ymin = points[0].Y, ymax = points[0].Y;
+    for (std::size_t i = 1; i < n; ++i) {
+        xmin = std::min(xmin, points[i].X);
+        xmax = std::max(xmax, points[i].X);
+        ymin = std::min(ymin, points[i].Y);
+        ymax = std::max(ymax, points[i].Y);
     }
+    const bool small = grid_exact::small_box(xmin, ymin, xmax, ymax);
     for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
-        if (cross(ring[prev], ring[i], ring[i + 1 < n ? i + 1 : 0]) == 0) return false;
+        const IntPoint& a = points[prev];
+        const IntPoint& b = points[i];
+        const IntPoint& c = points[i + 1 < n ? i + 1 : 0];
+        if (small ? grid_exact::cross_small(a, b, c) == 0 : cross(a, b, c) == 0) return false;
     }
     return true;
+}
+
+std::optional<__int128> clean_twice_area(const Path& ring, bool small) {
+    const std::size_t n = ring.size();
+    if (n < 3) return std::nullopt;
+    const IntPoint* const points = ring.data();
+    if (small) {
+        __int128 sum = 0;
+        for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
+            const IntPoint& a = points[prev];
+            const IntPoint& b = points[i];
+            if (grid_exact::cross_small(a, b, points[i + 1 < n ? i + 1 : 0]) == 0) return std::nullopt;
+            sum += a.X * b.Y - b.X * a.Y;
+        }
+        return sum;
+    }
+    for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
+        if (cross(points[prev], points[i], points[i + 1 < n ? i + 1 : 0]) == 0) return std::nullopt;
+    }
+    return twice_area(ring);
 }
 
 namespace {

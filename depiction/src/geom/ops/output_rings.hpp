@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -31,6 +32,11 @@ ClipperLib::Path without_collinear(const ClipperLib::Path& ring);
 // True when the ring has at least 3 points and no repeated, collinear or spike point (the
 // closing joint included): without_collinear would give it back unchanged.
 bool is_clean(const ClipperLib::Path& ring);
+
+// Twice the signed area of the ring when it is clean (see is_clean), found in the pass that tests
+// it; absent when it is not. `small`: every coordinate of the ring is small (see
+// grid_exact::SMALL_COORDINATE).
+std::optional<__int128> clean_twice_area(const ClipperLib::Path& ring, bool small);
 
 // True when the ring passes more than once through one point. `table` is scratch space.
 bool passes_twice(const ClipperLib::Path& ring, std::vector<std::uint32_t>& table);

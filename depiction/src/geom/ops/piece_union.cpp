@@ -29,13 +29,8 @@ constexpr double SAME_PLACE = 1e-9;
 // Overlapping pieces with at most this many pairs of edges near their overlap are tested pair by
 // pair; more are swept.
 constexpr std::size_t SMALL_PAIR = 256;
-// Coordinates strictly between these bounds keep the products of the orientation tests and of
-// the ring areas within 64 bits (differences below 2^31, products below 2^62), so they are taken
-// without the overflow checks of the general arithmetic; the values are the same.
-constexpr cInt SMALL_MAX = cInt{1} << 30;
-constexpr cInt SMALL_MIN = -SMALL_MAX;
-
 using grid_exact::cross;
+using grid_exact::cross_small;
 using grid_exact::inside;
 using grid_exact::sign;
 using grid_exact::within;
@@ -266,13 +261,8 @@ private:
         all_ = all;
         ring_first_edge_.push_back(index);
         budget_ = WORK_PER_EDGE * edges_.size() + WORK_ALLOWANCE;
-        small_ = SMALL_MIN < all_.xmin && all_.xmax < SMALL_MAX && SMALL_MIN < all_.ymin && all_.ymax < SMALL_MAX;
+        small_ = grid_exact::small_box(all_.xmin, all_.ymin, all_.xmax, all_.ymax);
         return !edges_.empty();
-    }
-
-    // (a - o) x (b - o) for points within the small bounds.
-    static std::int64_t cross_small(const IntPoint& o, const IntPoint& a, const IntPoint& b) {
-        return (a.X - o.X) * (b.Y - o.Y) - (a.Y - o.Y) * (b.X - o.X);
     }
 
     // Records the crossing of edges e and f of different groups; false when they meet in any
@@ -754,7 +744,7 @@ private:
     std::vector<Box> piece_boxes_;
     Box all_;
     std::size_t budget_ = 0;
-    bool small_ = false;  // every coordinate lies within the small bounds
+    bool small_ = false;  // every coordinate is small (see grid_exact::SMALL_COORDINATE)
     std::vector<std::pair<std::uint32_t, std::uint32_t>> overlaps_;
     std::vector<std::size_t> partner_first_;
     std::vector<std::uint32_t> partners_;

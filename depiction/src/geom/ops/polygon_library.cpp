@@ -92,7 +92,6 @@ void include_points(Box& box, std::span<const Point> points, const char* prefix)
                                    ") is not finite or exceeds 2^500 in magnitude");
             }
         }
-        if (points.empty()) return;
     }
     box = {xmin, ymin, xmax, ymax};
 }
@@ -113,10 +112,6 @@ void grow_box(Box& box, double margin, const char* prefix) {
     }
     box = {grown[0], grown[1], grown[2], grown[3]};
 }
-
-// Grid coordinates in [-2^30, 2^30) have differences and products of two differences that fit
-// in 64 bits.
-constexpr std::uint64_t SMALL_GRID_COORDINATE = std::uint64_t{1} << 30;
 
 // Rounds half away from zero, like llround, without its library call for ordinary values.
 cInt round_to_grid(double v) {
@@ -223,18 +218,21 @@ public:
         return path;
     }
 
-    // The ring on the grid, with whether all its coordinates lie in [-2^30, 2^30).
+    // The ring on the grid, with whether all its coordinates are small (see
+    // grid_exact::SMALL_COORDINATE).
     Path to_path(std::span<const Point> ring, bool& small_coordinates) const {
+        constexpr auto SMALL = static_cast<std::uint64_t>(grid_exact::SMALL_COORDINATE);
         Path path(ring.size());
         IntPoint* out = path.data();
+        // Small coordinates shifted by SMALL lie in [0, 2 SMALL), a power of two: their bits
+        // together stay below it.
         std::uint64_t outside = 0;
         for (const Point& p : ring) {
             const IntPoint q = to_grid(p);
-            outside |= (static_cast<std::uint64_t>(q.X) + SMALL_GRID_COORDINATE) |
-                       (static_cast<std::uint64_t>(q.Y) + SMALL_GRID_COORDINATE);
+            outside |= (static_cast<std::uint64_t>(q.X) + SMALL) | (static_cast<std::uint64_t>(q.Y) + SMALL);
             *out++ = q;
         }
-        small_coordinates = outside < 2 * SMALL_GRID_COORDINATE;
+        small_coordinates = outside < 2 * SMALL;
         return path;
     }
 
@@ -391,44 +389,6 @@ std::vector<Polygon> normalise(const Shape& shape, FillRule rule) {
 
 namespace {
 
-// Twice the signed area of the ring when it is clean (at least 3 points, none of them repeated,
-// collinear with its neighbours or the tip of a spike: is_clean), found in the same pass as the
-// clean test; absent when it is not clean. `small_coordinates`: all coordinates of the ring lie
-// in [-2^30, 2^30).
-std::optional<__int128> clean_twice_area(const Path& ring, bool small_coordinates) {
-    const std::size_t n = ring.size();
-    if (n < 3) return std::nullopt;
-    const IntPoint* const points = ring.data();
-    // Rings of the usual grid coordinates, in [-2^30, 2^30): the differences stay below 2^31, so
-    // every cross product and every area term fits in 64 bits without checks.
-    if (small_coordinates) {
-        __int128 sum = 0;
-        for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
-            const IntPoint& a = points[prev];
-            const IntPoint& b = points[i];
-            const IntPoint& c = points[i + 1 < n ? i + 1 : 0];
-            if ((b.X - a.X) * (c.Y - a.Y) == (b.Y - a.Y) * (c.X - a.X)) return std::nullopt;
-            sum += a.X * b.Y - b.X * a.Y;
-        }
-        return sum;
-    }
-    // In 64 bits while no step overflows (the sum is then exact), else again in 128 bits.
-    long long small = 0;
-    bool overflow = false;
-    for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
-        const IntPoint& a = points[prev];
-        const IntPoint& b = points[i];
-        if (grid_exact::cross(a, b, points[i + 1 < n ? i + 1 : 0]) == 0) return std::nullopt;
-        long long p = 0, q = 0, d = 0;
-        overflow |= __builtin_mul_overflow(a.X, b.Y, &p);
-        overflow |= __builtin_mul_overflow(b.X, a.Y, &q);
-        overflow |= __builtin_sub_overflow(p, q, &d);
-        overflow |= __builtin_add_overflow(small, d, &small);
-    }
-    if (!overflow) return small;
-    return twice_area(ring);
-}
-
 // Polygons in output form carried to the grid, one piece each, for the boundary tracer.
 struct GridPieces {
     Paths rings;
@@ -445,7 +405,7 @@ struct GridPieces {
                 bool small_coordinates = false;
                 Path path = grid.to_path(ring, small_coordinates);
                 __int128 area = 0;
-                if (const std::optional<__int128> clean = clean_twice_area(path, small_coordinates)) {
+                if (const std::optional<__int128> clean = output_rings::clean_twice_area(path, small_coordinates)) {
                     area = *clean;
                 } else {
                     path = without_collinear(path);
