@@ -22,9 +22,11 @@ struct StrokePath {
     double stroke_width = 0.0;
 
     // The same stroke in `color`; a fill other than "none" takes the colour too.
-    StrokePath with_color(std::string_view color) const;
-    // A path primitive: fill "none" when absent, opacity 1.0, no dash array, no data text.
-    scene::Primitive to_primitive() const;
+    StrokePath with_color(std::string_view color) const&;
+    StrokePath with_color(std::string_view color) &&;
+    // A path primitive, taking the stroke's texts: fill "none" when absent, opacity 1.0, no dash
+    // array, no data text.
+    scene::Primitive to_primitive() &&;
 
     friend bool operator==(const StrokePath&, const StrokePath&) = default;
 };
