@@ -80,15 +80,16 @@ bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target $(CPP_BENCHES)
 	@for b in $(CPP_BENCHES); do echo "== $$b"; $(BUILD)/bench/$$b || exit 1; done
 
-# The manylinux wheel in dist/: built by pip, its shared libraries copied in by auditwheel. Its
-# module is compiled in the Release build's folder with the same flags, so the wheel and `make build`
-# share every compiled object (`pip install .` compiles in build-wheel/ instead).
-wheel: deps $(BUILD)/build.ninja
-	scripts/build-wheel dist $(BUILD)
+# The manylinux wheel in dist/, for every x86-64 Linux with glibc 2.31 or later: its module is
+# compiled against a Debian 11 sysroot (made once by scripts/sysroot, kept in ~/.cache), with other
+# flags than the Release build, in build-manylinux/; its shared libraries are copied in by auditwheel.
+wheel: deps
+	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) scripts/build-wheel dist
 
-# Builds that wheel and installs it into a fresh environment of every CPython >= 3.11 here.
-package-check: deps $(BUILD)/build.ninja
-	scripts/package-check $(BUILD)
+# Builds that wheel, checks its tag and the symbol versions of every library in it, and installs it
+# into a fresh environment of every CPython >= 3.11 here.
+package-check: deps
+	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) scripts/package-check
 
 # Feeds arbitrary text to the JSON reader and the molecule reader under libFuzzer, ASan and UBSan;
 # then lays random graphs with random option sets out with every layout algorithm (tests/option_fuzz.py)
@@ -99,4 +100,4 @@ fuzz: deps module
 	PYTHONPATH=$(BUILD)/python $(PYTHON) tests/option_fuzz.py --seconds $(FUZZ_SECONDS) --out $(BUILD)/option-fuzz
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(ASAN_GCC_BUILD) build-fuzz build-wheel out dist
+	rm -rf $(BUILD) $(SAN_BUILD) $(ASAN_GCC_BUILD) build-fuzz build-wheel build-manylinux out dist

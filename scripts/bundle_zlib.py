@@ -1,11 +1,12 @@
 """Copies zlib into a repaired wheel's library folder and points every library of the wheel at it.
 
-    python3 scripts/bundle_zlib.py dist/morvik-...-manylinux_....whl
+    python3 scripts/bundle_zlib.py dist/morvik-...-manylinux_....whl LIBDIR
 
-auditwheel leaves libz.so.1 to the system, as its policy allows; this wheel carries its own. The
-copy gets a name of its own (libz-<hash>.so.1...), like the libraries auditwheel copies, so it
-cannot clash with another zlib loaded into the same interpreter. The wheel is rewritten in place,
-with its RECORD brought up to date. Needs patchelf on the PATH.
+auditwheel leaves libz.so.1 to the system, as its policy allows; this wheel carries its own, the
+libz.so.1 of the folder LIBDIR (scripts/build-wheel names the sysroot's, the zlib the wheel's other
+libraries were linked against). The copy gets a name of its own (libz-<hash>.so.1...), like the
+libraries auditwheel copies, so it cannot clash with another zlib loaded into the same interpreter.
+The wheel is rewritten in place, with its RECORD brought up to date. Needs patchelf on the PATH.
 """
 
 import base64
@@ -25,12 +26,11 @@ def needed(path):
     return out.stdout.split()
 
 
-def system_zlib():
-    out = subprocess.run(["ldconfig", "-p"], capture_output=True, text=True, check=True).stdout
-    for line in out.splitlines():
-        if line.strip().startswith("libz.so.1 (") and "x86-64" in line:
-            return os.path.realpath(line.split("=>")[1].strip())
-    raise SystemExit("bundle_zlib: no libz.so.1 found by ldconfig")
+def zlib_in(libdir):
+    path = os.path.join(libdir, "libz.so.1")
+    if not os.path.exists(path):
+        raise SystemExit(f"bundle_zlib: no libz.so.1 in {libdir}")
+    return os.path.realpath(path)
 
 
 def record_line(root, name):
@@ -39,7 +39,7 @@ def record_line(root, name):
     return f"{name},sha256={digest},{len(data)}"
 
 
-def main(wheel):
+def main(wheel, libdir):
     with tempfile.TemporaryDirectory() as root:
         with zipfile.ZipFile(wheel) as z:
             z.extractall(root)
@@ -49,7 +49,7 @@ def main(wheel):
         if not users:
             print("bundle_zlib: no library of the wheel needs zlib")
             return 0
-        source = system_zlib()
+        source = zlib_in(libdir)
         data = open(source, "rb").read()
         version = os.path.basename(source).removeprefix("libz.so.")
         bundled = f"libz-{hashlib.sha256(data).hexdigest()[:8]}.so.{version}"
@@ -81,4 +81,6 @@ def main(wheel):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    sys.exit(main(sys.argv[1], sys.argv[2]))
