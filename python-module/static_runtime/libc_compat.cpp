@@ -21,9 +21,9 @@ extern "C" {
 // every process and costs a little time only where it counts references.
 [[gnu::visibility("hidden")]] char __libc_single_threaded = 0;
 
-// The random bytes of std::random_device's "arc4random" source (the module has no use for it; the
-// runtime's random_device comes along with its string code): 32 random bits from the kernel, like
-// the C library's own, which also never returns without them.
+// One of the sources std::random_device may draw from (the module has no use for it; the runtime's
+// random_device comes along with its string code): 32 random bits from the kernel, like the C
+// library's own, which also never returns without them.
 [[gnu::visibility("hidden")]] std::uint32_t arc4random() {
     std::uint32_t value = 0;
     if (getentropy(&value, sizeof value) == 0) {
