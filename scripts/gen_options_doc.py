@@ -29,10 +29,10 @@ Sources.
   listed as readers of their own.
 
 Placement. Every option appears once, in full, in the section where a reader looks first:
-1. An option that an algorithm family declares (its typed key is declared in the family's folder)
-   belongs to that family's first algorithm, in the order of ALGORITHMS, that reads it, or to the
-   family's first algorithm when none reads it (the vovav family's options thus go to
-   vovavCompaction, the force family's to force).
+1. An option that an algorithm family declares (its typed key with the identifier is declared in the
+   family's folder, and none in layout-engine/src/core) belongs to that family's first algorithm, in
+   the order of ALGORITHMS, that reads it, or to the family's first algorithm when none reads it
+   (the vovav family's options thus go to vovavCompaction, the force family's to force).
 2. A core option (declared in layout-engine/src/core) belongs to the shared sections: to "The
    engine" when the engine reads it, else to "Node sizing, ports and labels" when node sizing reads
    it, else to "Options several algorithms read" when two or more algorithms read it. A core option
@@ -45,7 +45,8 @@ and an alphabetical list of all options ends it.
 --check fails (exit 1, naming the options) when the file is out of date, when a registered option
 has no meaning or two meanings, when a meaning names an option that is not registered, when a
 member meaning names a member that the option does not have, when two options have the same
-meaning text, or when a file does not list its options in registry order.
+meaning text, or when a file does not list its options in registry order. Without --check the file
+is written all the same (an option without a meaning says so) and the same problems give exit 1.
 """
 
 import argparse
@@ -191,11 +192,11 @@ def sources():
 def find_readers(options):
     files = list(sources())
     keys = {}  # identifier -> constant names of its typed keys
-    declared_in = {}  # identifier -> path of the first declaration with the identifier itself
+    declared_in = {}  # identifier -> paths of the declarations with the identifier itself
     for source in files:
         for name, identifier in source.declarations:
             keys.setdefault(identifier, set()).add(name)
-            declared_in.setdefault(identifier, source.path)
+            declared_in.setdefault(identifier, []).append(source.path)
     of_name = {}
     for identifier, names in keys.items():
         for name in names:
@@ -211,8 +212,9 @@ def find_readers(options):
                 continue
             if option.identifier in source.quoted or not names.isdisjoint(source.names):
                 option.readers.update(source.algorithms)
-        path = declared_in.get(option.identifier, "")
-        option.family = [a for a in algorithms_of(path) if a in ALGORITHMS]
+        paths = declared_in.get(option.identifier, [])
+        if paths and not any(p.startswith("core/") for p in paths):
+            option.family = [a for a in algorithms_of(paths[0]) if a in ALGORITHMS]
 
 
 def place(options):
