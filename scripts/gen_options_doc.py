@@ -1,16 +1,55 @@
-"""Writes docs/options.md: every layout option with identifier, type, default, targets and the
-algorithms that read it.
+"""Writes docs/options.md: every layout option with its identifier, type, default, targets, the
+algorithms that read it and what it does.
 
     python3 scripts/gen_options_doc.py           # writes docs/options.md
-    python3 scripts/gen_options_doc.py --check   # exit 1 when docs/options.md is out of date
+    python3 scripts/gen_options_doc.py --check   # exit 1 when docs/options.md is out of date or a
+                                                 # meaning is missing or names what does not exist
 
-The options, their types, defaults and targets come from the option registry's snapshot
-(layout-engine/tests/options/option_registry.txt, which a C++ test keeps equal to the registry the
-module builds). Which algorithms read an option is found in the sources: an algorithm reads it when
-code in its folder names one of the option's typed keys (the constants declared with the option's
-identifier) or the identifier itself; options the engine reads for every algorithm say so.
+`--meanings DIR` reads the meanings from another folder and `--doc FILE` writes or checks another
+file (the tests use both).
+
+Sources.
+- The options, their types, defaults and targets come from the option registry's snapshot
+  (layout-engine/tests/options/option_registry.txt, which a C++ test keeps equal to the registry
+  the module builds), in registry order.
+- What an option does comes from the text files of scripts/option_meanings/ (one per option family:
+  core.txt, layered.txt, force.txt ...). A line starting with '#' is a comment. "== <identifier>"
+  starts an option's entry; the lines up to the next entry are its meaning in Markdown inline syntax,
+  joined with a space, a blank line starting a new paragraph. A line "- NAME: text" names a member of
+  the option's enumeration (or enumeration set) and starts that member's meaning; the lines that
+  follow it, up to a blank line or the next member, continue it. A full identifier written in
+  backticks becomes a link to that option (or, for an algorithm identifier, to its section). Each
+  file lists its options in registry order.
+- Which algorithms read an option is found in the sources: an algorithm reads it when code in its
+  folder (layout-engine/src/alg_<family>, core/providers/<name>) names the option's identifier in
+  quotes or one of its typed keys (the constants declared with the identifier, or declared from
+  another key of it). Comments, the member lists of enumerations, enumeration members written after
+  their type (`Kind::NAME`) and names that a file declares as constants of its own are not counted.
+  The engine (core/engine, core/json) and node sizing (core/duvaved, alg_common/nodespacing) are
+  listed as readers of their own.
+
+Placement. Every option appears once, in full, in the section where a reader looks first:
+1. An option that an algorithm family declares (its typed key with the identifier is declared in the
+   family's folder, and none in layout-engine/src/core) belongs to that family's first algorithm, in
+   the order of ALGORITHMS, that reads it, or to the family's first algorithm when none reads it
+   (the vovav family's options thus go to vovavCompaction, the force family's to force).
+2. A core option (declared in layout-engine/src/core) belongs to the shared sections: to "The
+   engine" when the engine reads it, else to "Node sizing, ports and labels" when node sizing reads
+   it, else to "Options several algorithms read" when two or more algorithms read it. A core option
+   that exactly one algorithm reads belongs to that algorithm, and one that nothing reads to
+   "Accepted but not read".
+Each algorithm's section then links to every option placed elsewhere that the algorithm reads.
+Within a section the options keep their registry order. An index of the sections heads the file
+and an alphabetical list of all options ends it.
+
+--check fails (exit 1, naming the options) when the file is out of date, when a registered option
+has no meaning or two meanings, when a meaning names an option that is not registered, when a
+member meaning names a member that the option does not have, when two options have the same
+meaning text, or when a file does not list its options in registry order. Without --check the file
+is written all the same (an option without a meaning says so) and the same problems give exit 1.
 """
 
+import argparse
 import os
 import re
 import sys
@@ -19,9 +58,10 @@ TOP = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), 
 REGISTRY = os.path.join(TOP, "layout-engine", "tests", "options", "option_registry.txt")
 SRC = os.path.join(TOP, "layout-engine", "src")
 DOC = os.path.join(TOP, "docs", "options.md")
+MEANINGS = os.path.join(TOP, "scripts", "option_meanings")
 PREFIX = "org.vedidiz.ruv."
 
-# Folders below layout-engine/src and the algorithms whose code they hold.
+# Folders below layout-engine/src and the algorithms whose code they hold (the first match wins).
 FOLDERS = [
     ("alg_force/stress", ["stress"]),
     ("alg_force", ["force", "stress"]),
@@ -42,28 +82,72 @@ FOLDERS = [
 ]
 ALGORITHMS = ["layered", "force", "stress", "radial", "rectpacking", "zevizu", "topdownpacking", "vovavCompaction",
               "vovavOverlap", "ridiv", "box", "fixed", "random"]
+TITLES = {
+    "layered": "Layered", "force": "Force", "stress": "Stress", "radial": "Radial",
+    "rectpacking": "Rectangle packing", "zevizu": "Tree (Ze. Vizu)", "topdownpacking": "Top-down packing",
+    "vovavCompaction": "VOVaV compaction", "vovavOverlap": "VOVaV overlap removal", "ridiv": "RidIv",
+    "box": "Box", "fixed": "Fixed", "random": "Random",
+}
+# The shared sections, in document order: (key, anchor, title).
+SHARED = [
+    ("engine", "engine", "The engine"),
+    ("sizing", "node-sizing", "Node sizing, ports and labels"),
+    ("several", "several-algorithms", "Options several algorithms read"),
+]
+UNREAD = ("unread", "accepted-but-not-read", "Accepted but not read")
+
+# A typed key declared with an identifier, and one declared from another key of the same option.
 DECLARATION = re.compile(r"constinit\s+const\s+[^;{]*?\b([A-Z][A-Z0-9_]*)\s*\{\s*\"(" + re.escape(PREFIX) + r"[^\"]+)\"",
                          re.S)
+ALIAS = re.compile(r"constinit\s+const\s+[^;{]*?\b([A-Z][A-Z0-9_]*)\s*\{\s*(?:[a-z_][a-z0-9_]*::)*([A-Z][A-Z0-9_]*)\s*[,}]")
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
+STRING = re.compile(r"\"(?:[^\"\\\n]|\\.)*\"")
+ENUM_LIST = re.compile(r"MORVIK_RUV_ENUM\s*\([^)]*\)")
+# A name in upper case, with the qualifier written before it (if any).
+NAME = re.compile(r"((?:\b[A-Za-z_][A-Za-z0-9_]*\s*::\s*)*)\b([A-Z][A-Z0-9_]*)\b")
+LOCAL_CONSTANT = re.compile(r"\b(?:constexpr|const)\b[^;{}()=]*?\b([A-Z][A-Z0-9_]*)\s*(?:=|\{)")
+REFERENCE = re.compile(r"`(" + re.escape(PREFIX) + r"[A-Za-z0-9_.]*)`")
+MEMBER = re.compile(r"^- ([A-Z][A-Z0-9_]*):(.*)$")
+
+
+# ----------------------------------------------------------------------------------------------
+# The registry
+
+
+class Option:
+    def __init__(self, position, identifier, kind, targets, default):
+        self.position = position
+        self.identifier = identifier
+        self.kind = kind
+        self.targets = targets
+        self.default = default
+        self.members = members_of(kind)
+        self.readers = set()
+        self.family = []  # algorithms of the family that declares it; empty for a core option
+        self.home = None
+
+
+def members_of(kind):
+    """The members of an Enum(...) or EnumSet([...], ...) kind, or None for other kinds."""
+    match = re.fullmatch(r"(Enum|EnumSet)\((.*)\)", kind)
+    if not match:
+        return None
+    return [m.strip().strip("[]").strip() for m in match.group(2).split(",") if m.strip()]
 
 
 def read_registry():
-    rows = []
+    options = []
     with open(REGISTRY, encoding="utf-8") as f:
         for line in f:
             parts = line.rstrip("\n").split("\t")
             if len(parts) >= 5 and parts[0].startswith(PREFIX):
-                rows.append((parts[0], parts[1], parts[3].removeprefix("targets="), parts[4].removeprefix("default=")))
-    return rows
+                options.append(Option(len(options), parts[0], parts[1], parts[3].removeprefix("targets="),
+                                      parts[4].removeprefix("default=")))
+    return options
 
 
-def sources():
-    for folder, _, files in os.walk(SRC):
-        for name in sorted(files):
-            if name.endswith((".cpp", ".hpp")):
-                path = os.path.join(folder, name)
-                with open(path, encoding="utf-8") as f:
-                    yield os.path.relpath(path, SRC).replace(os.sep, "/"), COMMENT.sub("", f.read())
+# ----------------------------------------------------------------------------------------------
+# Readers, from the sources
 
 
 def algorithms_of(path):
@@ -73,71 +157,363 @@ def algorithms_of(path):
     return []
 
 
-def readers(rows):
-    texts = dict(sources())
-    keys = {}  # identifier -> constant names declaring it
-    for text in texts.values():
-        for name, identifier in DECLARATION.findall(text):
+class Source:
+    """One source file: its declarations, the quoted identifiers and the names its code uses."""
+
+    def __init__(self, path, text):
+        self.path = path
+        self.algorithms = algorithms_of(path)
+        self.declarations = DECLARATION.findall(text)
+        self.aliases = ALIAS.findall(text)
+        self.quoted = {m[1:-1] for m in STRING.findall(text) if m.startswith('"' + PREFIX)}
+        code = ENUM_LIST.sub(" ", STRING.sub('""', text))
+        local = {name for name in LOCAL_CONSTANT.findall(code)}
+        self.names = set()
+        for qualifier, name in NAME.findall(code):
+            qualifier = qualifier.replace(" ", "")
+            last = qualifier.rstrip(":").rsplit("::", 1)[-1]
+            if last[:1].isupper():
+                continue  # Kind::NAME, a member of an enumeration
+            if not qualifier and name in local:
+                continue  # a constant of the file's own
+            self.names.add(name)
+
+
+def sources():
+    for folder, dirs, files in os.walk(SRC):
+        dirs.sort()
+        for name in sorted(files):
+            if name.endswith((".cpp", ".hpp")):
+                path = os.path.join(folder, name)
+                with open(path, encoding="utf-8") as f:
+                    yield Source(os.path.relpath(path, SRC).replace(os.sep, "/"), COMMENT.sub("", f.read()))
+
+
+def find_readers(options):
+    files = list(sources())
+    keys = {}  # identifier -> constant names of its typed keys
+    declared_in = {}  # identifier -> paths of the declarations with the identifier itself
+    for source in files:
+        for name, identifier in source.declarations:
             keys.setdefault(identifier, set()).add(name)
-    result = {}
-    for identifier, *_ in rows:
-        words = [re.compile(r"\b" + re.escape(n) + r"\b") for n in sorted(keys.get(identifier, ()))]
-        found = set()
-        for path, text in texts.items():
-            algorithms = algorithms_of(path)
-            if not algorithms or "_options." in path:
+            declared_in.setdefault(identifier, []).append(source.path)
+    of_name = {}
+    for identifier, names in keys.items():
+        for name in names:
+            of_name.setdefault(name, set()).add(identifier)
+    for source in files:
+        for alias, name in source.aliases:
+            for identifier in of_name.get(name, ()):
+                keys[identifier].add(alias)
+    for option in options:
+        names = keys.get(option.identifier, set())
+        for source in files:
+            if not source.algorithms or "_options." in source.path:
                 continue
-            if f'"{identifier}"' in text or any(w.search(text) for w in words):
-                found.update(algorithms)
-        result[identifier] = found
-    return result
+            if option.identifier in source.quoted or not names.isdisjoint(source.names):
+                option.readers.update(source.algorithms)
+        paths = declared_in.get(option.identifier, [])
+        if paths and not any(p.startswith("core/") for p in paths):
+            option.family = [a for a in algorithms_of(paths[0]) if a in ALGORITHMS]
 
 
-def cell(text):
-    return text.replace("|", "\\|") if text else ""
+def place(options):
+    for option in options:
+        read = [a for a in ALGORITHMS if a in option.readers]
+        if option.family:
+            option.home = next((a for a in option.family if a in option.readers), option.family[0])
+        elif "(engine)" in option.readers:
+            option.home = "engine"
+        elif "(sizing)" in option.readers:
+            option.home = "sizing"
+        elif len(read) >= 2:
+            option.home = "several"
+        elif read:
+            option.home = read[0]
+        else:
+            option.home = UNREAD[0]
 
 
-def render():
-    rows = read_registry()
-    found = readers(rows)
+# ----------------------------------------------------------------------------------------------
+# Meanings
+
+
+class Meaning:
+    def __init__(self, identifier, path, line):
+        self.identifier = identifier
+        self.path = path
+        self.line = line
+        self.blocks = []  # ("text", [lines]) paragraphs and ("member", name, [lines]) member meanings
+
+    def text(self):
+        return " ".join(" ".join(block[-1]) for block in self.blocks if block[0] == "text")
+
+
+def read_meanings(folder, problems):
+    meanings = []
+    if not os.path.isdir(folder):
+        problems.append(f"{folder}: no such folder")
+        return meanings
+    for name in sorted(os.listdir(folder)):
+        if not name.endswith(".txt"):
+            continue
+        path = os.path.join(folder, name)
+        current = None
+        block = None  # the block that the next text line continues
+        with open(path, encoding="utf-8") as f:
+            for number, raw in enumerate(f, 1):
+                line = raw.rstrip("\n").rstrip()
+                if line.startswith("#"):
+                    continue
+                if line.startswith("== "):
+                    current = Meaning(line[3:].strip(), name, number)
+                    meanings.append(current)
+                    block = None
+                    continue
+                if not line.strip():
+                    block = None
+                    continue
+                if current is None:
+                    problems.append(f"{name}:{number}: text before the first '== <identifier>' line")
+                    continue
+                member = MEMBER.match(line)
+                if member:
+                    block = ("member", member.group(1), [member.group(2).strip()])
+                    current.blocks.append(block)
+                elif block is None:
+                    block = ("text", [line.strip()])
+                    current.blocks.append(block)
+                else:
+                    block[-1].append(line.strip())
+    return meanings
+
+
+def check_meanings(options, meanings, problems):
+    """Pairs every option with its meaning; appends what is wrong to problems."""
+    by_id = {o.identifier: o for o in options}
+    known = set(by_id) | {PREFIX + a for a in ALGORITHMS}
+    found = {}
+    last_in_file = {}
+    for meaning in meanings:
+        where = f"{meaning.path}:{meaning.line}"
+        option = by_id.get(meaning.identifier)
+        if option is None:
+            problems.append(f"{where}: {meaning.identifier} is not a registered option")
+            continue
+        if meaning.identifier in found:
+            problems.append(f"{where}: {meaning.identifier} has a second meaning")
+            continue
+        found[meaning.identifier] = meaning
+        previous = last_in_file.get(meaning.path)
+        if previous is not None and previous.position > option.position:
+            problems.append(f"{where}: {meaning.identifier} is listed after {previous.identifier}, "
+                            "against the registry order")
+        last_in_file[meaning.path] = option
+        if not meaning.text().strip():
+            problems.append(f"{where}: {meaning.identifier} has no meaning text")
+        named = set()
+        for block in meaning.blocks:
+            for reference in REFERENCE.findall(" ".join(block[-1])):
+                if reference not in known:
+                    problems.append(f"{where}: the meaning of {meaning.identifier} names {reference}, "
+                                    "which is not a registered option")
+            if block[0] != "member":
+                continue
+            name = block[1]
+            if option.members is None or name not in option.members:
+                problems.append(f"{where}: the meaning of {meaning.identifier} explains {name}, "
+                                "which is not one of its members")
+            elif name in named:
+                problems.append(f"{where}: the meaning of {meaning.identifier} explains {name} twice")
+            elif not " ".join(block[-1]).strip():
+                problems.append(f"{where}: the meaning of {meaning.identifier} leaves {name} empty")
+            named.add(name)
+    for option in options:
+        if option.identifier not in found:
+            problems.append(f"{option.identifier} has no meaning")
+    same = {}
+    for identifier, meaning in found.items():
+        text = " ".join(meaning.text().split())
+        if text:
+            same.setdefault(text, []).append(identifier)
+    for identifiers in same.values():
+        if len(identifiers) > 1:
+            problems.append("the same meaning text for " + ", ".join(identifiers))
+    return found
+
+
+# ----------------------------------------------------------------------------------------------
+# The document
+
+
+def section_anchor(key):
+    for shared_key, anchor, _ in SHARED + [UNREAD]:
+        if key == shared_key:
+            return anchor
+    return "algorithm-" + key
+
+
+def reader_link(name):
+    if name == "(engine)":
+        return "[engine](#engine)"
+    if name == "(sizing)":
+        return "[node sizing](#node-sizing)"
+    return f"[{name}](#{section_anchor(name)})"
+
+
+def target(identifier):
+    tail = identifier[len(PREFIX):]
+    return section_anchor(tail) if tail in ALGORITHMS else identifier
+
+
+def linked(text):
+    """Meaning text as Markdown: identifiers in backticks become links, and a '<' outside code spans
+    is escaped so that a placeholder such as <path> shows instead of vanishing as a tag."""
+    out = []
+    for part in re.split(r"(`[^`]*`)", text):
+        if REFERENCE.fullmatch(part):
+            out.append(f"[{part}](#{target(part[1:-1])})")
+        elif part.startswith("`"):
+            out.append(part)
+        else:
+            out.append(part.replace("<", "&lt;"))
+    return "".join(out)
+
+
+def code(text):
+    return f"`{text}`" if text and text != "(none)" else (text or "")
+
+
+def render_option(option, meaning):
+    readers = [r for r in ["(engine)", "(sizing)"] + ALGORITHMS if r in option.readers]
+    out = [
+        f'<a id="{option.identifier}"></a>',
+        "",
+        f"### `{option.identifier}`",
+        "",
+        f"*Type* {code(option.kind)} · *default* {code(option.default)} · *targets* {option.targets} · "
+        f"*read by* {', '.join(reader_link(r) for r in readers) if readers else 'nothing'}",
+        "",
+    ]
+    if meaning is None:
+        out += ["*No meaning written yet.*", ""]
+        return out
+    in_list = False
+    for block in meaning.blocks:
+        if block[0] == "member":
+            out.append(f"- `{block[1]}`: {linked(' '.join(block[2]))}")
+            in_list = True
+        else:
+            if in_list:
+                out.append("")
+            out += [linked(" ".join(block[1])), ""]
+            in_list = False
+    if in_list:
+        out.append("")
+    return out
+
+
+def render(options, meanings):
+    sections = [(key, anchor, title) for key, anchor, title in SHARED]
+    sections += [(a, section_anchor(a), f"{TITLES[a]}: `{PREFIX}{a}`") for a in ALGORITHMS]
+    sections.append(UNREAD)
+    homed = {key: [o for o in options if o.home == key] for key, _, _ in sections}
     out = [
         "# Layout options",
         "",
-        "Every option of `ruv_layout_json`, as the option registry of the module holds it: the full",
-        "identifier, the value type (enumerations list their members), the default (none: the option has",
-        "no default and is unset unless given), the graph elements it may be set on, and the algorithms",
-        "whose code reads it (\"engine\" marks options that the engine reads for every algorithm).",
+        "Every option of `ruv_layout_json`: what it does, its value type (enumerations list their",
+        "members), its default, the graph elements it may be set on and the algorithms whose code reads it.",
+        "This file is written by `python3 scripts/gen_options_doc.py` from the option registry and the",
+        "meanings in `scripts/option_meanings/`; a test checks that it is up to date.",
         "",
-        "A key in `layoutOptions` is the full identifier or a suffix of it that starts after a `.` and",
-        "matches exactly one option; an ambiguous or unknown key, and a value that does not parse, are",
-        "dropped without a message. Use full identifiers.",
+        "## What holds for every option",
         "",
-        "This file is written by `python3 scripts/gen_options_doc.py`; a test checks that it is up to date.",
+        "- **Keys.** Options go into the `layoutOptions` object of the graph, a node, an edge, a port or a",
+        "  label (or into `properties` where an element has no `layoutOptions`). A key is the full",
+        "  identifier or a suffix of it that starts after a `.` and matches exactly one option",
+        "  (`spacing.nodeNode` works; `padding` and `direction` match two options each and set nothing).",
+        "  A key that matches no option or several is dropped without a message. Use full identifiers.",
+        "- **Values.** A value that does not parse for its option's type is dropped without a message, and",
+        "  the option keeps its default. `Boolean`: `true` or `false`, in any letter case. `Int`: a 32-bit",
+        "  integer written with digits only (`5.0` is not an integer and is dropped). `Double`: a JSON",
+        "  number or a decimal text. `Enum`: a member's name, exactly in upper case, or its position in the",
+        "  list counted from 0. `EnumSet`: member names separated by spaces or commas, optionally in square",
+        "  brackets (`\"[INSIDE, V_CENTER, H_CENTER]\"`); a JSON array is not accepted. `Object(margin)`:",
+        "  `\"[top=10, left=5, bottom=10, right=5]\"`; sides not named become 0, not their default.",
+        "  `Object(kvector)`: `\"(x, y)\"`. `Object(kvectorchain)`: the numbers of one or more points",
+        "  `\"(x1, y1, x2, y2)\"`. `Unparseable`: options the engine sets itself; no value given in JSON is",
+        "  ever accepted. `String`: any text.",
+        "- **Units.** Lengths (spacings, paddings, margins, positions) are in the units of the node sizes",
+        "  given in the graph.",
+        "- **Targets.** `parents` means the option is read on the node whose children are laid out (the",
+        "  graph's root for the top level); `nodes`, `edges`, `ports` and `labels` on the element itself.",
+        "- **Defaults.** The default column is the registry's; \"(none)\" means the option is unset unless",
+        "  given. Several algorithms read some core options with defaults of their own; the option's",
+        "  meaning names them.",
+        "- **Read by.** The algorithms whose code reads the option; \"engine\" marks options the layout",
+        "  engine reads for every level whatever its algorithm, \"node sizing\" those read where node sizes,",
+        "  ports and labels are computed for an algorithm. An option that nothing reads is accepted and",
+        "  stored, and written back in the output, but changes nothing.",
         "",
-        "| identifier | type | default | targets | read by |",
-        "|---|---|---|---|---|",
+        "## Index",
+        "",
+        "Options for every algorithm:",
+        "",
     ]
-    for identifier, kind, targets, default in rows:
-        names = found[identifier]
-        listed = ["engine"] if "(engine)" in names else []
-        listed += ["node sizing"] if "(sizing)" in names else []
-        listed += [a for a in ALGORITHMS if a in names]
-        out.append(f"| `{identifier}` | {cell(kind)} | {cell(default)} | {cell(targets)} | {', '.join(listed)} |")
+    for key, anchor, title in SHARED:
+        out.append(f"- [{title}](#{anchor}) ({len(homed[key])})")
+    out += ["", "Options of one algorithm, and links to the shared options it reads:", ""]
+    for a in ALGORITHMS:
+        out.append(f"- [{TITLES[a]}](#{section_anchor(a)}) ({len(homed[a])})")
+    out += [
+        "",
+        f"- [{UNREAD[2]}](#{UNREAD[1]}) ({len(homed[UNREAD[0]])})",
+        "- [All options from A to Z](#all-options)",
+        "",
+    ]
+    for key, anchor, title in sections:
+        out += [f'<a id="{anchor}"></a>', "", f"## {title}", ""]
+        if key in ALGORITHMS:
+            elsewhere = [o for o in options if key in o.readers and o.home != key]
+            if elsewhere:
+                out += ["Also read by this algorithm, described elsewhere: " +
+                        ", ".join(f"[`{o.identifier}`](#{o.identifier})" for o in elsewhere) + ".", ""]
+        for option in homed[key]:
+            out += render_option(option, meanings.get(option.identifier))
+    out += ['<a id="all-options"></a>', "", "## All options from A to Z", "", "| option | section |", "|---|---|"]
+    titles = {key: title for key, _, title in SHARED + [UNREAD]} | TITLES
+    for option in sorted(options, key=lambda o: (o.identifier.lower(), o.identifier)):
+        out.append(f"| [`{option.identifier}`](#{option.identifier}) | "
+                   f"[{titles[option.home]}](#{section_anchor(option.home)}) |")
     return "\n".join(out) + "\n"
 
 
 def main(argv):
-    text = render()
-    if "--check" in argv:
-        current = open(DOC, encoding="utf-8").read() if os.path.exists(DOC) else ""
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--check", action="store_true", help="fail when the document is out of date or wrong")
+    parser.add_argument("--meanings", default=MEANINGS, help="the folder of the meanings")
+    parser.add_argument("--doc", default=DOC, help="the document to write or check")
+    args = parser.parse_args(argv)
+
+    problems = []
+    options = read_registry()
+    find_readers(options)
+    place(options)
+    meanings = check_meanings(options, read_meanings(args.meanings, problems), problems)
+    text = render(options, meanings)
+    if args.check:
+        current = open(args.doc, encoding="utf-8").read() if os.path.exists(args.doc) else ""
         if current != text:
-            print("docs/options.md is out of date: run python3 scripts/gen_options_doc.py", file=sys.stderr)
-            return 1
-        return 0
-    os.makedirs(os.path.dirname(DOC), exist_ok=True)
-    with open(DOC, "w", encoding="utf-8") as f:
-        f.write(text)
-    return 0
+            problems.append(f"{os.path.relpath(args.doc, TOP)} is out of date: run python3 scripts/gen_options_doc.py")
+    else:
+        os.makedirs(os.path.dirname(os.path.abspath(args.doc)), exist_ok=True)
+        with open(args.doc, "w", encoding="utf-8") as f:
+            f.write(text)
+    for problem in problems:
+        print(problem, file=sys.stderr)
+    if problems:
+        print(f"{len(problems)} problem(s) in the option meanings or docs/options.md", file=sys.stderr)
+    return 1 if problems else 0
 
 
 if __name__ == "__main__":
