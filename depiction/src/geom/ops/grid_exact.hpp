@@ -46,6 +46,13 @@ inline long long cross_small(const ClipperLib::IntPoint& o, const ClipperLib::In
     return (a.X - o.X) * (b.Y - o.Y) - (a.Y - o.Y) * (b.X - o.X);
 }
 
+// a / b rounded to the nearest integer, halves away from zero (b != 0).
+inline __int128 rounded_quotient(__int128 a, __int128 b) {
+    if (b < 0) a = -a, b = -b;
+    const __int128 half = b / 2;
+    return a >= 0 ? (a + half) / b : -((-a + half) / b);
+}
+
 inline int sign(__int128 v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 inline int orientation(const ClipperLib::IntPoint& o, const ClipperLib::IntPoint& a,

@@ -10,9 +10,13 @@
 // play no part: the general overlay is right about the boundaries but, where rings touch, may
 // mark a ring that bounds a filled piece as a hole, or wind a filled piece clockwise.
 //
-// Where the overlay's rings are tangled (a ring passes three times through a point or twice along
-// an edge), rings may not nest so neatly; all edges are then taken together as a plane graph and
-// its faces, filled by parity, become the rings.
+// Where the rings are not a clean boundary (a ring passes three times through a point or twice
+// along an edge, rings cross, touch themselves or run along one another, as the grid's rounding
+// of the points an overlay makes may leave them), all edges are snap rounded together and the
+// faces of the plane graph they make, filled by parity, become the rings. The polygons given back
+// are then always clean: no ring crosses or touches itself, no two rings share a stretch of an
+// edge (a hole along its exterior becomes a notch in it, pieces joined along an edge one piece),
+// and rings meet only at single points, where they touch.
 #pragma once
 
 #include <cstddef>
@@ -97,14 +101,14 @@ public:
     // The polygons: each an exterior followed by its holes, exteriors in the order of the rings
     // and each polygon's holes too. Exteriors turn with a positive area on the grid and holes with
     // a negative one, the other way round when `mirrored` (the grid has x and y swapped). When a
-    // tangled ring was added, the rings are first replaced by the faces that all their edges bound
-    // where the rings wind an odd number of times; edges that the grid's rounding left crossing
-    // are first bent to a corner at their crossing, rounded to the grid.
+    // tangled ring was added, or the rings are not a clean boundary, the rings are first replaced
+    // by the faces that all their edges, snap rounded, bound where the rings wind an odd number
+    // of times.
     std::vector<std::vector<RingRef>> polygons(bool mirrored);
 
 private:
-    // Replaces the rings by the faces their edges bound (see polygons).
-    void untangle();
+    // Replaces the rings by the faces that their edges, snap rounded, bound (see polygons).
+    void redraw();
     // Adds a ring's loops with their facts.
     void keep_loops(ClipperLib::Paths loops, std::span<const RingFacts> facts);
 

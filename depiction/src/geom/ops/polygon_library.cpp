@@ -35,9 +35,11 @@ using output_rings::without_collinear;
 constexpr double MAX_COORDINATE = 0x1p500;
 // Grid steps across the larger side of the bounding box, as a power of two.
 constexpr int GRID_BITS = 30;
-// The grid is never finer than 2^-62 of the largest coordinate magnitude (beyond double
-// resolution anyway), which keeps the origin's step count within 64 bits.
-constexpr int MAGNITUDE_BITS = 62;
+// The grid is never finer than the spacing of doubles at the largest coordinate magnitude: with
+// its origin on the grid too, every grid point within that magnitude is then a double, so the
+// rings found on the grid come out unchanged (far from the origin, where doubles are coarser than
+// 2^-30 of the box, the grid is coarser too).
+constexpr int MAGNITUDE_BITS = 53;
 constexpr double PI = 3.141592653589793;
 // Inputs with fewer points are swept along y whatever their shape.
 constexpr std::size_t MIN_POINTS_TO_TRANSPOSE = 64;
