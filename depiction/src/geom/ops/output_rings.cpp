@@ -331,6 +331,96 @@ std::optional<Path> with_touches_as_corners(const Path& ring) {
     return with_points(ring, 0, found, touch);
 }
 
+// Where two edges of the rings cross, each passing through the inside of the other (rather than
+// meeting at a corner or along a stretch): the crossings rounded to the grid, sorted, without
+// repeats. Edges are swept along x.
+std::vector<IntPoint> crossings(std::span<const Path> rings) {
+    const std::vector<Span> spans = spans_of(rings);
+    std::vector<IntPoint> found;
+    std::vector<const Span*> open;
+    for (const Span& span : spans) {
+        const IntPoint& a = end_of(rings, span, false);
+        const IntPoint& b = end_of(rings, span, true);
+        std::size_t kept = 0;
+        for (const Span* other : open) {
+            if (other->xmax < span.xmin) continue;  // ends before this one starts: done with it
+            open[kept++] = other;
+            if (other->ymax < span.ymin || span.ymax < other->ymin) continue;  // apart in y: no crossing
+            const IntPoint& c = end_of(rings, *other, false);
+            const IntPoint& d = end_of(rings, *other, true);
+            if (grid_exact::orientation(a, b, c) * grid_exact::orientation(a, b, d) >= 0 ||
+                grid_exact::orientation(c, d, a) * grid_exact::orientation(c, d, b) >= 0) {
+                continue;
+            }
+            // a + (b - a) t with t = ((c - a) x (d - c)) / ((b - a) x (d - c)).
+            const __int128 dx = static_cast<__int128>(d.X) - c.X;
+            const __int128 dy = static_cast<__int128>(d.Y) - c.Y;
+            const __int128 ex = static_cast<__int128>(b.X) - a.X;
+            const __int128 ey = static_cast<__int128>(b.Y) - a.Y;
+            const __int128 num = (static_cast<__int128>(c.X) - a.X) * dy - (static_cast<__int128>(c.Y) - a.Y) * dx;
+            const __int128 den = ex * dy - ey * dx;
+            found.push_back({a.X + static_cast<cInt>(grid_exact::rounded_quotient(ex * num, den)),
+                             a.Y + static_cast<cInt>(grid_exact::rounded_quotient(ey * num, den))});
+        }
+        open.resize(kept);
+        open.push_back(&span);
+    }
+    std::sort(found.begin(), found.end(), Before{});
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+// True when the edge from a to b meets the unit square round the grid point p (its sides half a
+// step from p, included): the square's corners do not all lie strictly on one side of the edge's
+// line, and the boxes meet. Exact, at twice the size.
+bool passes_through_pixel(const IntPoint& a, const IntPoint& b, const IntPoint& p) {
+    const __int128 px = static_cast<__int128>(p.X) * 2;
+    const __int128 py = static_cast<__int128>(p.Y) * 2;
+    const __int128 ax = static_cast<__int128>(a.X) * 2;
+    const __int128 ay = static_cast<__int128>(a.Y) * 2;
+    const __int128 bx = static_cast<__int128>(b.X) * 2;
+    const __int128 by = static_cast<__int128>(b.Y) * 2;
+    if (std::max(ax, bx) < px - 1 || std::min(ax, bx) > px + 1 || std::max(ay, by) < py - 1 ||
+        std::min(ay, by) > py + 1) {
+        return false;
+    }
+    int below = 0;
+    int above = 0;
+    for (const int sx : {-1, 1}) {
+        for (const int sy : {-1, 1}) {
+            const __int128 side = (bx - ax) * (py + sy - ay) - (by - ay) * (px + sx - ax);
+            below += side < 0;
+            above += side > 0;
+        }
+    }
+    return below < 4 && above < 4;
+}
+
+// Each edge of the rings that passes through the unit square round one of the points (sorted by
+// x) gets that point as a corner: snap rounding, which bends edges to the rounded crossings they
+// pass near. Edges are swept along x against the points.
+std::vector<Touch> snaps(std::span<const Path> rings, const std::vector<IntPoint>& points) {
+    const std::vector<Span> spans = spans_of(rings);
+    std::vector<Touch> found;
+    std::vector<const Span*> open;
+    std::size_t next = 0;
+    for (const IntPoint& p : points) {
+        while (next < spans.size() && spans[next].xmin <= p.X + 1) open.push_back(&spans[next++]);
+        std::size_t kept = 0;
+        for (const Span* span : open) {
+            if (span->xmax < p.X - 1) continue;  // ends before this point's square: done with it
+            open[kept++] = span;
+            const IntPoint& a = end_of(rings, *span, false);
+            const IntPoint& b = end_of(rings, *span, true);
+            if (p == a || p == b || !passes_through_pixel(a, b, p)) continue;
+            found.push_back({span->ring, span->edge, p});
+        }
+        open.resize(kept);
+    }
+    sort_along(rings, found);
+    return found;
+}
+
 // True when the ring passes three times or more through one point, or twice along one edge
 // (either way): its loops, split where it passes a point twice, may then cross one another.
 bool is_tangled(const Path& ring) {
@@ -702,6 +792,46 @@ void Collector::add(Path ring) {
     facts_.push_back(facts);
 }
 
+// The rings with the points added to their edges.
+Paths with_points_added(Paths rings, const std::vector<Touch>& found) {
+    std::size_t touch = 0;
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+        if (touch < found.size() && found[touch].ring == r) {
+            rings[r] = with_points(rings[r], static_cast<std::uint32_t>(r), found, touch);
+        }
+    }
+    return rings;
+}
+
+// Rounds of crossings made corners before the rings are left as they are.
+constexpr int MAX_SNAP_ROUNDS = 8;
+
+void Collector::untangle() {
+    // Every ring's edges at once, each corner inside an edge made a corner of it too, and each
+    // crossing that the grid's rounding left rounded to the grid and made a corner of every edge
+    // that passes within half a step of it (snap rounding; bending edges may make new crossings
+    // nearby, so this goes round a few times): the faces that the edges then bound replace the
+    // rings.
+    Paths rings = loops_;
+    for (int round = 0;; ++round) {
+        const std::vector<Touch> on_edges = touches(rings);
+        rings = with_points_added(std::move(rings), on_edges);
+        const std::vector<IntPoint> crossing = crossings(rings);
+        if (crossing.empty()) break;
+        if (round == MAX_SNAP_ROUNDS) return;
+        const std::vector<Touch> bent = snaps(rings, crossing);
+        rings = with_points_added(std::move(rings), bent);
+    }
+    loops_.clear();
+    facts_.clear();
+    // The faces' rings meet only at corners, and no two of their edges cross (save where the
+    // corners added last bent edges across others: the faces are then redrawn).
+    const bool touching = touching_;
+    touching_ = false;
+    for (Path& face : parity_faces(rings)) add(std::move(face));
+    touching_ = touching;
+}
+
 // Rounds of redrawing before the rings are left as they are (one is enough: the faces of snap
 // rounded rings form a clean boundary).
 constexpr int MAX_REDRAWS = 2;
@@ -733,7 +863,7 @@ void Collector::keep_loops(Paths loops, std::span<const RingFacts> facts) {
 
 std::vector<std::vector<Collector::RingRef>> Collector::polygons(bool mirrored) {
     if (tangled_) {
-        redraw();
+        untangle();
         tangled_ = false;
     }
     // Rings that cross, touch themselves or run along one another (the grid rounds the points an

@@ -107,6 +107,9 @@ public:
     std::vector<std::vector<RingRef>> polygons(bool mirrored);
 
 private:
+    // Replaces the rings by the faces their edges bound, after adding each corner that lies inside
+    // an edge, and each crossing rounded to the grid, to the edges that pass through it.
+    void untangle();
     // Replaces the rings by the faces that their edges, snap rounded, bound (see polygons).
     void redraw();
     // Adds a ring's loops with their facts.
