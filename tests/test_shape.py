@@ -544,3 +544,109 @@ def test_buffer_out_and_back_stays_within_the_arc_tolerance(shape, d):
     tolerance = d * (1 - math.cos(theta / 2))
     grid = 1e-6 * max(1.0, *(abs(v) for v in shape.buffer(d).bounds))
     assert shape.xor(back).area <= perimeter(shape) * (tolerance + grid)
+
+
+# --- Measures far from the origin, offsets far larger than their shape ---------------------------------
+
+def shape_repro(name):
+    with open(os.path.join(os.path.dirname(__file__), "data", "shape_repro", name)) as f:
+        return json.load(f)
+
+
+def rings_area(shape):
+    """The exact area of the rings that polygons() returns."""
+    return abs(sum(signed_area(ring) for exterior, holes in shape.polygons() for ring in [exterior] + holes))
+
+
+AREA_FAR = shape_repro("area_property_far_from_origin.json")
+BUFFER_FAR = shape_repro("buffer_large_distance_returns_empty.json")
+
+
+@pytest.mark.parametrize("offset", [0.0, 1e5] + [case["offset"] for case in AREA_FAR["observed"]] + [-3e13, 1e15])
+def test_area_is_right_far_from_the_origin(offset):
+    o = offset
+    unit = Shape.from_ring(square(o, o, 1))
+    holed = Shape.from_contours_evenodd([square(o, o, 10), square(o + 4, o + 4, 2)])
+    two = Shape.from_ring(square(o, o, 2)).union(Shape.from_ring(square(o + 1, o + 1, 2)))
+    for shape, area in ((unit, 1.0), (holed, 96.0), (two, 7.0)):
+        assert shape.area == pytest.approx(area, rel=1e-9)
+        assert shape.area == pytest.approx(float(rings_area(shape)), rel=1e-9)
+    # Moved there after it was made, too.
+    assert Shape.from_ring(square(0, 0, 1)).translate(o, -o).area == pytest.approx(1.0, rel=1e-9)
+
+
+def test_area_of_a_small_triangle_far_from_the_origin():
+    triangle = AREA_FAR["triangle"]
+    shape = Shape.from_ring([tuple(p) for p in triangle["points"]])
+    assert shape.area == pytest.approx(float(rings_area(shape)), rel=1e-9)
+    assert shape.area == pytest.approx(triangle["area_of_returned_rings"], rel=1e-9)
+
+
+def rounded_square_area(d):
+    """The unit square grown by d with two arc steps per corner (as shapely's quad_segs=2)."""
+    return 1 + 4 * d + 2 * math.sqrt(2) * d * d
+
+
+LARGE_DISTANCES = sorted(float(d) for d in BUFFER_FAR["observed"]) + [1073741823.499, 1073741823.5, 3e150]
+
+
+@pytest.mark.parametrize("d", LARGE_DISTANCES)
+def test_buffers_far_larger_than_their_shape(d):
+    unit = Shape.from_ring(square(0, 0, 1))
+    expected = BUFFER_FAR["observed"].get(repr(d), {}).get("shapely_area", rounded_square_area(d))
+    for grown in (unit.buffer(d), unit.halo(d)):
+        assert grown.area == pytest.approx(expected, rel=1e-6)
+        assert grown.contains(0.5, 0.5) and grown.contains(0.5 - d * 0.99, 0.5)
+        assert_library_output(grown)
+
+
+def test_a_small_square_buffered_by_ten_billion_times_its_size():
+    small = Shape.from_ring(square(0, 0, 1e-3))
+    assert small.buffer(1e7).area == pytest.approx(2 * math.sqrt(2) * 1e14, rel=1e-6)
+
+
+def test_buffers_that_shrink_a_shape_away_and_the_limit_of_growing():
+    unit = Shape.from_ring(square(0, 0, 1))
+    for d in (-0.6, -2.0, -1e12, -1e300):
+        assert unit.buffer(d).is_empty
+    assert unit.halo(-1.0).is_empty
+    for call in (lambda: unit.buffer(1e151), lambda: unit.halo(1e300),
+                 lambda: Shape.polyline_buffer([(0, 0), (1, 0), (1, 1)], 1e200)):
+        raises_abort(call, "Invalid offset bounds")
+        with pytest.raises(BaseException, match=r"2\^500"):
+            call()
+
+
+def test_a_small_polygon_beside_a_large_one_keeps_its_buffer():
+    # On the grid of an offset by 1000 the small square is finer than a step.
+    shape = Shape.from_contours_evenodd([square(0, 0, 1), square(10, 10, 1e-7)])
+    grown = shape.buffer(1000.0)
+    assert grown.contains(10 + 990.0, 10.0)
+    assert not Shape.from_ring(square(0, 0, 1)).buffer(1000.0).contains(10 + 990.0, 10.0)
+
+
+@pytest.mark.parametrize("d", [0.3, 1.0, 5.0, 18.048776193537293, 100.0])
+def test_buffers_of_a_sliver_round_both_tips(d):
+    sliver = [(11.885856313707762, -8.321127380216673), (47.98340870078235, -5.493028933825258),
+              (20.774390907972528, -7.6247463492791185)]
+    shape = Shape.from_ring(sliver)
+    length = math.dist(sliver[0], sliver[1])
+    theta = min(max(0.35 * d, 0.25), math.pi / 4)
+    inner = d * math.cos(theta / 2)  # the arcs' chords lie within their step's sag of the circle
+    for grown in (shape.buffer(d), shape.halo(d)):
+        assert 2 * length * inner + math.pi * inner * inner <= grown.area <= 2 * length * d + math.pi * d * d
+        assert grown.contains(sliver[0][0] - 0.9 * inner, sliver[0][1])
+        assert grown.contains(sliver[1][0] + 0.9 * inner, sliver[1][1])
+
+
+def test_a_hole_finer_than_the_grid_of_a_shrinking_offset_grows():
+    # The hole is one step of its square's grid high: on the grid of the offset (whose box, larger
+    # by the distance, has twice the step) it has no area. Shrunk by 1, the square keeps
+    # [1, 6] x [2, 6].
+    step = 2.0 ** -27
+    shape = Shape.from_contours_evenodd([square(0, 0, 7), [(1, 1), (6, 1), (3.5, 1 + step)]])
+    assert shape.has_holes
+    shrunk = shape.buffer(-1.0)
+    assert shrunk.area == pytest.approx(20.0, abs=0.05)
+    assert not shrunk.contains(3.5, 1.5)
+    assert_library_output(shrunk)

@@ -104,13 +104,22 @@ void include_shape(Box& box, const Shape& shape, const char* prefix) {
     }
 }
 
-// Grows the box by `margin` on every side, refusing a margin or an extent that is not finite.
-void grow_box(Box& box, double margin, const char* prefix) {
+// Grows the box by |dist| on every side, refusing a distance or an extent that is not finite,
+// and an outward offset that would reach beyond the coordinates the library takes (its result
+// could not be used again).
+void grow_box(Box& box, double dist, const char* prefix) {
+    const double margin = std::fabs(dist);
     const double grown[4] = {box.xmin - margin, box.ymin - margin, box.xmax + margin,
                              box.ymax + margin};
     if (!std::isfinite(margin) || !std::isfinite(grown[2] - grown[0]) ||
         !std::isfinite(grown[3] - grown[1])) {
         refuse(prefix, "offset by " + number_text(margin) + " has an extent that is not finite");
+    }
+    for (const double side : grown) {
+        if (dist > 0.0 && !(std::fabs(side) <= MAX_COORDINATE)) {
+            refuse(prefix, "offset by " + number_text(margin) +
+                               " reaches beyond 2^500 in magnitude, the largest coordinate taken");
+        }
     }
     box = {grown[0], grown[1], grown[2], grown[3]};
 }
@@ -656,14 +665,12 @@ bool boxes_apart(std::span<const Polygon> polygons) {
 
 }  // namespace
 
-std::vector<Polygon> offset(const Shape& shape, double dist, double theta, bool normal) {
-    Box box;
-    include_shape(box, shape, OFFSET_BOUNDS);
-    if (!box.has_points()) return {};
-    grow_box(box, std::fabs(dist), OFFSET_BOUNDS);
-    Grid grid(box);
-    const offset_contours::ArcSteps steps = arc_steps(grid.grid_length(dist), theta);
-    if (normal && dist > 0.0) {
+namespace {
+
+// The offset of a shape on its grid (see offset).
+std::vector<Polygon> offset_on_grid(const Shape& shape, const offset_contours::ArcSteps& steps,
+                                    const Grid& grid, bool normal) {
+    if (normal && steps.delta > 0.0) {
         // Polygons that grow apart from one another are the offset as they are; otherwise their
         // grown pieces are united.
         std::vector<Polygon> pieces = grown_pieces(shape, steps, grid);
@@ -672,16 +679,128 @@ std::vector<Polygon> offset(const Shape& shape, double dist, double theta, bool 
     }
     Paths paths;
     grid.add_shape(paths, shape);
-    return resolve_offset(offset_contours::closed(paths, steps), grid);
+    Grid own = grid;  // the overlay may choose its own sweep
+    return resolve_offset(offset_contours::closed(paths, steps), own);
+}
+
+// Rings that lose their area on the offset's grid: its steps are fitted to the grown box, so a
+// ring thinner than a step (a small shape offset by far more than its size, or a sliver) may
+// come out on it without area or turned the wrong way, and its outline would then be lost or
+// wrong. Such rings are taken as what they are at that precision: the closed polyline of their
+// points.
+struct CollapsedRings {
+    Shape kept;       // the polygons without them (a polygon whose exterior collapsed is left out)
+    Paths exteriors;  // collapsed exteriors, closed polylines on the grid
+    Paths holes;      // collapsed holes of kept polygons, likewise
+};
+
+std::optional<CollapsedRings> collapsed_rings(const Shape& shape, const Grid& grid) {
+    // Exteriors turn counter-clockwise, holes clockwise (as in every shape the library made;
+    // moves keep the turn).
+    const auto collapsed = [&](const Ring& ring, bool exterior, Path& path) {
+        path = grid.to_path(ring);
+        const __int128 area = twice_area(path);
+        return exterior ? area <= 0 : area >= 0;
+    };
+    const auto closed_polyline = [](Path path) {
+        path.push_back(path.front());
+        return path;
+    };
+    std::optional<CollapsedRings> found;
+    std::vector<Polygon> kept;
+    Path path;
+    for (std::size_t k = 0; k < shape.polygons().size(); ++k) {
+        const Polygon& polygon = shape.polygons()[k];
+        if (polygon.empty() || polygon.front().size() < 3) continue;
+        if (collapsed(polygon.front(), true, path)) {
+            if (!found) {
+                found.emplace();
+                kept.assign(shape.polygons().begin(), shape.polygons().begin() + static_cast<std::ptrdiff_t>(k));
+            }
+            found->exteriors.push_back(closed_polyline(std::move(path)));
+            continue;
+        }
+        Polygon own;
+        for (std::size_t j = 1; j < polygon.size(); ++j) {
+            if (polygon[j].size() < 3 || !collapsed(polygon[j], false, path)) continue;
+            if (!found) {
+                found.emplace();
+                kept.assign(shape.polygons().begin(), shape.polygons().begin() + static_cast<std::ptrdiff_t>(k));
+            }
+            if (own.empty()) own.assign(polygon.begin(), polygon.begin() + static_cast<std::ptrdiff_t>(j));
+            found->holes.push_back(closed_polyline(std::move(path)));
+            path = Path();
+        }
+        if (!found) continue;
+        if (own.empty()) {
+            kept.push_back(polygon);
+        } else {
+            // The holes after the first collapsed one that did not collapse.
+            for (std::size_t j = own.size() + 1; j < polygon.size(); ++j) {
+                if (polygon[j].size() >= 3 && !collapsed(polygon[j], false, path)) own.push_back(polygon[j]);
+            }
+            kept.push_back(std::move(own));
+        }
+    }
+    if (found) found->kept = Shape(std::move(kept));
+    return found;
+}
+
+// The outlines of the closed polylines, each resolved, as polygons.
+std::vector<Polygon> strokes(const Paths& polylines, const offset_contours::ArcSteps& steps, const Grid& grid) {
+    std::vector<Polygon> pieces;
+    for (const Path& polyline : polylines) {
+        Grid own = grid;
+        for (Polygon& piece : resolve_offset(offset_contours::open_round(polyline, steps), own)) {
+            pieces.push_back(std::move(piece));
+        }
+    }
+    return pieces;
+}
+
+// The offset of a shape some of whose rings collapsed on the grid. Growing, a collapsed exterior
+// gives the stroke of its polyline and a collapsed hole is filled; shrinking, a collapsed
+// exterior vanishes and a collapsed hole cuts the stroke of its polyline out of the rest.
+std::vector<Polygon> offset_with_collapsed(const CollapsedRings& collapsed,
+                                           const offset_contours::ArcSteps& steps,
+                                           const Grid& grid, bool normal) {
+    std::vector<Polygon> rest = offset_on_grid(collapsed.kept, steps, grid, normal);
+    if (steps.delta > 0.0) {
+        for (Polygon& piece : strokes(collapsed.exteriors, steps, grid)) rest.push_back(std::move(piece));
+        if (boxes_apart(rest)) return rest;
+        return unite(rest);
+    }
+    if (rest.empty() || collapsed.holes.empty()) return rest;
+    const offset_contours::ArcSteps grow{-steps.delta, steps.theta};
+    return overlay(Overlay::DIFFERENCE, Shape(std::move(rest)), Shape(strokes(collapsed.holes, grow, grid)));
+}
+
+}  // namespace
+
+std::vector<Polygon> offset(const Shape& shape, double dist, double theta, bool normal) {
+    Box box;
+    include_shape(box, shape, OFFSET_BOUNDS);
+    if (!box.has_points()) return {};
+    grow_box(box, dist, OFFSET_BOUNDS);
+    const Grid grid(box);
+    const offset_contours::ArcSteps steps = arc_steps(grid.grid_length(dist), theta);
+    if (std::optional<CollapsedRings> collapsed = collapsed_rings(shape, grid)) {
+        return offset_with_collapsed(*collapsed, steps, grid, normal);
+    }
+    return offset_on_grid(shape, steps, grid, normal);
 }
 
 std::vector<Polygon> offset_pieces(const Shape& shape, double dist, double theta) {
     Box box;
     include_shape(box, shape, OFFSET_BOUNDS);
     if (!box.has_points()) return {};
-    grow_box(box, std::fabs(dist), OFFSET_BOUNDS);
+    grow_box(box, dist, OFFSET_BOUNDS);
     const Grid grid(box);
-    return grown_pieces(shape, arc_steps(grid.grid_length(dist), theta), grid, true);
+    const offset_contours::ArcSteps steps = arc_steps(grid.grid_length(dist), theta);
+    if (std::optional<CollapsedRings> collapsed = collapsed_rings(shape, grid)) {
+        return offset_with_collapsed(*collapsed, steps, grid, true);
+    }
+    return grown_pieces(shape, steps, grid, true);
 }
 
 std::vector<Polygon> stroke(std::span<const Point> polyline, double width, double theta) {
@@ -689,7 +808,7 @@ std::vector<Polygon> stroke(std::span<const Point> polyline, double width, doubl
     include_points(box, polyline, OFFSET_BOUNDS);
     if (!box.has_points()) return {};
     const double half_width = width * 0.5;
-    grow_box(box, std::fabs(half_width), OFFSET_BOUNDS);
+    grow_box(box, half_width, OFFSET_BOUNDS);
     Grid grid(box);
     bool detoured = false;
     Paths outline = offset_contours::open_round(

@@ -29,11 +29,19 @@ double stroke_arc_step(double radius) {
     return std::min(std::max(0.2 * r, PI / 100.0), PI / 4.0);
 }
 
+// The shoelace sum taken relative to the ring's first point: the products then have the size of
+// the ring rather than of its distance from the origin, so the sum does not cancel far away.
 double ring_area(const Ring& ring) {
     const std::size_t n = ring.size();
+    if (n == 0) return 0.0;
+    const Point& o = ring.front();
     double sum = 0.0;
     for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
-        sum += ring[prev].x * ring[i].y - ring[i].x * ring[prev].y;
+        const double ax = ring[prev].x - o.x;
+        const double ay = ring[prev].y - o.y;
+        const double bx = ring[i].x - o.x;
+        const double by = ring[i].y - o.y;
+        sum += ax * by - bx * ay;
     }
     return 0.5 * sum;
 }
