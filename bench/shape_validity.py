@@ -577,6 +577,8 @@ def inside_ring(p, ring):
     n = len(ring)
     for i in range(n):
         a, b = ring[i - 1], ring[i]
+        if b == p:
+            return 0  # a corner (the test below misses one at a peak or a trough of the ring)
         if (a[1] > p[1]) == (b[1] > p[1]):
             if a[1] == p[1] == b[1] and within(a, b, p):
                 return 0
@@ -706,6 +708,13 @@ def ring_faults(polygons):
     def side_of(r, s):
         for p in rings[r]:
             where = inside_ring(p, rings[s])
+            if where:
+                return where
+        # Every corner on the other ring: the middle of an edge tells (at twice the size).
+        doubled = [(2 * x, 2 * y) for x, y in rings[s]]
+        ring = rings[r]
+        for a, b in zip(ring, ring[1:] + ring[:1]):
+            where = inside_ring((a[0] + b[0], a[1] + b[1]), doubled)
             if where:
                 return where
         return 0
