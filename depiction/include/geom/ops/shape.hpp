@@ -76,6 +76,10 @@ public:
     // counter-clockwise, holes clockwise, simple rings); different polygons may overlap. The same
     // region as Shape(pieces).simplify(), found along the boundaries when they cross cleanly.
     static Shape union_of(std::span<const Polygon> pieces);
+    // The same union for drawing only (as path text): its rings are left as the grid's rounding
+    // leaves them, which may cross or touch within one step of the library's grid, so it is not
+    // to be handed out as a shape.
+    static Shape union_to_draw(std::span<const Polygon> pieces);
 
     // --- Offsets -------------------------------------------------------------------------------
     // Every boundary moved by dist away from the filled area (towards it when negative), with

@@ -869,7 +869,7 @@ std::vector<std::vector<Collector::RingRef>> Collector::polygons(bool mirrored) 
     // Rings that cross, touch themselves or run along one another (the grid rounds the points an
     // overlay makes, which may carry a corner across an edge) are redrawn.
     std::vector<std::uint8_t> cancelled = twins(loops_, facts_);
-    for (int round = 0; round < MAX_REDRAWS && !rings_touch_cleanly(loops_, cancelled); ++round) {
+    for (int round = 0; mend_ && round < MAX_REDRAWS && !rings_touch_cleanly(loops_, cancelled); ++round) {
         redraw();
         cancelled = twins(loops_, facts_);
     }

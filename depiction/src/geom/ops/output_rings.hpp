@@ -80,8 +80,10 @@ class Collector {
 public:
     // `touching` tells that the rings may touch themselves or one another with a corner inside an
     // edge, or run twice along one stretch, as the general overlay may leave them; the boundary
-    // tracer makes every place where rings meet a corner of both.
-    explicit Collector(bool touching) : touching_(touching) {}
+    // tracer makes every place where rings meet a corner of both. Without `mend`, rings that are
+    // not a clean boundary (other than tangled ones) are left as they are: for rings that are
+    // only drawn, whose defects lie within a grid step.
+    explicit Collector(bool touching, bool mend = true) : touching_(touching), mend_(mend) {}
 
     // One ring as the overlay gives it. It is cleaned; a ring without area is left out. A ring
     // that passes more than once through one point, or touches itself (a corner inside another
@@ -121,6 +123,7 @@ private:
     std::vector<RingFacts> facts_;
     std::vector<std::uint32_t> scratch_;
     bool touching_;
+    bool mend_;
     // True once a tangled ring was added.
     bool tangled_ = false;
 };

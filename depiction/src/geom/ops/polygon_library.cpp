@@ -313,8 +313,8 @@ Ring output_ring(const Path& contour, bool exterior, const Grid& grid) {
 // the rings nest, not from the tree's marks (see output_rings); a ring that touches itself is
 // split at the touch, as the pieces that only touch are separate polygons (or a hole that touches
 // its exterior).
-std::vector<Polygon> polygons_of(PolyTree& tree, const Grid& grid) {
-    output_rings::Collector rings(true);
+std::vector<Polygon> polygons_of(PolyTree& tree, const Grid& grid, Use use = Use::SHAPE) {
+    output_rings::Collector rings(true, use == Use::SHAPE);
     for (PolyNode* node = tree.GetFirst(); node != nullptr; node = node->GetNext()) {
         if (!node->IsOpen()) rings.add(std::move(node->Contour));
     }
@@ -348,10 +348,10 @@ bool run_overlay(ClipperLib::ClipType type, const Paths& subject, const Paths& c
 }
 
 std::vector<Polygon> execute(ClipperLib::ClipType type, const Paths& subject, const Paths& clip,
-                             ClipperLib::PolyFillType fill, const Grid& grid) {
+                             ClipperLib::PolyFillType fill, const Grid& grid, Use use = Use::SHAPE) {
     PolyTree tree;
     if (!run_overlay(type, subject, clip, fill, tree, "polygon overlay failed", ADAPTER_BOUNDS)) return {};
-    return polygons_of(tree, grid);
+    return polygons_of(tree, grid, use);
 }
 
 // The outline of an offset resolved by the overlay that keeps where it winds positively (on
@@ -440,8 +440,8 @@ struct GridPieces {
 
 // The traced polygons in output form, their roles checked as the overlay's are (see
 // polygons_of): the tracer rounds its crossings to the grid too.
-std::vector<Polygon> grid_polygons(std::vector<Paths> traced, const Grid& grid) {
-    output_rings::Collector rings(false);
+std::vector<Polygon> grid_polygons(std::vector<Paths> traced, const Grid& grid, Use use = Use::SHAPE) {
+    output_rings::Collector rings(false, use == Use::SHAPE);
     for (Paths& polygon : traced) {
         for (Path& ring : polygon) rings.add(std::move(ring));
     }
@@ -450,7 +450,7 @@ std::vector<Polygon> grid_polygons(std::vector<Paths> traced, const Grid& grid) 
 
 }  // namespace
 
-std::vector<Polygon> unite(std::span<const Polygon> pieces) {
+std::vector<Polygon> unite(std::span<const Polygon> pieces, Use use) {
     Box box;
     for (const Polygon& polygon : pieces) {
         for (const Ring& ring : polygon) include_points(box, ring, ADAPTER_BOUNDS);
@@ -462,11 +462,11 @@ std::vector<Polygon> unite(std::span<const Polygon> pieces) {
     if (on_grid.rings.empty()) return {};
     if (on_grid.traceable) {
         if (std::optional<std::vector<Paths>> traced = piece_union::unite(on_grid.rings, on_grid.first)) {
-            return grid_polygons(std::move(*traced), grid);
+            return grid_polygons(std::move(*traced), grid, use);
         }
     }
     grid.choose_sweep({&on_grid.rings});
-    return execute(ClipperLib::ctUnion, on_grid.rings, {}, ClipperLib::pftNonZero, grid);
+    return execute(ClipperLib::ctUnion, on_grid.rings, {}, ClipperLib::pftNonZero, grid, use);
 }
 
 std::vector<Polygon> overlay_outputs(Overlay op, const Shape& subject, const Shape& clip) {

@@ -16,6 +16,10 @@
 namespace morvik::geom::ops::polygon_library {
 
 enum class FillRule { NON_ZERO, EVEN_ODD };
+// What a result is for: a shape, whose rings form a clean boundary after rounding to doubles, or
+// drawing as path text, where the rings may be left as the grid's rounding leaves them (crossing
+// or touching within a grid step), which saves testing them.
+enum class Use { SHAPE, DRAWING };
 enum class Overlay { UNION, DIFFERENCE, XOR };
 
 // The region where the contours are filled under the rule. Aborts with "Invalid adapter bounds"
@@ -26,7 +30,7 @@ std::vector<Polygon> normalise(const Shape& shape, FillRule rule);
 // The union of polygons that are each in output form (different polygons may overlap), in
 // output form. Traced along the polygons' boundaries when they are in general position, else
 // overlaid. Aborts like normalise.
-std::vector<Polygon> unite(std::span<const Polygon> pieces);
+std::vector<Polygon> unite(std::span<const Polygon> pieces, Use use = Use::SHAPE);
 
 // Subject and clip overlaid under the non-zero rule. Aborts like normalise.
 std::vector<Polygon> overlay(Overlay op, const Shape& subject, const Shape& clip);

@@ -92,63 +92,177 @@ bool passes_cross(const IntPoint& v, const IntPoint& p1, const IntPoint& n1, con
     return within_turn(u1, u2, direction(v, p2)) != within_turn(u1, u2, direction(v, n2));
 }
 
+// Edges of one chain at most: short chains have small boxes, which keep apart chains from being
+// walked together.
+constexpr std::uint32_t CHAIN_EDGES = 32;
+
 class CleanBoundary {
 public:
     CleanBoundary(const ClipperLib::Paths& rings, std::span<const std::uint8_t> left_out)
         : rings_(rings), left_out_(left_out) {}
 
     bool run() {
-        std::size_t count = 0;
-        for (std::size_t r = 0; r < rings_.size(); ++r) {
-            if (!left_out(r)) count += rings_[r].size();
-        }
-        edges_.reserve(count);
-        cInt xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+        // The last edge of each ring (back to its first corner) is a chain of its own, whose two
+        // corners stand in wraps_.
+        wraps_.reserve(2 * rings_.size());
         for (std::size_t r = 0; r < rings_.size(); ++r) {
             if (left_out(r)) continue;
-            const ClipperLib::Path& ring = rings_[r];
-            const std::size_t n = ring.size();
-            if (n < 3) return false;
-            for (std::size_t i = 0; i < n; ++i) {
-                const IntPoint& a = ring[i];
-                const IntPoint& b = ring[i + 1 < n ? i + 1 : 0];
-                if (edges_.empty()) xmin = xmax = a.X, ymin = ymax = a.Y;
-                edges_.push_back({a, b, std::min(a.X, b.X), std::max(a.X, b.X), std::min(a.Y, b.Y),
-                                  std::max(a.Y, b.Y), static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(i)});
-                xmin = std::min(xmin, a.X), xmax = std::max(xmax, a.X);
-                ymin = std::min(ymin, a.Y), ymax = std::max(ymax, a.Y);
-            }
+            if (rings_[r].size() < 3) return false;
+            add_chains(static_cast<std::uint32_t>(r));
+        }
+        if (chains_.empty()) return true;
+        cInt xmin = chains_[0].xmin, ymin = chains_[0].ymin, xmax = chains_[0].xmax, ymax = chains_[0].ymax;
+        for (const Chain& c : chains_) {
+            xmin = std::min(xmin, c.xmin), xmax = std::max(xmax, c.xmax);
+            ymin = std::min(ymin, c.ymin), ymax = std::max(ymax, c.ymax);
         }
         small_ = grid_exact::small_box(xmin, ymin, xmax, ymax);
-        std::vector<const Edge*> active;
-        for (const Start& start : sweep_order(edges_)) {
-            const Edge& e = edges_[start.edge];
+        // Chains swept along x by where they start: each against the earlier ones whose x range
+        // reaches it.
+        std::vector<std::uint32_t> order(chains_.size());
+        for (std::size_t c = 0; c < order.size(); ++c) order[c] = static_cast<std::uint32_t>(c);
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return chains_[a].xmin != chains_[b].xmin ? chains_[a].xmin < chains_[b].xmin : a < b;
+        });
+        std::vector<std::uint32_t> active;
+        for (const std::uint32_t c : order) {
+            const Chain& chain = chains_[c];
             std::size_t kept = 0;
-            for (const Edge* f : active) {
-                if (f->xmax < e.xmin) continue;  // ends before e starts: done with it
-                active[kept++] = f;
-                if (f->ymax < e.ymin || e.ymax < f->ymin) continue;
-                if (f->ring == e.ring) {
-                    // Consecutive edges of a clean ring share one corner and nothing else.
-                    const std::size_t n = rings_[e.ring].size();
-                    const std::size_t gap = e.index > f->index ? e.index - f->index : f->index - e.index;
-                    if (gap == 1 || gap == n - 1) continue;
-                }
-                const int o1 = orientation(f->a, f->b, e.a);
-                const int o2 = orientation(f->a, f->b, e.b);
-                if (o1 == o2 && o1 != 0) continue;
-                const int o3 = orientation(e.a, e.b, f->a);
-                const int o4 = orientation(e.a, e.b, f->b);
-                if (o3 == o4 && o3 != 0) continue;
-                if (!meet_cleanly(e, *f, o1, o2, o3, o4)) return false;
+            for (const std::uint32_t d : active) {
+                const Chain& other = chains_[d];
+                if (other.xmax < chain.xmin) continue;  // ends before this one starts: done with it
+                active[kept++] = d;
+                if (other.ymax < chain.ymin || chain.ymax < other.ymin) continue;
+                if (!chains_meet_cleanly(chain, other)) return false;
             }
             active.resize(kept);
-            active.push_back(&e);
+            active.push_back(c);
         }
         return corners_touch_cleanly();
     }
 
 private:
+    // A run of consecutive edges of one ring along which x never turns back, read in the order of
+    // growing x: edge t runs between corners start[t * step] and start[(t + 1) * step]. Edges of
+    // one chain meet only where they follow one another.
+    struct Chain {
+        const IntPoint* start;
+        std::ptrdiff_t step;  // 1, or -1 when x falls along the ring
+        std::uint32_t count;  // edges
+        std::uint32_t ring;
+        std::uint32_t first_edge;  // the first of its edges in the ring's order
+        cInt xmin, xmax, ymin, ymax;
+    };
+
+    static const IntPoint& corner_of(const Chain& c, std::uint32_t t) {
+        return c.start[c.step * static_cast<std::ptrdiff_t>(t)];
+    }
+
+    // Edge t of the chain as an edge of its ring (from its corner to the ring's next corner).
+    static Edge edge_of(const Chain& c, std::uint32_t t) {
+        const IntPoint& p = corner_of(c, t);
+        const IntPoint& q = corner_of(c, t + 1);
+        const bool forward = c.step > 0;
+        const IntPoint& a = forward ? p : q;
+        const IntPoint& b = forward ? q : p;
+        return {a, b, std::min(a.X, b.X), std::max(a.X, b.X), std::min(a.Y, b.Y), std::max(a.Y, b.Y), c.ring,
+                forward ? c.first_edge + t : c.first_edge + c.count - 1 - t};
+    }
+
+    void add_chains(std::uint32_t ring) {
+        const ClipperLib::Path& path = rings_[ring];
+        const auto n = static_cast<std::uint32_t>(path.size());
+        const IntPoint* const p = path.data();
+        for (std::uint32_t k = 0; k + 1 < n;) {
+            cInt ymin = p[k].Y, ymax = p[k].Y;
+            int way = 0;  // the chain's x direction once known
+            std::uint32_t j = k;
+            for (; j + 1 < n && j - k < CHAIN_EDGES; ++j) {
+                const cInt x0 = p[j].X;
+                const cInt x1 = p[j + 1].X;
+                const int step = (x1 > x0) - (x1 < x0);
+                if (step != 0) {
+                    if (way != 0 && step != way) break;
+                    way = step;
+                }
+                ymin = std::min(ymin, p[j + 1].Y), ymax = std::max(ymax, p[j + 1].Y);
+            }
+            const cInt xa = p[k].X;
+            const cInt xb = p[j].X;
+            chains_.push_back({way < 0 ? p + j : p + k, way < 0 ? -1 : 1, j - k, ring, k, std::min(xa, xb),
+                               std::max(xa, xb), ymin, ymax});
+            k = j;
+        }
+        // The last edge, back to the first corner, is a chain of its own, its corners in wraps_.
+        wraps_.push_back(p[n - 1]);
+        wraps_.push_back(p[0]);
+        const IntPoint* const w = wraps_.data() + wraps_.size() - 2;
+        chains_.push_back({w, 1, 1, ring, n - 1, std::min(w[0].X, w[1].X), std::max(w[0].X, w[1].X),
+                           std::min(w[0].Y, w[1].Y), std::max(w[0].Y, w[1].Y)});
+        if (w[1].X < w[0].X) {
+            chains_.back().start = w + 1;
+            chains_.back().step = -1;
+        }
+    }
+
+    // The first edge of the chain (in x order) that reaches x.
+    static std::uint32_t first_reaching(const Chain& c, cInt x) {
+        std::uint32_t lo = 0, hi = c.count;
+        while (lo < hi) {
+            const std::uint32_t mid = lo + (hi - lo) / 2;
+            if (corner_of(c, mid + 1).X < x) {
+                lo = mid + 1;
+            } else {
+                hi = mid;
+            }
+        }
+        return lo;
+    }
+
+    // The edges of two chains whose boxes meet, walked together along x where both chains are.
+    bool chains_meet_cleanly(const Chain& c, const Chain& d) {
+        const cInt lo = std::max(c.xmin, d.xmin);
+        const cInt hi = std::min(c.xmax, d.xmax);
+        const IntPoint* const pc = c.start;
+        const IntPoint* const pd = d.start;
+        const std::ptrdiff_t sc = c.step;
+        const std::ptrdiff_t sd = d.step;
+        std::uint32_t u0 = first_reaching(d, lo);
+        for (std::uint32_t t = first_reaching(c, lo); t < c.count; ++t) {
+            const IntPoint& a = pc[sc * t];
+            const IntPoint& b = pc[sc * (t + 1)];
+            if (a.X > hi) break;
+            const cInt ylo = std::min(a.Y, b.Y);
+            const cInt yhi = std::max(a.Y, b.Y);
+            if (yhi < d.ymin || ylo > d.ymax) continue;
+            while (u0 < d.count && pd[sd * (u0 + 1)].X < a.X) ++u0;
+            for (std::uint32_t u = u0; u < d.count; ++u) {
+                const IntPoint& p = pd[sd * u];
+                if (p.X > b.X) break;
+                const IntPoint& q = pd[sd * (u + 1)];
+                if (std::max(p.Y, q.Y) < ylo || std::min(p.Y, q.Y) > yhi) continue;
+                if (!edges_meet_cleanly(edge_of(c, t), edge_of(d, u))) return false;
+            }
+        }
+        return true;
+    }
+
+    bool edges_meet_cleanly(const Edge& e, const Edge& f) {
+        if (f.ring == e.ring) {
+            // Consecutive edges of a clean ring share one corner and nothing else.
+            const std::size_t n = rings_[e.ring].size();
+            const std::size_t gap = e.index > f.index ? e.index - f.index : f.index - e.index;
+            if (gap == 1 || gap == n - 1) return true;
+        }
+        const int o1 = orientation(f.a, f.b, e.a);
+        const int o2 = orientation(f.a, f.b, e.b);
+        if (o1 == o2 && o1 != 0) return true;
+        const int o3 = orientation(e.a, e.b, f.a);
+        const int o4 = orientation(e.a, e.b, f.b);
+        if (o3 == o4 && o3 != 0) return true;
+        return meet_cleanly(e, f, o1, o2, o3, o4);
+    }
+
     bool left_out(std::size_t r) const { return !left_out_.empty() && left_out_[r] != 0; }
 
     int orientation(const IntPoint& o, const IntPoint& a, const IntPoint& b) const {
@@ -255,7 +369,8 @@ private:
 
     const ClipperLib::Paths& rings_;
     std::span<const std::uint8_t> left_out_;
-    std::vector<Edge> edges_;
+    std::vector<IntPoint> wraps_;
+    std::vector<Chain> chains_;
     std::vector<Pass> passes_;
     bool small_ = false;
 };

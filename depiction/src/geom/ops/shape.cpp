@@ -219,6 +219,13 @@ Shape Shape::union_of(std::span<const Polygon> pieces) {
     return library_output(polygon_library::unite(pieces));
 }
 
+Shape Shape::union_to_draw(std::span<const Polygon> pieces) {
+    if (pieces.size() == 1 && is_valid(pieces.front())) {
+        return library_output(std::vector<Polygon>(pieces.begin(), pieces.end()));
+    }
+    return library_output(polygon_library::unite(pieces, polygon_library::Use::DRAWING));
+}
+
 // --- Offsets -----------------------------------------------------------------------------------
 
 Shape Shape::buffer(double dist) const {
