@@ -3,6 +3,7 @@
 #include <polyclipping/clipper.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -801,6 +802,56 @@ std::vector<Polygon> offset_pieces(const Shape& shape, double dist, double theta
         return offset_with_collapsed(*collapsed, steps, grid, true);
     }
     return grown_pieces(shape, steps, grid, true);
+}
+
+bool clean_in_doubles(std::span<const Polygon> polygons) {
+    // Every coordinate is an integer times 2^low, below 2^high in magnitude.
+    int low = std::numeric_limits<int>::max();
+    int high = std::numeric_limits<int>::min();
+    for (const Polygon& polygon : polygons) {
+        if (polygon.empty()) return false;
+        for (const Ring& ring : polygon) {
+            if (ring.size() < 3) return false;
+            for (const Point& p : ring) {
+                for (const double v : {p.x, p.y}) {
+                    if (!std::isfinite(v)) return false;
+                    if (v == 0.0) continue;
+                    int e = 0;
+                    const double m = std::frexp(std::fabs(v), &e);  // v = m 2^e, 0.5 <= m < 1
+                    const auto whole = static_cast<std::uint64_t>(std::ldexp(m, 53));
+                    high = std::max(high, e);
+                    low = std::min(low, e - 53 + std::countr_zero(whole));
+                }
+            }
+        }
+    }
+    if (polygons.empty()) return true;
+    if (low > high || high - low > 62) return false;
+    Paths rings;
+    std::vector<std::uint32_t> exterior_of;  // per ring: the index of its polygon's exterior
+    for (const Polygon& polygon : polygons) {
+        const auto exterior = static_cast<std::uint32_t>(rings.size());
+        for (const Ring& ring : polygon) {
+            Path path(ring.size());
+            for (std::size_t i = 0; i < ring.size(); ++i) {
+                path[i] = {static_cast<cInt>(std::ldexp(ring[i].x, -low)), static_cast<cInt>(std::ldexp(ring[i].y, -low))};
+            }
+            const bool is_exterior = rings.size() == exterior;
+            if (!is_clean(path) || (twice_area(path) > 0) != is_exterior) return false;
+            rings.push_back(std::move(path));
+            exterior_of.push_back(exterior);
+        }
+    }
+    if (!rings_touch_cleanly(rings, {})) return false;
+    // Rings that meet only at points nest: each hole lies just inside its own exterior, each
+    // exterior inside an even number of rings.
+    const output_rings::Nesting nesting = output_rings::nest(rings);
+    for (std::uint32_t r = 0; r < rings.size(); ++r) {
+        const bool is_exterior = exterior_of[r] == r;
+        if (nesting.cancelled[r] || (nesting.depth[r] % 2 == 0) != is_exterior) return false;
+        if (!is_exterior && nesting.parent[r] != exterior_of[r]) return false;
+    }
+    return true;
 }
 
 std::vector<Polygon> stroke(std::span<const Point> polyline, double width, double theta) {

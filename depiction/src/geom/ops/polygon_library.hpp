@@ -53,6 +53,14 @@ std::vector<Polygon> offset(const Shape& shape, double dist, double theta, bool 
 // union). Different polygons' pieces may overlap. Aborts like offset.
 std::vector<Polygon> offset_pieces(const Shape& shape, double dist, double theta);
 
+// True when the polygons, read exactly as the doubles they hold, are what this library returns:
+// in output form (exteriors counter-clockwise, holes clockwise and each inside its exterior, no
+// ring without area, no repeated or collinear point) with rings that form a clean boundary (no
+// ring crosses or touches itself, no two share a stretch of an edge, rings meet only at single
+// points where they touch). False too when the coordinates span more than 2^62 of their finest
+// step, or are not finite.
+bool clean_in_doubles(std::span<const Polygon> polygons);
+
 // The area swept by the open polyline with the given width, round caps and joins, arc step theta.
 // Aborts like offset.
 std::vector<Polygon> stroke(std::span<const Point> polyline, double width, double theta);

@@ -94,6 +94,34 @@ struct Extent {
     }
 };
 
+// a + b when it is exact (an error-free sum).
+bool exact_sum(double a, double b) {
+    const double s = a + b;
+    const double bb = s - a;
+    return (a - (s - bb)) + (b - bb) == 0.0;
+}
+
+// True when every point p of `before` went to ((p.x - ox) sx + ox, (p.y - oy) sy + oy) of `after`
+// without rounding (for a translation by (dx, dy): factors 1 and origin (-dx, -dy)).
+bool exactly_moved(const std::vector<Polygon>& before, const std::vector<Polygon>& after, double sx, double sy,
+                   double ox, double oy) {
+    const auto exact = [](double v, double s, double o) {
+        const double d = v - o;
+        if (!exact_sum(v, -o)) return false;
+        const double m = d * s;
+        return std::fma(d, s, -m) == 0.0 && exact_sum(m, o);
+    };
+    for (std::size_t k = 0; k < before.size(); ++k) {
+        for (std::size_t r = 0; r < before[k].size(); ++r) {
+            const Ring& ring = before[k][r];
+            for (std::size_t i = 0; i < ring.size(); ++i) {
+                if (!exact(ring[i].x, sx, ox) || !exact(ring[i].y, sy, oy)) return false;
+            }
+        }
+    }
+    return !after.empty() || before.empty();
+}
+
 // True when the two boxes overlap or touch (or either is absent).
 bool boxes_meet(const std::optional<Bounds>& a, const std::optional<Bounds>& b) {
     if (!a || !b) return true;
@@ -105,12 +133,15 @@ bool boxes_meet(const std::optional<Bounds>& a, const std::optional<Bounds>& b) 
 Shape Shape::library_output(std::vector<Polygon> polygons) {
     Shape shape(std::move(polygons));
     shape.normal_ = true;
+    shape.clean_ = true;
     return shape;
 }
 
+bool Shape::hands_out() const { return clean_ || (normal_ && polygon_library::clean_in_doubles(polygons_)); }
+
 std::optional<Shape> Shape::disjoint_union(const Shape& a, const Shape& b) {
     if (!a.normal_ || !b.normal_ || a.is_empty() || b.is_empty() ||
-        boxes_meet(a.bounds(), b.bounds())) {
+        boxes_meet(a.bounds(), b.bounds()) || !a.hands_out() || !b.hands_out()) {
         return std::nullopt;
     }
     std::vector<Polygon> polygons;
@@ -192,7 +223,7 @@ Shape Shape::difference(const Shape& other) const {
     if (is_empty()) return {};
     if (other.is_empty()) return *this;
     if (normal_ && other.normal_) {
-        if (!boxes_meet(bounds(), other.bounds())) return *this;
+        if (!boxes_meet(bounds(), other.bounds()) && hands_out()) return library_output(polygons_);
         return library_output(polygon_library::overlay_outputs(Overlay::DIFFERENCE, *this, other));
     }
     return library_output(polygon_library::overlay(Overlay::DIFFERENCE, *this, other));
@@ -208,9 +239,11 @@ Shape Shape::xor_(const Shape& other) const {
 
 Shape Shape::simplify() const {
     if (is_empty()) return {};
-    if (normal_) return *this;
+    if (hands_out()) return library_output(polygons_);
     return library_output(polygon_library::normalise(*this, FillRule::NON_ZERO));
 }
+
+Shape Shape::region() const { return normal_ ? *this : simplify(); }
 
 Shape Shape::union_of(std::span<const Polygon> pieces) {
     if (pieces.size() == 1 && is_valid(pieces.front())) {
@@ -235,14 +268,15 @@ Shape Shape::buffer(double dist) const {
 
 Shape Shape::halo(double dist) const {
     if (is_empty() || dist <= 0.0) return {};
-    Shape normalised = simplify();
-    if (normalised.is_empty() || std::fabs(dist) < 1e-15) return normalised;
+    if (std::fabs(dist) < 1e-15) return simplify();
+    Shape normalised = region();
+    if (normalised.is_empty()) return normalised;
     return library_output(polygon_library::offset(normalised, dist, offset_arc_step(dist), true));
 }
 
 std::vector<Polygon> Shape::halo_pieces(double dist) const {
     if (is_empty() || !(dist > 0.0)) return {};
-    Shape normalised = simplify();
+    Shape normalised = region();
     if (normalised.is_empty() || std::fabs(dist) < 1e-15) return normalised.polygons_;
     return polygon_library::offset_pieces(normalised, dist, offset_arc_step(dist));
 }
@@ -261,6 +295,7 @@ Shape Shape::translate(double dx, double dy) const {
         }
     }
     moved.normal_ = normal_ && extent.keeps_grid_detail();
+    moved.clean_ = moved.normal_ && clean_ && exactly_moved(polygons_, moved.polygons_, 1.0, 1.0, -dx, -dy);
     return moved;
 }
 
@@ -280,14 +315,21 @@ Shape Shape::scale(double sx, double sy, double ox, double oy) const {
     const double ratio = sx != 0.0 && sy != 0.0 ? std::fabs(sx / sy) : 0.0;
     if (normal_ && ratio >= MIN_SCALE_RATIO && ratio <= 1.0 / MIN_SCALE_RATIO &&
         extent.keeps_grid_detail()) {
+        scaled.clean_ = clean_ && exactly_moved(polygons_, scaled.polygons_, sx, sy, ox, oy);
         if ((sx < 0.0) != (sy < 0.0)) {
             for (Polygon& polygon : scaled.polygons_) {
                 for (Ring& ring : polygon) std::reverse(ring.begin(), ring.end());
             }
         }
-        return scaled;
+        // Rounding may carry a corner across an edge: the result is checked as a result of the
+        // library is.
+        if (scaled.hands_out()) {
+            scaled.clean_ = true;
+            return scaled;
+        }
     }
     scaled.normal_ = false;
+    scaled.clean_ = false;
     return scaled.simplify();
 }
 
