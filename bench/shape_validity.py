@@ -591,12 +591,38 @@ def inside_ring(p, ring):
     return 1 if odd else -1
 
 
+def edge_pairs(polygons, rings, edges):
+    """The pairs (e, f), e < f, of the edges (ring, index) whose boxes meet: through shapely's
+    tree when it is installed, else swept along x."""
+    if not edges:
+        return []
+    try:
+        import numpy as np
+        import shapely
+    except ImportError:
+        boxes = []
+        for r, i in edges:
+            a, b = rings[r][i], rings[r][(i + 1) % len(rings[r])]
+            boxes.append((min(a[0], b[0]), max(a[0], b[0]), min(a[1], b[1]), max(a[1], b[1])))
+        pairs, active = [], []
+        for e in sorted(range(len(edges)), key=lambda k: boxes[k][0]):
+            active = [f for f in active if boxes[f][1] >= boxes[e][0]]
+            pairs += [(min(e, f), max(e, f)) for f in active
+                      if boxes[f][2] <= boxes[e][3] and boxes[e][2] <= boxes[f][3]]
+            active.append(e)
+        return pairs
+    doubles = [[p for p in ([ext] + holes)] for ext, holes in polygons]
+    flat = [ring for rings_of in doubles for ring in rings_of]
+    coords = np.array([[flat[r][i], flat[r][(i + 1) % len(flat[r])]] for r, i in edges], dtype=float)
+    lines = shapely.linestrings(coords)
+    left, right = shapely.STRtree(lines).query(lines)
+    return [(e, f) for e, f in zip(left.tolist(), right.tolist()) if e < f]
+
+
 def ring_faults(polygons):
     """(faults, contacts, area): the exact faults of the output (a set of texts), for every pair
     of rings of one polygon that meet at single points those points, and the exact area of the
     rings (the shoelace sum of all rings, rounded once)."""
-    import numpy as np
-    import shapely
     faults = set()
     values = {v for exterior, holes in polygons for ring in [exterior] + holes for p in ring for v in p}
     if not values:
@@ -636,15 +662,7 @@ def ring_faults(polygons):
         for i in range(n):
             if ring[i] != ring[(i + 1) % n]:
                 edges.append((r, i))
-    if edges:
-        doubles = [[p for p in ([ext] + holes)] for ext, holes in polygons]
-        flat = [ring for rings_of in doubles for ring in rings_of]
-        coords = np.array([[flat[r][i], flat[r][(i + 1) % len(flat[r])]] for r, i in edges], dtype=float)
-        lines = shapely.linestrings(coords)
-        left, right = shapely.STRtree(lines).query(lines)
-        pairs = [(e, f) for e, f in zip(left.tolist(), right.tolist()) if e < f]
-    else:
-        pairs = []
+    pairs = edge_pairs(polygons, rings, edges)
     contacts = {}  # (ring, ring) -> {point: (directions of the first, of the second)}
     vertex_index = [None] * len(rings)
 

@@ -19,6 +19,7 @@ from morvik._native import Shape
 # The exact ring geometry of the random-overlay check in bench/ (the same faults, judged the same).
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bench"))
 from shape_overlays import distance_to_ring, inside_or_on, signed_area  # noqa: E402
+from shape_validity import ring_faults  # noqa: E402
 
 NAN = float("nan")
 INF = float("inf")
@@ -29,13 +30,19 @@ def square(x0, y0, size, ccw=True):
     return ring if ccw else ring[::-1]
 
 
+def guarantee_faults(shape):
+    """What breaks the guarantees of a library result, checked exactly on its doubles: a ring that
+    crosses or touches itself, rings that share a stretch of an edge or cross, polygons that
+    overlap, holes outside their exterior, and the output contract."""
+    return sorted(ring_faults(shape.polygons())[0])
+
+
 def assert_library_output(shape, extent=None):
-    """Exteriors counter-clockwise, holes clockwise and inside their exterior, >= 3 points, no
-    repeated or collinear point, no ring through one point twice (pieces that only touch are rings
-    of their own). A hole's corner may lie beyond its exterior by two steps of the
-    library's grid, which has 2^30 steps across `extent` (by default the shape's own extent): the
-    grid rounds the points an overlay makes, so a corner that touches an edge may come out just
-    beyond it."""
+    """Every guarantee of a library result (see guarantee_faults), and more loosely: exteriors
+    counter-clockwise, holes clockwise and inside their exterior (or beyond it by at most two steps
+    of the library's grid, which has 2^30 steps across `extent`, by default the shape's own
+    extent), >= 3 points, no repeated or collinear point."""
+    assert guarantee_faults(shape) == []
     if extent is None and shape.bounds is not None:
         xmin, ymin, xmax, ymax = shape.bounds
         extent = max(xmax - xmin, ymax - ymin)
@@ -650,3 +657,71 @@ def test_a_hole_finer_than_the_grid_of_a_shrinking_offset_grows():
     assert shrunk.area == pytest.approx(20.0, abs=0.05)
     assert not shrunk.contains(3.5, 1.5)
     assert_library_output(shrunk)
+
+
+# --- Rings simple after rounding to doubles ------------------------------------------------------
+
+def repro_operand(spec):
+    if spec is None:
+        return None
+    if spec["constructor"] == "from_ring":
+        return Shape.from_ring([tuple(p) for p in spec["points"]])
+    return Shape.from_contours_evenodd([[tuple(p) for p in contour] for contour in spec["points"]])
+
+
+REPRO_OPERATIONS = {
+    "a.xor(b)": lambda a, b: a.xor(b),
+    "a.union(b)": lambda a, b: a.union(b),
+    "a.difference(b)": lambda a, b: a.difference(b),
+    "b.difference(a)": lambda a, b: b.difference(a),
+    "constructor of a": lambda a, b: a,
+}
+RING_REPROS = sorted(name for name in os.listdir(os.path.join(os.path.dirname(__file__), "data", "shape_repro"))
+                     if "operation" in shape_repro(name) and shape_repro(name)["operation"] in REPRO_OPERATIONS)
+
+
+@pytest.mark.parametrize("name", RING_REPROS)
+def test_outputs_found_broken_keep_every_guarantee(name):
+    """Rings that crossed or touched themselves, shared edges or broke the output contract (far
+    from the origin, where doubles are coarser than the grid was): every guarantee holds, and the
+    area is the region's (far from the origin doubles cannot hold the region, so only the
+    guarantees are asked there)."""
+    case = shape_repro(name)
+    a, b = repro_operand(case["a"]), repro_operand(case.get("b"))
+    result = REPRO_OPERATIONS[case["operation"]](a, b)
+    assert guarantee_faults(result) == []
+    assert result.area == pytest.approx(float(rings_area(result)), rel=1e-9, abs=1e-300)
+    if not name.startswith("huge_offset"):
+        operands = a.area + (b.area if b is not None else 0.0)
+        assert abs(result.area - case["expected_area"]) <= 1e-6 * operands
+
+
+@pytest.mark.parametrize("contours, polygons, area", [
+    # A hole along its exterior's edge is a notch in it; its corner (8, 4) on the exterior's other
+    # edge parts the rest in two.
+    ([[(10, 6), (4, 0), (16, 0)], [(8, 0), (8, 4), (12, 0)]], 2, 28.0),
+    # Two pieces joined along an edge are one polygon.
+    ([square(0, 0, 2), square(2, 0, 2)], 1, 8.0),
+    ([square(0, 0, 2), square(2, 1, 2)], 1, 8.0),
+    # Two holes along one edge are one hole.
+    ([square(0, 0, 20), square(2, 2, 4), square(6, 2, 4)], 1, 400.0 - 32.0),
+])
+def test_rings_along_one_another_become_one(contours, polygons, area):
+    shape = Shape.from_contours_evenodd(contours)
+    assert guarantee_faults(shape) == []
+    assert len(shape.polygons()) == polygons
+    assert shape.area == area
+
+
+FAR = st.sampled_from([1e6, 1e9, 1e12, 1e13, 1e14, 1e15, -3e14, 2.0 ** 53])
+
+
+@PROPERTY_SETTINGS
+@given(shapes, shapes, FAR)
+def test_overlays_far_from_the_origin_keep_every_guarantee(a, b, offset):
+    """Far from the origin the doubles are coarser than 2^-30 of the operands: the results are
+    still simple after rounding, in output form, and their area property is their rings' area."""
+    a, b = a.translate(offset, -offset), b.translate(offset, -offset)
+    for result in (a.simplify(), a.union(b), a.difference(b), b.difference(a), a.xor(b), a.buffer(1.5)):
+        assert guarantee_faults(result) == []
+        assert result.area == pytest.approx(float(rings_area(result)), rel=1e-9, abs=1e-300)
