@@ -120,6 +120,8 @@ inline std::optional<bool> inside(const ClipperLib::IntPoint& p,
         for (std::size_t i = 0, prev = ring.size() - 1; i < ring.size(); prev = i++) {
             const ClipperLib::IntPoint& a = ring[prev];
             const ClipperLib::IntPoint& b = ring[i];
+            // A corner is on the ring (the test below misses one at a peak or a trough).
+            if (b == p) return std::nullopt;
             if ((a.Y > p.Y) == (b.Y > p.Y)) {
                 if (a.Y == p.Y && b.Y == p.Y && within(a, b, p)) return std::nullopt;
                 continue;
