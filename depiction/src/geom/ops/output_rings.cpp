@@ -822,10 +822,14 @@ void Collector::untangle() {
         const std::vector<Touch> bent = snaps(rings, crossing);
         rings = with_points_added(std::move(rings), bent);
     }
-    loops_.clear();
-    facts_.clear();
     // The faces' rings meet only at corners, and no two of their edges cross (save where the
     // corners added last bent edges across others: the faces are then redrawn).
+    keep_faces(rings);
+}
+
+void Collector::keep_faces(std::span<const Path> rings) {
+    loops_.clear();
+    facts_.clear();
     const bool touching = touching_;
     touching_ = false;
     for (Path& face : parity_faces(rings)) add(std::move(face));
@@ -845,13 +849,7 @@ void Collector::redraw() {
     // Every ring's edges at once, bent through the pixel of every corner and crossing they pass
     // (snap rounding): the faces that the edges then bound replace the rings. Their rings meet
     // only at corners, touching without crossing, and no two of their edges cross.
-    const Paths rings = snap_rounding::snap_rounded(loops_);
-    loops_.clear();
-    facts_.clear();
-    const bool touching = touching_;
-    touching_ = false;
-    for (Path& face : parity_faces(rings)) add(std::move(face));
-    touching_ = touching;
+    keep_faces(snap_rounding::snap_rounded(loops_));
 }
 
 void Collector::keep_loops(Paths loops, std::span<const RingFacts> facts) {

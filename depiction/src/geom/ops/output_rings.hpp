@@ -114,6 +114,9 @@ private:
     void untangle();
     // Replaces the rings by the faces that their edges, snap rounded, bound (see polygons).
     void redraw();
+    // Replaces the rings by the faces that the given rings' edges bound where they wind an odd
+    // number of times (every corner inside an edge a corner of it too, no two edges crossing).
+    void keep_faces(std::span<const ClipperLib::Path> rings);
     // Adds a ring's loops with their facts.
     void keep_loops(ClipperLib::Paths loops, std::span<const RingFacts> facts);
 

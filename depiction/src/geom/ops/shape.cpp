@@ -245,18 +245,21 @@ Shape Shape::simplify() const {
 
 Shape Shape::region() const { return normal_ ? *this : simplify(); }
 
+namespace {
+
+std::vector<Polygon> united(std::span<const Polygon> pieces, polygon_library::Use use) {
+    if (pieces.size() == 1 && is_valid(pieces.front())) return std::vector<Polygon>(pieces.begin(), pieces.end());
+    return polygon_library::unite(pieces, use);
+}
+
+}  // namespace
+
 Shape Shape::union_of(std::span<const Polygon> pieces) {
-    if (pieces.size() == 1 && is_valid(pieces.front())) {
-        return library_output(std::vector<Polygon>(pieces.begin(), pieces.end()));
-    }
-    return library_output(polygon_library::unite(pieces));
+    return library_output(united(pieces, polygon_library::Use::SHAPE));
 }
 
 Shape Shape::union_to_draw(std::span<const Polygon> pieces) {
-    if (pieces.size() == 1 && is_valid(pieces.front())) {
-        return library_output(std::vector<Polygon>(pieces.begin(), pieces.end()));
-    }
-    return library_output(polygon_library::unite(pieces, polygon_library::Use::DRAWING));
+    return library_output(united(pieces, polygon_library::Use::DRAWING));
 }
 
 // --- Offsets -----------------------------------------------------------------------------------
