@@ -352,15 +352,9 @@ std::vector<IntPoint> crossings(std::span<const Path> rings) {
                 grid_exact::orientation(c, d, a) * grid_exact::orientation(c, d, b) >= 0) {
                 continue;
             }
-            // a + (b - a) t with t = ((c - a) x (d - c)) / ((b - a) x (d - c)).
-            const __int128 dx = static_cast<__int128>(d.X) - c.X;
-            const __int128 dy = static_cast<__int128>(d.Y) - c.Y;
-            const __int128 ex = static_cast<__int128>(b.X) - a.X;
-            const __int128 ey = static_cast<__int128>(b.Y) - a.Y;
-            const __int128 num = (static_cast<__int128>(c.X) - a.X) * dy - (static_cast<__int128>(c.Y) - a.Y) * dx;
-            const __int128 den = ex * dy - ey * dx;
-            found.push_back({a.X + static_cast<cInt>(grid_exact::rounded_quotient(ex * num, den)),
-                             a.Y + static_cast<cInt>(grid_exact::rounded_quotient(ey * num, den))});
+            const grid_exact::CrossingOffset at = grid_exact::crossing_offset(a, b, c, d);
+            found.push_back({a.X + static_cast<cInt>(grid_exact::rounded_quotient(at.dx, at.den)),
+                             a.Y + static_cast<cInt>(grid_exact::rounded_quotient(at.dy, at.den))});
         }
         open.resize(kept);
         open.push_back(&span);

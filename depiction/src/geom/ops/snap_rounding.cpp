@@ -57,16 +57,11 @@ void add_crossings(std::span<const Path> rings, std::vector<IntPoint>& hot) {
             if (orientation(a, b, c) * orientation(a, b, d) >= 0 || orientation(c, d, a) * orientation(c, d, b) >= 0) {
                 continue;
             }
-            // a + (b - a) t with t = ((c - a) x (d - c)) / ((b - a) x (d - c)), each coordinate rounded as
-            // a whole (so that the crossing lies in the pixel of the point it rounds to).
-            const __int128 dx = static_cast<__int128>(d.X) - c.X;
-            const __int128 dy = static_cast<__int128>(d.Y) - c.Y;
-            const __int128 ex = static_cast<__int128>(b.X) - a.X;
-            const __int128 ey = static_cast<__int128>(b.Y) - a.Y;
-            const __int128 num = (static_cast<__int128>(c.X) - a.X) * dy - (static_cast<__int128>(c.Y) - a.Y) * dx;
-            const __int128 den = ex * dy - ey * dx;
-            hot.push_back({static_cast<cInt>(grid_exact::rounded_quotient(a.X * den + ex * num, den)),
-                           static_cast<cInt>(grid_exact::rounded_quotient(a.Y * den + ey * num, den))});
+            // Each coordinate rounded as a whole, so that the crossing lies in the pixel of the point
+            // it rounds to.
+            const grid_exact::CrossingOffset at = grid_exact::crossing_offset(a, b, c, d);
+            hot.push_back({static_cast<cInt>(grid_exact::rounded_quotient(a.X * at.den + at.dx, at.den)),
+                           static_cast<cInt>(grid_exact::rounded_quotient(a.Y * at.den + at.dy, at.den))});
         }
         open.resize(kept);
         open.push_back(&e);
