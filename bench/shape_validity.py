@@ -349,17 +349,17 @@ def run(S, case):
 
 
 def evenodd_region(contours):
-    """The region inside an odd number of the contours, as a shapely geometry."""
+    """The region inside an odd number of the contours, as a shapely geometry: the symmetric
+    difference of the regions that each contour alone holds by parity."""
     import shapely
     from shapely.geometry import LineString, Polygon
-    rings = [c for c in contours if len(c) >= 3]
-    if not rings:
-        return Polygon()
-    noded = shapely.union_all([LineString(c + c[:1]) for c in rings])
-    faces = shapely.get_parts(shapely.polygonize(shapely.get_parts(noded)))
-    kept = [f for f in faces
-            if sum(winding(f.representative_point().coords[0], c) for c in rings) % 2]
-    return shapely.union_all(kept) if kept else Polygon()
+    result = Polygon()
+    for contour in (c for c in contours if len(c) >= 3):
+        faces = shapely.get_parts(shapely.polygonize(shapely.get_parts(
+            shapely.union_all([LineString(contour + contour[:1])]))))
+        odd = [f for f in faces if winding(f.representative_point().coords[0], contour) % 2]
+        result = result.symmetric_difference(shapely.union_all(odd) if odd else Polygon())
+    return result
 
 
 def region(item):

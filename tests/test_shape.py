@@ -650,3 +650,15 @@ def test_a_hole_finer_than_the_grid_of_a_shrinking_offset_grows():
     assert shrunk.area == pytest.approx(20.0, abs=0.05)
     assert not shrunk.contains(3.5, 1.5)
     assert_library_output(shrunk)
+
+
+def test_halo_of_a_sliver_whose_tip_turns_the_other_way_on_the_grid():
+    # A thin zigzag: on the grid of the halo (twice as coarse as its own) the turn at its upper
+    # tip goes round the other way. The true round offsets by d cos(theta / 2) and by d have the
+    # areas 3492.40 and 3910.34 (shapely, extrapolated from fine arcs).
+    zigzag = [(35.59212398876328, -31.591230851327513), (41.96862287793077, 15.082944576758976),
+              (37.3840878598805, -18.474560162152702), (39.11106495377859, -6.181592686490831)]
+    d = 23.337087714043243
+    for grown in (Shape.from_ring(zigzag).halo(d), Shape.from_ring(zigzag).buffer(d)):
+        assert 3492.40 <= grown.area <= 3910.34
+        assert grown.contains(41.96862287793077, 15.082944576758976 + 0.9 * d)
