@@ -725,17 +725,16 @@ std::optional<CollapsedPolygons> collapsed_polygons(const Shape& shape, const Gr
     return found;
 }
 
-// The outlines of the polylines, each resolved, as polygons.
+// The region within steps.delta of the polylines: their outlines resolved together (each winds
+// positively round its band, so the positive winding keeps their union).
 std::vector<Polygon> strokes(const Paths& polylines, const offset_contours::ArcSteps& steps,
                              const Grid& grid) {
-    std::vector<Polygon> pieces;
+    Paths outlines;
     for (const Path& polyline : polylines) {
-        Grid own = grid;
-        for (Polygon& piece : resolve_offset(offset_contours::open_round(polyline, steps), own)) {
-            pieces.push_back(std::move(piece));
-        }
+        for (Path& outline : offset_contours::open_round(polyline, steps)) outlines.push_back(std::move(outline));
     }
-    return pieces;
+    Grid own = grid;
+    return resolve_offset(std::move(outlines), own);
 }
 
 // The offset of a shape some of whose polygons lost their shape on the grid. Those are offset
@@ -748,12 +747,17 @@ std::vector<Polygon> offset_with_collapsed(const CollapsedPolygons& collapsed, d
     std::vector<Polygon> region = normalise(collapsed.lost, FillRule::NON_ZERO);
     Box box;
     for (const Polygon& polygon : region) include_points(box, polygon.front(), OFFSET_BOUNDS);
-    // Shrinking by half the box's smaller side or more leaves nothing.
-    if (dist < 0.0 && !(-2.0 * dist < std::min(box.xmax - box.xmin, box.ymax - box.ymin))) return pieces;
+    // No point of the region lies farther from its boundary than half the box's smaller side:
+    // shrinking by that much leaves nothing, and growing by that much covers the region with
+    // the boundary's band alone.
+    const bool within_band = !(2.0 * std::fabs(dist) < std::min(box.xmax - box.xmin, box.ymax - box.ymin));
+    if (dist < 0.0 && within_band) return pieces;
     const offset_contours::ArcSteps band{std::fabs(steps.delta), steps.theta};
     std::vector<Polygon> boundary = strokes(collapsed.polylines, band, grid);
     if (dist > 0.0) {
-        for (Polygon& piece : region) pieces.push_back(std::move(piece));
+        if (!within_band) {
+            for (Polygon& piece : region) pieces.push_back(std::move(piece));
+        }
         for (Polygon& piece : boundary) pieces.push_back(std::move(piece));
         if (boxes_apart(pieces)) return pieces;
         return unite(pieces);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <string>
@@ -94,6 +95,87 @@ struct Extent {
     }
 };
 
+// Below this ratio of a figure's width to its extent, the library's grid (about 2^30 steps
+// across the box of what it works on) rounds its width by more than a thousandth: point buffers
+// and rings are then built apart from one overall grid, and strokes refused.
+constexpr double SPREAD_FOR_GROUPS = 0x1p20;
+constexpr double SPREAD_FOR_GROUPS_INVERSE = 0x1p-20;
+
+std::string number_text(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.17g", value);
+    return buffer;
+}
+
+// The larger side of the points' box (NaN when a coordinate is not a number).
+double extent_of(const Ring& points) {
+    double xmin = points.front().x, xmax = xmin, ymin = points.front().y, ymax = ymin;
+    double probe = 0.0;
+    for (const Point& p : points) {
+        xmin = std::min(xmin, p.x);
+        xmax = std::max(xmax, p.x);
+        ymin = std::min(ymin, p.y);
+        ymax = std::max(ymax, p.y);
+        probe += (p.x - p.x) + (p.y - p.y);
+    }
+    return std::max(xmax - xmin, ymax - ymin) + probe;
+}
+
+// The polygons in groups whose exterior boxes meet, directly or through other members; groups
+// in the order of their first polygon, members in their order.
+std::vector<std::vector<std::size_t>> meeting_groups(const std::vector<Polygon>& polygons) {
+    const std::size_t n = polygons.size();
+    std::vector<Bounds> boxes(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const Ring& ring = polygons[k].front();
+        Bounds& b = boxes[k];
+        b = {ring.front().x, ring.front().y, ring.front().x, ring.front().y};
+        for (const Point& p : ring) {
+            b.xmin = std::min(b.xmin, p.x);
+            b.ymin = std::min(b.ymin, p.y);
+            b.xmax = std::max(b.xmax, p.x);
+            b.ymax = std::max(b.ymax, p.y);
+        }
+    }
+    // Union-find over the pairs a sweep along x finds meeting.
+    std::vector<std::size_t> parent(n);
+    for (std::size_t k = 0; k < n; ++k) parent[k] = k;
+    const auto root = [&](std::size_t k) {
+        while (parent[k] != k) k = parent[k] = parent[parent[k]];
+        return k;
+    };
+    std::vector<std::size_t> order(n);
+    for (std::size_t k = 0; k < n; ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return boxes[a].xmin < boxes[b].xmin; });
+    std::vector<std::size_t> open;
+    for (const std::size_t k : order) {
+        std::size_t kept = 0;
+        for (const std::size_t other : open) {
+            if (boxes[other].xmax < boxes[k].xmin) continue;
+            open[kept++] = other;
+            if (boxes[other].ymin <= boxes[k].ymax && boxes[k].ymin <= boxes[other].ymax) {
+                const std::size_t a = root(other);
+                const std::size_t b = root(k);
+                parent[std::max(a, b)] = std::min(a, b);
+            }
+        }
+        open.resize(kept);
+        open.push_back(k);
+    }
+    std::vector<std::vector<std::size_t>> groups;
+    std::vector<std::size_t> group_of(n, n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t r = root(k);
+        if (group_of[r] == n) {
+            group_of[r] = groups.size();
+            groups.emplace_back();
+        }
+        groups[group_of[r]].push_back(k);
+    }
+    return groups;
+}
+
 // True when the two boxes overlap or touch (or either is absent).
 bool boxes_meet(const std::optional<Bounds>& a, const std::optional<Bounds>& b) {
     if (!a || !b) return true;
@@ -148,6 +230,13 @@ Shape Shape::capsule(double x1, double y1, double x2, double y2, double radius) 
 
 Shape Shape::polyline_buffer(const Ring& points, double radius) {
     if (points.size() < 2 || radius <= 0.0) return {};
+    // A band whose width is a few steps of the library's grid over its own box would come out
+    // far too narrow or not at all.
+    const double extent = extent_of(points) + 2.0 * radius;
+    if (radius * SPREAD_FOR_GROUPS < extent) {
+        fail("Invalid offset bounds: a stroke of radius " + number_text(radius) + " over an extent of " +
+             number_text(extent) + " is finer than 2^-20 of it (the polygon grid has 2^30 steps across)");
+    }
     if (points.size() == 2) {
         return from_ring(
             capsule_polygon(8, points[0].x, points[0].y, points[1].x, points[1].y, radius));
@@ -165,12 +254,33 @@ Shape Shape::multipoint_buffer(const Ring& points, double radius) {
         for (Polygon& polygon : one.polygons_) disks.push_back(std::move(polygon));
     }
     if (disks.size() <= 1) return library_output(std::move(disks));
-    return union_of(disks);
+    // Disks far smaller than the points' spread would lose their shape on one grid over all of
+    // them: then each group of disks whose boxes meet is united on its own grid, and the groups,
+    // whose boxes are apart, stand side by side.
+    if (!(radius * SPREAD_FOR_GROUPS < extent_of(points))) return union_of(disks);
+    std::vector<Polygon> united;
+    for (const std::vector<std::size_t>& group : meeting_groups(disks)) {
+        std::vector<Polygon> members;
+        members.reserve(group.size());
+        for (const std::size_t k : group) members.push_back(std::move(disks[k]));
+        for (Polygon& polygon : union_of(members).polygons_) united.push_back(std::move(polygon));
+    }
+    return library_output(std::move(united));
 }
 
 Shape Shape::annular(double cx, double cy, double r, double stroke_width) {
     if (r <= 0.0 || stroke_width <= 0.0) return {};
     const double h = stroke_width * 0.5;
+    const double reach = std::max(std::fabs(cx), std::fabs(cy)) + (r + h);
+    if (r - h > 1e-6 && stroke_width < (r + h) * SPREAD_FOR_GROUPS_INVERSE && reach <= 0x1p500) {
+        // A ring far narrower than its radius would lose its width on the grid of the overlay;
+        // the inner 16-gon is the outer one scaled about their centre, strictly inside it, so
+        // the two rings are the difference as they are. (Coordinates that are not finite or
+        // beyond the library's range take the overlay, which refuses them.)
+        Ring hole = circle_polygon(cx, cy, r - h, 16);
+        std::reverse(hole.begin(), hole.end());
+        return library_output({Polygon{circle_polygon(cx, cy, r + h, 16), std::move(hole)}});
+    }
     Shape outer = disk(16, cx, cy, r + h);
     if (r - h > 1e-6) return outer.difference(disk(16, cx, cy, r - h));
     return outer;
