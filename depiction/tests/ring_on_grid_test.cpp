@@ -39,9 +39,13 @@ TEST(RingOnGrid, ExactTurnWhereDoublesCancel) {
 TEST(RingOnGrid, LostOnGrid) {
     const std::vector<Point> triangle{{0, 0}, {10, 0}, {0, 10}};
     EXPECT_FALSE(lost_on_grid(triangle, {{0, 0}, {10, 0}, {0, 10}}, true));
-    // Turned the wrong way for its role, or without area.
-    EXPECT_TRUE(lost_on_grid(triangle, {{0, 0}, {10, 0}, {0, 10}}, false));
+    // Without area or turned the wrong way on the grid.
     EXPECT_TRUE(lost_on_grid(triangle, {{0, 0}, {0, 0}, {0, 0}}, true));
+    EXPECT_TRUE(lost_on_grid(triangle, {{0, 0}, {0, 10}, {10, 0}}, true));
+    // A ring that is no hole, or has no area itself, has nothing to lose.
+    EXPECT_FALSE(lost_on_grid(triangle, {{0, 0}, {10, 0}, {0, 10}}, false));
+    const std::vector<Point> point{{2, 2}, {2, 2}, {2, 2}};
+    EXPECT_FALSE(lost_on_grid(point, {{2, 2}, {2, 2}, {2, 2}}, true));
     // A sliver whose tip turns the other way round on the grid, though the image keeps an area:
     // the ring goes out to (30, 0.25) and back along a line a hair above its way out.
     const std::vector<Point> spike{{0, 0}, {30, 0.25}, {20, 0.25}, {0, 10}};

@@ -48,6 +48,26 @@ int sign_of_sum(std::span<const double> terms) {
     return 0;
 }
 
+// True when the ring's own area is surely positive (for an exterior) or negative (for a hole):
+// the shoelace sum relative to its first point, beyond a bound on its rounding.
+bool surely_turned(std::span<const Point> ring, bool exterior) {
+    const Point& o = ring.front();
+    double sum = 0.0;
+    double size = 0.0;
+    for (std::size_t i = 0, prev = ring.size() - 1; i < ring.size(); prev = i++) {
+        const double ax = ring[prev].x - o.x;
+        const double ay = ring[prev].y - o.y;
+        const double bx = ring[i].x - o.x;
+        const double by = ring[i].y - o.y;
+        const double left = ax * by;
+        const double right = bx * ay;
+        sum += left - right;
+        size += std::fabs(left) + std::fabs(right);
+    }
+    const double bound = static_cast<double>(ring.size() + 2) * 0x1p-50 * size;
+    return exterior ? sum > bound : sum < -bound;
+}
+
 }  // namespace
 
 int exact_turn(const Point& a, const Point& b, const Point& c) {
@@ -84,7 +104,8 @@ int exact_turn(const Point& a, const Point& b, const Point& c) {
 
 bool lost_on_grid(std::span<const Point> ring, const ClipperLib::Path& path, bool exterior) {
     const __int128 area = grid_exact::twice_area(path);
-    if (exterior ? area <= 0 : area >= 0) return true;
+    // A ring that has no area of its own (a point, a line) is left as it is.
+    if (exterior ? area <= 0 : area >= 0) return surely_turned(ring, exterior);
     const std::size_t n = path.size();
     for (std::size_t j = 0; j < n; ++j) {
         const std::size_t i = j == 0 ? n - 1 : j - 1;

@@ -19,10 +19,10 @@ namespace morvik::geom::ops {
 // -1 clockwise, 0 straight on or straight back. Exact for all finite doubles.
 int exact_turn(const Point& a, const Point& b, const Point& c);
 
-// True when `path`, the ring's image on the grid (point for point), lost the ring's shape: it
-// has no area or turns against the ring's role (an exterior counter-clockwise, a hole
-// clockwise), or one of its turns by more than a right angle goes the other way round than the
-// ring's own turn there.
+// True when `path`, the ring's image on the grid (point for point), lost the ring's shape: the
+// ring turns as its role asks (an exterior counter-clockwise, a hole clockwise) but its image
+// has no area or turns against it, or one of the image's turns by more than a right angle goes
+// the other way round than the ring's own turn there.
 bool lost_on_grid(std::span<const Point> ring, const ClipperLib::Path& path, bool exterior);
 
 }  // namespace morvik::geom::ops
