@@ -770,7 +770,13 @@ std::vector<Polygon> offset_with_collapsed(const CollapsedPolygons& collapsed, d
 
 }  // namespace
 
-std::vector<Polygon> offset(const Shape& shape, double dist, double theta, bool normal) {
+namespace {
+
+// The offset on the grid fitted to the box that the shape grows to: as it is (`pieces`: as
+// grown_pieces gives it for halo_pieces), or from the polylines of polygons that lose their
+// shape on that grid.
+std::vector<Polygon> offset_shape(const Shape& shape, double dist, double theta, bool normal,
+                                  bool pieces) {
     Box box;
     include_shape(box, shape, OFFSET_BOUNDS);
     if (!box.has_points()) return {};
@@ -780,20 +786,18 @@ std::vector<Polygon> offset(const Shape& shape, double dist, double theta, bool 
     if (std::optional<CollapsedPolygons> collapsed = collapsed_polygons(shape, grid)) {
         return offset_with_collapsed(*collapsed, dist, steps, grid, normal);
     }
+    if (pieces) return grown_pieces(shape, steps, grid, true);
     return offset_on_grid(shape, steps, grid, normal);
 }
 
+}  // namespace
+
+std::vector<Polygon> offset(const Shape& shape, double dist, double theta, bool normal) {
+    return offset_shape(shape, dist, theta, normal, false);
+}
+
 std::vector<Polygon> offset_pieces(const Shape& shape, double dist, double theta) {
-    Box box;
-    include_shape(box, shape, OFFSET_BOUNDS);
-    if (!box.has_points()) return {};
-    grow_box(box, dist, OFFSET_BOUNDS);
-    const Grid grid(box);
-    const offset_contours::ArcSteps steps = arc_steps(grid.grid_length(dist), theta);
-    if (std::optional<CollapsedPolygons> collapsed = collapsed_polygons(shape, grid)) {
-        return offset_with_collapsed(*collapsed, dist, steps, grid, true);
-    }
-    return grown_pieces(shape, steps, grid, true);
+    return offset_shape(shape, dist, theta, true, true);
 }
 
 std::vector<Polygon> stroke(std::span<const Point> polyline, double width, double theta) {

@@ -87,6 +87,11 @@ struct Extent {
         magnitude = std::max(magnitude, std::max(std::fabs(p.x), std::fabs(p.y)));
     }
 
+    // The larger side of the box (NaN when a coordinate is not finite).
+    double larger_side() const {
+        return finite ? std::max(xmax - xmin, ymax - ymin) : std::numeric_limits<double>::quiet_NaN();
+    }
+
     bool keeps_grid_detail() const {
         if (!finite || !(xmin <= xmax)) return false;
         const double size = std::max(xmax - xmin, ymax - ymin);
@@ -107,35 +112,13 @@ std::string number_text(double value) {
     return buffer;
 }
 
-// The larger side of the points' box (NaN when a coordinate is not a number).
-double extent_of(const Ring& points) {
-    double xmin = points.front().x, xmax = xmin, ymin = points.front().y, ymax = ymin;
-    double probe = 0.0;
-    for (const Point& p : points) {
-        xmin = std::min(xmin, p.x);
-        xmax = std::max(xmax, p.x);
-        ymin = std::min(ymin, p.y);
-        ymax = std::max(ymax, p.y);
-        probe += (p.x - p.x) + (p.y - p.y);
-    }
-    return std::max(xmax - xmin, ymax - ymin) + probe;
-}
-
 // The polygons in groups whose exterior boxes meet, directly or through other members; groups
 // in the order of their first polygon, members in their order.
 std::vector<std::vector<std::size_t>> meeting_groups(const std::vector<Polygon>& polygons) {
     const std::size_t n = polygons.size();
-    std::vector<Bounds> boxes(n);
+    std::vector<Extent> boxes(n);
     for (std::size_t k = 0; k < n; ++k) {
-        const Ring& ring = polygons[k].front();
-        Bounds& b = boxes[k];
-        b = {ring.front().x, ring.front().y, ring.front().x, ring.front().y};
-        for (const Point& p : ring) {
-            b.xmin = std::min(b.xmin, p.x);
-            b.ymin = std::min(b.ymin, p.y);
-            b.xmax = std::max(b.xmax, p.x);
-            b.ymax = std::max(b.ymax, p.y);
-        }
+        for (const Point& p : polygons[k].front()) boxes[k].include(p);
     }
     // Union-find over the pairs a sweep along x finds meeting.
     std::vector<std::size_t> parent(n);
@@ -232,7 +215,9 @@ Shape Shape::polyline_buffer(const Ring& points, double radius) {
     if (points.size() < 2 || radius <= 0.0) return {};
     // A band whose width is a few steps of the library's grid over its own box would come out
     // far too narrow or not at all.
-    const double extent = extent_of(points) + 2.0 * radius;
+    Extent box;
+    for (const Point& p : points) box.include(p);
+    const double extent = box.larger_side() + 2.0 * radius;
     if (radius * SPREAD_FOR_GROUPS < extent) {
         fail("Invalid offset bounds: a stroke of radius " + number_text(radius) + " over an extent of " +
              number_text(extent) + " is finer than 2^-20 of it (the polygon grid has 2^30 steps across)");
@@ -257,7 +242,9 @@ Shape Shape::multipoint_buffer(const Ring& points, double radius) {
     // Disks far smaller than the points' spread would lose their shape on one grid over all of
     // them: then each group of disks whose boxes meet is united on its own grid, and the groups,
     // whose boxes are apart, stand side by side.
-    if (!(radius * SPREAD_FOR_GROUPS < extent_of(points))) return union_of(disks);
+    Extent spread;
+    for (const Point& p : points) spread.include(p);
+    if (!(radius * SPREAD_FOR_GROUPS < spread.larger_side())) return union_of(disks);
     std::vector<Polygon> united;
     for (const std::vector<std::size_t>& group : meeting_groups(disks)) {
         std::vector<Polygon> members;
