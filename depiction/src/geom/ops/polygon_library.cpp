@@ -685,9 +685,9 @@ std::vector<Polygon> offset_on_grid(const Shape& shape, const offset_contours::A
 // Polygons some of whose rings lose their shape on the offset's grid (see ring_on_grid), apart
 // from the others.
 struct CollapsedPolygons {
-    Shape kept;           // the other polygons
-    Shape lost;           // these polygons, on the grid's image of their region
-    Paths polylines;      // their rings as closed polylines on the grid
+    Shape kept;       // the other polygons
+    Shape lost;       // these polygons
+    Paths polylines;  // their rings as closed polylines on the grid
 };
 
 std::optional<CollapsedPolygons> collapsed_polygons(const Shape& shape, const Grid& grid) {
@@ -767,10 +767,6 @@ std::vector<Polygon> offset_with_collapsed(const CollapsedPolygons& collapsed, d
     }
     return pieces;
 }
-
-}  // namespace
-
-namespace {
 
 // The offset on the grid fitted to the box that the shape grows to: as it is (`pieces`: as
 // grown_pieces gives it for halo_pieces), or from the polylines of polygons that lose their
