@@ -26,6 +26,10 @@ Verdicts on each result, on the doubles that polygons() returns:
   operation's extent plus four ulps of its largest coordinate; results off by that rounding only
   are counted apart, "area off by rounding only"). Offsets and strokes are judged against a band:
   the areas of the true round offsets by d and by d cos(theta / 2) (theta the arc step).
+  Operations on shapes are judged on their operands as our constructors made them (constructors
+  are judged on their own); where an operand breaks the exact checks below, shapely may read it
+  otherwise than the library does, and the area is not judged (counted as such). Far cases are
+  moved next to the origin, exactly, before shapely sees them.
 - area property differs from its rings: Shape.area is not the rings' exact area to rounding.
 - shapely invalid: is_valid is False (explain_validity's reason is recorded), except the outputs
   that it calls invalid only because rings meet at single points in a way that cuts the interior
@@ -64,6 +68,8 @@ FAMILIES = ("ring", "self-cross", "holes", "multi", "sliver", "near")
 ALLOWED = ("hole touches its exterior at 2+ points", "two holes touch at 2+ points",
            "rings touch in a cycle")
 ROUNDING_ONLY = "area off by rounding only"
+NOT_JUDGED = "area not judged: an operand breaks the exact checks"
+INFO = (ROUNDING_ONLY, NOT_JUDGED)
 PI = 3.141592653589793
 
 
@@ -348,24 +354,59 @@ def run(S, case):
     return getattr(a, op)(args["dist"])
 
 
+class Shift:
+    """Moves a far case's points next to the origin before shapely sees them, exactly: the points
+    of such a case lie within a factor of two of its first point, so each difference is exact
+    (shapely's floating-point offsets and overlays far from the origin are coarse)."""
+
+    def __init__(self, points):
+        points = [p for p in points if math.isfinite(p[0]) and math.isfinite(p[1])]
+        self.dx = self.dy = 0.0
+        if points:
+            extent = extent_of(points)
+            magnitude = max(max(abs(x), abs(y)) for x, y in points)
+            if magnitude > 64 * extent:
+                self.dx, self.dy = points[0]
+
+    def ring(self, ring):
+        return [(x - self.dx, y - self.dy) for x, y in ring]
+
+
+def polygonal(g):
+    """The polygons of a shapely geometry (overlays may add lower-dimension pieces)."""
+    import shapely
+    from shapely.geometry import Polygon
+    parts = [p for p in shapely.get_parts(g) if p.geom_type in ("Polygon", "MultiPolygon")]
+    return shapely.union_all(parts) if parts else Polygon()
+
+
 def evenodd_region(contours):
-    """The region inside an odd number of the contours, as a shapely geometry."""
+    """The region inside an odd number of the contours, as a shapely geometry: the symmetric
+    difference of the regions that each contour alone holds by parity."""
     import shapely
     from shapely.geometry import LineString, Polygon
-    rings = [c for c in contours if len(c) >= 3]
-    if not rings:
-        return Polygon()
-    noded = shapely.union_all([LineString(c + c[:1]) for c in rings])
-    faces = shapely.get_parts(shapely.polygonize(shapely.get_parts(noded)))
-    kept = [f for f in faces
-            if sum(winding(f.representative_point().coords[0], c) for c in rings) % 2]
-    return shapely.union_all(kept) if kept else Polygon()
+    result = Polygon()
+    for contour in (c for c in contours if len(c) >= 3):
+        faces = shapely.get_parts(shapely.polygonize(shapely.get_parts(
+            shapely.union_all([LineString(contour + contour[:1])]))))
+        odd = [f for f in faces if winding(f.representative_point().coords[0], contour) % 2]
+        result = polygonal(result.symmetric_difference(shapely.union_all(odd) if odd else Polygon()))
+    return result
 
 
-def region(item):
+def region(item, shift):
     if item["constructor"] == "from_ring":
-        return reference_region(item["points"])
-    return evenodd_region(item["points"])
+        return polygonal(reference_region(shift.ring(item["points"])))
+    return evenodd_region([shift.ring(c) for c in item["points"]])
+
+
+def shape_region(shape, shift):
+    """The region of one of our shapes for shapely."""
+    import shapely
+    from shapely.geometry import MultiPolygon, Polygon
+    polygons = [Polygon(shift.ring(e), [shift.ring(h) for h in holes if len(h) >= 3])
+                for e, holes in shape.polygons() if len(e) >= 3]
+    return polygonal(shapely.make_valid(MultiPolygon(polygons)))
 
 
 def circle_polygon(cx, cy, radius, n):
@@ -420,33 +461,17 @@ def stroke_theta(radius):
     return min(max(0.2 * max(radius, 0.05), PI / 100), PI / 4)
 
 
-def operand_region(S, item):
-    """The region of an operand as our constructor made it, when its rings pass the exact checks
-    (shapely may read faulty rings otherwise than the library does), else the region of its
-    input."""
-    shape = build(S, item)
-    faults = ring_faults(shape.polygons())[0]
-    return shape_region(shape) if not faults else region(item)
-
-
-def shape_region(shape):
-    """The region of one of our shapes for shapely."""
-    import shapely
-    from shapely.geometry import MultiPolygon, Polygon
-    polygons = [Polygon(e, [h for h in holes if len(h) >= 3]) for e, holes in shape.polygons() if len(e) >= 3]
-    g = shapely.make_valid(MultiPolygon(polygons))
-    parts = [p for p in shapely.get_parts(g) if p.geom_type in ("Polygon", "MultiPolygon")]
-    return shapely.union_all(parts) if parts else Polygon()
-
-
 def reference(case, S):
     """{"low", "high", "operands", "length"}: the reference area (a band for offsets and strokes),
-    the summed area of the operands and the length of the reference's boundary. Operations on
-    shapes are judged on the operands as the constructors made them (the constructors are
-    judged on their own), unless those break the exact checks."""
+    the summed area of the operands and the length of the reference's boundary; or None when an
+    operand breaks the exact checks. Operations on shapes are judged on their operands as the
+    constructors made them (the constructors are judged on their own); shapely may read rings
+    that break the checks otherwise than the library does, so those are not judged."""
     import shapely
     from shapely.geometry import LineString, Point, Polygon
     op, args = case["op"], case.get("args", {})
+    shift = Shift(all_points(case.get("a", {})) + all_points(case.get("b", {})) + all_points(args)
+                  + [(args[x], args[y]) for x, y in (("cx", "cy"), ("x1", "y1")) if x in args])
 
     def exact(g, operands=None):
         return {"low": g.area, "high": g.area, "operands": g.area if operands is None else operands,
@@ -455,10 +480,19 @@ def reference(case, S):
     def band(low, high, operands, length):
         return {"low": low, "high": high, "operands": operands, "length": length}
 
+    def operand(item):
+        shape = build(S, item)
+        return None if ring_faults(shape.polygons())[0] else shape_region(shape, shift)
+
+    def polygon(ring):
+        return Polygon(shift.ring(ring))
+
     if op in ("from_ring", "from_contours_evenodd"):
-        return exact(region(case["a"]))
+        return exact(region(case["a"], shift))
     if op in ("union", "difference", "xor"):
-        ra, rb = operand_region(S, case["a"]), operand_region(S, case["b"])
+        ra, rb = operand(case["a"]), operand(case["b"])
+        if ra is None or rb is None:
+            return None
         if ra.is_empty and rb.is_empty:
             return exact(Polygon())
         xmin, ymin, xmax, ymax = shapely.union_all([ra.envelope, rb.envelope]).bounds
@@ -468,9 +502,11 @@ def reference(case, S):
         # exactly; floating point otherwise.
         grid = extent * 2.0 ** -36 if extent > 0 and magnitude <= extent * 2.0 ** 14 else None
         call = {"union": shapely.union, "difference": shapely.difference, "xor": shapely.symmetric_difference}[op]
-        return exact(call(ra, rb, grid_size=grid), ra.area + rb.area)
+        return exact(polygonal(call(ra, rb, grid_size=grid)), ra.area + rb.area)
     if op in ("simplify", "scale", "buffer", "halo"):
-        ra = operand_region(S, case["a"])
+        ra = operand(case["a"])
+        if ra is None:
+            return None
     if op == "simplify":
         return exact(ra)
     if op == "scale":
@@ -487,26 +523,27 @@ def reference(case, S):
         if len(pts) < 2 or r <= 0:
             return band(0.0, 0.0, 0.0, 0.0)
         if len(pts) == 2:
-            return exact(reference_region(capsule_polygon(*pts[0], *pts[1], r)), 0.0)
-        line = LineString(pts) if len(set(pts)) > 1 else Point(pts[0])
+            return exact(polygonal(reference_region(shift.ring(capsule_polygon(*pts[0], *pts[1], r)))), 0.0)
+        line = LineString(shift.ring(pts)) if len(set(pts)) > 1 else Point(shift.ring(pts)[0])
         low, high = offset_band(line, r, stroke_theta(r))
         return band(low, high, 0.0, 2 * line.length + 2 * PI * r)
     if op == "multipoint_buffer":
-        disks = [Polygon(circle_polygon(x, y, args["radius"], 8)) for x, y in args["points"]] if args["radius"] > 0 else []
+        disks = [polygon(circle_polygon(x, y, args["radius"], 8)) for x, y in args["points"]] if args["radius"] > 0 else []
         return exact(shapely.union_all(disks) if disks else Polygon(), sum(d.area for d in disks))
     if op == "annular":
         r, h = args["r"], args["stroke_width"] * 0.5
         if r <= 0 or h <= 0:
             return exact(Polygon())
-        outer = Polygon(circle_polygon(args["cx"], args["cy"], r + h, 16))
-        g = outer.difference(Polygon(circle_polygon(args["cx"], args["cy"], r - h, 16))) if r - h > 1e-6 else outer
+        outer = polygon(circle_polygon(args["cx"], args["cy"], r + h, 16))
+        g = outer.difference(polygon(circle_polygon(args["cx"], args["cy"], r - h, 16))) if r - h > 1e-6 else outer
         return exact(g, outer.area)
     if op == "disk":
         if args["radius"] <= 0:
             return exact(Polygon())
         n = args["segments"] if args["segments"] >= 4 else 3
-        return exact(Polygon(circle_polygon(args["cx"], args["cy"], args["radius"], n)))
-    return exact(reference_region(capsule_polygon(args["x1"], args["y1"], args["x2"], args["y2"], args["radius"])))
+        return exact(polygon(circle_polygon(args["cx"], args["cy"], args["radius"], n)))
+    ring = capsule_polygon(args["x1"], args["y1"], args["x2"], args["y2"], args["radius"])
+    return exact(polygonal(reference_region(shift.ring(ring))))
 
 
 # --- Exact checks of the output rings ---------------------------------------------------------------
@@ -824,13 +861,16 @@ def judge(case):
     polygons = result.polygons()
     verdict["polygons"] = polygons
     faults, contacts, rings_area = ring_faults(polygons)
+    low = None
     try:
         ref = reference(case, Shape)
-        low, high, operands_area = ref["low"], ref["high"], ref["operands"]
+        if ref is None:
+            faults.add(NOT_JUDGED)
+        else:
+            low, high, operands_area = ref["low"], ref["high"], ref["operands"]
     except Exception as e:  # noqa: BLE001 - shapely could not make the reference
         faults.add("shapely could not make the reference")
         verdict["reference"] = f"{type(e).__name__}: {e}"
-        low = None
     property_area = result.area
     verdict["area"] = [property_area, rings_area]
     if math.isfinite(rings_area):
@@ -926,7 +966,7 @@ def main(argv):
             if keep and op not in keep:
                 continue
             totals[op] += 1
-            real = [f for f in verdict["faults"] if f != ROUNDING_ONLY]
+            real = [f for f in verdict["faults"] if f not in INFO]
             bad[op] += bool(real)
             for fault in verdict["faults"]:
                 counts.setdefault(fault, dict.fromkeys(OPS, 0))[op] += 1

@@ -659,6 +659,36 @@ def test_a_hole_finer_than_the_grid_of_a_shrinking_offset_grows():
     assert_library_output(shrunk)
 
 
+def test_halo_of_a_sliver_whose_tip_turns_the_other_way_on_the_grid():
+    # A thin zigzag: on the grid of the halo (twice as coarse as its own) the turn at its upper
+    # tip goes round the other way. The true round offsets by d cos(theta / 2) and by d have the
+    # areas 3492.40 and 3910.34 (shapely, extrapolated from fine arcs).
+    zigzag = [(35.59212398876328, -31.591230851327513), (41.96862287793077, 15.082944576758976),
+              (37.3840878598805, -18.474560162152702), (39.11106495377859, -6.181592686490831)]
+    d = 23.337087714043243
+    for grown in (Shape.from_ring(zigzag).halo(d), Shape.from_ring(zigzag).buffer(d)):
+        assert 3492.40 <= grown.area <= 3910.34
+        assert grown.contains(41.96862287793077, 15.082944576758976 + 0.9 * d)
+
+
+def test_figures_far_narrower_than_their_extent():
+    octagon = 2 * math.sqrt(2)  # the 8-vertex disk of radius 1
+    apart = Shape.multipoint_buffer([(0, 0), (1, 0), (1e12, 0)], 1.0)
+    assert len(apart.polygons()) == 2
+    # Doubles near 1e12 are 2^-13 apart: the far octagon carries that rounding.
+    assert apart.area == pytest.approx(octagon + Shape.multipoint_buffer([(0, 0), (1, 0)], 1.0).area, rel=1e-4)
+    assert_library_output(apart)
+    r, h = 1e12, 1.0
+    ring = Shape.annular(0, 0, r, 2 * h)
+    # Its corners carry the rounding of doubles near 1e12, and its area the cancellation of the
+    # two rings' areas.
+    assert ring.area == pytest.approx(8 * math.sin(math.pi / 8) * 4 * r * h, rel=1e-3)
+    assert ring.has_holes and not ring.contains(r - 2 * h, 0) and ring.contains(r, 0)
+    for points in ([(0, 0), (1e12, 0)], [(0, 0), (1e9, 0), (1e9, 1)]):
+        raises_abort(lambda: Shape.polyline_buffer(points, 1.0), "Invalid offset bounds")
+    assert Shape.polyline_buffer([(0, 0), (1e6, 0), (1e6, 1)], 1.0).area == pytest.approx(2e6 + 2 + math.pi, rel=1e-6)
+
+
 # --- Rings simple after rounding to doubles ------------------------------------------------------
 
 def repro_operand(spec):

@@ -18,6 +18,7 @@
 #include "geom/ops/output_rings.hpp"
 #include "geom/ops/piece_union.hpp"
 #include "geom/ops/ring_contacts.hpp"
+#include "geom/ops/ring_on_grid.hpp"
 
 namespace morvik::geom::ops::polygon_library {
 namespace {
@@ -684,124 +685,118 @@ std::vector<Polygon> offset_on_grid(const Shape& shape, const offset_contours::A
     return resolve_offset(offset_contours::closed(paths, steps), own);
 }
 
-// Rings that lose their area on the offset's grid: its steps are fitted to the grown box, so a
-// ring thinner than a step (a small shape offset by far more than its size, or a sliver) may
-// come out on it without area or turned the wrong way, and its outline would then be lost or
-// wrong. Such rings are taken as what they are at that precision: the closed polyline of their
-// points.
-struct CollapsedRings {
-    Shape kept;       // the polygons without them (a polygon whose exterior collapsed is left out)
-    Paths exteriors;  // collapsed exteriors, closed polylines on the grid
-    Paths holes;      // collapsed holes of kept polygons, likewise
+// Polygons some of whose rings lose their shape on the offset's grid (see ring_on_grid), apart
+// from the others.
+struct CollapsedPolygons {
+    Shape kept;       // the other polygons
+    Shape lost;       // these polygons
+    Paths polylines;  // their rings as closed polylines on the grid
 };
 
-std::optional<CollapsedRings> collapsed_rings(const Shape& shape, const Grid& grid) {
-    // Exteriors turn counter-clockwise, holes clockwise (as in every shape the library made;
-    // moves keep the turn).
-    const auto collapsed = [&](const Ring& ring, bool exterior, Path& path) {
-        path = grid.to_path(ring);
-        const __int128 area = twice_area(path);
-        return exterior ? area <= 0 : area >= 0;
-    };
-    const auto closed_polyline = [](Path path) {
-        path.push_back(path.front());
-        return path;
-    };
-    std::optional<CollapsedRings> found;
+std::optional<CollapsedPolygons> collapsed_polygons(const Shape& shape, const Grid& grid) {
+    std::optional<CollapsedPolygons> found;
     std::vector<Polygon> kept;
-    Path path;
+    std::vector<Polygon> lost;
+    Paths paths;
     for (std::size_t k = 0; k < shape.polygons().size(); ++k) {
         const Polygon& polygon = shape.polygons()[k];
-        if (polygon.empty() || polygon.front().size() < 3) continue;
-        if (collapsed(polygon.front(), true, path)) {
-            if (!found) {
-                found.emplace();
-                kept.assign(shape.polygons().begin(), shape.polygons().begin() + static_cast<std::ptrdiff_t>(k));
-            }
-            found->exteriors.push_back(closed_polyline(std::move(path)));
+        paths.clear();
+        bool collapsed = false;
+        for (std::size_t j = 0; j < polygon.size(); ++j) {
+            if (polygon[j].size() < 3) continue;
+            paths.push_back(grid.to_path(polygon[j]));
+            collapsed = collapsed || lost_on_grid(polygon[j], paths.back(), j == 0);
+        }
+        if (!collapsed) {
+            if (found) kept.push_back(polygon);
             continue;
         }
-        Polygon own;
-        for (std::size_t j = 1; j < polygon.size(); ++j) {
-            if (polygon[j].size() < 3 || !collapsed(polygon[j], false, path)) continue;
-            if (!found) {
-                found.emplace();
-                kept.assign(shape.polygons().begin(), shape.polygons().begin() + static_cast<std::ptrdiff_t>(k));
-            }
-            if (own.empty()) own.assign(polygon.begin(), polygon.begin() + static_cast<std::ptrdiff_t>(j));
-            found->holes.push_back(closed_polyline(std::move(path)));
-            path = Path();
+        if (!found) {
+            found.emplace();
+            kept.assign(shape.polygons().begin(), shape.polygons().begin() + static_cast<std::ptrdiff_t>(k));
         }
-        if (!found) continue;
-        if (own.empty()) {
-            kept.push_back(polygon);
-        } else {
-            // The holes after the first collapsed one that did not collapse.
-            for (std::size_t j = own.size() + 1; j < polygon.size(); ++j) {
-                if (polygon[j].size() >= 3 && !collapsed(polygon[j], false, path)) own.push_back(polygon[j]);
-            }
-            kept.push_back(std::move(own));
+        lost.push_back(polygon);
+        for (Path& path : paths) {
+            path.push_back(path.front());
+            found->polylines.push_back(std::move(path));
         }
     }
-    if (found) found->kept = Shape(std::move(kept));
+    if (found) {
+        found->kept = Shape(std::move(kept));
+        found->lost = Shape(std::move(lost));
+    }
     return found;
 }
 
-// The outlines of the closed polylines, each resolved, as polygons.
-std::vector<Polygon> strokes(const Paths& polylines, const offset_contours::ArcSteps& steps, const Grid& grid) {
-    std::vector<Polygon> pieces;
+// The region within steps.delta of the polylines: their outlines resolved together (each winds
+// positively round its band, so the positive winding keeps their union).
+std::vector<Polygon> strokes(const Paths& polylines, const offset_contours::ArcSteps& steps,
+                             const Grid& grid) {
+    Paths outlines;
     for (const Path& polyline : polylines) {
-        Grid own = grid;
-        for (Polygon& piece : resolve_offset(offset_contours::open_round(polyline, steps), own)) {
-            pieces.push_back(std::move(piece));
+        for (Path& outline : offset_contours::open_round(polyline, steps)) outlines.push_back(std::move(outline));
+    }
+    Grid own = grid;
+    return resolve_offset(std::move(outlines), own);
+}
+
+// The offset of a shape some of whose polygons lost their shape on the grid. Those are offset
+// as the region within |dist| of their boundary, their rings' polylines, added to the region
+// they cover when growing and taken out of it when shrinking.
+std::vector<Polygon> offset_with_collapsed(const CollapsedPolygons& collapsed, double dist,
+                                           const offset_contours::ArcSteps& steps,
+                                           const Grid& grid, bool normal) {
+    std::vector<Polygon> pieces = offset_on_grid(collapsed.kept, steps, grid, normal);
+    std::vector<Polygon> region = normalise(collapsed.lost, FillRule::NON_ZERO);
+    Box box;
+    for (const Polygon& polygon : region) include_points(box, polygon.front(), OFFSET_BOUNDS);
+    // No point of the region lies farther from its boundary than half the box's smaller side:
+    // shrinking by that much leaves nothing, and growing by that much covers the region with
+    // the boundary's band alone.
+    const bool within_band = !(2.0 * std::fabs(dist) < std::min(box.xmax - box.xmin, box.ymax - box.ymin));
+    if (dist < 0.0 && within_band) return pieces;
+    const offset_contours::ArcSteps band{std::fabs(steps.delta), steps.theta};
+    std::vector<Polygon> boundary = strokes(collapsed.polylines, band, grid);
+    if (dist > 0.0) {
+        if (!within_band) {
+            for (Polygon& piece : region) pieces.push_back(std::move(piece));
         }
+        for (Polygon& piece : boundary) pieces.push_back(std::move(piece));
+        if (boxes_apart(pieces)) return pieces;
+        return unite(pieces);
+    }
+    for (Polygon& piece : overlay(Overlay::DIFFERENCE, Shape(std::move(region)), Shape(std::move(boundary)))) {
+        pieces.push_back(std::move(piece));
     }
     return pieces;
 }
 
-// The offset of a shape some of whose rings collapsed on the grid. Growing, a collapsed exterior
-// gives the stroke of its polyline and a collapsed hole is filled; shrinking, a collapsed
-// exterior vanishes and a collapsed hole cuts the stroke of its polyline out of the rest.
-std::vector<Polygon> offset_with_collapsed(const CollapsedRings& collapsed,
-                                           const offset_contours::ArcSteps& steps,
-                                           const Grid& grid, bool normal) {
-    std::vector<Polygon> rest = offset_on_grid(collapsed.kept, steps, grid, normal);
-    if (steps.delta > 0.0) {
-        for (Polygon& piece : strokes(collapsed.exteriors, steps, grid)) rest.push_back(std::move(piece));
-        if (boxes_apart(rest)) return rest;
-        return unite(rest);
+// The offset on the grid fitted to the box that the shape grows to: as it is (`pieces`: as
+// grown_pieces gives it for halo_pieces), or from the polylines of polygons that lose their
+// shape on that grid.
+std::vector<Polygon> offset_shape(const Shape& shape, double dist, double theta, bool normal,
+                                  bool pieces) {
+    Box box;
+    include_shape(box, shape, OFFSET_BOUNDS);
+    if (!box.has_points()) return {};
+    grow_box(box, dist, OFFSET_BOUNDS);
+    const Grid grid(box);
+    const offset_contours::ArcSteps steps = arc_steps(grid.grid_length(dist), theta);
+    if (std::optional<CollapsedPolygons> collapsed = collapsed_polygons(shape, grid)) {
+        return offset_with_collapsed(*collapsed, dist, steps, grid, normal);
     }
-    if (rest.empty() || collapsed.holes.empty()) return rest;
-    const offset_contours::ArcSteps grow{-steps.delta, steps.theta};
-    return overlay(Overlay::DIFFERENCE, Shape(std::move(rest)), Shape(strokes(collapsed.holes, grow, grid)));
+    if (pieces) return grown_pieces(shape, steps, grid, true);
+    return offset_on_grid(shape, steps, grid, normal);
 }
 
 }  // namespace
 
 std::vector<Polygon> offset(const Shape& shape, double dist, double theta, bool normal) {
-    Box box;
-    include_shape(box, shape, OFFSET_BOUNDS);
-    if (!box.has_points()) return {};
-    grow_box(box, dist, OFFSET_BOUNDS);
-    const Grid grid(box);
-    const offset_contours::ArcSteps steps = arc_steps(grid.grid_length(dist), theta);
-    if (std::optional<CollapsedRings> collapsed = collapsed_rings(shape, grid)) {
-        return offset_with_collapsed(*collapsed, steps, grid, normal);
-    }
-    return offset_on_grid(shape, steps, grid, normal);
+    return offset_shape(shape, dist, theta, normal, false);
 }
 
 std::vector<Polygon> offset_pieces(const Shape& shape, double dist, double theta) {
-    Box box;
-    include_shape(box, shape, OFFSET_BOUNDS);
-    if (!box.has_points()) return {};
-    grow_box(box, dist, OFFSET_BOUNDS);
-    const Grid grid(box);
-    const offset_contours::ArcSteps steps = arc_steps(grid.grid_length(dist), theta);
-    if (std::optional<CollapsedRings> collapsed = collapsed_rings(shape, grid)) {
-        return offset_with_collapsed(*collapsed, steps, grid, true);
-    }
-    return grown_pieces(shape, steps, grid, true);
+    return offset_shape(shape, dist, theta, true, true);
 }
 
 bool clean_in_doubles(std::span<const Polygon> polygons) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <string>
@@ -86,6 +87,11 @@ struct Extent {
         magnitude = std::max(magnitude, std::max(std::fabs(p.x), std::fabs(p.y)));
     }
 
+    // The larger side of the box (NaN when a coordinate is not finite).
+    double larger_side() const {
+        return finite ? std::max(xmax - xmin, ymax - ymin) : std::numeric_limits<double>::quiet_NaN();
+    }
+
     bool keeps_grid_detail() const {
         if (!finite || !(xmin <= xmax)) return false;
         const double size = std::max(xmax - xmin, ymax - ymin);
@@ -120,6 +126,65 @@ bool exactly_moved(const std::vector<Polygon>& before, const std::vector<Polygon
         }
     }
     return !after.empty() || before.empty();
+}
+
+// Below this ratio of a figure's width to its extent, the library's grid (about 2^30 steps
+// across the box of what it works on) rounds its width by more than a thousandth: point buffers
+// and rings are then built apart from one overall grid, and strokes refused.
+constexpr double SPREAD_FOR_GROUPS = 0x1p20;
+constexpr double SPREAD_FOR_GROUPS_INVERSE = 0x1p-20;
+
+std::string number_text(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.17g", value);
+    return buffer;
+}
+
+// The polygons in groups whose exterior boxes meet, directly or through other members; groups
+// in the order of their first polygon, members in their order.
+std::vector<std::vector<std::size_t>> meeting_groups(const std::vector<Polygon>& polygons) {
+    const std::size_t n = polygons.size();
+    std::vector<Extent> boxes(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        for (const Point& p : polygons[k].front()) boxes[k].include(p);
+    }
+    // Union-find over the pairs a sweep along x finds meeting.
+    std::vector<std::size_t> parent(n);
+    for (std::size_t k = 0; k < n; ++k) parent[k] = k;
+    const auto root = [&](std::size_t k) {
+        while (parent[k] != k) k = parent[k] = parent[parent[k]];
+        return k;
+    };
+    std::vector<std::size_t> order(n);
+    for (std::size_t k = 0; k < n; ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return boxes[a].xmin < boxes[b].xmin; });
+    std::vector<std::size_t> open;
+    for (const std::size_t k : order) {
+        std::size_t kept = 0;
+        for (const std::size_t other : open) {
+            if (boxes[other].xmax < boxes[k].xmin) continue;
+            open[kept++] = other;
+            if (boxes[other].ymin <= boxes[k].ymax && boxes[k].ymin <= boxes[other].ymax) {
+                const std::size_t a = root(other);
+                const std::size_t b = root(k);
+                parent[std::max(a, b)] = std::min(a, b);
+            }
+        }
+        open.resize(kept);
+        open.push_back(k);
+    }
+    std::vector<std::vector<std::size_t>> groups;
+    std::vector<std::size_t> group_of(n, n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t r = root(k);
+        if (group_of[r] == n) {
+            group_of[r] = groups.size();
+            groups.emplace_back();
+        }
+        groups[group_of[r]].push_back(k);
+    }
+    return groups;
 }
 
 // True when the two boxes overlap or touch (or either is absent).
@@ -179,6 +244,15 @@ Shape Shape::capsule(double x1, double y1, double x2, double y2, double radius) 
 
 Shape Shape::polyline_buffer(const Ring& points, double radius) {
     if (points.size() < 2 || radius <= 0.0) return {};
+    // A band whose width is a few steps of the library's grid over its own box would come out
+    // far too narrow or not at all.
+    Extent box;
+    for (const Point& p : points) box.include(p);
+    const double extent = box.larger_side() + 2.0 * radius;
+    if (radius * SPREAD_FOR_GROUPS < extent) {
+        fail("Invalid offset bounds: a stroke of radius " + number_text(radius) + " over an extent of " +
+             number_text(extent) + " is finer than 2^-20 of it (the polygon grid has 2^30 steps across)");
+    }
     if (points.size() == 2) {
         return from_ring(
             capsule_polygon(8, points[0].x, points[0].y, points[1].x, points[1].y, radius));
@@ -196,12 +270,35 @@ Shape Shape::multipoint_buffer(const Ring& points, double radius) {
         for (Polygon& polygon : one.polygons_) disks.push_back(std::move(polygon));
     }
     if (disks.size() <= 1) return library_output(std::move(disks));
-    return union_of(disks);
+    // Disks far smaller than the points' spread would lose their shape on one grid over all of
+    // them: then each group of disks whose boxes meet is united on its own grid, and the groups,
+    // whose boxes are apart, stand side by side.
+    Extent spread;
+    for (const Point& p : points) spread.include(p);
+    if (!(radius * SPREAD_FOR_GROUPS < spread.larger_side())) return union_of(disks);
+    std::vector<Polygon> united;
+    for (const std::vector<std::size_t>& group : meeting_groups(disks)) {
+        std::vector<Polygon> members;
+        members.reserve(group.size());
+        for (const std::size_t k : group) members.push_back(std::move(disks[k]));
+        for (Polygon& polygon : union_of(members).polygons_) united.push_back(std::move(polygon));
+    }
+    return library_output(std::move(united));
 }
 
 Shape Shape::annular(double cx, double cy, double r, double stroke_width) {
     if (r <= 0.0 || stroke_width <= 0.0) return {};
     const double h = stroke_width * 0.5;
+    const double reach = std::max(std::fabs(cx), std::fabs(cy)) + (r + h);
+    if (r - h > 1e-6 && stroke_width < (r + h) * SPREAD_FOR_GROUPS_INVERSE && reach <= 0x1p500) {
+        // A ring far narrower than its radius would lose its width on the grid of the overlay;
+        // the inner 16-gon is the outer one scaled about their centre, strictly inside it, so
+        // the two rings are the difference as they are. (Coordinates that are not finite or
+        // beyond the library's range take the overlay, which refuses them.)
+        Ring hole = circle_polygon(cx, cy, r - h, 16);
+        std::reverse(hole.begin(), hole.end());
+        return library_output({Polygon{circle_polygon(cx, cy, r + h, 16), std::move(hole)}});
+    }
     Shape outer = disk(16, cx, cy, r + h);
     if (r - h > 1e-6) return outer.difference(disk(16, cx, cy, r - h));
     return outer;
