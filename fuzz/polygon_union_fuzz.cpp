@@ -35,6 +35,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -349,42 +350,59 @@ std::pair<IntPoint, IntPoint> directions(const Path& ring, std::size_t i, const 
 void check_simple(const ExactRings& all) {
     using morvik::geom::ops::grid_exact::within;
     const Paths& rings = all.rings;
+    // The pairs of edges whose boxes meet, swept along x.
+    struct Edge {
+        std::size_t ring, index;
+        cInt xmin, xmax, ymin, ymax;
+    };
+    std::vector<Edge> edges;
     for (std::size_t r = 0; r < rings.size(); ++r) {
-        const std::size_t n = rings[r].size();
-        for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t i = 0; i < rings[r].size(); ++i) {
+            const IntPoint& a = rings[r][i];
+            const IntPoint& b = rings[r][(i + 1) % rings[r].size()];
+            edges.push_back({r, i, std::min(a.X, b.X), std::max(a.X, b.X), std::min(a.Y, b.Y), std::max(a.Y, b.Y)});
+        }
+    }
+    std::sort(edges.begin(), edges.end(), [](const Edge& e, const Edge& f) { return e.xmin < f.xmin; });
+    std::vector<const Edge*> open;
+    for (const Edge& next : edges) {
+        std::erase_if(open, [&](const Edge* e) { return e->xmax < next.xmin; });
+        for (const Edge* other : open) {
+            if (other->ymax < next.ymin || next.ymax < other->ymin) continue;
+            const bool first = std::tie(other->ring, other->index) < std::tie(next.ring, next.index);
+            const Edge& e1 = first ? *other : next;
+            const Edge& e2 = first ? next : *other;
+            const std::size_t r = e1.ring, i = e1.index, s = e2.ring, j = e2.index;
+            const std::size_t n = rings[r].size(), m = rings[s].size();
+            if (s == r && (j == i + 1 || (i == 0 && j == n - 1))) continue;  // neighbours
             const IntPoint& a = rings[r][i];
             const IntPoint& b = rings[r][(i + 1) % n];
-            for (std::size_t s = r; s < rings.size(); ++s) {
-                const std::size_t m = rings[s].size();
-                for (std::size_t j = s == r ? i + 1 : 0; j < m; ++j) {
-                    if (s == r && (j == i + 1 || (i == 0 && j == n - 1))) continue;  // neighbours
-                    const IntPoint& c = rings[s][j];
-                    const IntPoint& d = rings[s][(j + 1) % m];
-                    const int o1 = orient(c, d, a), o2 = orient(c, d, b), o3 = orient(a, b, c), o4 = orient(a, b, d);
-                    if ((o1 == o2 && o1 != 0) || (o3 == o4 && o3 != 0)) continue;
-                    check(!(o1 * o2 < 0 && o3 * o4 < 0));  // a crossing
-                    if (o1 == 0 && o2 == 0) {
-                        // On one line: they may meet at one end, never along a stretch.
-                        const bool by_x = a.X != b.X;
-                        const cInt lo = std::max(by_x ? std::min(a.X, b.X) : std::min(a.Y, b.Y), by_x ? std::min(c.X, d.X) : std::min(c.Y, d.Y));
-                        const cInt hi = std::min(by_x ? std::max(a.X, b.X) : std::max(a.Y, b.Y), by_x ? std::max(c.X, d.X) : std::max(c.Y, d.Y));
-                        check(lo >= hi);
-                        if (lo > hi) continue;
-                    }
-                    IntPoint meet{};
-                    bool met = false;
-                    for (const auto& [p, q, t] : {std::tuple{a, c, d}, std::tuple{b, c, d}, std::tuple{c, a, b}, std::tuple{d, a, b}}) {
-                        if (!met && orient(q, t, p) == 0 && within(q, t, p)) meet = p, met = true;
-                    }
-                    if (!met) continue;
-                    check(s != r);  // a ring touches itself
-                    const auto [u1, u2] = directions(rings[r], i, meet);
-                    const auto [w1, w2] = directions(rings[s], j, meet);
-                    if (w1 == u1 || w1 == u2 || w2 == u1 || w2 == u2) continue;  // along one another: a stretch, checked above
-                    check(between(u1, u2, w1) == between(u1, u2, w2));  // crossing at the point
-                }
+            const IntPoint& c = rings[s][j];
+            const IntPoint& d = rings[s][(j + 1) % m];
+            const int o1 = orient(c, d, a), o2 = orient(c, d, b), o3 = orient(a, b, c), o4 = orient(a, b, d);
+            if ((o1 == o2 && o1 != 0) || (o3 == o4 && o3 != 0)) continue;
+            check(!(o1 * o2 < 0 && o3 * o4 < 0));  // a crossing
+            if (o1 == 0 && o2 == 0) {
+                // On one line: they may meet at one end, never along a stretch.
+                const bool by_x = a.X != b.X;
+                const cInt lo = std::max(by_x ? std::min(a.X, b.X) : std::min(a.Y, b.Y), by_x ? std::min(c.X, d.X) : std::min(c.Y, d.Y));
+                const cInt hi = std::min(by_x ? std::max(a.X, b.X) : std::max(a.Y, b.Y), by_x ? std::max(c.X, d.X) : std::max(c.Y, d.Y));
+                check(lo >= hi);
+                if (lo > hi) continue;
             }
+            IntPoint meet{};
+            bool met = false;
+            for (const auto& [p, q, t] : {std::tuple{a, c, d}, std::tuple{b, c, d}, std::tuple{c, a, b}, std::tuple{d, a, b}}) {
+                if (!met && orient(q, t, p) == 0 && within(q, t, p)) meet = p, met = true;
+            }
+            if (!met) continue;
+            check(s != r);  // a ring touches itself
+            const auto [u1, u2] = directions(rings[r], i, meet);
+            const auto [w1, w2] = directions(rings[s], j, meet);
+            if (w1 == u1 || w1 == u2 || w2 == u1 || w2 == u2) continue;  // along one another: a stretch, checked above
+            check(between(u1, u2, w1) == between(u1, u2, w2));  // crossing at the point
         }
+        open.push_back(&next);
     }
     // Holes inside their exterior, and no polygon's exterior inside another polygon's region:
     // told by a corner, or the middle of an edge, off the other ring.
@@ -400,8 +418,16 @@ void check_simple(const ExactRings& all) {
             check(place(rings[r], std::span<const Path>(&rings[e], 1)).value_or(true));
             continue;
         }
+        const auto box = [&](const Path& ring) {
+            cInt x0 = ring[0].X, x1 = x0, y0 = ring[0].Y, y1 = y0;
+            for (const IntPoint& p : ring) x0 = std::min(x0, p.X), x1 = std::max(x1, p.X), y0 = std::min(y0, p.Y), y1 = std::max(y1, p.Y);
+            return std::array<cInt, 4>{x0, y0, x1, y1};
+        };
+        const std::array<cInt, 4> mine = box(rings[r]);
         for (std::size_t f = 0; f < rings.size(); ++f) {
             if (all.exterior[f] != f || f == r) continue;
+            const std::array<cInt, 4> theirs = box(rings[f]);
+            if (theirs[2] < mine[0] || mine[2] < theirs[0] || theirs[3] < mine[1] || mine[3] < theirs[1]) continue;
             std::size_t end = f + 1;
             while (end < rings.size() && all.exterior[end] == f) ++end;
             check(!place(rings[r], std::span<const Path>(rings.data() + f, end - f)).value_or(false));
