@@ -107,25 +107,23 @@ bool exact_sum(double a, double b) {
     return (a - (s - bb)) + (b - bb) == 0.0;
 }
 
-// True when every point p of `before` went to ((p.x - ox) sx + ox, (p.y - oy) sy + oy) of `after`
+// True when every point p of the polygons goes to ((p.x - ox) sx + ox, (p.y - oy) sy + oy)
 // without rounding (for a translation by (dx, dy): factors 1 and origin (-dx, -dy)).
-bool exactly_moved(const std::vector<Polygon>& before, const std::vector<Polygon>& after, double sx, double sy,
-                   double ox, double oy) {
+bool exactly_moved(const std::vector<Polygon>& polygons, double sx, double sy, double ox, double oy) {
     const auto exact = [](double v, double s, double o) {
         const double d = v - o;
         if (!exact_sum(v, -o)) return false;
         const double m = d * s;
         return std::fma(d, s, -m) == 0.0 && exact_sum(m, o);
     };
-    for (std::size_t k = 0; k < before.size(); ++k) {
-        for (std::size_t r = 0; r < before[k].size(); ++r) {
-            const Ring& ring = before[k][r];
-            for (std::size_t i = 0; i < ring.size(); ++i) {
-                if (!exact(ring[i].x, sx, ox) || !exact(ring[i].y, sy, oy)) return false;
+    for (const Polygon& polygon : polygons) {
+        for (const Ring& ring : polygon) {
+            for (const Point& p : ring) {
+                if (!exact(p.x, sx, ox) || !exact(p.y, sy, oy)) return false;
             }
         }
     }
-    return !after.empty() || before.empty();
+    return true;
 }
 
 // Below this ratio of a figure's width to its extent, the library's grid (about 2^30 steps
@@ -395,7 +393,7 @@ Shape Shape::translate(double dx, double dy) const {
         }
     }
     moved.normal_ = normal_ && extent.keeps_grid_detail();
-    moved.clean_ = moved.normal_ && clean_ && exactly_moved(polygons_, moved.polygons_, 1.0, 1.0, -dx, -dy);
+    moved.clean_ = moved.normal_ && clean_ && exactly_moved(polygons_, 1.0, 1.0, -dx, -dy);
     return moved;
 }
 
@@ -415,7 +413,7 @@ Shape Shape::scale(double sx, double sy, double ox, double oy) const {
     const double ratio = sx != 0.0 && sy != 0.0 ? std::fabs(sx / sy) : 0.0;
     if (normal_ && ratio >= MIN_SCALE_RATIO && ratio <= 1.0 / MIN_SCALE_RATIO &&
         extent.keeps_grid_detail()) {
-        scaled.clean_ = clean_ && exactly_moved(polygons_, scaled.polygons_, sx, sy, ox, oy);
+        scaled.clean_ = clean_ && exactly_moved(polygons_, sx, sy, ox, oy);
         if ((sx < 0.0) != (sy < 0.0)) {
             for (Polygon& polygon : scaled.polygons_) {
                 for (Ring& ring : polygon) std::reverse(ring.begin(), ring.end());
