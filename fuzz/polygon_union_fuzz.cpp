@@ -8,17 +8,19 @@
 //   difference of two groups, each group's pieces kept in cells of their own so that they do not
 //   overlap one another (the groups overlap freely).
 // - Rings (first byte % 4 == 3): two shapes built as a user builds them, Shape::from_ring of one
-//   ring or Shape::from_contours_evenodd of up to four, corners given as 16-bit integers or as
-//   doubles (non-finite or huge ones end the input), combined by union, both differences and the
-//   symmetric difference.
+//   ring or Shape::from_contours_evenodd of up to four (or eight), corners given as 16-bit
+//   integers or as doubles (non-finite or huge ones end the input), perhaps moved far from the
+//   origin, combined by union, both differences and the symmetric difference.
 // What must hold for every input:
 // - neither engine nor the library crashes, hangs or aborts;
 // - where the tracer gives an answer, the region it encloses is Clipper's region: the area of their
 //   symmetric difference stays within the grid's tolerance, one grid step along the boundaries of
 //   both answers (each rounds the crossings it makes to the grid);
 // - every result of the library is in output form: rings of at least 3 points without repeated or
-//   collinear neighbours, exteriors counter-clockwise, holes clockwise and inside their exterior
-//   (give or take the library's rounding);
+//   collinear neighbours, exteriors counter-clockwise, holes clockwise and inside their exterior;
+//   and, read exactly as the doubles they are, its rings neither cross nor touch themselves, no
+//   two share a stretch of an edge, rings meet only at single points where they touch without
+//   crossing, and polygons do not overlap;
 // - the library's results bound the region the overlay's rule defines under the non-zero rule,
 //   told by signed areas (a piece wound the wrong way counts against the region): the tracer's
 //   answer where it gives one, and union = a + (b - a), xor = (a - b) + (b - a) and
@@ -33,6 +35,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -189,7 +192,7 @@ void compare(const std::vector<Paths>& traced, const Paths& expected) {
 constexpr double INF = std::numeric_limits<double>::infinity();
 
 // The step of the library's grid for operands within this box: a power of two, 2^30 steps across
-// the larger side at most, and never finer than 2^-61 of the largest magnitude.
+// the larger side at most, and never finer than the spacing of doubles at the largest magnitude.
 double library_step(double xmin, double ymin, double xmax, double ymax) {
     int e = -1022;
     const double extent = std::max(xmax - xmin, ymax - ymin);
@@ -202,7 +205,7 @@ double library_step(double xmin, double ymin, double xmax, double ymax) {
     if (magnitude > 0.0) {
         int em = 0;
         std::frexp(magnitude, &em);
-        e = std::max(e, em - 61);
+        e = std::max(e, em - 53);
     }
     return std::ldexp(1.0, e);
 }
@@ -269,22 +272,181 @@ Exact exact(const Polygon& polygon) {
     return out;
 }
 
-double distance_to_ring(const Point& p, const Ring& ring) {
-    double best = INF;
-    for (std::size_t i = 0; i < ring.size(); ++i) {
-        const Point& a = ring[i];
-        const Point& b = ring[(i + 1) % ring.size()];
-        const double dx = b.x - a.x, dy = b.y - a.y;
-        const double length = dx * dx + dy * dy;
-        const double t = length > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length, 0.0, 1.0) : 0.0;
-        best = std::min(best, std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y));
+// Every ring of a result on one integer grid, exactly: every coordinate divided by the largest
+// power of two that divides all of them (absent when they span more than 2^61 steps), with the
+// ring's polygon and whether it is the exterior.
+struct ExactRings {
+    Paths rings;
+    std::vector<std::size_t> polygon;
+    std::vector<std::size_t> exterior;  // the ring index of its polygon's exterior
+};
+
+std::optional<ExactRings> exact_rings(const std::vector<Polygon>& polygons) {
+    int low = 1 << 20;
+    int high = -(1 << 20);
+    for (const Polygon& polygon : polygons) {
+        for (const Ring& ring : polygon) {
+            for (const Point& p : ring) {
+                for (const double v : {p.x, p.y}) {
+                    if (v == 0.0) continue;
+                    low = std::min(low, lowest_bit(v));
+                    int e = 0;
+                    std::frexp(v, &e);
+                    high = std::max(high, e);
+                }
+            }
+        }
     }
-    return best;
+    if (high - low > 61) return std::nullopt;
+    ExactRings out;
+    for (std::size_t k = 0; k < polygons.size(); ++k) {
+        const std::size_t exterior = out.rings.size();
+        for (const Ring& ring : polygons[k]) {
+            Path path;
+            for (const Point& p : ring) path.push_back({static_cast<cInt>(std::ldexp(p.x, -low)), static_cast<cInt>(std::ldexp(p.y, -low))});
+            out.rings.push_back(std::move(path));
+            out.polygon.push_back(k);
+            out.exterior.push_back(exterior);
+        }
+    }
+    return out;
 }
 
-// Checks the output form of the library's polygons and gives their signed area (holes count
-// against it). A hole's corner may lie beyond its exterior by `rounding`.
-double checked_area(const std::vector<Polygon>& polygons, double rounding) {
+int orient(const IntPoint& o, const IntPoint& a, const IntPoint& b) { return morvik::geom::ops::grid_exact::orientation(o, a, b); }
+
+// Directions round a point, counter-clockwise from +x.
+bool turns_before(const IntPoint& d, const IntPoint& e) {
+    const bool d_low = d.Y < 0 || (d.Y == 0 && d.X < 0);
+    const bool e_low = e.Y < 0 || (e.Y == 0 && e.X < 0);
+    if (d_low != e_low) return e_low;
+    return cross({0, 0}, d, e) > 0;
+}
+
+// Whether direction w lies strictly between u1 and u2, counter-clockwise.
+bool between(const IntPoint& u1, const IntPoint& u2, const IntPoint& w) {
+    if (turns_before(u1, u2)) return turns_before(u1, w) && turns_before(w, u2);
+    return turns_before(u1, w) || turns_before(w, u2);
+}
+
+// The directions from p along a ring at p, which lies on its edge i: to the corners before and
+// after p when p is an end of the edge, else to the edge's ends.
+std::pair<IntPoint, IntPoint> directions(const Path& ring, std::size_t i, const IntPoint& p) {
+    const std::size_t n = ring.size();
+    std::size_t before = i;
+    std::size_t after = (i + 1) % n;
+    if (ring[i] == p) {
+        before = (i + n - 1) % n;
+    } else if (ring[after] == p) {
+        before = i;
+        after = (after + 1) % n;
+    }
+    const IntPoint& a = ring[before];
+    const IntPoint& b = ring[after];
+    return {{a.X - p.X, a.Y - p.Y}, {b.X - p.X, b.Y - p.Y}};
+}
+
+// The guarantees of a result's rings, pair of edges by pair of edges: no ring meets itself but
+// where its edges follow one another, two rings meet only at single points where they touch
+// without crossing, no two edges share a stretch, and no polygon lies in another's region.
+void check_simple(const ExactRings& all) {
+    using morvik::geom::ops::grid_exact::within;
+    const Paths& rings = all.rings;
+    // The pairs of edges whose boxes meet, swept along x.
+    struct Edge {
+        std::size_t ring, index;
+        cInt xmin, xmax, ymin, ymax;
+    };
+    std::vector<Edge> edges;
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+        for (std::size_t i = 0; i < rings[r].size(); ++i) {
+            const IntPoint& a = rings[r][i];
+            const IntPoint& b = rings[r][(i + 1) % rings[r].size()];
+            edges.push_back({r, i, std::min(a.X, b.X), std::max(a.X, b.X), std::min(a.Y, b.Y), std::max(a.Y, b.Y)});
+        }
+    }
+    std::sort(edges.begin(), edges.end(), [](const Edge& e, const Edge& f) { return e.xmin < f.xmin; });
+    // Results with many long edges side by side would take the sweep too long: it stops after a
+    // budget of pairs (the rest is left to the library's own test).
+    std::size_t budget = 32 * edges.size() + 4096;
+    std::vector<const Edge*> open;
+    for (const Edge& next : edges) {
+        std::erase_if(open, [&](const Edge* e) { return e->xmax < next.xmin; });
+        if (open.size() > budget) return;
+        budget -= open.size();
+        for (const Edge* other : open) {
+            if (other->ymax < next.ymin || next.ymax < other->ymin) continue;
+            const bool first = std::tie(other->ring, other->index) < std::tie(next.ring, next.index);
+            const Edge& e1 = first ? *other : next;
+            const Edge& e2 = first ? next : *other;
+            const std::size_t r = e1.ring, i = e1.index, s = e2.ring, j = e2.index;
+            const std::size_t n = rings[r].size(), m = rings[s].size();
+            if (s == r && (j == i + 1 || (i == 0 && j == n - 1))) continue;  // neighbours
+            const IntPoint& a = rings[r][i];
+            const IntPoint& b = rings[r][(i + 1) % n];
+            const IntPoint& c = rings[s][j];
+            const IntPoint& d = rings[s][(j + 1) % m];
+            const int o1 = orient(c, d, a), o2 = orient(c, d, b), o3 = orient(a, b, c), o4 = orient(a, b, d);
+            if ((o1 == o2 && o1 != 0) || (o3 == o4 && o3 != 0)) continue;
+            check(!(o1 * o2 < 0 && o3 * o4 < 0));  // a crossing
+            if (o1 == 0 && o2 == 0) {
+                // On one line: they may meet at one end, never along a stretch.
+                const bool by_x = a.X != b.X;
+                const cInt lo = std::max(by_x ? std::min(a.X, b.X) : std::min(a.Y, b.Y), by_x ? std::min(c.X, d.X) : std::min(c.Y, d.Y));
+                const cInt hi = std::min(by_x ? std::max(a.X, b.X) : std::max(a.Y, b.Y), by_x ? std::max(c.X, d.X) : std::max(c.Y, d.Y));
+                check(lo >= hi);
+                if (lo > hi) continue;
+            }
+            IntPoint meet{};
+            bool met = false;
+            for (const auto& [p, q, t] : {std::tuple{a, c, d}, std::tuple{b, c, d}, std::tuple{c, a, b}, std::tuple{d, a, b}}) {
+                if (!met && orient(q, t, p) == 0 && within(q, t, p)) meet = p, met = true;
+            }
+            if (!met) continue;
+            check(s != r);  // a ring touches itself
+            const auto [u1, u2] = directions(rings[r], i, meet);
+            const auto [w1, w2] = directions(rings[s], j, meet);
+            if (w1 == u1 || w1 == u2 || w2 == u1 || w2 == u2) continue;  // along one another: a stretch, checked above
+            check(between(u1, u2, w1) == between(u1, u2, w2));  // crossing at the point
+        }
+        open.push_back(&next);
+    }
+    // Holes inside their exterior, and no polygon's exterior inside another polygon's region:
+    // told by a corner, or the middle of an edge, off the other ring.
+    const auto place = [&](const Path& ring, std::span<const Path> region) -> std::optional<bool> {
+        for (const IntPoint& p : ring) {
+            if (const std::optional<bool> in = morvik::geom::ops::grid_exact::inside(p, region)) return in;
+        }
+        return std::nullopt;
+    };
+    std::vector<std::array<cInt, 4>> boxes;
+    for (const Path& ring : rings) {
+        std::array<cInt, 4> box{ring[0].X, ring[0].Y, ring[0].X, ring[0].Y};
+        for (const IntPoint& p : ring) {
+            box = {std::min(box[0], p.X), std::min(box[1], p.Y), std::max(box[2], p.X), std::max(box[3], p.Y)};
+        }
+        boxes.push_back(box);
+    }
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+        const std::size_t e = all.exterior[r];
+        if (e != r) {
+            check(place(rings[r], std::span<const Path>(&rings[e], 1)).value_or(true));
+            continue;
+        }
+        const std::array<cInt, 4>& mine = boxes[r];
+        for (std::size_t f = 0; f < rings.size(); ++f) {
+            if (all.exterior[f] != f || f == r) continue;
+            const std::array<cInt, 4>& theirs = boxes[f];
+            if (theirs[2] < mine[0] || mine[2] < theirs[0] || theirs[3] < mine[1] || mine[3] < theirs[1]) continue;
+            std::size_t end = f + 1;
+            while (end < rings.size() && all.exterior[end] == f) ++end;
+            check(!place(rings[r], std::span<const Path>(rings.data() + f, end - f)).value_or(false));
+        }
+    }
+}
+
+// Checks the output form and the guarantees of the library's polygons and gives their signed
+// area (holes count against it).
+double checked_area(const std::vector<Polygon>& polygons) {
     double total = 0.0;
     for (const Polygon& polygon : polygons) {
         const Exact grid = exact(polygon);
@@ -304,16 +466,10 @@ double checked_area(const std::vector<Polygon>& polygons, double rounding) {
             const __int128 area = morvik::geom::ops::grid_exact::twice_area(ring);
             check(r == 0 ? area > 0 : area < 0);
             twice += area;
-            if (r == 0) continue;
-            for (std::size_t i = 0; i < n; ++i) {
-                const std::optional<bool> in =
-                    morvik::geom::ops::grid_exact::inside(ring[i], std::span<const Path>(&rings[0], 1));
-                if (in.value_or(true)) continue;
-                check(distance_to_ring(polygon[r][i], polygon[0]) <= rounding);
-            }
         }
         total += static_cast<double>(twice) * 0.5 * grid.step * grid.step;
     }
+    if (std::optional<ExactRings> all = exact_rings(polygons)) check_simple(*all);
     return total;
 }
 
@@ -359,27 +515,33 @@ std::optional<Ring> read_ring(Bytes& in, bool doubles) {
     return ring;
 }
 
-std::optional<Shape> read_shape(Bytes& in, bool evenodd, bool doubles) {
-    if (!evenodd) {
-        std::optional<Ring> ring = read_ring(in, doubles);
-        if (!ring) return std::nullopt;
-        return Shape::from_ring(*ring);
-    }
+// A ring or up to `most` contours, every corner moved by (offset, offset).
+std::optional<Shape> read_shape(Bytes& in, bool evenodd, bool doubles, std::size_t most, double offset) {
     std::vector<Ring> contours;
-    for (std::size_t k = 1 + in.next() % 4; k > 0; --k) {
+    for (std::size_t k = evenodd ? 1 + in.next() % most : 1; k > 0; --k) {
         std::optional<Ring> ring = read_ring(in, doubles);
         if (!ring) return std::nullopt;
+        for (Point& p : *ring) p = {p.x + offset, p.y + offset};
         contours.push_back(std::move(*ring));
     }
+    if (!evenodd) return Shape::from_ring(contours.front());
     return Shape::from_contours_evenodd(contours);
 }
 
 void rings_mode(Bytes& in) {
+    // Flags: 1 and 2 even-odd contours for a and b, 4 integer corners, 8 up to eight contours, 16
+    // far from the origin (by 2^20 to 2^59, as the next byte tells).
     const std::uint8_t flags = in.next();
     const bool doubles = (flags & 4) == 0;
-    std::optional<Shape> a = read_shape(in, (flags & 1) != 0, doubles);
+    const std::size_t most = (flags & 8) != 0 ? 8 : 4;
+    double offset = 0.0;
+    if ((flags & 16) != 0) {
+        const double mantissa = 1.0 + in.next() / 256.0;
+        offset = std::ldexp(mantissa, 20 + in.next() % 40);
+    }
+    std::optional<Shape> a = read_shape(in, (flags & 1) != 0, doubles, most, offset);
     if (!a) return;
-    std::optional<Shape> b = read_shape(in, (flags & 2) != 0, doubles);
+    std::optional<Shape> b = read_shape(in, (flags & 2) != 0, doubles, most, offset);
     if (!b) return;
     Extent extent;
     extent.add(a->polygons());
@@ -388,13 +550,12 @@ void rings_mode(Bytes& in) {
     // Each result rounds the points it makes by half a step at most, along its boundary, which
     // lies on the operands' boundaries.
     const double tolerance = 4.0 * extent.perimeter * step + 1e-12 * (a->area() + b->area());
-    const double rounding = 3.0 * step;
-    const double area_a = checked_area(a->polygons(), rounding);
-    const double area_b = checked_area(b->polygons(), rounding);
-    const Areas got{checked_area(a->union_(*b).polygons(), rounding),
-                    checked_area(a->difference(*b).polygons(), rounding),
-                    checked_area(b->difference(*a).polygons(), rounding),
-                    checked_area(a->xor_(*b).polygons(), rounding)};
+    const double area_a = checked_area(a->polygons());
+    const double area_b = checked_area(b->polygons());
+    const Areas got{checked_area(a->union_(*b).polygons()),
+                    checked_area(a->difference(*b).polygons()),
+                    checked_area(b->difference(*a).polygons()),
+                    checked_area(a->xor_(*b).polygons())};
     check_adds_up(area_a, area_b, got, tolerance);
 }
 
@@ -467,7 +628,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Extent extent;
         extent.add(polygons);
         const double step = std::max(extent.step(), 1.0);
-        const double united = checked_area(pl::unite(polygons), 3.0 * step);
+        const double united = checked_area(pl::unite(polygons));
         if (std::optional<std::vector<Paths>> traced = pu::unite(rings, first)) {
             compare(*traced, clipper_overlay(ClipperLib::ctUnion, rings, {}));
             check(std::fabs(united - traced_area(*traced)) <= 4.0 * extent.perimeter * step + 16.0 * step * step);
@@ -514,13 +675,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     extent.add(b.polygons());
     const double step = std::max(extent.step(), 1.0);
     const double tolerance = 4.0 * extent.perimeter * step + 16.0 * step * step;
-    const double rounding = 3.0 * step;
-    const double area_a = checked_area(a.polygons(), rounding);
-    const double area_b = checked_area(b.polygons(), rounding);
+    const double area_a = checked_area(a.polygons());
+    const double area_b = checked_area(b.polygons());
     using Overlay = pl::Overlay;
     for (const bool clipper_only : {true, false}) {
         const auto run = [&](Overlay op, const Shape& x, const Shape& y) {
-            return checked_area(clipper_only ? pl::overlay(op, x, y) : pl::overlay_outputs(op, x, y), rounding);
+            return checked_area(clipper_only ? pl::overlay(op, x, y) : pl::overlay_outputs(op, x, y));
         };
         const Areas got{run(Overlay::UNION, a, b), run(Overlay::DIFFERENCE, a, b), run(Overlay::DIFFERENCE, b, a),
                         run(Overlay::XOR, a, b)};

@@ -19,6 +19,7 @@ from morvik._native import Shape
 # The exact ring geometry of the random-overlay check in bench/ (the same faults, judged the same).
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bench"))
 from shape_overlays import distance_to_ring, inside_or_on, signed_area  # noqa: E402
+from shape_validity import ring_faults  # noqa: E402
 
 NAN = float("nan")
 INF = float("inf")
@@ -29,13 +30,19 @@ def square(x0, y0, size, ccw=True):
     return ring if ccw else ring[::-1]
 
 
+def guarantee_faults(shape):
+    """What breaks the guarantees of a library result, checked exactly on its doubles: a ring that
+    crosses or touches itself, rings that share a stretch of an edge or cross, polygons that
+    overlap, holes outside their exterior, and the output contract."""
+    return sorted(ring_faults(shape.polygons())[0])
+
+
 def assert_library_output(shape, extent=None):
-    """Exteriors counter-clockwise, holes clockwise and inside their exterior, >= 3 points, no
-    repeated or collinear point, no ring through one point twice (pieces that only touch are rings
-    of their own). A hole's corner may lie beyond its exterior by two steps of the
-    library's grid, which has 2^30 steps across `extent` (by default the shape's own extent): the
-    grid rounds the points an overlay makes, so a corner that touches an edge may come out just
-    beyond it."""
+    """Every guarantee of a library result (see guarantee_faults), and more loosely: exteriors
+    counter-clockwise, holes clockwise and inside their exterior (or beyond it by at most two steps
+    of the library's grid, which has 2^30 steps across `extent`, by default the shape's own
+    extent), >= 3 points, no repeated or collinear point."""
+    assert guarantee_faults(shape) == []
     if extent is None and shape.bounds is not None:
         xmin, ymin, xmax, ymax = shape.bounds
         extent = max(xmax - xmin, ymax - ymin)
@@ -544,3 +551,207 @@ def test_buffer_out_and_back_stays_within_the_arc_tolerance(shape, d):
     tolerance = d * (1 - math.cos(theta / 2))
     grid = 1e-6 * max(1.0, *(abs(v) for v in shape.buffer(d).bounds))
     assert shape.xor(back).area <= perimeter(shape) * (tolerance + grid)
+
+
+# --- Measures far from the origin, offsets far larger than their shape ---------------------------------
+
+def shape_repro(name):
+    with open(os.path.join(os.path.dirname(__file__), "data", "shape_repro", name)) as f:
+        return json.load(f)
+
+
+def rings_area(shape):
+    """The exact area of the rings that polygons() returns."""
+    return abs(sum(signed_area(ring) for exterior, holes in shape.polygons() for ring in [exterior] + holes))
+
+
+AREA_FAR = shape_repro("area_property_far_from_origin.json")
+BUFFER_FAR = shape_repro("buffer_large_distance_returns_empty.json")
+
+
+@pytest.mark.parametrize("offset", [0.0, 1e5] + [case["offset"] for case in AREA_FAR["observed"]] + [-3e13, 1e15])
+def test_area_is_right_far_from_the_origin(offset):
+    o = offset
+    unit = Shape.from_ring(square(o, o, 1))
+    holed = Shape.from_contours_evenodd([square(o, o, 10), square(o + 4, o + 4, 2)])
+    two = Shape.from_ring(square(o, o, 2)).union(Shape.from_ring(square(o + 1, o + 1, 2)))
+    for shape, area in ((unit, 1.0), (holed, 96.0), (two, 7.0)):
+        assert shape.area == pytest.approx(area, rel=1e-9)
+        assert shape.area == pytest.approx(float(rings_area(shape)), rel=1e-9)
+    # Moved there after it was made, too.
+    assert Shape.from_ring(square(0, 0, 1)).translate(o, -o).area == pytest.approx(1.0, rel=1e-9)
+
+
+def test_area_of_a_small_triangle_far_from_the_origin():
+    triangle = AREA_FAR["triangle"]
+    shape = Shape.from_ring([tuple(p) for p in triangle["points"]])
+    assert shape.area == pytest.approx(float(rings_area(shape)), rel=1e-9)
+    assert shape.area == pytest.approx(triangle["area_of_returned_rings"], rel=1e-9)
+
+
+def rounded_square_area(d):
+    """The unit square grown by d with two arc steps per corner (as shapely's quad_segs=2)."""
+    return 1 + 4 * d + 2 * math.sqrt(2) * d * d
+
+
+LARGE_DISTANCES = sorted(float(d) for d in BUFFER_FAR["observed"]) + [1073741823.499, 1073741823.5, 3e150]
+
+
+@pytest.mark.parametrize("d", LARGE_DISTANCES)
+def test_buffers_far_larger_than_their_shape(d):
+    unit = Shape.from_ring(square(0, 0, 1))
+    expected = BUFFER_FAR["observed"].get(repr(d), {}).get("shapely_area", rounded_square_area(d))
+    for grown in (unit.buffer(d), unit.halo(d)):
+        assert grown.area == pytest.approx(expected, rel=1e-6)
+        assert grown.contains(0.5, 0.5) and grown.contains(0.5 - d * 0.99, 0.5)
+        assert_library_output(grown)
+
+
+def test_a_small_square_buffered_by_ten_billion_times_its_size():
+    small = Shape.from_ring(square(0, 0, 1e-3))
+    assert small.buffer(1e7).area == pytest.approx(2 * math.sqrt(2) * 1e14, rel=1e-6)
+
+
+def test_buffers_that_shrink_a_shape_away_and_the_limit_of_growing():
+    unit = Shape.from_ring(square(0, 0, 1))
+    for d in (-0.6, -2.0, -1e12, -1e300):
+        assert unit.buffer(d).is_empty
+    assert unit.halo(-1.0).is_empty
+    for call in (lambda: unit.buffer(1e151), lambda: unit.halo(1e300),
+                 lambda: Shape.polyline_buffer([(0, 0), (1, 0), (1, 1)], 1e200)):
+        raises_abort(call, "Invalid offset bounds")
+        with pytest.raises(BaseException, match=r"2\^500"):
+            call()
+
+
+def test_a_small_polygon_beside_a_large_one_keeps_its_buffer():
+    # On the grid of an offset by 1000 the small square is finer than a step.
+    shape = Shape.from_contours_evenodd([square(0, 0, 1), square(10, 10, 1e-7)])
+    grown = shape.buffer(1000.0)
+    assert grown.contains(10 + 990.0, 10.0)
+    assert not Shape.from_ring(square(0, 0, 1)).buffer(1000.0).contains(10 + 990.0, 10.0)
+
+
+@pytest.mark.parametrize("d", [0.3, 1.0, 5.0, 18.048776193537293, 100.0])
+def test_buffers_of_a_sliver_round_both_tips(d):
+    sliver = [(11.885856313707762, -8.321127380216673), (47.98340870078235, -5.493028933825258),
+              (20.774390907972528, -7.6247463492791185)]
+    shape = Shape.from_ring(sliver)
+    length = math.dist(sliver[0], sliver[1])
+    theta = min(max(0.35 * d, 0.25), math.pi / 4)
+    inner = d * math.cos(theta / 2)  # the arcs' chords lie within their step's sag of the circle
+    for grown in (shape.buffer(d), shape.halo(d)):
+        assert 2 * length * inner + math.pi * inner * inner <= grown.area <= 2 * length * d + math.pi * d * d
+        assert grown.contains(sliver[0][0] - 0.9 * inner, sliver[0][1])
+        assert grown.contains(sliver[1][0] + 0.9 * inner, sliver[1][1])
+
+
+def test_a_hole_finer_than_the_grid_of_a_shrinking_offset_grows():
+    # The hole is one step of its square's grid high: on the grid of the offset (whose box, larger
+    # by the distance, has twice the step) it has no area. Shrunk by 1, the square keeps
+    # [1, 6] x [2, 6].
+    step = 2.0 ** -27
+    shape = Shape.from_contours_evenodd([square(0, 0, 7), [(1, 1), (6, 1), (3.5, 1 + step)]])
+    assert shape.has_holes
+    shrunk = shape.buffer(-1.0)
+    assert shrunk.area == pytest.approx(20.0, abs=0.05)
+    assert not shrunk.contains(3.5, 1.5)
+    assert_library_output(shrunk)
+
+
+def test_halo_of_a_sliver_whose_tip_turns_the_other_way_on_the_grid():
+    # A thin zigzag: on the grid of the halo (twice as coarse as its own) the turn at its upper
+    # tip goes round the other way. The true round offsets by d cos(theta / 2) and by d have the
+    # areas 3492.40 and 3910.34 (shapely, extrapolated from fine arcs).
+    zigzag = [(35.59212398876328, -31.591230851327513), (41.96862287793077, 15.082944576758976),
+              (37.3840878598805, -18.474560162152702), (39.11106495377859, -6.181592686490831)]
+    d = 23.337087714043243
+    for grown in (Shape.from_ring(zigzag).halo(d), Shape.from_ring(zigzag).buffer(d)):
+        assert 3492.40 <= grown.area <= 3910.34
+        assert grown.contains(41.96862287793077, 15.082944576758976 + 0.9 * d)
+
+
+def test_figures_far_narrower_than_their_extent():
+    octagon = 2 * math.sqrt(2)  # the 8-vertex disk of radius 1
+    apart = Shape.multipoint_buffer([(0, 0), (1, 0), (1e12, 0)], 1.0)
+    assert len(apart.polygons()) == 2
+    # Doubles near 1e12 are 2^-13 apart: the far octagon carries that rounding.
+    assert apart.area == pytest.approx(octagon + Shape.multipoint_buffer([(0, 0), (1, 0)], 1.0).area, rel=1e-4)
+    assert_library_output(apart)
+    r, h = 1e12, 1.0
+    ring = Shape.annular(0, 0, r, 2 * h)
+    # Its corners carry the rounding of doubles near 1e12, and its area the cancellation of the
+    # two rings' areas.
+    assert ring.area == pytest.approx(8 * math.sin(math.pi / 8) * 4 * r * h, rel=1e-3)
+    assert ring.has_holes and not ring.contains(r - 2 * h, 0) and ring.contains(r, 0)
+    for points in ([(0, 0), (1e12, 0)], [(0, 0), (1e9, 0), (1e9, 1)]):
+        raises_abort(lambda: Shape.polyline_buffer(points, 1.0), "Invalid offset bounds")
+    assert Shape.polyline_buffer([(0, 0), (1e6, 0), (1e6, 1)], 1.0).area == pytest.approx(2e6 + 2 + math.pi, rel=1e-6)
+
+
+# --- Rings simple after rounding to doubles ------------------------------------------------------
+
+def repro_operand(spec):
+    if spec is None:
+        return None
+    if spec["constructor"] == "from_ring":
+        return Shape.from_ring([tuple(p) for p in spec["points"]])
+    return Shape.from_contours_evenodd([[tuple(p) for p in contour] for contour in spec["points"]])
+
+
+REPRO_OPERATIONS = {
+    "a.xor(b)": lambda a, b: a.xor(b),
+    "a.union(b)": lambda a, b: a.union(b),
+    "a.difference(b)": lambda a, b: a.difference(b),
+    "b.difference(a)": lambda a, b: b.difference(a),
+    "constructor of a": lambda a, b: a,
+}
+RING_REPROS = sorted(name for name in os.listdir(os.path.join(os.path.dirname(__file__), "data", "shape_repro"))
+                     if "operation" in shape_repro(name) and shape_repro(name)["operation"] in REPRO_OPERATIONS)
+
+
+@pytest.mark.parametrize("name", RING_REPROS)
+def test_outputs_found_broken_keep_every_guarantee(name):
+    """Rings that crossed or touched themselves, shared edges or broke the output contract (far
+    from the origin, where doubles are coarser than the grid was): every guarantee holds, and the
+    area is the region's (far from the origin doubles cannot hold the region, so only the
+    guarantees are asked there)."""
+    case = shape_repro(name)
+    a, b = repro_operand(case["a"]), repro_operand(case.get("b"))
+    result = REPRO_OPERATIONS[case["operation"]](a, b)
+    assert guarantee_faults(result) == []
+    assert result.area == pytest.approx(float(rings_area(result)), rel=1e-9, abs=1e-300)
+    if not name.startswith("huge_offset"):
+        operands = a.area + (b.area if b is not None else 0.0)
+        assert abs(result.area - case["expected_area"]) <= 1e-6 * operands
+
+
+@pytest.mark.parametrize("contours, polygons, area", [
+    # A hole along its exterior's edge is a notch in it; its corner (8, 4) on the exterior's other
+    # edge parts the rest in two.
+    ([[(10, 6), (4, 0), (16, 0)], [(8, 0), (8, 4), (12, 0)]], 2, 28.0),
+    # Two pieces joined along an edge are one polygon.
+    ([square(0, 0, 2), square(2, 0, 2)], 1, 8.0),
+    ([square(0, 0, 2), square(2, 1, 2)], 1, 8.0),
+    # Two holes along one edge are one hole.
+    ([square(0, 0, 20), square(2, 2, 4), square(6, 2, 4)], 1, 400.0 - 32.0),
+])
+def test_rings_along_one_another_become_one(contours, polygons, area):
+    shape = Shape.from_contours_evenodd(contours)
+    assert guarantee_faults(shape) == []
+    assert len(shape.polygons()) == polygons
+    assert shape.area == area
+
+
+FAR = st.sampled_from([1e6, 1e9, 1e12, 1e13, 1e14, 1e15, -3e14, 2.0 ** 53])
+
+
+@PROPERTY_SETTINGS
+@given(shapes, shapes, FAR)
+def test_overlays_far_from_the_origin_keep_every_guarantee(a, b, offset):
+    """Far from the origin the doubles are coarser than 2^-30 of the operands: the results are
+    still simple after rounding, in output form, and their area property is their rings' area."""
+    a, b = a.translate(offset, -offset), b.translate(offset, -offset)
+    for result in (a.simplify(), a.union(b), a.difference(b), b.difference(a), a.xor(b), a.buffer(1.5)):
+        assert guarantee_faults(result) == []
+        assert result.area == pytest.approx(float(rings_area(result)), rel=1e-9, abs=1e-300)

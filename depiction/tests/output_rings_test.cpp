@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geom/ops/grid_exact.hpp"
+#include "geom/ops/ring_contacts.hpp"
 #include "grid_paths.hpp"
 
 namespace morvik::geom::ops::output_rings {
@@ -271,6 +272,60 @@ TEST(OutputRings, PolygonsBoundTheRegionWithTheRightSigns) {
             for (const Path& r : polygon) total += grid_exact::twice_area(r);
         }
         EXPECT_EQ(static_cast<long long>(total), twice_area);
+    }
+}
+
+// Rings that are not a clean boundary are redrawn into polygons whose rings touch only at points:
+// the rings of all polygons together pass the clean-boundary test, exteriors turn
+// counter-clockwise and holes clockwise, and the region bounded stays the one the rings bound by
+// parity (twice its area given).
+TEST(OutputRings, RingsThatAreNotACleanBoundaryAreRedrawn) {
+    struct Case {
+        const char* name;
+        Paths rings;
+        std::size_t polygons;
+        std::size_t rings_out;
+        long long twice_area;
+    };
+    const Case cases[] = {
+        // The hole's corner (8, 4) lies on the exterior too: the notch parts the triangle in two.
+        {"a hole along its exterior's edge becomes a notch",
+         {{{10, 6}, {4, 0}, {16, 0}}, {{8, 0}, {8, 4}, {12, 0}}},
+         2,
+         2,
+         72 - 16},
+        {"two exteriors along one edge become one", {square(0, 0, 10), square(10, 0, 10)}, 1, 1, 400},
+        {"two exteriors along part of an edge become one", {square(0, 0, 10), square(10, 5, 10)}, 1, 1, 400},
+        {"two holes along one edge become one",
+         {square(0, 0, 20), reversed(square(2, 2, 4)), reversed(square(6, 2, 4))},
+         1,
+         2,
+         800 - 64},
+        {"a ring crossing itself", {{{0, 0}, {10, 0}, {0, 10}, {20, 20}}}, 2, 2, 50 + 150},
+        // The hole's corner lies a step beyond the exterior's edge, as rounding leaves a corner that
+        // should touch it: the crossings round to (5, 0) and (6, 0), and the tip beyond the edge
+        // collapses onto it.
+        {"a hole's corner rounded across its exterior", {square(0, 0, 10), {{5, -1}, {3, 3}, {7, 3}}}, 1, 1, 200 - 15},
+        {"rings crossing at a shared corner", {{{0, 0}, {4, -1}, {8, 0}, {4, 1}}, {{0, 0}, {8, 0}, {4, 5}}}, 2, 2, 8 + 40 - 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Paths> polygons = collected(c.rings);
+        EXPECT_EQ(polygons.size(), c.polygons);
+        Paths all;
+        __int128 total = 0;
+        for (const Paths& polygon : polygons) {
+            for (std::size_t k = 0; k < polygon.size(); ++k) {
+                const __int128 area = grid_exact::twice_area(polygon[k]);
+                EXPECT_EQ(area > 0, k == 0);
+                EXPECT_TRUE(is_clean(polygon[k]));
+                total += area;
+                all.push_back(polygon[k]);
+            }
+        }
+        EXPECT_EQ(all.size(), c.rings_out);
+        EXPECT_EQ(static_cast<long long>(total), c.twice_area);
+        EXPECT_TRUE(rings_touch_cleanly(all, {}));
     }
 }
 

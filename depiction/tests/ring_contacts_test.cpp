@@ -14,6 +14,7 @@ namespace {
 
 using ClipperLib::Path;
 using ClipperLib::Paths;
+using grid_paths::reversed;
 using grid_paths::square;
 
 struct ContactCase {
@@ -39,6 +40,41 @@ TEST(RingContacts, FindsEveryContact) {
     for (const ContactCase& c : cases) {
         EXPECT_EQ(rings_meet(c.rings), c.meet) << c.name;
     }
+}
+
+struct CleanCase {
+    const char* name;
+    Paths rings;
+    bool clean;
+};
+
+TEST(RingContacts, CleanBoundariesTouchOnlyAtPoints) {
+    // A diamond and a triangle that share its two side corners, passing through the diamond there.
+    const Path diamond{{0, 0}, {4, -1}, {8, 0}, {4, 1}};
+    const CleanCase cases[] = {
+        {"one square", {square(0, 0, 10)}, true},
+        {"apart", {square(0, 0, 10), square(20, 0, 10)}, true},
+        {"nested", {square(0, 0, 10), reversed(square(3, 3, 2))}, true},
+        {"corner to corner", {square(0, 0, 10), square(10, 10, 10)}, true},
+        {"corner on an edge from outside", {square(0, 0, 10), {{10, 5}, {20, 0}, {20, 10}}}, true},
+        {"hole touching its exterior inside an edge", {square(0, 0, 10), {{5, 0}, {3, 3}, {7, 3}}}, true},
+        {"hole touching its exterior at a corner", {square(0, 0, 10), {{0, 0}, {3, 5}, {5, 3}}}, true},
+        {"crossing", {square(0, 0, 10), square(5, 5, 10)}, false},
+        {"shared edge", {square(0, 0, 10), square(10, 0, 10)}, false},
+        {"part of an edge shared", {square(0, 0, 10), square(10, 5, 10)}, false},
+        {"hole along its exterior's edge", {square(0, 0, 10), {{2, 0}, {5, 3}, {8, 0}}}, false},
+        {"corner inside its own edge", {{{0, 0}, {10, 0}, {10, 10}, {5, 0}, {0, 10}}}, false},
+        {"ring crossing itself", {{{0, 0}, {10, 10}, {10, 0}, {0, 10}}}, false},
+        {"corner inside an edge, passing through it", {{{0, 0}, {10, -1}, {10, 1}}, {{0, 0}, {10, 0}, {12, 5}, {-10, 5}}}, false},
+        {"crossing at shared corners only", {diamond, {{0, 0}, {8, 0}, {4, 5}}}, false},
+        {"touching at shared corners only", {diamond, {{0, 0}, {4, -5}, {8, 0}, {4, 5}}}, true},
+    };
+    for (const CleanCase& c : cases) {
+        EXPECT_EQ(rings_touch_cleanly(c.rings, {}), c.clean) << c.name;
+    }
+    // A ring left out plays no part: a copy of a ring cancels against it elsewhere.
+    const std::uint8_t left_out[] = {0, 1};
+    EXPECT_TRUE(rings_touch_cleanly({square(0, 0, 10), square(10, 0, 10)}, left_out));
 }
 
 Ring ring_square(double x0, double y0, double size) {

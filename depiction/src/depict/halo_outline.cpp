@@ -403,8 +403,8 @@ std::optional<scene::Primitive> HaloOutline::build() const {
         return std::nullopt;
     }
     // The grown pieces are in normal form (exteriors counter-clockwise, holes clockwise), so
-    // their normalisation under the non-zero rule is their union.
-    const Shape halo = Shape::union_of(polygons_);
+    // their normalisation under the non-zero rule is their union; it is only drawn.
+    const Shape halo = Shape::union_to_draw(polygons_);
     if (halo.is_empty()) {
         return std::nullopt;
     }

@@ -76,6 +76,10 @@ public:
     // counter-clockwise, holes clockwise, simple rings); different polygons may overlap. The same
     // region as Shape(pieces).simplify(), found along the boundaries when they cross cleanly.
     static Shape union_of(std::span<const Polygon> pieces);
+    // The same union for drawing only (as path text): its rings are left as the grid's rounding
+    // leaves them, which may cross or touch within one step of the library's grid, so it is not
+    // to be handed out as a shape.
+    static Shape union_to_draw(std::span<const Polygon> pieces);
 
     // --- Offsets -------------------------------------------------------------------------------
     // Every boundary moved by dist away from the filled area (towards it when negative), with
@@ -116,12 +120,22 @@ private:
     // The union of two library outputs whose bounding boxes do not meet: their polygons side by
     // side. Absent when that does not apply.
     static std::optional<Shape> disjoint_union(const Shape& a, const Shape& b);
+    // The shape itself when in output form, else simplify(): for operations that only need the
+    // region.
+    Shape region() const;
 
     std::vector<Polygon> polygons_;
     // True when the polygons are in the library's output form, so normalising them again would
     // give the same region and the same polygons, and operations can take shortcuts. Set only
-    // for library results and their exact moves; Shape(polygons) does not set it.
+    // for library results and their moves; Shape(polygons) does not set it.
     bool normal_ = false;
+    // True when the polygons are known to be what the library returns to the last bit (see
+    // polygon_library::clean_in_doubles): its results and their exact moves. A move that rounds
+    // may carry a corner across an edge, so shortcuts that hand the polygons out as a result check
+    // them first.
+    bool clean_ = false;
+    // True when the polygons may be handed out as a result of the library: clean, or found so.
+    bool hands_out() const;
 };
 
 }  // namespace morvik::geom::ops

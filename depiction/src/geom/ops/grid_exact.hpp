@@ -46,6 +46,31 @@ inline long long cross_small(const ClipperLib::IntPoint& o, const ClipperLib::In
     return (a.X - o.X) * (b.Y - o.Y) - (a.Y - o.Y) * (b.X - o.X);
 }
 
+// a / b rounded to the nearest integer, halves away from zero (b != 0).
+inline __int128 rounded_quotient(__int128 a, __int128 b) {
+    if (b < 0) a = -a, b = -b;
+    const __int128 half = b / 2;
+    return a >= 0 ? (a + half) / b : -((-a + half) / b);
+}
+
+// Where segments a-b and c-d, which cross, cross: a + (dx, dy) / den.
+struct CrossingOffset {
+    __int128 dx;
+    __int128 dy;
+    __int128 den;
+};
+
+inline CrossingOffset crossing_offset(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b,
+                                      const ClipperLib::IntPoint& c, const ClipperLib::IntPoint& d) {
+    // a + (b - a) t with t = ((c - a) x (d - c)) / ((b - a) x (d - c)).
+    const __int128 fx = static_cast<__int128>(d.X) - c.X;
+    const __int128 fy = static_cast<__int128>(d.Y) - c.Y;
+    const __int128 ex = static_cast<__int128>(b.X) - a.X;
+    const __int128 ey = static_cast<__int128>(b.Y) - a.Y;
+    const __int128 num = (static_cast<__int128>(c.X) - a.X) * fy - (static_cast<__int128>(c.Y) - a.Y) * fx;
+    return {ex * num, ey * num, ex * fy - ey * fx};
+}
+
 inline int sign(__int128 v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 inline int orientation(const ClipperLib::IntPoint& o, const ClipperLib::IntPoint& a,
@@ -113,6 +138,8 @@ inline std::optional<bool> inside(const ClipperLib::IntPoint& p,
         for (std::size_t i = 0, prev = ring.size() - 1; i < ring.size(); prev = i++) {
             const ClipperLib::IntPoint& a = ring[prev];
             const ClipperLib::IntPoint& b = ring[i];
+            // A corner is on the ring (the test below misses one at a peak or a trough).
+            if (b == p) return std::nullopt;
             if ((a.Y > p.Y) == (b.Y > p.Y)) {
                 if (a.Y == p.Y && b.Y == p.Y && within(a, b, p)) return std::nullopt;
                 continue;

@@ -101,11 +101,13 @@ public:
     }
 
     // The join at vertex j between the edge whose normal is normals[k] (arriving at j, of length
-    // len_in when `adjacent`) and the edge leaving j with normals[j] (of length len_out).
-    // cut_before and cut_after bound what the joins at the far ends of those two edges cut off
-    // them (infinite when unknown). k becomes j unless the edges run straight on.
-    void join(std::size_t j, std::size_t& k, bool adjacent, double len_in, double len_out,
+    // len_in when `adjacent`, that is when k is `before`, the edge just before j) and the edge
+    // leaving j with normals[j] (of length len_out). cut_before and cut_after bound what the
+    // joins at the far ends of those two edges cut off them (infinite when unknown). k becomes j
+    // unless the edges run straight on.
+    void join(std::size_t j, std::size_t& k, std::size_t before, double len_in, double len_out,
               double cut_before = INFINITY, double cut_after = INFINITY) {
+        const bool adjacent = k == before;
         const Vector nk = normals_[k];
         const Vector nj = normals_[j];
         const double d = steps_.delta;
@@ -118,6 +120,14 @@ public:
             return;
         }
         sin_a = std::clamp(sin_a, -1.0, 1.0);
+        if (!adjacent && cos_a < 0.0 && sin_a * d < 0.0 && turns_outwards(normals_[before], nj)) {
+            // The edge arriving at j turns back outwards, but the reference kept over the edges
+            // run straight on before it lies a hair past the reversal: the arc goes round the
+            // way the edges themselves turn, a little over half a circle.
+            arc(p, nk, nj, std::atan2(sin_a, cos_a) + (d > 0.0 ? 2.0 * PI : -2.0 * PI));
+            k = j;
+            return;
+        }
         if (sin_a * d < 0.0) {
             // The moved edges cross. Their crossing lies within both when each edge is at least
             // twice as long as the stretch the crossing cuts off it, or when that stretch and the
@@ -149,6 +159,12 @@ public:
             arc(p, nk, nj, std::atan2(sin_a, cos_a));
         }
         k = j;
+    }
+
+    // True when the turn from an edge with normal `from` to one with normal `to` moves the
+    // outline apart (an arc joins them) rather than across.
+    bool turns_outwards(Vector from, Vector to) const {
+        return (from.x * to.y - to.x * from.y) * steps_.delta > 0.0;
     }
 
     // Points round p from direction `from` turning by `angle` (counter-clockwise when positive)
@@ -374,8 +390,7 @@ Path ring_outline(const Path& src, const ArcSteps& steps, bool* detoured = nullp
     std::size_t k = len - 1;
     for (std::size_t j = 0; j < len; ++j) {
         const std::size_t before = j == 0 ? len - 1 : j - 1;
-        const bool adjacent = k == before;
-        outline.join(j, k, adjacent, lengths[k], lengths[j], cuts[before], cuts[j + 1 < len ? j + 1 : 0]);
+        outline.join(j, k, before, lengths[k], lengths[j], cuts[before], cuts[j + 1 < len ? j + 1 : 0]);
     }
     Path out = outline.take();
     bool still_detoured = outline.detoured();
@@ -449,7 +464,7 @@ Paths open_round(const Path& polyline, const ArcSteps& requested, bool* detoured
     // Along one side, round the far end, back along the other side, round the near end.
     std::size_t k = 0;
     for (std::size_t j = 1; j + 1 < len; ++j) {
-        outline.join(j, k, k == j - 1, lengths[k], lengths[j]);
+        outline.join(j, k, j - 1, lengths[k], lengths[j]);
     }
     k = len - 2;
     const Vector end_normal = normals[len - 2];
@@ -460,7 +475,7 @@ Paths open_round(const Path& polyline, const ArcSteps& requested, bool* detoured
     normals[0] = {-normals[1].x, -normals[1].y};
     k = len - 1;
     for (std::size_t j = len - 2; j > 0; --j) {
-        outline.join(j, k, k == j + 1, lengths[k - 1], lengths[j - 1]);
+        outline.join(j, k, j + 1, lengths[k - 1], lengths[j - 1]);
     }
     outline.arc(src[0], normals[1], {-normals[1].x, -normals[1].y}, PI);
     Path out = outline.take();

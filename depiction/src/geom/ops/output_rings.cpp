@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "geom/ops/grid_exact.hpp"
+#include "geom/ops/ring_contacts.hpp"
+#include "geom/ops/snap_rounding.hpp"
 
 namespace morvik::geom::ops::output_rings {
 namespace {
@@ -329,13 +331,6 @@ std::optional<Path> with_touches_as_corners(const Path& ring) {
     return with_points(ring, 0, found, touch);
 }
 
-// a / b rounded to the nearest integer, halves away from zero.
-__int128 rounded_quotient(__int128 a, __int128 b) {
-    if (b < 0) a = -a, b = -b;
-    const __int128 half = b / 2;
-    return a >= 0 ? (a + half) / b : -((-a + half) / b);
-}
-
 // Where two edges of the rings cross, each passing through the inside of the other (rather than
 // meeting at a corner or along a stretch): the crossings rounded to the grid, sorted, without
 // repeats. Edges are swept along x.
@@ -357,15 +352,9 @@ std::vector<IntPoint> crossings(std::span<const Path> rings) {
                 grid_exact::orientation(c, d, a) * grid_exact::orientation(c, d, b) >= 0) {
                 continue;
             }
-            // a + (b - a) t with t = ((c - a) x (d - c)) / ((b - a) x (d - c)).
-            const __int128 dx = static_cast<__int128>(d.X) - c.X;
-            const __int128 dy = static_cast<__int128>(d.Y) - c.Y;
-            const __int128 ex = static_cast<__int128>(b.X) - a.X;
-            const __int128 ey = static_cast<__int128>(b.Y) - a.Y;
-            const __int128 num = (static_cast<__int128>(c.X) - a.X) * dy - (static_cast<__int128>(c.Y) - a.Y) * dx;
-            const __int128 den = ex * dy - ey * dx;
-            found.push_back({a.X + static_cast<cInt>(rounded_quotient(ex * num, den)),
-                             a.Y + static_cast<cInt>(rounded_quotient(ey * num, den))});
+            const grid_exact::CrossingOffset at = grid_exact::crossing_offset(a, b, c, d);
+            found.push_back({a.X + static_cast<cInt>(grid_exact::rounded_quotient(at.dx, at.den)),
+                             a.Y + static_cast<cInt>(grid_exact::rounded_quotient(at.dy, at.den))});
         }
         open.resize(kept);
         open.push_back(&span);
@@ -697,9 +686,9 @@ std::vector<std::uint8_t> twins(const Paths& rings, std::span<const RingFacts> f
     return cancelled;
 }
 
-Nesting nest(const Paths& rings, std::span<const RingFacts> facts) {
+Nesting nest(const Paths& rings, std::span<const RingFacts> facts, std::vector<std::uint8_t> cancelled) {
     const std::size_t n = rings.size();
-    Nesting nesting{std::vector<std::uint32_t>(n, 0), std::vector<std::uint32_t>(n, NO_RING), twins(rings, facts)};
+    Nesting nesting{std::vector<std::uint32_t>(n, 0), std::vector<std::uint32_t>(n, NO_RING), std::move(cancelled)};
     if (n < 2) return nesting;
     std::vector<Box> boxes;
     boxes.reserve(n);
@@ -746,7 +735,7 @@ Nesting nest(const Paths& rings, std::span<const RingFacts> facts) {
 Nesting nest(const Paths& rings) {
     std::vector<RingFacts> facts(rings.size());
     for (std::size_t k = 0; k < rings.size(); ++k) read_facts(rings[k], facts[k], false);
-    return nest(rings, facts);
+    return nest(rings, facts, twins(rings, facts));
 }
 
 void Collector::add(Path ring) {
@@ -827,13 +816,34 @@ void Collector::untangle() {
         const std::vector<Touch> bent = snaps(rings, crossing);
         rings = with_points_added(std::move(rings), bent);
     }
+    // The faces' rings meet only at corners, and no two of their edges cross (save where the
+    // corners added last bent edges across others: the faces are then redrawn).
+    keep_faces(rings);
+}
+
+void Collector::keep_faces(std::span<const Path> rings) {
     loops_.clear();
     facts_.clear();
-    // The faces' rings meet only at corners, and no two of their edges cross.
     const bool touching = touching_;
     touching_ = false;
     for (Path& face : parity_faces(rings)) add(std::move(face));
     touching_ = touching;
+}
+
+// Rounds of redrawing before the rings are left as they are (one is enough: the faces of snap
+// rounded rings form a clean boundary).
+constexpr int MAX_REDRAWS = 2;
+
+void Collector::redraw() {
+    // Snap rounding works within a bounded range, which the library's grid never leaves.
+    for (const RingFacts& f : facts_) {
+        const cInt far = std::max(std::max(-f.xmin, f.xmax), std::max(-f.ymin, f.ymax));
+        if (far >= snap_rounding::MAX_COORDINATE) return;
+    }
+    // Every ring's edges at once, bent through the pixel of every corner and crossing they pass
+    // (snap rounding): the faces that the edges then bound replace the rings. Their rings meet
+    // only at corners, touching without crossing, and no two of their edges cross.
+    keep_faces(snap_rounding::snap_rounded(loops_));
 }
 
 void Collector::keep_loops(Paths loops, std::span<const RingFacts> facts) {
@@ -848,7 +858,14 @@ std::vector<std::vector<Collector::RingRef>> Collector::polygons(bool mirrored) 
         untangle();
         tangled_ = false;
     }
-    const Nesting nesting = nest(loops_, facts_);
+    // Rings that cross, touch themselves or run along one another (the grid rounds the points an
+    // overlay makes, which may carry a corner across an edge) are redrawn.
+    std::vector<std::uint8_t> cancelled = twins(loops_, facts_);
+    for (int round = 0; mend_ && round < MAX_REDRAWS && !rings_touch_cleanly(loops_, cancelled); ++round) {
+        redraw();
+        cancelled = twins(loops_, facts_);
+    }
+    const Nesting nesting = nest(loops_, facts_, std::move(cancelled));
     // Each loop not cancelled is a ring of a polygon: an exterior when an even number of loops
     // lie round it. It turns as an exterior when its area on the grid is positive (negative when
     // mirrored), and is read backwards when that is not its role.

@@ -10,9 +10,13 @@
 // play no part: the general overlay is right about the boundaries but, where rings touch, may
 // mark a ring that bounds a filled piece as a hole, or wind a filled piece clockwise.
 //
-// Where the overlay's rings are tangled (a ring passes three times through a point or twice along
-// an edge), rings may not nest so neatly; all edges are then taken together as a plane graph and
-// its faces, filled by parity, become the rings.
+// Where the rings are not a clean boundary (a ring passes three times through a point or twice
+// along an edge, rings cross, touch themselves or run along one another, as the grid's rounding
+// of the points an overlay makes may leave them), all edges are snap rounded together and the
+// faces of the plane graph they make, filled by parity, become the rings. The polygons given back
+// are then always clean: no ring crosses or touches itself, no two rings share a stretch of an
+// edge (a hole along its exterior becomes a notch in it, pieces joined along an edge one piece),
+// and rings meet only at single points, where they touch.
 #pragma once
 
 #include <cstddef>
@@ -76,8 +80,10 @@ class Collector {
 public:
     // `touching` tells that the rings may touch themselves or one another with a corner inside an
     // edge, or run twice along one stretch, as the general overlay may leave them; the boundary
-    // tracer makes every place where rings meet a corner of both.
-    explicit Collector(bool touching) : touching_(touching) {}
+    // tracer makes every place where rings meet a corner of both. Without `mend`, rings that are
+    // not a clean boundary (other than tangled ones) are left as they are: for rings that are
+    // only drawn, whose defects lie within a grid step.
+    explicit Collector(bool touching, bool mend = true) : touching_(touching), mend_(mend) {}
 
     // One ring as the overlay gives it. It is cleaned; a ring without area is left out. A ring
     // that passes more than once through one point, or touches itself (a corner inside another
@@ -97,14 +103,20 @@ public:
     // The polygons: each an exterior followed by its holes, exteriors in the order of the rings
     // and each polygon's holes too. Exteriors turn with a positive area on the grid and holes with
     // a negative one, the other way round when `mirrored` (the grid has x and y swapped). When a
-    // tangled ring was added, the rings are first replaced by the faces that all their edges bound
-    // where the rings wind an odd number of times; edges that the grid's rounding left crossing
-    // are first bent to a corner at their crossing, rounded to the grid.
+    // tangled ring was added, or the rings are not a clean boundary, the rings are first replaced
+    // by the faces that all their edges, snap rounded, bound where the rings wind an odd number
+    // of times.
     std::vector<std::vector<RingRef>> polygons(bool mirrored);
 
 private:
-    // Replaces the rings by the faces their edges bound (see polygons).
+    // Replaces the rings by the faces their edges bound, after adding each corner that lies inside
+    // an edge, and each crossing rounded to the grid, to the edges that pass through it.
     void untangle();
+    // Replaces the rings by the faces that their edges, snap rounded, bound (see polygons).
+    void redraw();
+    // Replaces the rings by the faces that the given rings' edges bound where they wind an odd
+    // number of times (every corner inside an edge a corner of it too, no two edges crossing).
+    void keep_faces(std::span<const ClipperLib::Path> rings);
     // Adds a ring's loops with their facts.
     void keep_loops(ClipperLib::Paths loops, std::span<const RingFacts> facts);
 
@@ -114,6 +126,7 @@ private:
     std::vector<RingFacts> facts_;
     std::vector<std::uint32_t> scratch_;
     bool touching_;
+    bool mend_;
     // True once a tangled ring was added.
     bool tangled_ = false;
 };

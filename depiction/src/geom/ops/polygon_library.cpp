@@ -3,6 +3,7 @@
 #include <polyclipping/clipper.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "geom/ops/output_rings.hpp"
 #include "geom/ops/piece_union.hpp"
 #include "geom/ops/ring_contacts.hpp"
+#include "geom/ops/ring_on_grid.hpp"
 
 namespace morvik::geom::ops::polygon_library {
 namespace {
@@ -35,9 +37,11 @@ using output_rings::without_collinear;
 constexpr double MAX_COORDINATE = 0x1p500;
 // Grid steps across the larger side of the bounding box, as a power of two.
 constexpr int GRID_BITS = 30;
-// The grid is never finer than 2^-62 of the largest coordinate magnitude (beyond double
-// resolution anyway), which keeps the origin's step count within 64 bits.
-constexpr int MAGNITUDE_BITS = 62;
+// The grid is never finer than the spacing of doubles at the largest coordinate magnitude: with
+// its origin on the grid too, every grid point within that magnitude is then a double, so the
+// rings found on the grid come out unchanged (far from the origin, where doubles are coarser than
+// 2^-30 of the box, the grid is coarser too).
+constexpr int MAGNITUDE_BITS = 53;
 constexpr double PI = 3.141592653589793;
 // Inputs with fewer points are swept along y whatever their shape.
 constexpr std::size_t MIN_POINTS_TO_TRANSPOSE = 64;
@@ -102,13 +106,22 @@ void include_shape(Box& box, const Shape& shape, const char* prefix) {
     }
 }
 
-// Grows the box by `margin` on every side, refusing a margin or an extent that is not finite.
-void grow_box(Box& box, double margin, const char* prefix) {
+// Grows the box by |dist| on every side, refusing a distance or an extent that is not finite,
+// and an outward offset that would reach beyond the coordinates the library takes (its result
+// could not be used again).
+void grow_box(Box& box, double dist, const char* prefix) {
+    const double margin = std::fabs(dist);
     const double grown[4] = {box.xmin - margin, box.ymin - margin, box.xmax + margin,
                              box.ymax + margin};
     if (!std::isfinite(margin) || !std::isfinite(grown[2] - grown[0]) ||
         !std::isfinite(grown[3] - grown[1])) {
         refuse(prefix, "offset by " + number_text(margin) + " has an extent that is not finite");
+    }
+    for (const double side : grown) {
+        if (dist > 0.0 && !(std::fabs(side) <= MAX_COORDINATE)) {
+            refuse(prefix, "offset by " + number_text(margin) +
+                               " reaches beyond 2^500 in magnitude, the largest coordinate taken");
+        }
     }
     box = {grown[0], grown[1], grown[2], grown[3]};
 }
@@ -302,8 +315,8 @@ Ring output_ring(const Path& contour, bool exterior, const Grid& grid) {
 // the rings nest, not from the tree's marks (see output_rings); a ring that touches itself is
 // split at the touch, as the pieces that only touch are separate polygons (or a hole that touches
 // its exterior).
-std::vector<Polygon> polygons_of(PolyTree& tree, const Grid& grid) {
-    output_rings::Collector rings(true);
+std::vector<Polygon> polygons_of(PolyTree& tree, const Grid& grid, Use use = Use::SHAPE) {
+    output_rings::Collector rings(true, use == Use::SHAPE);
     for (PolyNode* node = tree.GetFirst(); node != nullptr; node = node->GetNext()) {
         if (!node->IsOpen()) rings.add(std::move(node->Contour));
     }
@@ -337,10 +350,10 @@ bool run_overlay(ClipperLib::ClipType type, const Paths& subject, const Paths& c
 }
 
 std::vector<Polygon> execute(ClipperLib::ClipType type, const Paths& subject, const Paths& clip,
-                             ClipperLib::PolyFillType fill, const Grid& grid) {
+                             ClipperLib::PolyFillType fill, const Grid& grid, Use use = Use::SHAPE) {
     PolyTree tree;
     if (!run_overlay(type, subject, clip, fill, tree, "polygon overlay failed", ADAPTER_BOUNDS)) return {};
-    return polygons_of(tree, grid);
+    return polygons_of(tree, grid, use);
 }
 
 // The outline of an offset resolved by the overlay that keeps where it winds positively (on
@@ -429,8 +442,8 @@ struct GridPieces {
 
 // The traced polygons in output form, their roles checked as the overlay's are (see
 // polygons_of): the tracer rounds its crossings to the grid too.
-std::vector<Polygon> grid_polygons(std::vector<Paths> traced, const Grid& grid) {
-    output_rings::Collector rings(false);
+std::vector<Polygon> grid_polygons(std::vector<Paths> traced, const Grid& grid, Use use = Use::SHAPE) {
+    output_rings::Collector rings(false, use == Use::SHAPE);
     for (Paths& polygon : traced) {
         for (Path& ring : polygon) rings.add(std::move(ring));
     }
@@ -439,7 +452,7 @@ std::vector<Polygon> grid_polygons(std::vector<Paths> traced, const Grid& grid) 
 
 }  // namespace
 
-std::vector<Polygon> unite(std::span<const Polygon> pieces) {
+std::vector<Polygon> unite(std::span<const Polygon> pieces, Use use) {
     Box box;
     for (const Polygon& polygon : pieces) {
         for (const Ring& ring : polygon) include_points(box, ring, ADAPTER_BOUNDS);
@@ -451,11 +464,11 @@ std::vector<Polygon> unite(std::span<const Polygon> pieces) {
     if (on_grid.rings.empty()) return {};
     if (on_grid.traceable) {
         if (std::optional<std::vector<Paths>> traced = piece_union::unite(on_grid.rings, on_grid.first)) {
-            return grid_polygons(std::move(*traced), grid);
+            return grid_polygons(std::move(*traced), grid, use);
         }
     }
     grid.choose_sweep({&on_grid.rings});
-    return execute(ClipperLib::ctUnion, on_grid.rings, {}, ClipperLib::pftNonZero, grid);
+    return execute(ClipperLib::ctUnion, on_grid.rings, {}, ClipperLib::pftNonZero, grid, use);
 }
 
 std::vector<Polygon> overlay_outputs(Overlay op, const Shape& subject, const Shape& clip) {
@@ -654,14 +667,12 @@ bool boxes_apart(std::span<const Polygon> polygons) {
 
 }  // namespace
 
-std::vector<Polygon> offset(const Shape& shape, double dist, double theta, bool normal) {
-    Box box;
-    include_shape(box, shape, OFFSET_BOUNDS);
-    if (!box.has_points()) return {};
-    grow_box(box, std::fabs(dist), OFFSET_BOUNDS);
-    Grid grid(box);
-    const offset_contours::ArcSteps steps = arc_steps(grid.grid_length(dist), theta);
-    if (normal && dist > 0.0) {
+namespace {
+
+// The offset of a shape on its grid (see offset).
+std::vector<Polygon> offset_on_grid(const Shape& shape, const offset_contours::ArcSteps& steps,
+                                    const Grid& grid, bool normal) {
+    if (normal && steps.delta > 0.0) {
         // Polygons that grow apart from one another are the offset as they are; otherwise their
         // grown pieces are united.
         std::vector<Polygon> pieces = grown_pieces(shape, steps, grid);
@@ -670,16 +681,172 @@ std::vector<Polygon> offset(const Shape& shape, double dist, double theta, bool 
     }
     Paths paths;
     grid.add_shape(paths, shape);
-    return resolve_offset(offset_contours::closed(paths, steps), grid);
+    Grid own = grid;  // the overlay may choose its own sweep
+    return resolve_offset(offset_contours::closed(paths, steps), own);
 }
 
-std::vector<Polygon> offset_pieces(const Shape& shape, double dist, double theta) {
+// Polygons some of whose rings lose their shape on the offset's grid (see ring_on_grid), apart
+// from the others.
+struct CollapsedPolygons {
+    Shape kept;       // the other polygons
+    Shape lost;       // these polygons
+    Paths polylines;  // their rings as closed polylines on the grid
+};
+
+std::optional<CollapsedPolygons> collapsed_polygons(const Shape& shape, const Grid& grid) {
+    std::optional<CollapsedPolygons> found;
+    std::vector<Polygon> kept;
+    std::vector<Polygon> lost;
+    Paths paths;
+    for (std::size_t k = 0; k < shape.polygons().size(); ++k) {
+        const Polygon& polygon = shape.polygons()[k];
+        paths.clear();
+        bool collapsed = false;
+        for (std::size_t j = 0; j < polygon.size(); ++j) {
+            if (polygon[j].size() < 3) continue;
+            paths.push_back(grid.to_path(polygon[j]));
+            collapsed = collapsed || lost_on_grid(polygon[j], paths.back(), j == 0);
+        }
+        if (!collapsed) {
+            if (found) kept.push_back(polygon);
+            continue;
+        }
+        if (!found) {
+            found.emplace();
+            kept.assign(shape.polygons().begin(), shape.polygons().begin() + static_cast<std::ptrdiff_t>(k));
+        }
+        lost.push_back(polygon);
+        for (Path& path : paths) {
+            path.push_back(path.front());
+            found->polylines.push_back(std::move(path));
+        }
+    }
+    if (found) {
+        found->kept = Shape(std::move(kept));
+        found->lost = Shape(std::move(lost));
+    }
+    return found;
+}
+
+// The region within steps.delta of the polylines: their outlines resolved together (each winds
+// positively round its band, so the positive winding keeps their union).
+std::vector<Polygon> strokes(const Paths& polylines, const offset_contours::ArcSteps& steps,
+                             const Grid& grid) {
+    Paths outlines;
+    for (const Path& polyline : polylines) {
+        for (Path& outline : offset_contours::open_round(polyline, steps)) outlines.push_back(std::move(outline));
+    }
+    Grid own = grid;
+    return resolve_offset(std::move(outlines), own);
+}
+
+// The offset of a shape some of whose polygons lost their shape on the grid. Those are offset
+// as the region within |dist| of their boundary, their rings' polylines, added to the region
+// they cover when growing and taken out of it when shrinking.
+std::vector<Polygon> offset_with_collapsed(const CollapsedPolygons& collapsed, double dist,
+                                           const offset_contours::ArcSteps& steps,
+                                           const Grid& grid, bool normal) {
+    std::vector<Polygon> pieces = offset_on_grid(collapsed.kept, steps, grid, normal);
+    std::vector<Polygon> region = normalise(collapsed.lost, FillRule::NON_ZERO);
+    Box box;
+    for (const Polygon& polygon : region) include_points(box, polygon.front(), OFFSET_BOUNDS);
+    // No point of the region lies farther from its boundary than half the box's smaller side:
+    // shrinking by that much leaves nothing, and growing by that much covers the region with
+    // the boundary's band alone.
+    const bool within_band = !(2.0 * std::fabs(dist) < std::min(box.xmax - box.xmin, box.ymax - box.ymin));
+    if (dist < 0.0 && within_band) return pieces;
+    const offset_contours::ArcSteps band{std::fabs(steps.delta), steps.theta};
+    std::vector<Polygon> boundary = strokes(collapsed.polylines, band, grid);
+    if (dist > 0.0) {
+        if (!within_band) {
+            for (Polygon& piece : region) pieces.push_back(std::move(piece));
+        }
+        for (Polygon& piece : boundary) pieces.push_back(std::move(piece));
+        if (boxes_apart(pieces)) return pieces;
+        return unite(pieces);
+    }
+    for (Polygon& piece : overlay(Overlay::DIFFERENCE, Shape(std::move(region)), Shape(std::move(boundary)))) {
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
+// The offset on the grid fitted to the box that the shape grows to: as it is (`pieces`: as
+// grown_pieces gives it for halo_pieces), or from the polylines of polygons that lose their
+// shape on that grid.
+std::vector<Polygon> offset_shape(const Shape& shape, double dist, double theta, bool normal,
+                                  bool pieces) {
     Box box;
     include_shape(box, shape, OFFSET_BOUNDS);
     if (!box.has_points()) return {};
-    grow_box(box, std::fabs(dist), OFFSET_BOUNDS);
+    grow_box(box, dist, OFFSET_BOUNDS);
     const Grid grid(box);
-    return grown_pieces(shape, arc_steps(grid.grid_length(dist), theta), grid, true);
+    const offset_contours::ArcSteps steps = arc_steps(grid.grid_length(dist), theta);
+    if (std::optional<CollapsedPolygons> collapsed = collapsed_polygons(shape, grid)) {
+        return offset_with_collapsed(*collapsed, dist, steps, grid, normal);
+    }
+    if (pieces) return grown_pieces(shape, steps, grid, true);
+    return offset_on_grid(shape, steps, grid, normal);
+}
+
+}  // namespace
+
+std::vector<Polygon> offset(const Shape& shape, double dist, double theta, bool normal) {
+    return offset_shape(shape, dist, theta, normal, false);
+}
+
+std::vector<Polygon> offset_pieces(const Shape& shape, double dist, double theta) {
+    return offset_shape(shape, dist, theta, true, true);
+}
+
+bool clean_in_doubles(std::span<const Polygon> polygons) {
+    // Every coordinate is an integer times 2^low, below 2^high in magnitude.
+    int low = std::numeric_limits<int>::max();
+    int high = std::numeric_limits<int>::min();
+    for (const Polygon& polygon : polygons) {
+        if (polygon.empty()) return false;
+        for (const Ring& ring : polygon) {
+            if (ring.size() < 3) return false;
+            for (const Point& p : ring) {
+                for (const double v : {p.x, p.y}) {
+                    if (!std::isfinite(v)) return false;
+                    if (v == 0.0) continue;
+                    int e = 0;
+                    const double m = std::frexp(std::fabs(v), &e);  // v = m 2^e, 0.5 <= m < 1
+                    const auto whole = static_cast<std::uint64_t>(std::ldexp(m, 53));
+                    high = std::max(high, e);
+                    low = std::min(low, e - 53 + std::countr_zero(whole));
+                }
+            }
+        }
+    }
+    if (polygons.empty()) return true;
+    if (low > high || high - low > 62) return false;
+    Paths rings;
+    std::vector<std::uint32_t> exterior_of;  // per ring: the index of its polygon's exterior
+    for (const Polygon& polygon : polygons) {
+        const auto exterior = static_cast<std::uint32_t>(rings.size());
+        for (const Ring& ring : polygon) {
+            Path path(ring.size());
+            for (std::size_t i = 0; i < ring.size(); ++i) {
+                path[i] = {static_cast<cInt>(std::ldexp(ring[i].x, -low)), static_cast<cInt>(std::ldexp(ring[i].y, -low))};
+            }
+            const bool is_exterior = rings.size() == exterior;
+            if (!is_clean(path) || (twice_area(path) > 0) != is_exterior) return false;
+            rings.push_back(std::move(path));
+            exterior_of.push_back(exterior);
+        }
+    }
+    if (!rings_touch_cleanly(rings, {})) return false;
+    // Rings that meet only at points nest: each hole lies just inside its own exterior, each
+    // exterior inside an even number of rings.
+    const output_rings::Nesting nesting = output_rings::nest(rings);
+    for (std::uint32_t r = 0; r < rings.size(); ++r) {
+        const bool is_exterior = exterior_of[r] == r;
+        if (nesting.cancelled[r] || (nesting.depth[r] % 2 == 0) != is_exterior) return false;
+        if (!is_exterior && nesting.parent[r] != exterior_of[r]) return false;
+    }
+    return true;
 }
 
 std::vector<Polygon> stroke(std::span<const Point> polyline, double width, double theta) {
@@ -687,7 +854,7 @@ std::vector<Polygon> stroke(std::span<const Point> polyline, double width, doubl
     include_points(box, polyline, OFFSET_BOUNDS);
     if (!box.has_points()) return {};
     const double half_width = width * 0.5;
-    grow_box(box, std::fabs(half_width), OFFSET_BOUNDS);
+    grow_box(box, half_width, OFFSET_BOUNDS);
     Grid grid(box);
     bool detoured = false;
     Paths outline = offset_contours::open_round(

@@ -16,6 +16,10 @@
 namespace morvik::geom::ops::polygon_library {
 
 enum class FillRule { NON_ZERO, EVEN_ODD };
+// What a result is for: a shape, whose rings form a clean boundary after rounding to doubles, or
+// drawing as path text, where the rings may be left as the grid's rounding leaves them (crossing
+// or touching within a grid step), which saves testing them.
+enum class Use { SHAPE, DRAWING };
 enum class Overlay { UNION, DIFFERENCE, XOR };
 
 // The region where the contours are filled under the rule. Aborts with "Invalid adapter bounds"
@@ -26,7 +30,7 @@ std::vector<Polygon> normalise(const Shape& shape, FillRule rule);
 // The union of polygons that are each in output form (different polygons may overlap), in
 // output form. Traced along the polygons' boundaries when they are in general position, else
 // overlaid. Aborts like normalise.
-std::vector<Polygon> unite(std::span<const Polygon> pieces);
+std::vector<Polygon> unite(std::span<const Polygon> pieces, Use use = Use::SHAPE);
 
 // Subject and clip overlaid under the non-zero rule. Aborts like normalise.
 std::vector<Polygon> overlay(Overlay op, const Shape& subject, const Shape& clip);
@@ -48,6 +52,14 @@ std::vector<Polygon> offset(const Shape& shape, double dist, double theta, bool 
 // simplified within the chord error of one arc step (so within that distance of the exact
 // union). Different polygons' pieces may overlap. Aborts like offset.
 std::vector<Polygon> offset_pieces(const Shape& shape, double dist, double theta);
+
+// True when the polygons, read exactly as the doubles they hold, are what this library returns:
+// in output form (exteriors counter-clockwise, holes clockwise and each inside its exterior, no
+// ring without area, no repeated or collinear point) with rings that form a clean boundary (no
+// ring crosses or touches itself, no two share a stretch of an edge, rings meet only at single
+// points where they touch). False too when the coordinates span more than 2^62 of their finest
+// step, or are not finite.
+bool clean_in_doubles(std::span<const Polygon> polygons);
 
 // The area swept by the open polyline with the given width, round caps and joins, arc step theta.
 // Aborts like offset.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <string>
@@ -29,11 +30,19 @@ double stroke_arc_step(double radius) {
     return std::min(std::max(0.2 * r, PI / 100.0), PI / 4.0);
 }
 
+// The shoelace sum taken relative to the ring's first point: the products then have the size of
+// the ring rather than of its distance from the origin, so the sum does not cancel far away.
 double ring_area(const Ring& ring) {
     const std::size_t n = ring.size();
+    if (n == 0) return 0.0;
+    const Point& o = ring.front();
     double sum = 0.0;
     for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
-        sum += ring[prev].x * ring[i].y - ring[i].x * ring[prev].y;
+        const double ax = ring[prev].x - o.x;
+        const double ay = ring[prev].y - o.y;
+        const double bx = ring[i].x - o.x;
+        const double by = ring[i].y - o.y;
+        sum += ax * by - bx * ay;
     }
     return 0.5 * sum;
 }
@@ -78,6 +87,11 @@ struct Extent {
         magnitude = std::max(magnitude, std::max(std::fabs(p.x), std::fabs(p.y)));
     }
 
+    // The larger side of the box (NaN when a coordinate is not finite).
+    double larger_side() const {
+        return finite ? std::max(xmax - xmin, ymax - ymin) : std::numeric_limits<double>::quiet_NaN();
+    }
+
     bool keeps_grid_detail() const {
         if (!finite || !(xmin <= xmax)) return false;
         const double size = std::max(xmax - xmin, ymax - ymin);
@@ -85,6 +99,91 @@ struct Extent {
                magnitude <= size * 0x1p20;
     }
 };
+
+// a + b when it is exact (an error-free sum).
+bool exact_sum(double a, double b) {
+    const double s = a + b;
+    const double bb = s - a;
+    return (a - (s - bb)) + (b - bb) == 0.0;
+}
+
+// True when every point p of the polygons goes to ((p.x - ox) sx + ox, (p.y - oy) sy + oy)
+// without rounding (for a translation by (dx, dy): factors 1 and origin (-dx, -dy)).
+bool exactly_moved(const std::vector<Polygon>& polygons, double sx, double sy, double ox, double oy) {
+    const auto exact = [](double v, double s, double o) {
+        const double d = v - o;
+        if (!exact_sum(v, -o)) return false;
+        const double m = d * s;
+        return std::fma(d, s, -m) == 0.0 && exact_sum(m, o);
+    };
+    for (const Polygon& polygon : polygons) {
+        for (const Ring& ring : polygon) {
+            for (const Point& p : ring) {
+                if (!exact(p.x, sx, ox) || !exact(p.y, sy, oy)) return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Below this ratio of a figure's width to its extent, the library's grid (about 2^30 steps
+// across the box of what it works on) rounds its width by more than a thousandth: point buffers
+// and rings are then built apart from one overall grid, and strokes refused.
+constexpr double SPREAD_FOR_GROUPS = 0x1p20;
+constexpr double SPREAD_FOR_GROUPS_INVERSE = 0x1p-20;
+
+std::string number_text(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.17g", value);
+    return buffer;
+}
+
+// The polygons in groups whose exterior boxes meet, directly or through other members; groups
+// in the order of their first polygon, members in their order.
+std::vector<std::vector<std::size_t>> meeting_groups(const std::vector<Polygon>& polygons) {
+    const std::size_t n = polygons.size();
+    std::vector<Extent> boxes(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        for (const Point& p : polygons[k].front()) boxes[k].include(p);
+    }
+    // Union-find over the pairs a sweep along x finds meeting.
+    std::vector<std::size_t> parent(n);
+    for (std::size_t k = 0; k < n; ++k) parent[k] = k;
+    const auto root = [&](std::size_t k) {
+        while (parent[k] != k) k = parent[k] = parent[parent[k]];
+        return k;
+    };
+    std::vector<std::size_t> order(n);
+    for (std::size_t k = 0; k < n; ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return boxes[a].xmin < boxes[b].xmin; });
+    std::vector<std::size_t> open;
+    for (const std::size_t k : order) {
+        std::size_t kept = 0;
+        for (const std::size_t other : open) {
+            if (boxes[other].xmax < boxes[k].xmin) continue;
+            open[kept++] = other;
+            if (boxes[other].ymin <= boxes[k].ymax && boxes[k].ymin <= boxes[other].ymax) {
+                const std::size_t a = root(other);
+                const std::size_t b = root(k);
+                parent[std::max(a, b)] = std::min(a, b);
+            }
+        }
+        open.resize(kept);
+        open.push_back(k);
+    }
+    std::vector<std::vector<std::size_t>> groups;
+    std::vector<std::size_t> group_of(n, n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t r = root(k);
+        if (group_of[r] == n) {
+            group_of[r] = groups.size();
+            groups.emplace_back();
+        }
+        groups[group_of[r]].push_back(k);
+    }
+    return groups;
+}
 
 // True when the two boxes overlap or touch (or either is absent).
 bool boxes_meet(const std::optional<Bounds>& a, const std::optional<Bounds>& b) {
@@ -97,12 +196,15 @@ bool boxes_meet(const std::optional<Bounds>& a, const std::optional<Bounds>& b) 
 Shape Shape::library_output(std::vector<Polygon> polygons) {
     Shape shape(std::move(polygons));
     shape.normal_ = true;
+    shape.clean_ = true;
     return shape;
 }
 
+bool Shape::hands_out() const { return clean_ || (normal_ && polygon_library::clean_in_doubles(polygons_)); }
+
 std::optional<Shape> Shape::disjoint_union(const Shape& a, const Shape& b) {
     if (!a.normal_ || !b.normal_ || a.is_empty() || b.is_empty() ||
-        boxes_meet(a.bounds(), b.bounds())) {
+        boxes_meet(a.bounds(), b.bounds()) || !a.hands_out() || !b.hands_out()) {
         return std::nullopt;
     }
     std::vector<Polygon> polygons;
@@ -140,6 +242,15 @@ Shape Shape::capsule(double x1, double y1, double x2, double y2, double radius) 
 
 Shape Shape::polyline_buffer(const Ring& points, double radius) {
     if (points.size() < 2 || radius <= 0.0) return {};
+    // A band whose width is a few steps of the library's grid over its own box would come out
+    // far too narrow or not at all.
+    Extent box;
+    for (const Point& p : points) box.include(p);
+    const double extent = box.larger_side() + 2.0 * radius;
+    if (radius * SPREAD_FOR_GROUPS < extent) {
+        fail("Invalid offset bounds: a stroke of radius " + number_text(radius) + " over an extent of " +
+             number_text(extent) + " is finer than 2^-20 of it (the polygon grid has 2^30 steps across)");
+    }
     if (points.size() == 2) {
         return from_ring(
             capsule_polygon(8, points[0].x, points[0].y, points[1].x, points[1].y, radius));
@@ -157,12 +268,35 @@ Shape Shape::multipoint_buffer(const Ring& points, double radius) {
         for (Polygon& polygon : one.polygons_) disks.push_back(std::move(polygon));
     }
     if (disks.size() <= 1) return library_output(std::move(disks));
-    return union_of(disks);
+    // Disks far smaller than the points' spread would lose their shape on one grid over all of
+    // them: then each group of disks whose boxes meet is united on its own grid, and the groups,
+    // whose boxes are apart, stand side by side.
+    Extent spread;
+    for (const Point& p : points) spread.include(p);
+    if (!(radius * SPREAD_FOR_GROUPS < spread.larger_side())) return union_of(disks);
+    std::vector<Polygon> united;
+    for (const std::vector<std::size_t>& group : meeting_groups(disks)) {
+        std::vector<Polygon> members;
+        members.reserve(group.size());
+        for (const std::size_t k : group) members.push_back(std::move(disks[k]));
+        for (Polygon& polygon : union_of(members).polygons_) united.push_back(std::move(polygon));
+    }
+    return library_output(std::move(united));
 }
 
 Shape Shape::annular(double cx, double cy, double r, double stroke_width) {
     if (r <= 0.0 || stroke_width <= 0.0) return {};
     const double h = stroke_width * 0.5;
+    const double reach = std::max(std::fabs(cx), std::fabs(cy)) + (r + h);
+    if (r - h > 1e-6 && stroke_width < (r + h) * SPREAD_FOR_GROUPS_INVERSE && reach <= 0x1p500) {
+        // A ring far narrower than its radius would lose its width on the grid of the overlay;
+        // the inner 16-gon is the outer one scaled about their centre, strictly inside it, so
+        // the two rings are the difference as they are. (Coordinates that are not finite or
+        // beyond the library's range take the overlay, which refuses them.)
+        Ring hole = circle_polygon(cx, cy, r - h, 16);
+        std::reverse(hole.begin(), hole.end());
+        return library_output({Polygon{circle_polygon(cx, cy, r + h, 16), std::move(hole)}});
+    }
     Shape outer = disk(16, cx, cy, r + h);
     if (r - h > 1e-6) return outer.difference(disk(16, cx, cy, r - h));
     return outer;
@@ -184,7 +318,7 @@ Shape Shape::difference(const Shape& other) const {
     if (is_empty()) return {};
     if (other.is_empty()) return *this;
     if (normal_ && other.normal_) {
-        if (!boxes_meet(bounds(), other.bounds())) return *this;
+        if (!boxes_meet(bounds(), other.bounds()) && hands_out()) return library_output(polygons_);
         return library_output(polygon_library::overlay_outputs(Overlay::DIFFERENCE, *this, other));
     }
     return library_output(polygon_library::overlay(Overlay::DIFFERENCE, *this, other));
@@ -200,15 +334,27 @@ Shape Shape::xor_(const Shape& other) const {
 
 Shape Shape::simplify() const {
     if (is_empty()) return {};
-    if (normal_) return *this;
+    if (hands_out()) return library_output(polygons_);
     return library_output(polygon_library::normalise(*this, FillRule::NON_ZERO));
 }
 
+Shape Shape::region() const { return normal_ ? *this : simplify(); }
+
+namespace {
+
+std::vector<Polygon> united(std::span<const Polygon> pieces, polygon_library::Use use) {
+    if (pieces.size() == 1 && is_valid(pieces.front())) return std::vector<Polygon>(pieces.begin(), pieces.end());
+    return polygon_library::unite(pieces, use);
+}
+
+}  // namespace
+
 Shape Shape::union_of(std::span<const Polygon> pieces) {
-    if (pieces.size() == 1 && is_valid(pieces.front())) {
-        return library_output(std::vector<Polygon>(pieces.begin(), pieces.end()));
-    }
-    return library_output(polygon_library::unite(pieces));
+    return library_output(united(pieces, polygon_library::Use::SHAPE));
+}
+
+Shape Shape::union_to_draw(std::span<const Polygon> pieces) {
+    return library_output(united(pieces, polygon_library::Use::DRAWING));
 }
 
 // --- Offsets -----------------------------------------------------------------------------------
@@ -220,14 +366,15 @@ Shape Shape::buffer(double dist) const {
 
 Shape Shape::halo(double dist) const {
     if (is_empty() || dist <= 0.0) return {};
-    Shape normalised = simplify();
-    if (normalised.is_empty() || std::fabs(dist) < 1e-15) return normalised;
+    if (std::fabs(dist) < 1e-15) return simplify();
+    Shape normalised = region();
+    if (normalised.is_empty()) return normalised;
     return library_output(polygon_library::offset(normalised, dist, offset_arc_step(dist), true));
 }
 
 std::vector<Polygon> Shape::halo_pieces(double dist) const {
     if (is_empty() || !(dist > 0.0)) return {};
-    Shape normalised = simplify();
+    Shape normalised = region();
     if (normalised.is_empty() || std::fabs(dist) < 1e-15) return normalised.polygons_;
     return polygon_library::offset_pieces(normalised, dist, offset_arc_step(dist));
 }
@@ -246,6 +393,7 @@ Shape Shape::translate(double dx, double dy) const {
         }
     }
     moved.normal_ = normal_ && extent.keeps_grid_detail();
+    moved.clean_ = moved.normal_ && clean_ && exactly_moved(polygons_, 1.0, 1.0, -dx, -dy);
     return moved;
 }
 
@@ -265,14 +413,21 @@ Shape Shape::scale(double sx, double sy, double ox, double oy) const {
     const double ratio = sx != 0.0 && sy != 0.0 ? std::fabs(sx / sy) : 0.0;
     if (normal_ && ratio >= MIN_SCALE_RATIO && ratio <= 1.0 / MIN_SCALE_RATIO &&
         extent.keeps_grid_detail()) {
+        scaled.clean_ = clean_ && exactly_moved(polygons_, sx, sy, ox, oy);
         if ((sx < 0.0) != (sy < 0.0)) {
             for (Polygon& polygon : scaled.polygons_) {
                 for (Ring& ring : polygon) std::reverse(ring.begin(), ring.end());
             }
         }
-        return scaled;
+        // Rounding may carry a corner across an edge: the result is checked as a result of the
+        // library is.
+        if (scaled.hands_out()) {
+            scaled.clean_ = true;
+            return scaled;
+        }
     }
     scaled.normal_ = false;
+    scaled.clean_ = false;
     return scaled.simplify();
 }
 
