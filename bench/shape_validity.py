@@ -373,11 +373,16 @@ class Shift:
 
 
 def polygonal(g):
-    """The polygons of a shapely geometry (overlays may add lower-dimension pieces)."""
+    """The polygons of a shapely geometry (overlays may add lower-dimension pieces). The pieces of
+    an overlay's result do not overlap, so they are gathered, not united again: a second union in
+    floating point can lose area where they touch."""
     import shapely
-    from shapely.geometry import Polygon
-    parts = [p for p in shapely.get_parts(g) if p.geom_type in ("Polygon", "MultiPolygon")]
-    return shapely.union_all(parts) if parts else Polygon()
+    from shapely.geometry import MultiPolygon, Polygon
+    if g.geom_type in ("Polygon", "MultiPolygon"):
+        return g
+    polygons = [q for p in shapely.get_parts(g) if p.geom_type in ("Polygon", "MultiPolygon")
+                for q in shapely.get_parts(p)]
+    return MultiPolygon(polygons) if polygons else Polygon()
 
 
 def evenodd_region(contours):
