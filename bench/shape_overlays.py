@@ -56,6 +56,17 @@ def around_centre(points):
     return sorted(points, key=lambda p: (math.atan2(p[1] - cy, p[0] - cx), math.hypot(p[0] - cx, p[1] - cy)))
 
 
+def orient(o, a, b):
+    """The sign of the turn o -> a -> b (exact for exact coordinates)."""
+    v = (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0])
+    return (v > 0) - (v < 0)
+
+
+def within(p, q, r):
+    """True when r lies in the box of p and q."""
+    return min(p[0], q[0]) <= r[0] <= max(p[0], q[0]) and min(p[1], q[1]) <= r[1] <= max(p[1], q[1])
+
+
 def is_simple(ring):
     """True when the ring has an area and no two edges meet except consecutive ones at their
     common corner (exact for integer and float corners)."""
@@ -64,19 +75,12 @@ def is_simple(ring):
         return False
     pts = [(Fraction(x), Fraction(y)) for x, y in ring]
 
-    def orient(o, a, b):
-        v = (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0])
-        return (v > 0) - (v < 0)
-
-    def on(p, q, r):
-        return min(p[0], q[0]) <= r[0] <= max(p[0], q[0]) and min(p[1], q[1]) <= r[1] <= max(p[1], q[1])
-
     def meet(a, b, c, d):
         d1, d2, d3, d4 = orient(c, d, a), orient(c, d, b), orient(a, b, c), orient(a, b, d)
         if d1 * d2 < 0 and d3 * d4 < 0:
             return True
-        return ((d1 == 0 and on(c, d, a)) or (d2 == 0 and on(c, d, b)) or (d3 == 0 and on(a, b, c))
-                or (d4 == 0 and on(a, b, d)))
+        return ((d1 == 0 and within(c, d, a)) or (d2 == 0 and within(c, d, b))
+                or (d3 == 0 and within(a, b, c)) or (d4 == 0 and within(a, b, d)))
 
     def folds(p, q, r):
         return orient(p, q, r) == 0 and (q[0] - p[0]) * (r[0] - q[0]) + (q[1] - p[1]) * (r[1] - q[1]) < 0

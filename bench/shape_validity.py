@@ -53,7 +53,8 @@ import time
 from fractions import Fraction
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from shape_overlays import TOLERANCE, around_centre, float_polygon, reference_region, winding  # noqa: E402
+from shape_overlays import (TOLERANCE, around_centre, float_polygon, orient, reference_region, winding,  # noqa: E402
+                            within)
 
 OPS = {  # operation: weight in the draw
     "from_ring": 10, "from_contours_evenodd": 10, "union": 12, "difference": 12, "xor": 12,
@@ -558,15 +559,6 @@ def exact_coordinates(values):
     ratios = [v.as_integer_ratio() for v in values]
     shift = max(d.bit_length() for _, d in ratios) - 1
     return {v: n << (shift - (d.bit_length() - 1)) for v, (n, d) in zip(values, ratios)}
-
-
-def orient(o, a, b):
-    v = (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0])
-    return (v > 0) - (v < 0)
-
-
-def within(p, q, r):
-    return min(p[0], q[0]) <= r[0] <= max(p[0], q[0]) and min(p[1], q[1]) <= r[1] <= max(p[1], q[1])
 
 
 def meet(a, b, c, d):

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "geom/ops/grid_exact.hpp"
@@ -326,6 +328,23 @@ TEST(OutputRings, RingsThatAreNotACleanBoundaryAreRedrawn) {
         EXPECT_EQ(all.size(), c.rings_out);
         EXPECT_EQ(static_cast<long long>(total), c.twice_area);
         EXPECT_TRUE(rings_touch_cleanly(all, {}));
+    }
+}
+
+// A point is inside, outside or on a ring; every corner counts as on it, the highest and the
+// lowest corner too, where the crossing count alone would miss it.
+TEST(GridExact, PointsOnAndAroundARing) {
+    const Path diamond{{0, -10}, {10, 0}, {0, 10}, {-10, 0}};
+    const struct {
+        ClipperLib::IntPoint p;
+        std::optional<bool> in;
+    } cases[] = {
+        {{0, 10}, std::nullopt},  {{0, -10}, std::nullopt}, {{10, 0}, std::nullopt},
+        {{-10, 0}, std::nullopt}, {{5, 5}, std::nullopt},   {{0, 0}, true},
+        {{3, 6}, true},           {{0, 11}, false},         {{6, 6}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(grid_exact::inside(c.p, std::span<const Path>(&diamond, 1)), c.in) << c.p.X << ", " << c.p.Y;
     }
 }
 

@@ -13,6 +13,13 @@
 
 namespace morvik::geom::ops::grid_exact {
 
+// Points by x, then by y: the order of the grid's sweeps and sorted point lists.
+struct Before {
+    bool operator()(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b) const {
+        return a.X != b.X ? a.X < b.X : a.Y < b.Y;
+    }
+};
+
 // (a - o) x (b - o): positive when o, a, b turn counter-clockwise (y up).
 inline __int128 cross(const ClipperLib::IntPoint& o, const ClipperLib::IntPoint& a,
                       const ClipperLib::IntPoint& b) {

@@ -18,6 +18,7 @@ using ClipperLib::cInt;
 using ClipperLib::IntPoint;
 using ClipperLib::Path;
 using ClipperLib::Paths;
+using grid_exact::Before;
 using grid_exact::cross;
 using grid_exact::twice_area;
 
@@ -130,10 +131,6 @@ struct Box {
 };
 
 // --- Rings that pass twice through a point ---------------------------------------------------------
-
-struct Before {
-    bool operator()(const IntPoint& a, const IntPoint& b) const { return a.X != b.X ? a.X < b.X : a.Y < b.Y; }
-};
 
 // Reads the facts of a ring of at least one point; when `clean` is set, false when the ring is
 // not clean (see is_clean).
@@ -331,10 +328,9 @@ std::optional<Path> with_touches_as_corners(const Path& ring) {
     return with_points(ring, 0, found, touch);
 }
 
-// Where two edges of the rings cross, each passing through the inside of the other (rather than
-// meeting at a corner or along a stretch): the crossings rounded to the grid, sorted, without
-// repeats. Edges are swept along x.
-std::vector<IntPoint> crossings(std::span<const Path> rings) {
+}  // namespace
+
+std::vector<IntPoint> crossings(std::span<const Path> rings, CrossingRounding rounding) {
     const std::vector<Span> spans = spans_of(rings);
     std::vector<IntPoint> found;
     std::vector<const Span*> open;
@@ -353,8 +349,13 @@ std::vector<IntPoint> crossings(std::span<const Path> rings) {
                 continue;
             }
             const grid_exact::CrossingOffset at = grid_exact::crossing_offset(a, b, c, d);
-            found.push_back({a.X + static_cast<cInt>(grid_exact::rounded_quotient(at.dx, at.den)),
-                             a.Y + static_cast<cInt>(grid_exact::rounded_quotient(at.dy, at.den))});
+            if (rounding == CrossingRounding::WHOLE) {
+                found.push_back({static_cast<cInt>(grid_exact::rounded_quotient(a.X * at.den + at.dx, at.den)),
+                                 static_cast<cInt>(grid_exact::rounded_quotient(a.Y * at.den + at.dy, at.den))});
+            } else {
+                found.push_back({a.X + static_cast<cInt>(grid_exact::rounded_quotient(at.dx, at.den)),
+                                 a.Y + static_cast<cInt>(grid_exact::rounded_quotient(at.dy, at.den))});
+            }
         }
         open.resize(kept);
         open.push_back(&span);
@@ -363,6 +364,8 @@ std::vector<IntPoint> crossings(std::span<const Path> rings) {
     found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
 }
+
+namespace {
 
 // True when the edge from a to b meets the unit square round the grid point p (its sides half a
 // step from p, included): the square's corners do not all lie strictly on one side of the edge's
@@ -810,7 +813,7 @@ void Collector::untangle() {
     for (int round = 0;; ++round) {
         const std::vector<Touch> on_edges = touches(rings);
         rings = with_points_added(std::move(rings), on_edges);
-        const std::vector<IntPoint> crossing = crossings(rings);
+        const std::vector<IntPoint> crossing = crossings(rings, CrossingRounding::FROM_CORNER);
         if (crossing.empty()) break;
         if (round == MAX_SNAP_ROUNDS) return;
         const std::vector<Touch> bent = snaps(rings, crossing);

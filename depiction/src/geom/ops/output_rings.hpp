@@ -45,6 +45,16 @@ std::optional<__int128> clean_twice_area(const ClipperLib::Path& ring, bool smal
 // True when the ring passes more than once through one point. `table` is scratch space.
 bool passes_twice(const ClipperLib::Path& ring, std::vector<std::uint32_t>& table);
 
+// How a crossing of two edges is rounded to the grid: its offset from the first corner of one of
+// the edges (FROM_CORNER), or each coordinate as a whole, halves away from zero, so that the
+// crossing lies in the pixel of the grid point it rounds to (WHOLE).
+enum class CrossingRounding { FROM_CORNER, WHOLE };
+
+// Where two edges of the rings cross, each passing through the inside of the other (rather than
+// meeting at a corner or along a stretch): the crossings rounded to the grid, sorted, without
+// repeats. Edges are swept along x.
+std::vector<ClipperLib::IntPoint> crossings(std::span<const ClipperLib::Path> rings, CrossingRounding rounding);
+
 inline constexpr std::uint32_t NO_RING = UINT32_MAX;
 
 // What the nesting reads of a ring: twice its signed area, its box and its lowest corner (least

@@ -63,8 +63,6 @@ struct Pass {
     std::uint32_t corner;
 };
 
-bool point_before(const IntPoint& a, const IntPoint& b) { return a.X != b.X ? a.X < b.X : a.Y < b.Y; }
-
 // Directions in counter-clockwise order from the +x axis: the upper half-plane (with +x) before
 // the lower one (with -x), then by turn.
 bool turns_before(const IntPoint& d, const IntPoint& e) {
@@ -341,7 +339,7 @@ private:
     bool corners_touch_cleanly() {
         if (passes_.empty()) return true;
         std::sort(passes_.begin(), passes_.end(), [](const Pass& s, const Pass& t) {
-            if (!(s.at == t.at)) return point_before(s.at, t.at);
+            if (!(s.at == t.at)) return grid_exact::Before{}(s.at, t.at);
             return s.ring < t.ring;
         });
         passes_.erase(std::unique(passes_.begin(), passes_.end(),

@@ -4,24 +4,14 @@
 #include <cmath>
 #include <cstddef>
 
+#include "geom/ops/double_exact.hpp"
 #include "geom/ops/grid_exact.hpp"
 
 namespace morvik::geom::ops {
 namespace {
 
-// a + b as the rounded sum and its exact error.
-void two_sum(double a, double b, double& sum, double& error) {
-    sum = a + b;
-    const double b_virtual = sum - a;
-    const double a_virtual = sum - b_virtual;
-    error = (a - a_virtual) + (b - b_virtual);
-}
-
-// a * b as the rounded product and its exact error (an explicit fused multiply-add).
-void two_product(double a, double b, double& product, double& error) {
-    product = a * b;
-    error = std::fma(a, b, -product);
-}
+using double_exact::two_product;
+using double_exact::two_sum;
 
 // The exact sum of the terms as a nonoverlapping expansion, smallest component first; its sign
 // is that of its largest nonzero component.

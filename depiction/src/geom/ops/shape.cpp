@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fail.hpp"
+#include "geom/ops/double_exact.hpp"
 #include "geom/ops/polygon_library.hpp"
 
 namespace morvik::geom::ops {
@@ -94,27 +95,19 @@ struct Extent {
 
     bool keeps_grid_detail() const {
         if (!finite || !(xmin <= xmax)) return false;
-        const double size = std::max(xmax - xmin, ymax - ymin);
+        const double size = larger_side();
         return size > 0.0 && std::isfinite(size) && magnitude <= 0x1p500 &&
                magnitude <= size * 0x1p20;
     }
 };
-
-// a + b when it is exact (an error-free sum).
-bool exact_sum(double a, double b) {
-    const double s = a + b;
-    const double bb = s - a;
-    return (a - (s - bb)) + (b - bb) == 0.0;
-}
 
 // True when every point p of the polygons goes to ((p.x - ox) sx + ox, (p.y - oy) sy + oy)
 // without rounding (for a translation by (dx, dy): factors 1 and origin (-dx, -dy)).
 bool exactly_moved(const std::vector<Polygon>& polygons, double sx, double sy, double ox, double oy) {
     const auto exact = [](double v, double s, double o) {
         const double d = v - o;
-        if (!exact_sum(v, -o)) return false;
-        const double m = d * s;
-        return std::fma(d, s, -m) == 0.0 && exact_sum(m, o);
+        return double_exact::sum_is_exact(v, -o) && double_exact::product_is_exact(d, s) &&
+               double_exact::sum_is_exact(d * s, o);
     };
     for (const Polygon& polygon : polygons) {
         for (const Ring& ring : polygon) {

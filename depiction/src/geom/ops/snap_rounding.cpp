@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geom/ops/grid_exact.hpp"
+#include "geom/ops/output_rings.hpp"
 
 namespace morvik::geom::ops::snap_rounding {
 namespace {
@@ -15,58 +16,7 @@ using ClipperLib::cInt;
 using ClipperLib::IntPoint;
 using ClipperLib::Path;
 using ClipperLib::Paths;
-using grid_exact::orientation;
-
-bool before(const IntPoint& a, const IntPoint& b) { return a.X != b.X ? a.X < b.X : a.Y < b.Y; }
-
-struct Edge {
-    IntPoint a;
-    IntPoint b;
-    cInt xmin, xmax, ymin, ymax;
-};
-
-std::vector<Edge> edges_of(std::span<const Path> rings) {
-    std::vector<Edge> edges;
-    for (const Path& ring : rings) {
-        const std::size_t n = ring.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            const IntPoint& a = ring[i];
-            const IntPoint& b = ring[i + 1 < n ? i + 1 : 0];
-            edges.push_back({a, b, std::min(a.X, b.X), std::max(a.X, b.X), std::min(a.Y, b.Y), std::max(a.Y, b.Y)});
-        }
-    }
-    std::sort(edges.begin(), edges.end(), [](const Edge& e, const Edge& f) { return e.xmin < f.xmin; });
-    return edges;
-}
-
-// Where edges cross, each through the inside of the other, rounded to the grid. Edges are swept
-// along x.
-void add_crossings(std::span<const Path> rings, std::vector<IntPoint>& hot) {
-    const std::vector<Edge> edges = edges_of(rings);
-    std::vector<const Edge*> open;
-    for (const Edge& e : edges) {
-        std::size_t kept = 0;
-        for (const Edge* f : open) {
-            if (f->xmax < e.xmin) continue;  // ends before e starts: done with it
-            open[kept++] = f;
-            if (f->ymax < e.ymin || e.ymax < f->ymin) continue;
-            const IntPoint& a = e.a;
-            const IntPoint& b = e.b;
-            const IntPoint& c = f->a;
-            const IntPoint& d = f->b;
-            if (orientation(a, b, c) * orientation(a, b, d) >= 0 || orientation(c, d, a) * orientation(c, d, b) >= 0) {
-                continue;
-            }
-            // Each coordinate rounded as a whole, so that the crossing lies in the pixel of the point
-            // it rounds to.
-            const grid_exact::CrossingOffset at = grid_exact::crossing_offset(a, b, c, d);
-            hot.push_back({static_cast<cInt>(grid_exact::rounded_quotient(a.X * at.den + at.dx, at.den)),
-                           static_cast<cInt>(grid_exact::rounded_quotient(a.Y * at.den + at.dy, at.den))});
-        }
-        open.resize(kept);
-        open.push_back(&e);
-    }
-}
+using grid_exact::Before;
 
 // A place along a segment: num / den with den > 0.
 struct Ratio {
@@ -129,8 +79,10 @@ bool meets_pixel(const IntPoint& a, const IntPoint& b, const IntPoint& h) {
 Paths snap_rounded(std::span<const Path> rings) {
     std::vector<IntPoint> hot;
     for (const Path& ring : rings) hot.insert(hot.end(), ring.begin(), ring.end());
-    add_crossings(rings, hot);
-    std::sort(hot.begin(), hot.end(), before);
+    // Crossings rounded as wholes lie in the pixels of the points they round to.
+    const std::vector<IntPoint> crossing = output_rings::crossings(rings, output_rings::CrossingRounding::WHOLE);
+    hot.insert(hot.end(), crossing.begin(), crossing.end());
+    std::sort(hot.begin(), hot.end(), Before{});
     hot.erase(std::unique(hot.begin(), hot.end()), hot.end());
     // The hot points by x and by y: an edge looks through the list in which its box is narrower.
     std::vector<IntPoint> by_y = hot;
@@ -158,7 +110,7 @@ Paths snap_rounded(std::span<const Path> rings) {
                                  h});
             };
             if (xmax - xmin <= ymax - ymin) {
-                auto it = std::lower_bound(hot.begin(), hot.end(), IntPoint{xmin, ymin}, before);
+                auto it = std::lower_bound(hot.begin(), hot.end(), IntPoint{xmin, ymin}, Before{});
                 for (; it != hot.end() && it->X <= xmax; ++it) consider(*it);
             } else {
                 auto it = std::lower_bound(by_y.begin(), by_y.end(), IntPoint{xmin, ymin},
