@@ -1,5 +1,265 @@
 """Claims of the families options."""
 
-from option_claims import Case, chain, edge, find, graph, node  # noqa: F401
+import math
 
-CASES = []
+from option_claims import PREFIX, Case, chain, edge, find, graph, lay_out, node, with_options  # noqa: F401
+
+
+def _star(n, **options):
+    """n0 with an edge to each of n1 ... n(n-1)."""
+    return graph([node(f"n{i}") for i in range(n)], [edge(f"e{i}", "n0", f"n{i}") for i in range(1, n)], **options)
+
+
+def _on(element, **options):
+    """The element with these options (short keys get PREFIX) in its layoutOptions."""
+    element.setdefault("layoutOptions", {}).update({PREFIX + k: v for k, v in options.items()})
+    return element
+
+
+def _centre_distance(laid_out, a, b):
+    p, q = find(laid_out, a), find(laid_out, b)
+    return math.hypot(p["x"] + p["width"] / 2 - q["x"] - q["width"] / 2,
+                      p["y"] + p["height"] / 2 - q["y"] - q["height"] / 2)
+
+
+def _all_null(laid_out):
+    assert all(c["x"] is None and c["y"] is None for c in laid_out["children"])
+
+
+def _bend_points(laid_out, ident):
+    return find(laid_out, ident)["sections"][0].get("bendPoints", [])
+
+
+def _bend_count(ident, count):
+    def check(laid_out):
+        assert len(_bend_points(laid_out, ident)) == count
+    return check
+
+
+def _same_y_as_force(laid_out):
+    force = lay_out(chain(4, algorithm="force"))
+    assert [c["y"] for c in laid_out["children"]] == [c["y"] for c in force["children"]]
+    assert [c["x"] for c in laid_out["children"]] != [c["x"] for c in force["children"]]
+
+
+def _stress_lengths(laid_out):
+    assert abs(_centre_distance(laid_out, "n0", "n1") - 40) < 1
+    assert abs(_centre_distance(laid_out, "n1", "n2") - 40) < 1
+
+
+def _order_ids(laid_out):
+    assert [find(laid_out, f"n{i}")["layoutOptions"][PREFIX + "radial.orderId"] for i in range(1, 5)] == \
+        ["0", "1", "2", "3"]
+    assert PREFIX + "radial.orderId" not in find(laid_out, "n0").get("layoutOptions", {})
+
+
+def _tree_levels(laid_out):
+    assert [find(laid_out, f"n{i}")["layoutOptions"][PREFIX + "zevizu.treeLevel"] for i in range(3)] == \
+        ["0", "1", "2"]
+
+
+def _no_sections(laid_out):
+    assert all("sections" not in e for e in laid_out["edges"])
+
+
+def _bend_before_band(laid_out):
+    # n0 -> n2 arrives head-on; with a negative length it still bends 3 (edgeNode) above n2's band.
+    n2 = find(laid_out, "n2")
+    assert _bend_points(laid_out, "e2")[-1] == {"x": n2["x"] + n2["width"] / 2, "y": n2["y"] - 3}
+
+
+def _slots(order):
+    def check(laid_out):
+        assert sorted(["n1", "n2", "n3", "n4"], key=lambda i: find(laid_out, i)["x"]) == order
+    return check
+
+
+def _bfs(laid_out):
+    assert find(laid_out, "b")["y"] == find(laid_out, "c")["y"] > find(laid_out, "a")["y"]
+
+
+def _three_cells(laid_out):
+    sizes = [(c["width"], round(c["height"], 2)) for c in laid_out["children"]]
+    assert sizes == [(150.0, 106.08), (150.0, 106.08), (320.0, 106.08)]
+
+
+def _stretched(laid_out):
+    assert [(c["width"], c["height"]) for c in laid_out["children"]] == [(478.0, 478.0), (478.0, 478.0), (976.0, 478.0)]
+
+
+def _wider_than_target(laid_out):
+    assert laid_out["width"] - 30 > 80  # padding 15 on each side
+
+
+def _box_priorities(laid_out):
+    assert [c["layoutOptions"][PREFIX + "priority"] for c in laid_out["children"]] == ["4", "3", "2", "1"]
+
+
+def _interactive_order(laid_out):
+    assert [c["id"] for c in laid_out["children"]] == ["e", "a", "b", "c", "d"]
+    assert find(laid_out, "e")["layoutOptions"][PREFIX + "rectpacking.currentPosition"] == "0"
+
+
+def _input_order(laid_out):
+    assert [c["id"] for c in laid_out["children"]] == ["a", "b", "c", "d", "e"]
+
+
+def _input_arrangement(laid_out):
+    # No round runs: every child keeps its input place, the whole moved by the padding 8.
+    assert [(c["x"], c["y"]) for c in laid_out["children"]] == [(8.0, 8.0), (28.0, 18.0), (108.0, 88.0)]
+
+
+def _overlap_settings(laid_out):
+    options = laid_out["layoutOptions"]
+    assert options[PREFIX + "processingOrder.spanningTreeCostFunction"] == "INVERTED_OVERLAP"
+    assert options[PREFIX + "processingOrder.rootSelection"] == "CENTER_NODE"
+
+
+def _laid_out(laid_out):
+    assert find(laid_out, "b")["x"] is not None
+
+
+def _ridiv_debug(laid_out):
+    options = laid_out["layoutOptions"]
+    assert options[PREFIX + "ridiv.debug.ridivGraph"] == "org.vedidiz.ruv.alg.ridiv.graph.DCGraph"
+    assert options[PREFIX + "ridiv.debug.ridivPolys"].count(", ") == 2  # one polyomino per component
+
+
+_RECTS = [node("a", 40, 30), node("b", 20, 50), node("c", 30, 20), node("d", 60, 10), node("e", 25, 25)]
+_OVERLAPPING = [node("a", 40, 30, x=0, y=0), node("b", 30, 30, x=20, y=10), node("c", 30, 20, x=100, y=80)]
+_FORCE = "org.vedidiz.ruv.force."
+_STRESS = "org.vedidiz.ruv.stress."
+_RADIAL = "org.vedidiz.ruv.radial."
+_RECT = "org.vedidiz.ruv.rectpacking."
+_TREE = "org.vedidiz.ruv.zevizu."
+
+CASES = [
+    # force
+    Case(_FORCE + "model", "a stored seed of 0 draws the seed from the clock", chain(4, algorithm="force"),
+         {"randomSeed": 0}, differs={"randomSeed": 0}),
+    Case(_FORCE + "iterations", "FRUCHTERMAN_REINGOLD with 1 iteration moves nothing, as temperature 0",
+         chain(4, algorithm="force"), {"force.iterations": 1}, same={"force.temperature": 0}),
+    Case(_FORCE + "iterations", "EADES with 0 iterations leaves the random start positions",
+         chain(4, algorithm="force"), {"force.model": "EADES", "force.iterations": 0}, same={"force.temperature": 0}),
+    Case(_FORCE + "temperature", "EADES ignores the temperature", chain(4, algorithm="force", **{"force.model": "EADES"}),
+         {"force.temperature": 5}, same={}),
+    Case(_FORCE + "temperature", "infinity leaves null coordinates without an error", chain(4, algorithm="force"),
+         {"force.temperature": "Infinity"}, check=_all_null),
+    Case(_FORCE + "repulsion", "FRUCHTERMAN_REINGOLD ignores the repulsion", chain(4, algorithm="force"),
+         {"force.repulsion": 50}, same={}),
+    Case(_FORCE + "repulsion", "NaN under EADES leaves null coordinates without an error",
+         chain(4, algorithm="force", **{"force.model": "EADES"}), {"force.repulsion": "NaN"}, check=_all_null),
+    Case(_FORCE + "repulsivePower", "k on an edge gives it k bend points",
+         graph([node("a"), node("b")], [_on(edge("e", "a", "b"), **{"force.repulsivePower": 3})], algorithm="force"),
+         check=_bend_count("e", 3)),
+    Case(_FORCE + "repulsivePower", "under stress the edges stay straight",
+         graph([node("a"), node("b")], [_on(edge("e", "a", "b"), **{"force.repulsivePower": 3})], algorithm="stress"),
+         check=_bend_count("e", 0)),
+    # stress
+    Case(_STRESS + "desiredEdgeLength", "0 on the layout node reads as 100", chain(4, algorithm="stress"),
+         {"stress.desiredEdgeLength": 0}, same={"stress.desiredEdgeLength": 100}),
+    Case(_STRESS + "desiredEdgeLength", "0 on an edge reads as the layout node's value",
+         graph([node("n0"), node("n1"), node("n2")],
+               [_on(edge("e0", "n0", "n1"), **{"stress.desiredEdgeLength": 0}), edge("e1", "n1", "n2")],
+               algorithm="stress", **{"stress.desiredEdgeLength": 40}), check=_stress_lengths),
+    Case(_STRESS + "epsilon", "NaN reads as 0.001", chain(4, algorithm="stress"), {"stress.epsilon": "NaN"},
+         same={"stress.epsilon": 0.001}),
+    Case(_STRESS + "iterationLimit", "a negative limit runs one sweep, as 0", chain(4, algorithm="stress"),
+         {"stress.iterationLimit": -5}, same={"stress.iterationLimit": 0}),
+    Case(_STRESS + "dimension", "X keeps the force run's y coordinates", chain(4, algorithm="stress"),
+         {"stress.dimension": "X"}, check=_same_y_as_force),
+    # radial
+    Case(_RADIAL + "radius", "NaN fails", _star(5, algorithm="radial"), {"radial.radius": "NaN"},
+         error="The radial layout does not fit into finite coordinates."),
+    Case(_RADIAL + "radius", "0 takes the largest node diagonal", _star(5, algorithm="radial"),
+         same={"radial.radius": math.hypot(30, 20)}),
+    Case(_RADIAL + "compactionStepSize", "0 moves nothing under a compactor",
+         _star(5, algorithm="radial", **{"radial.radius": 200}),
+         {"radial.compactor": "WEDGE_COMPACTION", "radial.compactionStepSize": 0}, same={}),
+    Case(_RADIAL + "compactor", "WEDGE_COMPACTION pulls a wide radius in",
+         _star(5, algorithm="radial", **{"radial.radius": 200}), {"radial.compactor": "WEDGE_COMPACTION"}, differs={}),
+    Case(_RADIAL + "rotation.targetAngle", "ignored without rotate", _star(5, algorithm="radial"),
+         {"radial.rotation.targetAngle": 1.0}, same={}),
+    Case(_RADIAL + "sorter", "POLAR_COORDINATE writes the order ids below the root", _star(5, algorithm="radial"),
+         {"radial.sorter": "POLAR_COORDINATE"}, check=_order_ids),
+    # rectangle packing
+    Case(_RECT + "widthApproximation.targetWidth", "TARGET_WIDTH without a target width fails",
+         graph(_RECTS, algorithm="rectpacking"), {"rectpacking.widthApproximation.strategy": "TARGET_WIDTH"},
+         error="A target width has to be set if the TargetWidthWidthApproximator should be used."),
+    Case(_RECT + "widthApproximation.targetWidth", "GREEDY ignores it", graph(_RECTS, algorithm="rectpacking"),
+         {"rectpacking.widthApproximation.targetWidth": 50}, same={}),
+    Case(_RECT + "widthApproximation.targetWidth", "COMPACTION can end wider than the target",
+         graph(_RECTS, algorithm="rectpacking"),
+         {"rectpacking.widthApproximation.strategy": "TARGET_WIDTH", "rectpacking.widthApproximation.targetWidth": 80},
+         check=_wider_than_target),
+    Case(_RECT + "whiteSpaceElimination.strategy", "an enlarging strategy fails under packing NONE",
+         graph(_RECTS, algorithm="rectpacking"),
+         {"rectpacking.packing.strategy": "NONE", "rectpacking.whiteSpaceElimination.strategy": "TO_ASPECT_RATIO"},
+         error="The graph does not contain rows."),
+    Case(_RECT + "packing.compaction.iterations", "0 makes the single run, as 1", graph(_RECTS, algorithm="rectpacking"),
+         {"rectpacking.packing.compaction.iterations": 0}, same={"rectpacking.packing.compaction.iterations": 1}),
+    Case(_RECT + "desiredPosition", "without interactive the wishes are ignored",
+         graph(_RECTS[:4] + [_on(node("e", 25, 25), **{"rectpacking.desiredPosition": 0})], algorithm="rectpacking"),
+         check=_input_order),
+    Case(_RECT + "desiredPosition", "with interactive the child list takes the wished order",
+         graph(_RECTS[:4] + [_on(node("e", 25, 25), **{"rectpacking.desiredPosition": 0})], algorithm="rectpacking"),
+         {"interactive": True}, check=_interactive_order),
+    Case(_RECT + "trybox", "the box hand-over overwrites the priorities",
+         graph([node("a", 40, 30), node("b", 20, 30), node("c", 30, 30), node("d", 60, 30)], algorithm="rectpacking"),
+         {"rectpacking.trybox": True}, check=_box_priorities),
+    # tree
+    Case(_TREE + "treeLevel", "written on every child, a given value overwritten",
+         graph([_on(node("n0"), **{"zevizu.treeLevel": 7}), node("n1"), node("n2")],
+               [edge("e0", "n0", "n1"), edge("e1", "n1", "n2")], algorithm="zevizu"), check=_tree_levels),
+    Case(_TREE + "edgeRoutingMode", "NONE leaves edges without sections", _star(4, algorithm="zevizu"),
+         {"zevizu.edgeRoutingMode": "NONE"}, check=_no_sections),
+    Case(_TREE + "edgeEndTextureLength", "a negative length bends even a straight edge before the band",
+         _star(4, algorithm="zevizu"), {"zevizu.edgeEndTextureLength": -5}, check=_bend_before_band),
+    Case(_TREE + "edgeEndTextureLength", "MIDDLE_TO_MIDDLE ignores it",
+         _star(4, algorithm="zevizu", **{"zevizu.edgeRoutingMode": "MIDDLE_TO_MIDDLE"}),
+         {"zevizu.edgeEndTextureLength": 30}, same={}),
+    Case(_TREE + "positionConstraint", "a taken slot sends the later wish to the later of two free slots",
+         graph([node("n0")] + [_on(node(f"n{i}"), **{"zevizu.positionConstraint": 1}) for i in (1, 2)]
+               + [node("n3"), node("n4")], [edge(f"e{i}", "n0", f"n{i}") for i in range(1, 5)],
+               algorithm="zevizu", **{"zevizu.weighting": "CONSTRAINT"}), check=_slots(["n3", "n1", "n2", "n4"])),
+    Case(_TREE + "positionConstraint", "ignored under other weightings",
+         graph([node("n0")] + [_on(node(f"n{i}"), **{"zevizu.positionConstraint": 3}) for i in (1,)]
+               + [node("n2"), node("n3"), node("n4")], [edge(f"e{i}", "n0", f"n{i}") for i in range(1, 5)],
+               algorithm="zevizu"), check=_slots(["n1", "n2", "n3", "n4"])),
+    Case(_TREE + "searchOrder", "BFS hangs c beside b", graph(
+        [node("a"), node("b"), node("c")], [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("ac", "a", "c")],
+        algorithm="zevizu"), {"zevizu.searchOrder": "BFS"}, check=_bfs),
+    # top-down packing
+    Case("org.vedidiz.ruv.topdownpacking.nodeArrangement.strategy", "a short last row is widened",
+         graph([node(f"n{i}") for i in range(3)], algorithm="topdownpacking"), check=_three_cells),
+    Case("org.vedidiz.ruv.topdownpacking.whitespaceElimination.strategy", "a larger node stretches every child",
+         dict(graph([node(f"n{i}") for i in range(3)], algorithm="topdownpacking"), width=1000, height=1000),
+         check=_stretched),
+    # VOVaV
+    Case("org.vedidiz.ruv.underlyingLayoutAlgorithm", "any value fails", graph(_OVERLAPPING, algorithm="vovavOverlap"),
+         {"underlyingLayoutAlgorithm": "layered"},
+         error="org.vedidiz.ruv.underlyingLayoutAlgorithm is not supported by this engine"),
+    Case("org.vedidiz.ruv.underlyingLayoutAlgorithm", "the empty text is dropped and does not fail",
+         graph(_OVERLAPPING, algorithm="vovavCompaction"), {"underlyingLayoutAlgorithm": ""}, check=_laid_out),
+    Case("org.vedidiz.ruv.processingOrder.spanningTreeCostFunction", "vovavOverlap stores its own settings",
+         graph(_OVERLAPPING, algorithm="vovavOverlap"), {"processingOrder.spanningTreeCostFunction": "CENTER_DISTANCE"},
+         check=_overlap_settings),
+    Case("org.vedidiz.ruv.processingOrder.spanningTreeCostFunction", "vovavOverlap ignores a given cost",
+         graph(_OVERLAPPING, algorithm="vovavOverlap"), {"processingOrder.spanningTreeCostFunction": "CENTER_DISTANCE"},
+         same={}),
+    Case("org.vedidiz.ruv.overlapRemoval.maxIterations", "0 keeps the input arrangement",
+         graph(_OVERLAPPING, algorithm="vovavOverlap"), {"overlapRemoval.maxIterations": 0}, check=_input_arrangement),
+    Case("org.vedidiz.ruv.compaction.orthogonal", "vovavOverlap ignores it", graph(_OVERLAPPING, algorithm="vovavOverlap"),
+         {"compaction.orthogonal": True}, same={}),
+    Case("org.vedidiz.ruv.compaction.orthogonal", "vovavCompaction moves along one axis",
+         graph(_OVERLAPPING, algorithm="vovavCompaction"), {"compaction.orthogonal": True}, differs={}),
+    # RidIv
+    Case("org.vedidiz.ruv.ridiv.componentCompaction.componentLayoutAlgorithm", "any value fails",
+         graph([node("a"), node("b", x=100)], algorithm="ridiv"),
+         {"ridiv.componentCompaction.componentLayoutAlgorithm": "layered"},
+         error="org.vedidiz.ruv.ridiv.componentCompaction.componentLayoutAlgorithm is not supported by this engine"),
+    Case("org.vedidiz.ruv.ridiv.debug.ridivPolys", "written after the run, replacing a given value",
+         graph([node("a"), node("b", x=50), node("c", y=100), node("d", x=300, y=300)], [edge("ab", "a", "b")],
+               algorithm="ridiv"), {"ridiv.debug.ridivPolys": "mine", "ridiv.debug.ridivGraph": "mine"},
+         check=_ridiv_debug),
+]
