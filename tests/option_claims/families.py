@@ -2,7 +2,7 @@
 
 import math
 
-from option_claims import PREFIX, Case, chain, edge, find, graph, lay_out, node, with_options  # noqa: F401
+from option_claims import PREFIX, Case, chain, edge, find, graph, lay_out, node
 
 
 def _star(n, **options):
@@ -47,6 +47,12 @@ def _stress_lengths(laid_out):
     assert abs(_centre_distance(laid_out, "n1", "n2") - 40) < 1
 
 
+def _fixed_moved_with_drawing(laid_out):
+    b = find(laid_out, "b")
+    assert (b["x"], b["y"]) != (500, 0)
+    assert abs(_centre_distance(laid_out, "a", "b") - 100) < 1
+
+
 def _order_ids(laid_out):
     assert [find(laid_out, f"n{i}")["layoutOptions"][PREFIX + "radial.orderId"] for i in range(1, 5)] == \
         ["0", "1", "2", "3"]
@@ -89,6 +95,10 @@ def _stretched(laid_out):
 
 def _wider_than_target(laid_out):
     assert laid_out["width"] - 30 > 80  # padding 15 on each side
+
+
+def _target_width_left(laid_out):
+    assert laid_out["layoutOptions"]["targetWidth"] == "50.0"
 
 
 def _box_priorities(laid_out):
@@ -141,7 +151,8 @@ CASES = [
          chain(4, algorithm="force"), {"force.iterations": 1}, same={"force.temperature": 0}),
     Case(_FORCE + "iterations", "EADES with 0 iterations leaves the random start positions",
          chain(4, algorithm="force"), {"force.model": "EADES", "force.iterations": 0}, same={"force.temperature": 0}),
-    Case(_FORCE + "temperature", "EADES ignores the temperature", chain(4, algorithm="force", **{"force.model": "EADES"}),
+    Case(_FORCE + "temperature", "EADES ignores the temperature",
+         chain(4, algorithm="force", **{"force.model": "EADES"}),
          {"force.temperature": 5}, same={}),
     Case(_FORCE + "temperature", "infinity leaves null coordinates without an error", chain(4, algorithm="force"),
          {"force.temperature": "Infinity"}, check=_all_null),
@@ -168,6 +179,10 @@ CASES = [
          {"stress.iterationLimit": -5}, same={"stress.iterationLimit": 0}),
     Case(_STRESS + "dimension", "X keeps the force run's y coordinates", chain(4, algorithm="stress"),
          {"stress.dimension": "X"}, check=_same_y_as_force),
+    Case(_STRESS + "fixed", "a fixed node keeps its place in the component, not its input coordinates",
+         graph([node("a", x=0, y=0), _on(node("b", x=500, y=0), **{"stress.fixed": True}), node("c", x=500, y=400)],
+               [edge("ab", "a", "b"), edge("bc", "b", "c")], algorithm="stress", interactive=True),
+         check=_fixed_moved_with_drawing),
     # radial
     Case(_RADIAL + "radius", "NaN fails", _star(5, algorithm="radial"), {"radial.radius": "NaN"},
          error="The radial layout does not fit into finite coordinates."),
@@ -180,6 +195,9 @@ CASES = [
          _star(5, algorithm="radial", **{"radial.radius": 200}), {"radial.compactor": "WEDGE_COMPACTION"}, differs={}),
     Case(_RADIAL + "rotation.targetAngle", "ignored without rotate", _star(5, algorithm="radial"),
          {"radial.rotation.targetAngle": 1.0}, same={}),
+    Case(_RADIAL + "rotation.targetAngle", "NaN fails with rotate", _star(5, algorithm="radial"),
+         {"radial.rotate": True, "radial.rotation.targetAngle": "NaN"},
+         error="The radial layout does not fit into finite coordinates."),
     Case(_RADIAL + "sorter", "POLAR_COORDINATE writes the order ids below the root", _star(5, algorithm="radial"),
          {"radial.sorter": "POLAR_COORDINATE"}, check=_order_ids),
     # rectangle packing
@@ -192,11 +210,16 @@ CASES = [
          graph(_RECTS, algorithm="rectpacking"),
          {"rectpacking.widthApproximation.strategy": "TARGET_WIDTH", "rectpacking.widthApproximation.targetWidth": 80},
          check=_wider_than_target),
+    Case(_RECT + "widthApproximation.strategy", "the width used is left under the key targetWidth",
+         graph(_RECTS, algorithm="rectpacking"),
+         {"rectpacking.widthApproximation.strategy": "TARGET_WIDTH", "rectpacking.widthApproximation.targetWidth": 50},
+         check=_target_width_left),
     Case(_RECT + "whiteSpaceElimination.strategy", "an enlarging strategy fails under packing NONE",
          graph(_RECTS, algorithm="rectpacking"),
          {"rectpacking.packing.strategy": "NONE", "rectpacking.whiteSpaceElimination.strategy": "TO_ASPECT_RATIO"},
          error="The graph does not contain rows."),
-    Case(_RECT + "packing.compaction.iterations", "0 makes the single run, as 1", graph(_RECTS, algorithm="rectpacking"),
+    Case(_RECT + "packing.compaction.iterations", "0 makes the single run, as 1",
+         graph(_RECTS, algorithm="rectpacking"),
          {"rectpacking.packing.compaction.iterations": 0}, same={"rectpacking.packing.compaction.iterations": 1}),
     Case(_RECT + "desiredPosition", "without interactive the wishes are ignored",
          graph(_RECTS[:4] + [_on(node("e", 25, 25), **{"rectpacking.desiredPosition": 0})], algorithm="rectpacking"),
@@ -249,7 +272,8 @@ CASES = [
          same={}),
     Case("org.vedidiz.ruv.overlapRemoval.maxIterations", "0 keeps the input arrangement",
          graph(_OVERLAPPING, algorithm="vovavOverlap"), {"overlapRemoval.maxIterations": 0}, check=_input_arrangement),
-    Case("org.vedidiz.ruv.compaction.orthogonal", "vovavOverlap ignores it", graph(_OVERLAPPING, algorithm="vovavOverlap"),
+    Case("org.vedidiz.ruv.compaction.orthogonal", "vovavOverlap ignores it",
+         graph(_OVERLAPPING, algorithm="vovavOverlap"),
          {"compaction.orthogonal": True}, same={}),
     Case("org.vedidiz.ruv.compaction.orthogonal", "vovavCompaction moves along one axis",
          graph(_OVERLAPPING, algorithm="vovavCompaction"), {"compaction.orthogonal": True}, differs={}),
