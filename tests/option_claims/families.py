@@ -175,6 +175,8 @@ CASES = [
                algorithm="stress", **{"stress.desiredEdgeLength": 40}), check=_stress_lengths),
     Case(_STRESS + "epsilon", "NaN reads as 0.001", chain(4, algorithm="stress"), {"stress.epsilon": "NaN"},
          same={"stress.epsilon": 0.001}),
+    Case(_STRESS + "epsilon", "above 1 stops after the first sweep", chain(6, algorithm="stress"),
+         {"stress.epsilon": 1.5}, same={"stress.iterationLimit": 0}),
     Case(_STRESS + "iterationLimit", "a negative limit runs one sweep, as 0", chain(4, algorithm="stress"),
          {"stress.iterationLimit": -5}, same={"stress.iterationLimit": 0}),
     Case(_STRESS + "dimension", "X keeps the force run's y coordinates", chain(4, algorithm="stress"),
