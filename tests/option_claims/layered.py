@@ -1,5 +1,248 @@
 """Claims of the layered options."""
 
-from option_claims import Case, chain, edge, find, graph, node  # noqa: F401
+from option_claims import PREFIX, Case, chain, edge, find, graph, node  # noqa: F401
 
-CASES = []
+L = PREFIX + "layered."
+
+
+def compound_with_port(routing=None, **inner):
+    """A compound node whose content (a, b) is one connected graph wired to its port p, next to d."""
+    options = {L + "compaction.connectedComponents": True, **{PREFIX + k: v for k, v in inner.items()}}
+    if routing:
+        options[PREFIX + "edgeRouting"] = routing
+    content = {"id": "c", "width": 100, "height": 100, "layoutOptions": options,
+               "ports": [{"id": "p", "width": 5, "height": 5}],
+               "children": [node("a"), node("b")], "edges": [edge("ie", "a", "b"), edge("pe", "p", "a")]}
+    return graph([content, node("d")], [edge("e", "d", "p")])
+
+
+def crossed():
+    """a1 and a2 above each other; a1 feeds b2 and a2 feeds b1, so the input order b1, b2 crosses."""
+    return graph([node("a1"), node("a2"), node("b1"), node("b2")],
+                 [edge("e1", "a1", "b2"), edge("e2", "a2", "b1")], separateConnectedComponents=False)
+
+
+def above(first, second):
+    """Checks that node `first` lies above node `second`."""
+    return lambda g: find(g, first)["y"] < find(g, second)["y"]
+
+
+def checked(predicate):
+    def check(laid_out):
+        assert predicate(laid_out)
+    return check
+
+
+def fan(n=3):
+    """s with edges to t0 ... t(n-1)."""
+    return graph([node("s")] + [node(f"t{i}") for i in range(n)], [edge(f"e{i}", "s", f"t{i}") for i in range(n)])
+
+
+def two_cycle():
+    return graph([node("a"), node("b")], [edge("e1", "a", "b"), edge("e2", "b", "a")])
+
+
+def option_of(ident, key):
+    return lambda g: find(g, ident)["layoutOptions"][PREFIX + key]
+
+
+def free_port_node():
+    """s has two ports on its east side without a fixed order: p1 with one edge, p2 with three."""
+    east = {PREFIX + "port.side": "EAST"}
+    s = node("s", ports=[{"id": "p1", "width": 4, "height": 4, "layoutOptions": east},
+                         {"id": "p2", "width": 4, "height": 4, "layoutOptions": east}])
+    return graph([s, node("a"), node("b"), node("c"), node("d")],
+                 [edge("e1", "p1", "a"), edge("e2", "p2", "b"), edge("e3", "p2", "c"), edge("e4", "p2", "d")])
+
+
+def north_port_switch(allow):
+    options = {PREFIX + "port.side": "NORTH"}
+    if allow:
+        options[L + "allowNonFlowPortsToSwitchSides"] = True
+    b = node("b", ports=[{"id": "bn", "width": 4, "height": 4, "layoutOptions": options}],
+             layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})
+    return graph([node("x"), b, node("y"), node("z")],
+                 [edge("e0", "x", "b"), edge("e1", "bn", "z"), edge("e2", "y", "z"), edge("e3", "x", "y")])
+
+
+def spanning_edge():
+    """a -> b -> c with an edge a -> c that passes b's layer."""
+    return graph([node("a"), node("b"), node("c")], [edge("e1", "a", "b"), edge("e2", "b", "c"), edge("long", "a", "c")])
+
+
+def bend_xs(laid_out, ident):
+    return [p["x"] for p in find(laid_out, ident)["sections"][0].get("bendPoints", [])]
+
+
+def labelled_span(width, height):
+    """A label on an edge a -> d that passes the layers of b and of c (c of the size given)."""
+    label = {"id": "l", "text": "lab", "width": 20, "height": 10}
+    return graph([node("a"), node("b"), node("c", width, height), node("d")],
+                 [edge("e1", "a", "b"), edge("e2", "b", "c"), edge("e3", "c", "d"),
+                  edge("long", "a", "d", labels=[label])])
+
+
+def nested_pair(**inner):
+    content = {"id": "c", "children": [node("a"), node("b")], "edges": [edge("ie", "a", "b")],
+               "layoutOptions": {L + k: v for k, v in inner.items()}}
+    return graph([content, node("x")], [edge("e", "x", "c")])
+
+
+def rows(laid_out, n=20):
+    return len({find(laid_out, f"n{i}")["y"] for i in range(n)})
+
+
+def first_layer(ident):
+    return {L + "layering.layerConstraint": ident}
+
+
+CASES = [
+    # Defaults, ranges and values that change nothing.
+    Case(L + "directionCongruency", "for UP, ROTATION draws as READING_DIRECTION",
+         fan(), {"direction": "UP", "layered.directionCongruency": "ROTATION"},
+         same={"direction": "UP"}),
+    Case(L + "thoroughness", "0 keeps the layer order as crossing minimization NONE does",
+         graph([node(f"v{i}") for i in range(6)],
+               [edge("e0", "v0", "v4"), edge("e1", "v1", "v3"), edge("e2", "v2", "v5"), edge("e3", "v0", "v5"),
+                edge("e4", "v2", "v3"), edge("e5", "v1", "v4")]),
+         {"layered.thoroughness": 0},
+         same={"layered.crossingMinimization.strategy": "NONE"}),
+    Case(L + "interactiveReferencePoint", "INTERACTIVE layering does not read it",
+         graph([node("a", 200, 20, x=0, y=0), node("b", x=150, y=100)], [edge("e", "a", "b")]),
+         {"layered.layering.strategy": "INTERACTIVE", "layered.interactiveReferencePoint": "TOP_LEFT"},
+         same={"layered.layering.strategy": "INTERACTIVE"}),
+    Case(L + "considerModelOrder.crossingCounterNodeInfluence", "a value other than 0 changes nothing",
+         crossed(), {"layered.considerModelOrder.crossingCounterNodeInfluence": 0.5}, same={}),
+    Case(L + "crossingMinimization.semiInteractive", "crossing minimization NONE ignores it",
+         graph([node("s"), node("a", layoutOptions={PREFIX + "position": "(0,200)"}),
+                node("b", layoutOptions={PREFIX + "position": "(100,0)"})],
+               [edge("e1", "s", "a"), edge("e2", "s", "b")]),
+         {"layered.crossingMinimization.strategy": "NONE", "layered.crossingMinimization.semiInteractive": True},
+         same={"layered.crossingMinimization.strategy": "NONE",
+               "layered.crossingMinimization.greedySwitch.type": "OFF"}),
+    Case(L + "compaction.postCompaction.strategy", "POLYLINE routing ignores it",
+         graph([node("a"), node("b"), node("c", 100, 20), node("d"), node("x")],
+               [edge("e1", "a", "b"), edge("e3", "a", "c"), edge("e4", "c", "d"), edge("e5", "x", "d")]),
+         {"edgeRouting": "POLYLINE", "layered.compaction.postCompaction.strategy": "LEFT"},
+         same={"edgeRouting": "POLYLINE"}),
+    Case(L + "compaction.connectedComponents", "no effect with INCLUDE_CHILDREN, whatever the components",
+         graph([node("a"), node("b")]),
+         {"hierarchyHandling": "INCLUDE_CHILDREN", "layered.compaction.connectedComponents": True},
+         same={"hierarchyHandling": "INCLUDE_CHILDREN"}),
+    Case(L + "wrapping.correctionFactor", "0 makes no cut", chain(20),
+         {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.correctionFactor": 0}, same={}),
+    Case(L + "wrapping.cutting.strategy", "MANUAL makes no cut, the cuts given being dropped", chain(20),
+         {"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.cutting.strategy": "MANUAL",
+          "layered.wrapping.cutting.cuts": "[5, 10]"}, same={}),
+    Case(L + "wrapping.cutting.msd.freedom", "a negative value makes no cut", chain(20),
+         {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.cutting.msd.freedom": -1}, same={}),
+    Case(L + "wrapping.additionalEdgeSpacing", "a negative value acts as 0", chain(20),
+         {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.additionalEdgeSpacing": -20},
+         same={"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.additionalEdgeSpacing": 0}),
+    Case(L + "wrapping.strategy", "the default aspect ratio wraps a chain of 20 into 4 rows", chain(20),
+         {"layered.wrapping.strategy": "SINGLE_EDGE"}, check=checked(lambda g: rows(g) == 4)),
+
+    # What a value does that a reader could doubt.
+    Case(L + "allowNonFlowPortsToSwitchSides", "a NORTH port may end up on the south side",
+         north_port_switch(True), check=checked(lambda g: option_of("bn", "port.side")(g) == "SOUTH")),
+    Case(L + "allowNonFlowPortsToSwitchSides", "false keeps the port on the north side",
+         north_port_switch(False), check=checked(lambda g: option_of("bn", "port.side")(g) == "NORTH")),
+    Case(L + "portSortingStrategy", "PORT_DEGREE sorts ports without constraints too",
+         free_port_node(), {"layered.portSortingStrategy": "PORT_DEGREE",
+                            "layered.crossingMinimization.strategy": "NONE"},
+         check=checked(above("p2", "p1"))),
+    Case(L + "generatePositionAndLayerIds", "every connected component counts its layers from 0",
+         graph([node("a"), node("b"), node("x"), node("y")], [edge("e1", "a", "b"), edge("e2", "x", "y")]),
+         {"layered.generatePositionAndLayerIds": True},
+         check=checked(lambda g: [option_of(n, "layered.layering.layerId")(g) for n in "abxy"] == ["0", "1", "0", "1"])),
+    Case(L + "layering.layerId", "the SCC cycle breakers count reversed edges into it",
+         two_cycle(), {"layered.cycleBreaking.strategy": "SCC_CONNECTIVITY"},
+         check=checked(lambda g: option_of("a", "layered.layering.layerId")(g) == "0")),
+    Case(L + "crossingMinimization.forceNodeModelOrder", "greedy switching still undoes the input order",
+         crossed(), {"layered.crossingMinimization.forceNodeModelOrder": True}, same={}),
+    Case(L + "crossingMinimization.forceNodeModelOrder", "without greedy switching the input order stays",
+         crossed(), {"layered.crossingMinimization.forceNodeModelOrder": True,
+                     "layered.crossingMinimization.greedySwitch.type": "OFF"},
+         check=checked(above("b1", "b2"))),
+    Case(L + "considerModelOrder.strategy", "with crossing minimization NONE and no greedy switching the input order stays",
+         crossed(), {"layered.considerModelOrder.strategy": "NODES_AND_EDGES",
+                     "layered.crossingMinimization.strategy": "NONE",
+                     "layered.crossingMinimization.greedySwitch.type": "OFF"},
+         check=checked(above("b1", "b2"))),
+    Case(L + "layering.coffmanGraham.layerBound", "1 puts every node into a layer of its own",
+         graph([node("v0"), node("v1"), node("v2"), node("v3")], [edge("e", "v0", "v1")],
+               separateConnectedComponents=False),
+         {"layered.layering.strategy": "COFFMAN_GRAHAM", "layered.layering.coffmanGraham.layerBound": 1},
+         check=checked(lambda g: len({find(g, f"v{i}")["x"] for i in range(4)}) == 4)),
+    Case(L + "unnecessaryBendpoints", "under SPLINES the curve runs to the middle and back",
+         spanning_edge(), {"edgeRouting": "SPLINES", "layered.unnecessaryBendpoints": True},
+         check=checked(lambda g: bend_xs(g, "long") != sorted(bend_xs(g, "long")))),
+    Case(L + "unnecessaryBendpoints", "under ORTHOGONAL routing a straight run gets a point",
+         spanning_edge(), {"layered.unnecessaryBendpoints": True},
+         check=checked(lambda g: len(bend_xs(g, "long")) == 5)),
+    Case(L + "spacing.nodeNodeBetweenLayers", "a negative value runs a chain backwards", chain(3),
+         {"layered.spacing.nodeNodeBetweenLayers": -50},
+         check=checked(lambda g: find(g, "n2")["x"] < find(g, "n1")["x"] < find(g, "n0")["x"])),
+    Case(L + "spacing.nodeNodeBetweenLayers", "NaN leaves positions undefined", chain(3),
+         {"layered.spacing.nodeNodeBetweenLayers": "NaN"}, check=checked(lambda g: find(g, "n1")["x"] is None)),
+    Case(L + "spacing.baseValue", "40 doubles the gaps", fan(2), {"layered.spacing.baseValue": 40},
+         check=checked(lambda g: find(g, "t0")["x"] - 42 == 40 and abs(find(g, "t1")["y"] - find(g, "t0")["y"]) == 60)),
+    Case(L + "spacing.baseValue", "a value on the top graph leaves the content of compound nodes alone",
+         nested_pair(), {"layered.spacing.baseValue": 40},
+         check=checked(lambda g: find(g, "b")["x"] - find(g, "a")["x"] == 50)),
+    Case(L + "nodePlacement.linearSegments.deflectionDampening", "above 1 the drawing grows out of measure",
+         graph([node(f"v{i}") for i in range(4)],
+               [edge("e0", "v0", "v2"), edge("e1", "v0", "v3"), edge("e2", "v1", "v3")]),
+         {"layered.nodePlacement.strategy": "LINEAR_SEGMENTS",
+          "layered.nodePlacement.linearSegments.deflectionDampening": 5},
+         check=checked(lambda g: g["height"] > 1000)),
+    Case(L + "edgeLabels.centerLabelPlacementStrategy", "WIDEST_LAYER in DOWN takes the first layer, though c is deeper",
+         labelled_span(30, 100), {"direction": "DOWN", "layered.edgeLabels.centerLabelPlacementStrategy": "WIDEST_LAYER"},
+         check=checked(lambda g: find(g, "l")["y"] < find(g, "c")["y"])),
+    Case(L + "edgeLabels.centerLabelPlacementStrategy", "WIDEST_LAYER in RIGHT takes the widest layer",
+         labelled_span(100, 20), {"direction": "RIGHT", "layered.edgeLabels.centerLabelPlacementStrategy": "WIDEST_LAYER"},
+         check=checked(lambda g: find(g, "l")["x"] >= find(g, "c")["x"])),
+
+    # Errors.
+    Case(L + "compaction.connectedComponents", "one component wired to a border port fails under ORTHOGONAL",
+         compound_with_port(), error="TODO: components compactor is not implemented yet"),
+    Case(L + "compaction.connectedComponents", "the same content lays out under POLYLINE",
+         compound_with_port("POLYLINE"), check=checked(lambda g: find(g, "b")["x"] > find(g, "a")["x"])),
+    Case(L + "compaction.connectedComponents", "the same content lays out when not split",
+         compound_with_port(separateConnectedComponents=False),
+         check=checked(lambda g: find(g, "b")["x"] > find(g, "a")["x"])),
+    Case(L + "compaction.connectedComponents", "two components fail", graph([node("a"), node("b")]),
+         {"layered.compaction.connectedComponents": True}, error="TODO: components compactor is not implemented yet"),
+    Case(L + "compaction.postCompaction.strategy", "fails under UNDEFINED routing", chain(3),
+         {"edgeRouting": "UNDEFINED", "layered.compaction.postCompaction.strategy": "LEFT"},
+         error="Compaction not supported for UNDEFINED edges."),
+    Case(L + "layering.layerConstraint", "under INTERACTIVE layering an incoming edge of a FIRST node fails",
+         graph([node("a"), node("b", layoutOptions=first_layer("FIRST"))], [edge("e", "a", "b")]),
+         {"layered.layering.strategy": "INTERACTIVE"},
+         error="Node has its layer constraint set to FIRST, but has at least one incoming edge that does not "
+               "come from a FIRST_SEPARATE node."),
+    Case(L + "layering.layerConstraint", "an edge between two FIRST_SEPARATE nodes fails",
+         graph([node("a", layoutOptions=first_layer("FIRST_SEPARATE")),
+                node("b", layoutOptions=first_layer("FIRST_SEPARATE"))], [edge("e", "a", "b")]),
+         error="Node has its layer constraint set to FIRST_SEPARATE, but has at least one incoming edge. "
+               "FIRST_SEPARATE nodes must not have incoming edges."),
+    Case(L + "layering.strategy", "BF_MODEL_ORDER fails on a node without model order",
+         graph([node("a"), node("b", layoutOptions={L + "considerModelOrder.noModelOrder": True})],
+               [edge("e", "a", "b")]),
+         {"layered.layering.strategy": "BF_MODEL_ORDER"},
+         error="The BF model order layer assigner requires all real nodes to have a model order."),
+    Case(L + "crossingMinimization.strategy", "MEDIAN_LAYER_SWEEP fails even on a single node",
+         graph([node("a")]), {"layered.crossingMinimization.strategy": "MEDIAN_LAYER_SWEEP"},
+         error="TODO: crossing minimization strategy MEDIAN_LAYER_SWEEP is not implemented yet"),
+    Case(L + "crossingMinimization.strategy", "with INCLUDE_CHILDREN a compound node must carry the top value",
+         nested_pair(), {"hierarchyHandling": "INCLUDE_CHILDREN", "layered.crossingMinimization.strategy": "NONE"},
+         error="The hierarchy aware processor LAYER_SWEEP in a child node is only allowed if the root node "
+               "specifies the same hierarchical processor."),
+    Case(L + "considerModelOrder.components", "any value but NONE fails, split or not", chain(3),
+         {"layered.considerModelOrder.components": "MODEL_ORDER", "separateConnectedComponents": False},
+         error="TODO: model-order component sorting is not implemented yet"),
+    Case(L + "nodePlacement.strategy", "NETWORK_SIMPLEX fails beyond the 32-bit range",
+         graph([node("a", 30, 2e9), node("c", 30, 2e9), node("b")], [edge("e1", "a", "b"), edge("e2", "c", "b")]),
+         {"layered.nodePlacement.strategy": "NETWORK_SIMPLEX"},
+         error="Network simplex node placement: the layout exceeds the 32-bit coordinate range"),
+]
