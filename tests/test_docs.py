@@ -153,9 +153,17 @@ def splines(laid_out):
     assert any(s.get("bendPoints") for s in sections)
 
 
+def order(laid_out):
+    return "".join(sorted("bcd", key=lambda i: find(laid_out, i)["y"]))
+
+
 def input_order(laid_out):
-    b, c, d = (find(laid_out, i) for i in "bcd")
-    assert b["x"] == c["x"] == d["x"] and b["y"] < c["y"] < d["y"]
+    assert order(laid_out) == "bcd"
+    graph = snippet_of("task-input-order", 0)
+    graph["layoutOptions"] = {}
+    assert order(lay_out(graph)) == "bdc"
+    graph["layoutOptions"] = {PREFIX + "layered.considerModelOrder.strategy": "NODES_AND_EDGES"}
+    assert order(lay_out(graph)) == "dcb"
 
 
 def ports_kept(laid_out):
