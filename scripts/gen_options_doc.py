@@ -69,12 +69,14 @@ member meaning names a member that the option does not have, when two options ha
 meaning text, when a file does not list its options in registry order, or when an @default line is
 wrong: not of the form above, an algorithm that does not exist or does not read the option, an
 algorithm named twice for one option, no value, or a value that does not parse for the option's type
-(checked for enumerations, Boolean, Int, Double, margins and vectors). It fails too when the tasks name an option
-that is not registered or lack their intro or a task. Without --check the file is written all the
-same (an option without a meaning says so) and the same problems give exit 1.
+(checked for enumerations, Boolean, Int, Double, margins and vectors). It fails too when the tasks
+name an option that is not registered, lack their intro or a task, or give two tasks one anchor.
+Without --check the file is written all the same (an option without a meaning says so) and the same
+problems give exit 1.
 """
 
 import argparse
+import collections
 import os
 import re
 import sys
@@ -314,7 +316,8 @@ def read_meanings(folder, problems):
                     match = DEFAULT_LINE.match(line.strip())
                     if match is None:
                         problems.append(f"{name}:{number}: the line '{line.strip()}' in the entry of "
-                                        f"{current.identifier} is not '@default <algorithm>[, <algorithm> ...]: <value>'")
+                                        f"{current.identifier} is not "
+                                        "'@default <algorithm>[, <algorithm> ...]: <value>'")
                     else:
                         current.defaults.append((number, [a.strip() for a in match.group(1).split(",")],
                                                  match.group(2).strip()))
@@ -558,8 +561,8 @@ def read_tasks(path, known, problems):
         problems.append(f"{os.path.basename(path)}: the common tasks have no intro")
     if not tasks:
         problems.append(f"{os.path.basename(path)}: no task")
-    anchors = [anchor for _, anchor, _ in tasks]
-    for anchor in sorted({a for a in anchors if anchors.count(a) > 1}):
+    anchors = collections.Counter(anchor for _, anchor, _ in tasks)
+    for anchor in sorted(a for a, count in anchors.items() if count > 1):
         problems.append(f"{os.path.basename(path)}: two tasks have the anchor {anchor}")
     return intro, tasks
 

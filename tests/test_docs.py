@@ -442,7 +442,8 @@ def test_generator_shows_stated_defaults_that_lay_out_as_stated(tmp_path):
     written = generate("--meanings", str(tmp_path / "meanings"), "--doc", str(doc))
     assert written.returncode == 0, written.stderr
     text = doc.read_text(encoding="utf-8")
-    assert "*default* `20.0` (force, stress: `80`; rectpacking, box: `15`; vovavCompaction, vovavOverlap: `8`) ·" in text
+    assert ("*default* `20.0` (force, stress: `80`; rectpacking, box: `15`; vovavCompaction, vovavOverlap: `8`)"
+            " ·") in text
     assert ("*default* `UNDEFINED` (zevizu: `DOWN`; layered: *from [`org.vedidiz.ruv.aspectRatio`]"
             "(#org.vedidiz.ruv.aspectRatio): RIGHT for 1 or more, else DOWN*) ·") in text
     direction = text[text.index(f"### `{DIRECTION}`"):]
@@ -510,8 +511,8 @@ def default_not_a_value(entries):
     (member_of_a_number, "org.vedidiz.ruv.spacing.edgeEdge explains WIDE, which is not one of its members"),
     (same_text, "the same meaning text for org.vedidiz.ruv.spacing.edgeEdge, org.vedidiz.ruv.spacing.edgeNode"),
     (out_of_order, "org.vedidiz.ruv.algorithm is listed after"),
-    (default_of_no_algorithm, "the @default line of org.vedidiz.ruv.spacing.nodeNode names tree, which is not an algorithm"),
-    (default_not_read, "the @default line of org.vedidiz.ruv.spacing.nodeNode names fixed, which does not read the option"),
+    (default_of_no_algorithm, "@default line of org.vedidiz.ruv.spacing.nodeNode names tree, which is not an algorithm"),
+    (default_not_read, "@default line of org.vedidiz.ruv.spacing.nodeNode names fixed, which does not read the option"),
     (default_twice, "the @default line of org.vedidiz.ruv.spacing.nodeNode names force a second time"),
     (default_not_a_value, "the @default line of org.vedidiz.ruv.edgeRouting gives ORTHOGONNAL, which is not a value"),
 ])
