@@ -1,12 +1,13 @@
-"""Writes docs/options.md: every layout option with its identifier, type, default, targets, the
-algorithms that read it and what it does.
+"""Writes docs/options.md: the common tasks and the layout options that answer them, then every
+layout option with its identifier, type, default, targets, the algorithms that read it and what it
+does.
 
     python3 scripts/gen_options_doc.py           # writes docs/options.md
     python3 scripts/gen_options_doc.py --check   # exit 1 when docs/options.md is out of date or a
                                                  # meaning is missing or names what does not exist
 
-`--meanings DIR` reads the meanings from another folder and `--doc FILE` writes or checks another
-file (the tests use both).
+`--meanings DIR` reads the meanings from another folder, `--tasks FILE` the common tasks from
+another file and `--doc FILE` writes or checks another file (the tests use them).
 
 Sources.
 - The options, their types, defaults and targets come from the option registry's snapshot
@@ -20,36 +21,62 @@ Sources.
   follow it, up to a blank line or the next member, continue it. A full identifier written in
   backticks becomes a link to that option (or, for an algorithm identifier, to its section). Each
   file lists its options in registry order.
+- An algorithm's own default of an option is a line of the option's entry (usually right after its
+  "== <identifier>" line, but anywhere in the entry is read the same):
+      @default <algorithm>[, <algorithm> ...]: <value>
+      @default <algorithm>[, <algorithm> ...]: (<phrase>)
+  <algorithm> is the last part of an algorithm identifier (layered, force, ..., random). <value> is
+  the value as a user gives it in JSON (`80`, `ORTHOGONAL`, `[top=50,left=50,bottom=50,right=50]`,
+  `true`) and says: for these algorithms, leaving the option unset lays out exactly as giving this
+  value (tests/test_docs.py checks that by layouts). A phrase in parentheses describes an unset value
+  that no single value reproduces. The header line shows them after the registry's default, in the
+  order written: `*default* `20` (force, stress: `80`; rectpacking, box: `15`)`. An @default line is
+  never part of the meaning text; it does not end the paragraph or member meaning around it.
 - Which algorithms read an option is found in the sources: an algorithm reads it when code in its
   folder (layout-engine/src/alg_<family>, core/providers/<name>) names the option's identifier in
   quotes or one of its typed keys (the constants declared with the identifier, or declared from
   another key of it). Comments, the member lists of enumerations, enumeration members written after
   their type (`Kind::NAME`) and names that a file declares as constants of its own are not counted.
-  The engine (core/engine, core/json) and node sizing (core/duvaved, alg_common/nodespacing) are
-  listed as readers of their own.
+  The engine (core/engine, and core/json, which reads and writes the graph) and node sizing
+  (core/duvaved, alg_common/nodespacing) are listed as readers of their own.
+- The common tasks come from scripts/option_tasks.md, Markdown written as it is to appear: a first
+  paragraph that introduces the section, then one task per "## <title> {#<anchor>}" heading. The
+  generator lists the tasks at the section's head, writes each heading with its anchor, links the
+  full identifiers written in backticks outside code blocks, and copies code blocks unchanged. The
+  ```json blocks are snippets that tests/test_docs.py lays out: a whole graph, or a layoutOptions
+  object that the test puts on the root of a small graph of its own.
 
 Placement. Every option appears once, in full, in the section where a reader looks first:
 1. An option that an algorithm family declares (its typed key with the identifier is declared in the
    family's folder, and none in layout-engine/src/core) belongs to that family's first algorithm, in
    the order of ALGORITHMS, that reads it, or to the family's first algorithm when none reads it
    (the vovav family's options thus go to vovavCompaction, the force family's to force).
-2. A core option (declared in layout-engine/src/core) belongs to the shared sections: to "The
-   engine" when the engine reads it, else to "Node sizing, ports and labels" when node sizing reads
-   it, else to "Options several algorithms read" when two or more algorithms read it. A core option
-   that exactly one algorithm reads belongs to that algorithm, and one that nothing reads to
-   "Accepted but not read".
+2. A core option (declared in layout-engine/src/core) belongs to the first shared section that fits:
+   to "Algorithm, hierarchy and the engine" when the engine's layout loop (core/engine) reads it; to
+   "Direction, spacing and routing" when it is set on parents and two or more algorithms read it
+   (node sizing not counted), or when it is a spacing (spacing.*) set on parents that an algorithm
+   but not node sizing reads: these steer how a whole level is laid out; to "Nodes, edges, ports and
+   labels" when node sizing reads it, or when it is set on elements only (not parents) and two or
+   more algorithms read it. A core option that exactly one algorithm reads belongs to that
+   algorithm, and one that nothing reads to "Accepted but not read".
 Each algorithm's section then links to every option placed elsewhere that the algorithm reads.
-Within a section the options keep their registry order. An index of the sections heads the file
-and an alphabetical list of all options ends it.
+Within a section the options keep their registry order. The common tasks and an index of the
+sections head the file, and an alphabetical list of all options ends it.
 
 --check fails (exit 1, naming the options) when the file is out of date, when a registered option
 has no meaning or two meanings, when a meaning names an option that is not registered, when a
 member meaning names a member that the option does not have, when two options have the same
-meaning text, or when a file does not list its options in registry order. Without --check the file
-is written all the same (an option without a meaning says so) and the same problems give exit 1.
+meaning text, when a file does not list its options in registry order, or when an @default line is
+wrong: not of the form above, an algorithm that does not exist or does not read the option (node
+sizing reading it counts for the algorithms it sizes), an algorithm named twice for one option, no value, or a value that does not parse for the option's type
+(checked for enumerations, Boolean, Int, Double, margins and vectors). It fails too when the tasks
+name an option that is not registered, lack their intro or a task, or give two tasks one anchor.
+Without --check the file is written all the same (an option without a meaning says so) and the same
+problems give exit 1.
 """
 
 import argparse
+import collections
 import os
 import re
 import sys
@@ -59,6 +86,7 @@ REGISTRY = os.path.join(TOP, "layout-engine", "tests", "options", "option_regist
 SRC = os.path.join(TOP, "layout-engine", "src")
 DOC = os.path.join(TOP, "docs", "options.md")
 MEANINGS = os.path.join(TOP, "scripts", "option_meanings")
+TASKS = os.path.join(TOP, "scripts", "option_tasks.md")
 PREFIX = "org.vedidiz.ruv."
 
 # Folders below layout-engine/src and the algorithms whose code they hold (the first match wins).
@@ -76,10 +104,13 @@ FOLDERS = [
     ("core/providers/fixed", ["fixed"]),
     ("core/providers/random", ["random"]),
     ("core/engine", ["(engine)"]),
-    ("core/json", ["(engine)"]),
+    ("core/json", ["(json)"]),
     ("core/duvaved", ["(sizing)"]),
     ("alg_common/nodespacing", ["(sizing)"]),
 ]
+# The algorithms whose levels node sizing sizes (the layered one inside its own pipeline): an
+# option that node sizing reads is read for them too.
+SIZED_BY_NODE_SIZING = ["layered", "zevizu", "radial", "force", "stress", "rectpacking"]
 ALGORITHMS = ["layered", "force", "stress", "radial", "rectpacking", "zevizu", "topdownpacking", "vovavCompaction",
               "vovavOverlap", "ridiv", "box", "fixed", "random"]
 TITLES = {
@@ -88,13 +119,17 @@ TITLES = {
     "vovavCompaction": "VOVaV compaction", "vovavOverlap": "VOVaV overlap removal", "ridiv": "RidIv",
     "box": "Box", "fixed": "Fixed", "random": "Random",
 }
-# The shared sections, in document order: (key, anchor, title).
+# The shared sections, in document order: (key, anchor, title, what the index says of them).
 SHARED = [
-    ("engine", "engine", "The engine"),
-    ("sizing", "node-sizing", "Node sizing, ports and labels"),
-    ("several", "several-algorithms", "Options several algorithms read"),
+    ("engine", "engine", "Algorithm, hierarchy and the engine",
+     "which algorithm lays out a level, nested graphs, what the engine skips"),
+    ("level", "direction-spacing-routing", "Direction, spacing and routing",
+     "set on the root or a parent node, read by several algorithms: direction, edge routing, spacing, "
+     "padding, aspect ratio, components, seeds"),
+    ("elements", "nodes-ports-labels", "Nodes, edges, ports and labels",
+     "node sizes, ports, labels and what else is set on single elements"),
 ]
-UNREAD = ("unread", "accepted-but-not-read", "Accepted but not read")
+UNREAD = ("unread", "accepted-but-not-read", "Accepted but not read", "")
 
 # A typed key declared with an identifier, and one declared from another key of the same option.
 DECLARATION = re.compile(r"constinit\s+const\s+[^;{]*?\b([A-Z][A-Z0-9_]*)\s*\{\s*\"(" + re.escape(PREFIX) + r"[^\"]+)\"",
@@ -108,6 +143,8 @@ NAME = re.compile(r"((?:\b[A-Za-z_][A-Za-z0-9_]*\s*::\s*)*)\b([A-Z][A-Z0-9_]*)\b
 LOCAL_CONSTANT = re.compile(r"\b(?:constexpr|const)\b[^;{}()=]*?\b([A-Z][A-Z0-9_]*)\s*(?:=|\{)")
 REFERENCE = re.compile(r"`(" + re.escape(PREFIX) + r"[A-Za-z0-9_.]*)`")
 MEMBER = re.compile(r"^- ([A-Z][A-Z0-9_]*):(.*)$")
+DEFAULT_LINE = re.compile(r"^@default\s+([^:]*):(.*)$")
+TASK = re.compile(r"^## (.+?)\s*\{#([A-Za-z0-9_.-]+)\}\s*$")
 
 
 # ----------------------------------------------------------------------------------------------
@@ -220,14 +257,16 @@ def find_readers(options):
 def place(options):
     for option in options:
         read = [a for a in ALGORITHMS if a in option.readers]
+        on_parents = "parents" in option.targets.split(",")
         if option.family:
             option.home = next((a for a in option.family if a in option.readers), option.family[0])
         elif "(engine)" in option.readers:
             option.home = "engine"
-        elif "(sizing)" in option.readers:
-            option.home = "sizing"
-        elif len(read) >= 2:
-            option.home = "several"
+        elif on_parents and (len(read) >= 2 or (read and option.identifier.startswith(PREFIX + "spacing.")
+                                                   and "(sizing)" not in option.readers)):
+            option.home = "level"
+        elif "(sizing)" in option.readers or (not on_parents and len(read) >= 2):
+            option.home = "elements"
         elif read:
             option.home = read[0]
         else:
@@ -244,6 +283,7 @@ class Meaning:
         self.path = path
         self.line = line
         self.blocks = []  # ("text", [lines]) paragraphs and ("member", name, [lines]) member meanings
+        self.defaults = []  # (line number, [algorithms], value or "(phrase)") of its @default lines
 
     def text(self):
         return " ".join(" ".join(block[-1]) for block in self.blocks if block[0] == "text")
@@ -270,6 +310,21 @@ def read_meanings(folder, problems):
                     meanings.append(current)
                     block = None
                     continue
+                if line.lstrip().startswith("@"):
+                    # An @default line belongs to the entry but not to its text: the block around it
+                    # goes on after it.
+                    if current is None:
+                        problems.append(f"{name}:{number}: an @default line before the first '== <identifier>' line")
+                        continue
+                    match = DEFAULT_LINE.match(line.strip())
+                    if match is None:
+                        problems.append(f"{name}:{number}: the line '{line.strip()}' in the entry of "
+                                        f"{current.identifier} is not "
+                                        "'@default <algorithm>[, <algorithm> ...]: <value>'")
+                    else:
+                        current.defaults.append((number, [a.strip() for a in match.group(1).split(",")],
+                                                 match.group(2).strip()))
+                    continue
                 if not line.strip():
                     block = None
                     continue
@@ -286,6 +341,60 @@ def read_meanings(folder, problems):
                 else:
                     block[-1].append(line.strip())
     return meanings
+
+
+def is_phrase(value):
+    return value.startswith("(") and value.endswith(")")
+
+
+NUMBER = r"[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?"
+
+
+def parses(option, value):
+    """Whether a value text parses for the option's type (String, Unparseable and the other objects
+    are not checked)."""
+    value = value[1:-1] if len(value) >= 2 and value[0] == value[-1] == '"' else value
+    kind = option.kind
+    if kind.startswith("Enum("):
+        return value in option.members
+    if kind.startswith("EnumSet("):
+        inner = value[1:-1] if value.startswith("[") and value.endswith("]") else value
+        return all(name in option.members for name in re.split(r"[\s,]+", inner) if name)
+    if kind == "Boolean":
+        return value.lower() in ("true", "false")
+    if kind == "Int":
+        return re.fullmatch(r"-?[0-9]+", value) is not None and -2**31 <= int(value) < 2**31
+    if kind == "Double":
+        return re.fullmatch(NUMBER, value) is not None
+    if kind == "Object(margin)":
+        side = rf"\s*(?:top|left|bottom|right)\s*=\s*{NUMBER}\s*"
+        return re.fullmatch(rf"\[(?:{side}(?:,{side})*)?\]", value) is not None
+    if kind == "Object(kvector)":
+        return re.fullmatch(rf"\(\s*{NUMBER}\s*,\s*{NUMBER}\s*\)", value) is not None
+    return True
+
+
+def check_defaults(option, meaning, known, problems):
+    named = set()
+    for line, algorithms, value in meaning.defaults:
+        where = f"{meaning.path}:{line}: the @default line of {option.identifier}"
+        for algorithm in algorithms:
+            if algorithm not in ALGORITHMS:
+                problems.append(f"{where} names {algorithm or 'no algorithm'}, which is not an algorithm")
+            elif algorithm in named:
+                problems.append(f"{where} names {algorithm} a second time")
+            elif algorithm not in option.readers and not (algorithm in SIZED_BY_NODE_SIZING
+                                                          and "(sizing)" in option.readers):
+                problems.append(f"{where} names {algorithm}, which does not read the option")
+            named.add(algorithm)
+        if not value or value == "()":
+            problems.append(f"{where} gives no value")
+        elif is_phrase(value):
+            for reference in REFERENCE.findall(value):
+                if reference not in known:
+                    problems.append(f"{where} names {reference}, which is not a registered option")
+        elif not parses(option, value):
+            problems.append(f"{where} gives {value}, which is not a value of its type {option.kind}")
 
 
 def check_meanings(options, meanings, problems):
@@ -311,6 +420,7 @@ def check_meanings(options, meanings, problems):
         last_in_file[meaning.path] = option
         if not meaning.text().strip():
             problems.append(f"{where}: {meaning.identifier} has no meaning text")
+        check_defaults(option, meaning, known, problems)
         named = set()
         for block in meaning.blocks:
             for reference in REFERENCE.findall(" ".join(block[-1])):
@@ -347,7 +457,7 @@ def check_meanings(options, meanings, problems):
 
 
 def section_anchor(key):
-    for shared_key, anchor, _ in SHARED + [UNREAD]:
+    for shared_key, anchor, _, _ in SHARED + [UNREAD]:
         if key == shared_key:
             return anchor
     return "algorithm-" + key
@@ -355,9 +465,9 @@ def section_anchor(key):
 
 def reader_link(name):
     if name == "(engine)":
-        return "[engine](#engine)"
+        return f"[engine](#{section_anchor('engine')})"
     if name == "(sizing)":
-        return "[node sizing](#node-sizing)"
+        return f"[node sizing](#{section_anchor('elements')})"
     return f"[{name}](#{section_anchor(name)})"
 
 
@@ -384,14 +494,27 @@ def code(text):
     return f"`{text}`" if text and text != "(none)" else (text or "")
 
 
+def default_text(option, meaning):
+    """The registry's default, then the algorithms' own defaults of the @default lines."""
+    text = f"*default* {code(option.default)}"
+    if meaning is not None and meaning.defaults:
+        groups = []
+        for _, algorithms, value in meaning.defaults:
+            shown = f"*{linked(value[1:-1].strip())}*" if is_phrase(value) else f"`{value}`"
+            groups.append(f"{', '.join(algorithms)}: {shown}")
+        text += " (" + "; ".join(groups) + ")"
+    return text
+
+
 def render_option(option, meaning):
-    readers = [r for r in ["(engine)", "(sizing)"] + ALGORITHMS if r in option.readers]
+    readers = [r for r in ["(engine)", "(sizing)"] + ALGORITHMS
+               if r in option.readers or (r == "(engine)" and "(json)" in option.readers)]
     out = [
         f'<a id="{option.identifier}"></a>',
         "",
         f"### `{option.identifier}`",
         "",
-        f"*Type* {code(option.kind)} · *default* {code(option.default)} · *targets* {option.targets} · "
+        f"*Type* {code(option.kind)} · {default_text(option, meaning)} · *targets* {option.targets} · "
         f"*read by* {', '.join(reader_link(r) for r in readers) if readers else 'nothing'}",
         "",
     ]
@@ -413,19 +536,84 @@ def render_option(option, meaning):
     return out
 
 
-def render(options, meanings):
-    sections = [(key, anchor, title) for key, anchor, title in SHARED]
+def read_tasks(path, known, problems):
+    """The common tasks: (intro lines, [(title, anchor, body lines)])."""
+    if not os.path.exists(path):
+        problems.append(f"{path}: no such file")
+        return [], []
+    intro, tasks = [], []
+    in_code = False
+    with open(path, encoding="utf-8") as f:
+        for number, raw in enumerate(f, 1):
+            line = raw.rstrip("\n").rstrip()
+            where = f"{os.path.basename(path)}:{number}"
+            if line.startswith("```"):
+                in_code = not in_code
+            heading = None if in_code else TASK.match(line)
+            if heading:
+                tasks.append((heading.group(1), heading.group(2), []))
+                continue
+            if not in_code and line.startswith("#"):
+                problems.append(f"{where}: a heading that is not '## <title> {{#<anchor>}}'")
+            (tasks[-1][2] if tasks else intro).append(line)
+            found = re.findall(r'"(' + re.escape(PREFIX) + r'[A-Za-z0-9_.]*)"\s*:', line) if in_code \
+                else REFERENCE.findall(line)
+            for reference in found:
+                if reference not in known:
+                    problems.append(f"{where}: the common tasks name {reference}, which is not a registered option")
+    if not "".join(intro).strip():
+        problems.append(f"{os.path.basename(path)}: the common tasks have no intro")
+    if not tasks:
+        problems.append(f"{os.path.basename(path)}: no task")
+    anchors = collections.Counter(anchor for _, anchor, _ in tasks)
+    for anchor in sorted(a for a, count in anchors.items() if count > 1):
+        problems.append(f"{os.path.basename(path)}: two tasks have the anchor {anchor}")
+    return intro, tasks
+
+
+def markdown(lines):
+    """Lines of the tasks as written, blank lines at either end dropped, identifiers linked outside
+    code blocks."""
+    while lines and not lines[0].strip():
+        lines = lines[1:]
+    while lines and not lines[-1].strip():
+        lines = lines[:-1]
+    out, in_code = [], False
+    for line in lines:
+        if line.startswith("```"):
+            in_code = not in_code
+            out.append(line)
+        else:
+            out.append(line if in_code else linked(line))
+    return out
+
+
+def render_tasks(intro, tasks):
+    out = ['<a id="common-tasks"></a>', "", "## Common tasks", ""] + markdown(intro) + [""]
+    out += [f"- [{title}](#{anchor})" for title, anchor, _ in tasks] + [""]
+    for title, anchor, body in tasks:
+        out += [f'<a id="{anchor}"></a>', "", f"### {title}", ""] + markdown(body) + [""]
+    return out
+
+
+def render(options, meanings, tasks):
+    sections = [(key, anchor, title) for key, anchor, title, _ in SHARED]
     sections += [(a, section_anchor(a), f"{TITLES[a]}: `{PREFIX}{a}`") for a in ALGORITHMS]
-    sections.append(UNREAD)
+    sections.append(UNREAD[:3])
     homed = {key: [o for o in options if o.home == key] for key, _, _ in sections}
     out = [
         "# Layout options",
         "",
-        "Every option of `ruv_layout_json`: what it does, its value type (enumerations list their",
-        "members), its default, the graph elements it may be set on and the algorithms whose code reads it.",
-        "This file is written by `python3 scripts/gen_options_doc.py` from the option registry and the",
-        "meanings in `scripts/option_meanings/`; a test checks that it is up to date.",
+        "The common tasks and the options that answer them, then every option of `ruv_layout_json`: what",
+        "it does, its value type (enumerations list their members), its default, the graph elements it",
+        "may be set on and the algorithms whose code reads it.",
+        "This file is written by `python3 scripts/gen_options_doc.py` from the option registry, the",
+        "meanings in `scripts/option_meanings/` and the tasks in `scripts/option_tasks.md`; a test checks",
+        "that it is up to date.",
         "",
+    ]
+    out += render_tasks(*tasks)
+    out += [
         "## What holds for every option",
         "",
         "- **Keys.** Options go into the `layoutOptions` object of the graph, a node, an edge, a port or a",
@@ -447,9 +635,11 @@ def render(options, meanings):
         "  given in the graph.",
         "- **Targets.** `parents` means the option is read on the node whose children are laid out (the",
         "  graph's root for the top level); `nodes`, `edges`, `ports` and `labels` on the element itself.",
-        "- **Defaults.** The default column is the registry's; \"(none)\" means the option is unset unless",
-        "  given. Several algorithms read some core options with defaults of their own; the option's",
-        "  meaning names them.",
+        "- **Defaults.** The header's default is the registry's; \"(none)\" means the option is unset unless",
+        "  given. Where an algorithm uses a default of its own, the header names it after the registry's:",
+        "  `20` (force, stress: `80`) means that force and stress lay out with the option unset exactly as",
+        "  with 80 (a test checks each such value by layouts). A phrase in italics there describes an unset",
+        "  value that no single value reproduces. Algorithms not named use the registry's default.",
         "- **Read by.** The algorithms whose code reads the option; \"engine\" marks options the layout",
         "  engine reads for every level whatever its algorithm, \"node sizing\" those read where node sizes,",
         "  ports and labels are computed for an algorithm. An option that nothing reads is accepted and",
@@ -457,11 +647,13 @@ def render(options, meanings):
         "",
         "## Index",
         "",
+        "- [Common tasks](#common-tasks)",
+        "",
         "Options for every algorithm:",
         "",
     ]
-    for key, anchor, title in SHARED:
-        out.append(f"- [{title}](#{anchor}) ({len(homed[key])})")
+    for key, anchor, title, about in SHARED:
+        out.append(f"- [{title}](#{anchor}) ({len(homed[key])}): {about}")
     out += ["", "Options of one algorithm, and links to the shared options it reads:", ""]
     for a in ALGORITHMS:
         out.append(f"- [{TITLES[a]}](#{section_anchor(a)}) ({len(homed[a])})")
@@ -481,7 +673,7 @@ def render(options, meanings):
         for option in homed[key]:
             out += render_option(option, meanings.get(option.identifier))
     out += ['<a id="all-options"></a>', "", "## All options from A to Z", "", "| option | section |", "|---|---|"]
-    titles = {key: title for key, _, title in SHARED + [UNREAD]} | TITLES
+    titles = {key: title for key, _, title, _ in SHARED + [UNREAD]} | TITLES
     for option in sorted(options, key=lambda o: (o.identifier.lower(), o.identifier)):
         out.append(f"| [`{option.identifier}`](#{option.identifier}) | "
                    f"[{titles[option.home]}](#{section_anchor(option.home)}) |")
@@ -492,6 +684,7 @@ def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--check", action="store_true", help="fail when the document is out of date or wrong")
     parser.add_argument("--meanings", default=MEANINGS, help="the folder of the meanings")
+    parser.add_argument("--tasks", default=TASKS, help="the common tasks")
     parser.add_argument("--doc", default=DOC, help="the document to write or check")
     args = parser.parse_args(argv)
 
@@ -500,7 +693,8 @@ def main(argv):
     find_readers(options)
     place(options)
     meanings = check_meanings(options, read_meanings(args.meanings, problems), problems)
-    text = render(options, meanings)
+    known = {o.identifier for o in options} | {PREFIX + a for a in ALGORITHMS}
+    text = render(options, meanings, read_tasks(args.tasks, known, problems))
     if args.check:
         current = open(args.doc, encoding="utf-8").read() if os.path.exists(args.doc) else ""
         if current != text:
