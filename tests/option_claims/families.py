@@ -10,6 +10,12 @@ def _star(n, **options):
     return graph([node(f"n{i}") for i in range(n)], [edge(f"e{i}", "n0", f"n{i}") for i in range(1, n)], **options)
 
 
+def _child_left_of_root(laid_out):
+    # Unturned, n1 lies straight below the root n0; a quarter turn clockwise puts it on the left.
+    root, child = find(laid_out, "n0"), find(laid_out, "n1")
+    assert child["x"] + child["width"] <= root["x"] and abs(child["y"] - root["y"]) < 1e-6
+
+
 def _on(element, **options):
     """The element with these options (short keys get PREFIX) in its layoutOptions."""
     element.setdefault("layoutOptions", {}).update({PREFIX + k: v for k, v in options.items()})
@@ -200,6 +206,9 @@ CASES = [
     Case(_RADIAL + "rotation.targetAngle", "NaN fails with rotate", _star(5, algorithm="radial"),
          {"radial.rotate": True, "radial.rotation.targetAngle": "NaN"},
          error="The radial layout does not fit into finite coordinates."),
+    Case(_RADIAL + "rotation.targetAngle", "a positive angle turns clockwise on the screen",
+         _star(3, algorithm="radial"), {"radial.rotate": True, "radial.rotation.targetAngle": math.pi / 2},
+         check=_child_left_of_root),
     Case(_RADIAL + "sorter", "POLAR_COORDINATE writes the order ids below the root", _star(5, algorithm="radial"),
          {"radial.sorter": "POLAR_COORDINATE"}, check=_order_ids),
     # rectangle packing

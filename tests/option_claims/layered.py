@@ -38,6 +38,15 @@ def fan(n=3):
     return graph([node("s")] + [node(f"t{i}") for i in range(n)], [edge(f"e{i}", "s", f"t{i}") for i in range(n)])
 
 
+def hub_with_leaves(leaves):
+    """h fed by a chain c0 -> c1 -> c2 -> c3 (c0 also feeding z, so the chain is no tree) and by
+    `leaves` single nodes: h has leaves + 1 edges."""
+    nodes = [node("h"), node("z")] + [node(f"c{i}") for i in range(4)] + [node(f"l{i}") for i in range(leaves)]
+    edges = ([edge("ez", "c0", "z"), edge("ch", "c3", "h")] + [edge(f"c{i}e", f"c{i}", f"c{i + 1}") for i in range(3)]
+             + [edge(f"le{i}", f"l{i}", "h") for i in range(leaves)])
+    return graph(nodes, edges)
+
+
 def two_cycle():
     return graph([node("a"), node("b")], [edge("e1", "a", "b"), edge("e2", "b", "a")])
 
@@ -241,6 +250,21 @@ CASES = [
     Case(L + "considerModelOrder.components", "any value but NONE fails, split or not", chain(3),
          {"layered.considerModelOrder.components": "MODEL_ORDER", "separateConnectedComponents": False},
          error="TODO: model-order component sorting is not implemented yet"),
+    Case(L + "thoroughness", "0 keeps the layers' order, yet the drawing differs from crossing minimization NONE",
+         graph([node(f"n{i}") for i in range(4)],
+               [edge("e0", "n0", "n3"), edge("e1", "n1", "n3"), edge("e2", "n0", "n2"), edge("e3", "n1", "n2")]),
+         {"layered.thoroughness": 0}, differs={"layered.crossingMinimization.strategy": "NONE"}),
+    Case(L + "layering.nodePromotion.strategy", "a source that is not moved stands a layer later after a promotion "
+         "out of the first layer",
+         graph([node(f"n{i}") for i in range(6)],
+               [edge("e0", "n3", "n5"), edge("e1", "n2", "n4"), edge("e2", "n1", "n3"), edge("e3", "n2", "n4"),
+                edge("e4", "n1", "n4"), edge("e5", "n0", "n2")]),
+         {"layered.layering.strategy": "LONGEST_PATH", "layered.layering.nodePromotion.strategy": "NO_BOUNDARY",
+          "layered.generatePositionAndLayerIds": True, "separateConnectedComponents": False},
+         check=checked(lambda g: option_of("n1", "layered.layering.layerId")(g) == "1")),
+    Case(L + "highDegreeNodes.treatment", "a node counts as having many edges from the threshold (16) on",
+         hub_with_leaves(15), {"layered.highDegreeNodes.treatment": True},
+         differs={"layered.highDegreeNodes.treatment": True, "layered.highDegreeNodes.threshold": 17}),
     Case(L + "nodePlacement.strategy", "NETWORK_SIMPLEX fails beyond the 32-bit range",
          graph([node("a", 30, 2e9), node("c", 30, 2e9), node("b")], [edge("e1", "a", "b"), edge("e2", "c", "b")]),
          {"layered.nodePlacement.strategy": "NETWORK_SIMPLEX"},
