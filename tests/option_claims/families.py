@@ -141,6 +141,20 @@ def _ridiv_debug(laid_out):
     assert options[PREFIX + "ridiv.debug.ridivPolys"].count(", ") == 2  # one polyomino per component
 
 
+def _wished_order(laid_out):
+    # d and e have no wish; -1 goes behind them first, then b and a, both wishing 9, in reverse.
+    assert [c["id"] for c in laid_out["children"]] == ["d", "e", "c", "b", "a"]
+
+
+def _far_side_of_root(laid_out):
+    # n1, the root's only child, is larger than its children's wedge spaces: they end across the root.
+    def centre_x(ident):
+        n = find(laid_out, ident)
+        return n["x"] + n["width"] / 2
+    root = centre_x("n0")
+    assert centre_x("n1") < root < min(centre_x("a"), centre_x("b"))
+
+
 _RECTS = [node("a", 40, 30), node("b", 20, 50), node("c", 30, 20), node("d", 60, 10), node("e", 25, 25)]
 _OVERLAPPING = [node("a", 40, 30, x=0, y=0), node("b", 30, 30, x=20, y=10), node("c", 30, 20, x=100, y=80)]
 _FORCE = "org.vedidiz.ruv.force."
@@ -297,4 +311,17 @@ CASES = [
          graph([node("a"), node("b", x=50), node("c", y=100), node("d", x=300, y=300)], [edge("ab", "a", "b")],
                algorithm="ridiv"), {"ridiv.debug.ridivPolys": "mine", "ridiv.debug.ridivGraph": "mine"},
          check=_ridiv_debug),
+    # second reading
+    Case(_RECT + "desiredPosition", "-1 goes behind the children without a wish; equal wishes at the end reverse",
+         graph([_on(node(i, 30, 20), **{"rectpacking.desiredPosition": w}) for i, w in (("a", 9), ("b", 9), ("c", -1))]
+               + [node("d", 30, 20), node("e", 30, 20)], algorithm="rectpacking"),
+         {"interactive": True}, check=_wished_order),
+    Case(_TREE + "positionConstraint", "a wish for a free slot can lose it to an earlier conflict",
+         graph([node("n0")] + [_on(node(f"n{i}"), **{"zevizu.positionConstraint": w}) for i, w in ((1, 1), (2, 1), (3, 2))]
+               + [node("n4")], [edge(f"e{i}", "n0", f"n{i}") for i in range(1, 5)],
+               algorithm="zevizu", **{"zevizu.weighting": "CONSTRAINT"}), check=_slots(["n4", "n1", "n2", "n3"])),
+    Case(_RADIAL + "wedgeCriteria", "NODE_SIZE puts the children of a large only child across the root",
+         graph([node("n0"), node("n1", 300, 300), node("a"), node("b")],
+               [edge("e1", "n0", "n1"), edge("x", "n1", "a"), edge("y", "n1", "b")], algorithm="radial"),
+         check=_far_side_of_root),
 ]
