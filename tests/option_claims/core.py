@@ -296,6 +296,48 @@ FAN = graph([node("a"), node("b"), node("c")], [edge("e0", "a", "b"), edge("e1",
 SIZED = graph([node("a"), node("b")], [edge("e", "a", "b")],
               **{"nodeSize.constraints": "MINIMUM_SIZE", "nodeSize.minimum": "(500,400)"})
 
+
+def nested_partitions(**root_options):
+    """A nested node p whose children a (partition 2) -> b (partition 1) are laid out with
+    partitions turned on in p."""
+    p = {"id": "p", "layoutOptions": {PREFIX + "partitioning.activate": True},
+         "children": [node(i, layoutOptions={PREFIX + "partitioning.partition": k}) for i, k in (("a", 2), ("b", 1))],
+         "edges": [edge("e", "a", "b")]}
+    return graph([p, node("z")], **root_options)
+
+
+def port_without_side(inner_algorithm):
+    """A nested node p (content laid out by inner_algorithm) with a port pp that has no side, joined
+    to z; the level around p is laid out by force."""
+    p = {"id": "p", "width": 100, "height": 60, "layoutOptions": {PREFIX + "algorithm": inner_algorithm},
+         "ports": [{"id": "pp", "width": 6, "height": 6, "x": 100, "y": 20}],
+         "children": [node("q1"), node("q2")], "edges": [edge("ei", "q1", "q2")]}
+    return graph([p, node("z")], [edge("eo", "pp", "z")], algorithm="force")
+
+
+def thick_edges(thickness):
+    """a -> m -> c with two more edges a -> c that pass m's layer side by side."""
+    options = {"layoutOptions": {PREFIX + "edge.thickness": thickness}}
+    return graph([node("a"), node("m"), node("c")],
+                 [edge("e0", "a", "m"), edge("e1", "m", "c"), edge("e2", "a", "c", **options),
+                  edge("e3", "a", "c", **options)])
+
+
+def bends(laid_out, ident):
+    return [(p["x"], p["y"]) for p in find(laid_out, ident)["sections"][0].get("bendPoints", [])]
+
+
+def label_reach(laid_out):
+    """How far the labels of the children reach right, in the coordinates of the root."""
+    return max(c["x"] + label["x"] + label["width"] for c in laid_out["children"] for label in c.get("labels", []))
+
+
+TIERS = graph([node(f"n{i}") for i in range(3)], [edge("e1", "n0", "n1"), edge("e2", "n0", "n2")])
+HEAD_LABELS = graph([node("a", x=0, y=0), node("b", x=100, y=0), node("c", x=50, y=80)],
+                    [edge(f"e{i}", "a", t, labels=[{"id": f"l{i}", "text": "l", "width": 20, "height": 10,
+                                                    "layoutOptions": {PREFIX + "edgeLabels.placement": "HEAD"}}])
+                     for i, t in enumerate("bc")])
+
 SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.spacing.componentComponent", "layered: not read without separate components",
          TWO_PARTS, {"separateConnectedComponents": False, "spacing.componentComponent": 5},
@@ -454,6 +496,53 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.edge.thickness", "layered: head labels keep the whole thickness from the edge",
          edge_label_graph("HEAD", **{"edge.thickness": 5}),
          check=lambda g: expect(find(g, "l")["y"] - find(g, "e0")["sections"][0]["startPoint"]["y"] == 7)),
+    Case("org.vedidiz.ruv.spacing.edgeEdge", "-Infinity counts as 2",
+         BESIDE, {"spacing.edgeEdge": "-Infinity"}, same={"spacing.edgeEdge": 2}),
+    Case("org.vedidiz.ruv.spacing.edgeLabel", "force: NaN on an edge leaves every node without coordinates",
+         edge_label_graph(**{"spacing.edgeLabel": "NaN"}), {"algorithm": "force"},
+         check=lambda g: expect(box_of(g, "a")[:2] == box_of(g, "b")[:2] == (None, None))),
+    Case("org.vedidiz.ruv.spacing.edgeNode", "tree: a value above the gap between levels overshoots the target",
+         TIERS, {"algorithm": "zevizu", "spacing.edgeNode": 50},
+         # n0 ends at y 40, its children start at y 60: the route turns 50 below n0, at y 90.
+         check=lambda g: expect(bends(g, "e1") == [(55, 90)] and box_of(g, "n1")[1] == 60)),
+    Case("org.vedidiz.ruv.spacing.labelNode", "force does not place nodes by the room for head labels",
+         HEAD_LABELS, {"algorithm": "force", "spacing.labelNode": 40},
+         check=lambda g: expect([box_of(g, i) for i in "abc"]
+                                == [box_of(laid_out_with(HEAD_LABELS, algorithm="force", **{"spacing.labelNode": 0}), i)
+                                    for i in "abc"])),
+    Case("org.vedidiz.ruv.partitioning.activate", "INCLUDE_CHILDREN ignores the partitions inside a nested node",
+         nested_partitions(), {"hierarchyHandling": "INCLUDE_CHILDREN", "partitioning.activate": True},
+         check=lambda g: expect(box_of(g, "a")[0] < box_of(g, "b")[0])),
+    Case("org.vedidiz.ruv.partitioning.activate", "set in the nested node it orders that node's own level",
+         nested_partitions(), check=lambda g: expect(box_of(g, "b")[0] < box_of(g, "a")[0])),
+    Case("org.vedidiz.ruv.nodeLabels.placement", "rectangle packing keeps no room for outside labels",
+         graph([node(f"n{i}", layoutOptions={PREFIX + "nodeLabels.placement": "[OUTSIDE, V_CENTER, H_RIGHT]"},
+                     labels=[{"id": f"l{i}", "text": "l", "width": 60, "height": 10}]) for i in range(2)]),
+         {"algorithm": "rectpacking"}, check=lambda g: expect(label_reach(g) > g["width"])),
+    Case("org.vedidiz.ruv.nodeSize.minimum", "MINIMUM_SIZE alone gives a larger node exactly the minimum",
+         graph([node("a", 100, 100, layoutOptions={PREFIX + "nodeSize.constraints": "MINIMUM_SIZE",
+                                                   PREFIX + "nodeSize.minimum": "(50,50)"})]),
+         {"algorithm": "force"}, check=lambda g: expect(box_of(g, "a")[2:] == (50, 50))),
+    Case("org.vedidiz.ruv.nodeSize.fixedGraphSize", "a root given no size stays 0 x 0",
+         chain(3), {"nodeSize.fixedGraphSize": True}, check=lambda g: expect((g["width"], g["height"]) == (0, 0))),
+    Case("org.vedidiz.ruv.port.side", "a port left without a side by force fails the level around it",
+         port_without_side("force"),
+         error="Label and node size calculator can only be used with ports that have port sides assigned."),
+    Case("org.vedidiz.ruv.port.side", "the layered algorithm stores the side of its node's port from its position",
+         port_without_side("layered"),
+         check=lambda g: expect(find(g, "pp")["layoutOptions"][PREFIX + "port.side"] == "EAST")),
+    Case("org.vedidiz.ruv.portLabels.placement", "ALWAYS_OTHER_SAME_SIDE on three top ports needs PORT_LABELS",
+         graph([labelled_node([], [(f"p{i}", "NORTH", 1) for i in range(3)], width=100,
+                              **{"portLabels.placement": "[OUTSIDE, ALWAYS_OTHER_SAME_SIDE]",
+                                 "portConstraints": "FIXED_SIDE"})]), {"algorithm": "force"},
+         # Right of a port 6 wide, 1 (the horizontal label spacing) away.
+         check=lambda g: expect([find(g, f"p{i}l0")["x"] for i in range(3)] == [7, 7, 7])),
+    Case("org.vedidiz.ruv.topdown.hierarchicalNodeWidth", "a node given a larger size stretches the cells in height",
+         {**chain(3), "width": 1000, "height": 800}, {"algorithm": "topdownpacking"},
+         # Two rows 20 apart inside the padding of 12: (800 - 24 - 20) / 2 high each.
+         check=lambda g: expect(box_of(g, "n0")[3] == 378)),
+    Case("org.vedidiz.ruv.edge.thickness", "layered: edges passing a layer side by side keep it plus edgeEdge apart",
+         thick_edges(10), check=lambda g: expect(bends(g, "e3")[1][1] - bends(g, "e2")[1][1] == 20)),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
