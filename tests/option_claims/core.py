@@ -102,6 +102,46 @@ def _check_scaled_compound(laid_out):
     assert _xy(laid_out, "q2") == (62.0, 12.0)
 
 
+def _grown_ported(algorithm):
+    """A nested node p of 30 x 20 with an EAST port pp at its right border, holding two leaves that
+    its algorithm spreads, on a root laid out by the fixed algorithm (which moves no port)."""
+    port = {"id": "pp", "width": 4, "height": 4, "x": 30, "y": 10, "layoutOptions": {_P + "port.side": "EAST"}}
+    p = {"id": "p", "width": 30, "height": 20, "layoutOptions": {_P + "algorithm": algorithm}, "ports": [port],
+         "children": [node("q1"), node("q2")], "edges": [edge("ei", "q1", "q2")]}
+    return graph([p], algorithm="fixed")
+
+
+def _check_port_left_inside(laid_out):
+    assert find(laid_out, "p")["width"] > 34.0
+    assert _xy(laid_out, "pp") == (30.0, 10.0)
+
+
+def _commented(count, **options):
+    """Node a (40 x 30) joined to b, and `count` comment boxes c0, c1 ... each joined to a."""
+    boxes = [node(f"c{i}", 20, 10, layoutOptions={_P + "commentBox": True}) for i in range(count)]
+    return graph([node("a", 40, 30), node("b")] + boxes,
+                 [edge("e", "a", "b")] + [edge(f"ec{i}", f"c{i}", "a") for i in range(count)], **options)
+
+
+def _check_comments_above_and_below(laid_out):
+    a_top = _xy(laid_out, "a")[1]
+    assert _xy(laid_out, "c0")[1] + 10.0 < a_top < a_top + 30.0 < _xy(laid_out, "c1")[1]
+
+
+def _check_radial_other_part(laid_out):
+    # a -> b holds the root; c -> d is another part: both its nodes start at the root's centre.
+    a = find(laid_out, "a")
+    centre = (a["x"] + a["width"] / 2, a["y"] + a["height"] / 2)
+    assert _xy(laid_out, "c") == _xy(laid_out, "d") == centre
+    assert "sections" not in find(laid_out, "e2")
+
+
+def _check_route_beside_port(laid_out):
+    a = find(laid_out, "a")
+    assert _xy(laid_out, "pp") == (7.0, -2.0)
+    assert find(laid_out, "e")["sections"][0]["startPoint"]["x"] == a["x"] + a["width"]
+
+
 GENERAL = [
     Case("org.vedidiz.ruv.algorithm", "a name that matches no algorithm fails on a node with children",
          chain(2), {"algorithm": "noSuchAlgorithm"},
@@ -228,6 +268,42 @@ GENERAL = [
          check=_expect(lambda l: float(l["layoutOptions"][_P + "childAreaWidth"]) + 100.0 - l["width"], 0.0)),
     Case("org.vedidiz.ruv.json.edgeCoords", "a value changes nothing",
          _nested(cross=False), {"json.edgeCoords": "ROOT", "json.shapeCoords": "ROOT"}, same={}),
+    Case("org.vedidiz.ruv.padding", "the fixed algorithm adds it to the size but does not move the children",
+         graph([node("a", x=0, y=0)]), {"algorithm": "fixed", "padding": "[top=30,left=30,bottom=30,right=30]"},
+         check=_expect(lambda l: (_xy(l, "a"), l["width"], l["height"]), ((0.0, 0.0), 90.0, 80.0))),
+    Case("org.vedidiz.ruv.portConstraints", "force leaves a port where it was when the node it lays out grows",
+         _grown_ported("force"), check=_check_port_left_inside),
+    Case("org.vedidiz.ruv.portConstraints", "node sizing lists a node's ports by side in the output",
+         graph([node("a", 30, 20, ports=[{"id": p, "width": 4, "height": 4, "layoutOptions": {_P + "port.side": s}}
+                                         for p, s in (("pe", "EAST"), ("pw", "WEST"), ("pn", "NORTH"))])]),
+         {"algorithm": "force"}, check=_expect(lambda l: [p["id"] for p in find(l, "a")["ports"]], ["pn", "pe", "pw"])),
+    Case("org.vedidiz.ruv.contentAlignment", "rectangle packing moves the content of a child it makes higher",
+         graph([_holder("A", 40, 30, "[V_BOTTOM]"), _holder("B", 20, 80)]),
+         {"algorithm": "rectpacking", "rectpacking.whiteSpaceElimination.strategy": "EQUAL_BETWEEN_STRUCTURES"},
+         check=_expect(lambda l: (find(l, "A")["height"], _xy(l, "A_in")), (110.0, (15.0, 65.0)))),
+    Case("org.vedidiz.ruv.separateConnectedComponents", "stress with false sets unjoined parts very far apart",
+         graph([node("a"), node("b"), node("c")], [edge("e", "a", "b")]),
+         {"algorithm": "stress", "separateConnectedComponents": False},
+         check=_expect(lambda l: l["width"] > 1e8, True)),
+    Case("org.vedidiz.ruv.separateConnectedComponents", "radial piles another part onto the root's centre, unrouted",
+         graph([node(i) for i in "abcd"], [edge("e1", "a", "b"), edge("e2", "c", "d")]), {"algorithm": "radial"},
+         check=_check_radial_other_part),
+    Case("org.vedidiz.ruv.direction", "a nested level laid out on its own does not take its parent's value",
+         _nested(cross=False), {"direction": "DOWN"}, check=_expect(lambda l: _xy(l, "q2")[1] - _xy(l, "q1")[1], 0.0)),
+    Case("org.vedidiz.ruv.direction", "layered UP stacks a node's labels in reverse order",
+         graph([node("a", 60, 40, labels=[{"id": i, "text": i, "width": 20, "height": 8} for i in ("la", "lb")],
+                     layoutOptions={_P + "nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]"}), node("b")],
+               [edge("e", "a", "b")]), {"direction": "UP"},
+         check=_expect(lambda l: (_xy(l, "la")[1], _xy(l, "lb")[1]), (13.0, 5.0))),
+    Case("org.vedidiz.ruv.commentBox", "the boxes of a node take turns above and below it",
+         _commented(2), check=_check_comments_above_and_below),
+    Case("org.vedidiz.ruv.spacing.commentComment", "plus infinity leaves every node of the level without x",
+         _commented(4), {"spacing.commentComment": "Infinity"},
+         check=_expect(lambda l: {c.get("x") for c in l["children"]}, {None})),
+    Case("org.vedidiz.ruv.noLayout", "an edge at a port left out is routed to the node's border",
+         graph([node("a", ports=[{"id": "pp", "width": 4, "height": 4, "x": 7, "y": -2,
+                                  "layoutOptions": {_P + "noLayout": True}}]), node("b")], [edge("e", "pp", "b")]),
+         check=_check_route_beside_port),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
