@@ -21,12 +21,11 @@ constexpr unsigned NOT_FINITE = 0x7ff;
 constexpr std::uint64_t EXPONENT_BITS = std::uint64_t{0x7ff} << 52;
 constexpr std::uint64_t EXPONENT_ONE = std::uint64_t{1} << 52;
 
-// The exponents of products of doubles: of their lowest bit at least 2 (-1074), of their
-// highest below 2 * 1024.
+// The exponents of the lowest mantissa bit of a product of doubles: from 2 * -1074 to 2 * 971.
 constexpr int MIN_EXPONENT = -2148;
 constexpr int MAX_EXPONENT = 1942;
-// Bits from 2^MIN_EXPONENT up: a term of below 2^128 at MAX_EXPONENT, and 64 bits more for
-// carries (no sum has 2^64 terms).
+// Bits from 2^MIN_EXPONENT up: a term below 2^128 at MAX_EXPONENT, and 64 bits more for carries
+// (no sum has 2^64 terms).
 constexpr std::size_t LIMBS = WIDE_LIMBS;
 static_assert(LIMBS * 64 >= (MAX_EXPONENT - MIN_EXPONENT) + 128 + 64);
 // Points of one ring summed in one 128-bit total on the common step (see
@@ -70,7 +69,8 @@ bool any_below(std::span<const std::uint64_t> limbs, long count) {
         if (limbs[i] != 0) return true;
     }
     const int rest = static_cast<int>(count % 64);
-    return rest != 0 && whole < limbs.size() && (limbs[whole] & ((std::uint64_t{1} << rest) - 1)) != 0;
+    return rest != 0 && whole < limbs.size() &&
+           (limbs[whole] & ((std::uint64_t{1} << rest) - 1)) != 0;
 }
 
 // m * 2^exponent (m held in the limbs, lowest first) rounded to the nearest double, ties to even.
@@ -78,7 +78,8 @@ double round_magnitude(std::span<const std::uint64_t> limbs, long exponent) {
     std::size_t top = limbs.size();
     while (top > 0 && limbs[top - 1] == 0) --top;
     if (top == 0) return 0.0;
-    const long length = static_cast<long>(top - 1) * 64 + static_cast<long>(std::bit_width(limbs[top - 1]));
+    const long length =
+        static_cast<long>(top - 1) * 64 + static_cast<long>(std::bit_width(limbs[top - 1]));
     const long highest = exponent + length - 1;
     // The exponent of the result's last bit: 53 bits, fewer below the normal range.
     const long last = std::max(highest - 52, -1074L);
@@ -200,9 +201,9 @@ void Sum::add_product(double a, double b) {
 void Sum::subtract_product(double a, double b) { add_product(-a, b); }
 
 // The common case: every coordinate a multiple of the step 2^(high - 53), where |coordinate| <
-// 2^high <= 2^53 (as the points of the library's grid and their moves mostly are). The coordinates are
-// then integers below 2^53 on that step, taken relative to the first point (which does not
-// change a closed ring's sum) so that each term stays below 2^109.
+// 2^high <= 2^53 (as the points of the library's grid and their moves mostly are). The
+// coordinates are then integers below 2^53 on that step, taken relative to the first point
+// (which does not change a closed ring's sum) so that each term stays below 2^109.
 bool Sum::twice_area_on_common_step(std::span<const Point> ring) {
     const std::size_t n = ring.size();
     // The largest magnitude, and whether some exponent field is all ones (not finite): adding
@@ -299,7 +300,8 @@ void Sum::add_products(std::span<const Point> ring, int low, int high) {
     // A decoded coordinate's lowest mantissa bit lies at most 52 below its lowest set bit.
     const int bottom = std::max(2 * low - 104, MIN_EXPONENT) - MIN_EXPONENT;
     const int top = 2 * high - MIN_EXPONENT;
-    cover(static_cast<std::size_t>(bottom / 64), std::min(LIMBS, static_cast<std::size_t>(top / 64) + 3));
+    cover(static_cast<std::size_t>(bottom / 64),
+          std::min(LIMBS, static_cast<std::size_t>(top / 64) + 3));
     const auto product = [&](double a, double b, bool subtract) {
         Decoded da;
         Decoded db;
@@ -354,7 +356,8 @@ double Sum::rounded(int scale) const {
     if (!wide_) {
         if (small_ == 0) return 0.0;
         const unsigned __int128 m = magnitude_of(small_);
-        const std::uint64_t limbs[2] = {static_cast<std::uint64_t>(m), static_cast<std::uint64_t>(m >> 64)};
+        const std::uint64_t limbs[2] = {static_cast<std::uint64_t>(m),
+                                        static_cast<std::uint64_t>(m >> 64)};
         const double r = round_magnitude(limbs, static_cast<long>(small_exponent_) + scale);
         return small_ < 0 ? -r : r;
     }
@@ -371,7 +374,8 @@ double Sum::rounded(int scale) const {
         borrow = (larger[i] < smaller[i] || d < borrow) ? 1 : 0;
     }
     const std::span<const std::uint64_t> words(magnitude.data() + first_, end_ - first_);
-    const double r = round_magnitude(words, static_cast<long>(MIN_EXPONENT) + 64L * static_cast<long>(first_) + scale);
+    const long exponent = static_cast<long>(MIN_EXPONENT) + 64L * static_cast<long>(first_) + scale;
+    const double r = round_magnitude(words, exponent);
     return order > 0 ? r : -r;
 }
 
