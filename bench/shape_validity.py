@@ -4,8 +4,9 @@ exactly.
     # 100,000 random operations of the morvik package on PYTHONPATH, in parallel
     PYTHONPATH=build/python python3 bench/shape_validity.py [--count 100000] [--seed 1] [--jobs 3]
         [--ops union,xor] [--show 2] [--out faults.jsonl]
-    # one case again, in detail (its operands, result and verdict)
-    PYTHONPATH=build/python python3 bench/shape_validity.py --case 1234 [--seed 1]
+    # one case again, in detail (its operands, result and verdict; --family thin or far for
+    # the cases of those families)
+    PYTHONPATH=build/python python3 bench/shape_validity.py --case 1234 [--seed 1] [--family thin]
 
 Every case draws one operation that returns a Shape (from_ring, from_contours_evenodd, union,
 difference, xor, simplify, buffer, halo, scale, polyline_buffer, multipoint_buffer, annular,
@@ -20,6 +21,13 @@ disk, capsule) and operands from these families, placed in a frame that is plain
     near        star rings with points a few ulps apart and points a few ulps off an edge
 Binary operations take a second operand that shares corners with the first.
 
+Before them, two families of their own (--families 0 leaves them out):
+    thin        annuli and square frames whose width runs from a hundredth of the spacing of
+                doubles at their place to a million times it, near the origin and far from it
+                (up to 3e14): the area is all cancellation, and below the spacing of doubles the
+                rings round onto one another
+    far         the random operations above, all in frames far from the origin (1e4 to 1e12)
+
 Verdicts on each result, on the doubles that polygons() returns:
 - wrong area: the exact area of the returned rings differs from shapely's region of the same operation by more than 1e-6 of
   the operands' summed area and more than the grid's own rounding (perimeter times 2^-29 of the
@@ -30,7 +38,9 @@ Verdicts on each result, on the doubles that polygons() returns:
   are judged on their own); where an operand breaks the exact checks below, shapely may read it
   otherwise than the library does, and the area is not judged (counted as such). Far cases are
   moved next to the origin, exactly, before shapely sees them.
-- area property differs from its rings: Shape.area is not the rings' exact area to rounding.
+- area property: Shape.area against the exact area of the returned rings (the shoelace sums of
+  all rings added, in fractions, rounded once to a double): counted as equal to it, 1 ulp from
+  it, or farther (a fault: "area property differs from its rings").
 - shapely invalid: is_valid is False (explain_validity's reason is recorded), except the outputs
   that it calls invalid only because rings meet at single points in a way that cuts the interior
   apart, which is allowed: counted apart as a hole that touches its exterior at two or more
@@ -70,7 +80,8 @@ ALLOWED = ("hole touches its exterior at 2+ points", "two holes touch at 2+ poin
            "rings touch in a cycle")
 ROUNDING_ONLY = "area off by rounding only"
 NOT_JUDGED = "area not judged: an operand breaks the exact checks"
-INFO = (ROUNDING_ONLY, NOT_JUDGED)
+AREA_ONE_ULP = "area property 1 ulp from its rings' exact area"
+INFO = (ROUNDING_ONLY, NOT_JUDGED, AREA_ONE_ULP)
 PI = 3.141592653589793
 
 
@@ -217,9 +228,11 @@ def operand(rng, family, near=None):
     return {"constructor": "from_ring", "points": ring}
 
 
-def frame(rng):
-    """(scale, x offset, y offset) of one case."""
+def frame(rng, far=False):
+    """(scale, x offset, y offset) of one case (a far one when `far`)."""
     kind = rng.random()
+    if far:
+        kind = 0.9
     if kind < 0.6:
         return 1.0, 0.0, 0.0
     if kind < 0.7:
@@ -258,11 +271,14 @@ def extent_of(points):
                max(p[1] for p in points) - min(p[1] for p in points))
 
 
-def draw(seed, index):
-    """The case: {"op", "family", "frame", "a", "b", "args"}, coordinates in the case's frame."""
-    rng = random.Random(f"{seed}/{index}")
+def draw(seed, index, family=None):
+    """The case: {"op", "family", "frame", "a", "b", "args"}, coordinates in the case's frame;
+    `family` "thin" or "far" for the cases of those families."""
+    if family == "thin":
+        return thin_case(index)
+    rng = random.Random(f"{seed}/{index}" if family is None else f"{seed}/{family}/{index}")
     op = rng.choices(list(OPS), weights=list(OPS.values()))[0]
-    s, ox, oy = frame(rng)
+    s, ox, oy = frame(rng, far=family == "far")
 
     def place(x, y):
         return x * s + ox, y * s + oy
@@ -322,6 +338,36 @@ def draw(seed, index):
             case[key] = framed(case[key], s, ox, oy)
     if args:
         case["args"] = args
+    return case
+
+
+THIN_PLACES = [0.0, 1.0, 1e3, 1e6, 1e8, 1e10, 1e12, -3e14]
+THIN_SIZES = [1e-3, 1.0, 1e4]
+THIN_WIDTHS = [0.01, 0.3, 0.7, 1.0, 1.5, 3.0, 10.0, 1e3, 1e6]  # times the spacing of doubles there
+
+
+def thin_cases():
+    """(kind, place, size, width factor) of every case of the thin family."""
+    return [(kind, place, size, k) for kind in ("annular", "frame") for place in THIN_PLACES
+            for size in THIN_SIZES for k in THIN_WIDTHS]
+
+
+def thin_case(index):
+    """An annulus of radius `size`, or a square frame of side `size`, at (place, 0.7 place), whose
+    width is k times the spacing of doubles at its largest coordinate."""
+    kind, place, size, k = thin_cases()[index]
+    reach = abs(place) + 2 * size
+    width = k * math.ulp(reach)
+    case = {"op": "annular" if kind == "annular" else "from_contours_evenodd", "family": "thin",
+            "frame": [1.0, place, 0.7 * place]}
+    if kind == "annular":
+        case["args"] = {"cx": place, "cy": 0.7 * place, "r": size, "stroke_width": width}
+        return case
+    x, y = place, 0.7 * place
+    outer = [(x, y), (x + size, y), (x + size, y + size), (x, y + size)]
+    inner = [(x + width, y + width), (x + size - width, y + width), (x + size - width, y + size - width),
+             (x + width, y + size - width)]
+    case["a"] = {"constructor": "from_contours_evenodd", "points": [outer, inner]}
     return case
 
 
@@ -871,10 +917,13 @@ def judge(case):
     property_area = result.area
     verdict["area"] = [property_area, rings_area]
     if math.isfinite(rings_area):
-        # The property is the rings' shoelace sum in doubles: right to its rounding.
-        spread = sum(len(ring) * extent_of(ring) ** 2 for exterior, holes in polygons
-                     for ring in [exterior] + holes if ring)
-        if not abs(property_area - rings_area) <= 1e-9 * rings_area + 4 * 2.0 ** -52 * spread:
+        # The property is the rings' exact area rounded once: equal to rings_area (which is
+        # rounded once from fractions), or at worst 1 ulp from it.
+        verdict["area_ulps"] = 0 if property_area == rings_area else (
+            1 if abs(property_area - rings_area) <= math.ulp(rings_area) else 2)
+        if verdict["area_ulps"] == 1:
+            faults.add(AREA_ONE_ULP)
+        elif verdict["area_ulps"] == 2:
             faults.add("area property differs from its rings")
     if low is not None and math.isfinite(rings_area):
         # The operation's working box: its operands and its result (a moved or scaled shape is
@@ -888,6 +937,8 @@ def judge(case):
                     for x, y in all_points(case["a"])]
         else:
             pts += all_points(case.get("a", {})) + all_points(case.get("b", {})) + all_points(args)
+            # The centres and ends of the simple figures (their rings round at their place).
+            pts += [(args[x], args[y]) for x, y in (("cx", "cy"), ("x1", "y1"), ("x2", "y2")) if x in args]
         extent = extent_of(pts) if pts else 0.0
         magnitude = max(max(abs(p[0]), abs(p[1])) for p in pts) if pts else 0.0
         off = max(low - rings_area, rings_area - high, 0.0)
@@ -916,8 +967,8 @@ def judge(case):
 
 
 def judge_index(args):
-    seed, index = args
-    case = draw(seed, index)
+    seed, index, family = args
+    case = draw(seed, index, family)
     try:
         verdict = judge(case)
     except Exception as e:  # noqa: BLE001 - reported, so that one case does not stop the run
@@ -928,34 +979,15 @@ def judge_index(args):
 
 # --- Main -----------------------------------------------------------------------------------------------
 
-def main(argv):
-    parser = argparse.ArgumentParser(prog="shape_validity.py", description=__doc__.split("\n")[0])
-    parser.add_argument("--count", type=int, default=100000)
-    parser.add_argument("--seed", default="1")
-    parser.add_argument("--jobs", type=int, default=3)
-    parser.add_argument("--ops", default="", help="comma-separated operations to keep (others are skipped)")
-    parser.add_argument("--show", type=int, default=2, help="failing cases printed per fault")
-    parser.add_argument("--out", help="write every failing case (with its operands) as JSON lines")
-    parser.add_argument("--case", type=int, help="run one case and print it in detail")
-    args = parser.parse_args(argv)
-    try:
-        import shapely
-    except ImportError:
-        print("shapely is not installed (scripts/install-bench-deps)")
-        return 2
-    import morvik._native
-    if args.case is not None:
-        case = draw(args.seed, args.case)
-        verdict = judge(case)
-        print(json.dumps({"case": case, "verdict": verdict}, indent=1))
-        return 0
-    print(f"morvik from {os.path.dirname(morvik._native.__file__)}, shapely {shapely.__version__}, "
-          f"{args.count} operations, seed {args.seed!r}")
+def run_family(args, family, count):
+    """Judges `count` cases of the family (None: the random operations) and prints their counts;
+    the number of results with a fault."""
+    print(f"--- {family or 'random operations'}: {count} cases")
     keep = set(args.ops.split(",")) if args.ops else None
-    indices = [(args.seed, i) for i in range(args.count)]
+    indices = [(args.seed, i, family) for i in range(count)]
     counts, allowed, totals, shown = {}, {}, dict.fromkeys(OPS, 0), {}
     bad = dict.fromkeys(OPS, 0)
-    out = open(args.out, "w") if args.out else None
+    area_equal = dict.fromkeys(OPS, 0)
     start = time.time()
     from concurrent.futures import ProcessPoolExecutor
     with ProcessPoolExecutor(args.jobs) as pool:
@@ -965,6 +997,7 @@ def main(argv):
             totals[op] += 1
             real = [f for f in verdict["faults"] if f not in INFO]
             bad[op] += bool(real)
+            area_equal[op] += verdict.get("area_ulps") == 0
             for fault in verdict["faults"]:
                 counts.setdefault(fault, dict.fromkeys(OPS, 0))[op] += 1
                 if shown.get(fault, 0) < args.show:
@@ -972,12 +1005,12 @@ def main(argv):
                     print(f"  case {index} ({op}): {fault}; area {verdict.get('area')}")
             if verdict["allowed"]:
                 allowed.setdefault(verdict["allowed"], dict.fromkeys(OPS, 0))[op] += 1
-            if out and (verdict["faults"] or verdict["allowed"]):
-                out.write(json.dumps({"index": index, "case": draw(args.seed, index), "verdict": verdict}) + "\n")
-    if out:
-        out.close()
+            if args.out and (verdict["faults"] or verdict["allowed"]):
+                with open(args.out, "a") as out:
+                    out.write(json.dumps({"index": index, "family": family, "case": draw(args.seed, index, family),
+                                          "verdict": verdict}) + "\n")
     ops = [op for op in OPS if totals[op]]
-    width = max([len(f) for f in list(counts) + list(allowed)] + [30])
+    width = max([len(f) for f in list(counts) + list(allowed)] + [45])
     print(f"counts per fault and operation ({time.time() - start:.0f} s)")
     header = f"{'':<{width}}" + "".join(f"{SHORT[op]:>9}" for op in ops) + f"{'all':>9}"
     print(header)
@@ -987,13 +1020,50 @@ def main(argv):
 
     row("operations", totals)
     row("results with a fault", bad)
+    row("area property equal to its rings' exact area", area_equal)
     for fault in sorted(counts):
         row(fault, counts[fault])
     print("allowed: shapely calls them invalid only because rings meet at single points")
     for reason in ALLOWED:
         if reason in allowed:
             row(reason, allowed[reason])
-    return 1 if any(bad.values()) else 0
+    return sum(bad.values())
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(prog="shape_validity.py", description=__doc__.split("\n")[0])
+    parser.add_argument("--count", type=int, default=100000)
+    parser.add_argument("--seed", default="1")
+    parser.add_argument("--jobs", type=int, default=3)
+    parser.add_argument("--ops", default="", help="comma-separated operations to keep (others are skipped)")
+    parser.add_argument("--show", type=int, default=2, help="failing cases printed per fault")
+    parser.add_argument("--out", help="write every failing case (with its operands) as JSON lines")
+    parser.add_argument("--case", type=int, help="run one case and print it in detail")
+    parser.add_argument("--family", choices=["thin", "far"], help="the family of --case")
+    parser.add_argument("--families", type=int, default=1, help="0: only the random operations")
+    parser.add_argument("--far-count", type=int, default=10000, help="cases of the far family")
+    args = parser.parse_args(argv)
+    try:
+        import shapely
+    except ImportError:
+        print("shapely is not installed (scripts/install-bench-deps)")
+        return 2
+    import morvik._native
+    if args.case is not None:
+        case = draw(args.seed, args.case, args.family)
+        verdict = judge(case)
+        print(json.dumps({"case": case, "verdict": verdict}, indent=1))
+        return 0
+    print(f"morvik from {os.path.dirname(morvik._native.__file__)}, shapely {shapely.__version__}, "
+          f"{args.count} operations, seed {args.seed!r}")
+    if args.out:
+        open(args.out, "w").close()
+    bad = 0
+    if args.families:
+        bad += run_family(args, "thin", len(thin_cases()))
+        bad += run_family(args, "far", args.far_count)
+    bad += run_family(args, None, args.count)
+    return 1 if bad else 0
 
 
 if __name__ == "__main__":

@@ -577,7 +577,7 @@ def test_area_is_right_far_from_the_origin(offset):
     two = Shape.from_ring(square(o, o, 2)).union(Shape.from_ring(square(o + 1, o + 1, 2)))
     for shape, area in ((unit, 1.0), (holed, 96.0), (two, 7.0)):
         assert shape.area == pytest.approx(area, rel=1e-9)
-        assert shape.area == pytest.approx(float(rings_area(shape)), rel=1e-9)
+        assert shape.area == float(rings_area(shape))
     # Moved there after it was made, too.
     assert Shape.from_ring(square(0, 0, 1)).translate(o, -o).area == pytest.approx(1.0, rel=1e-9)
 
@@ -585,8 +585,43 @@ def test_area_is_right_far_from_the_origin(offset):
 def test_area_of_a_small_triangle_far_from_the_origin():
     triangle = AREA_FAR["triangle"]
     shape = Shape.from_ring([tuple(p) for p in triangle["points"]])
-    assert shape.area == pytest.approx(float(rings_area(shape)), rel=1e-9)
+    assert shape.area == float(rings_area(shape))
     assert shape.area == pytest.approx(triangle["area_of_returned_rings"], rel=1e-9)
+
+
+@pytest.mark.parametrize("make", [
+    lambda: Shape.disk(0.1, -0.3, 7.0),
+    lambda: Shape.capsule(0, 0, 3.3, 1.1, 0.7),
+    lambda: Shape.polyline_buffer([(0, 0), (5, 1), (7, -3)], 0.6),
+    lambda: holed_square().buffer(0.77),
+    lambda: Shape.disk(0, 0, 1).union(Shape.disk(1.3, 0.2, 1.1)).translate(0.1, 1e-3),
+    lambda: Shape.annular(3.0, 4.0, 0.001, 1e-12),
+    lambda: Shape.annular(0.0, 0.0, 0.001, 1e-16),
+    lambda: Shape.from_ring(square(0, 0, 1)).translate(1e300, -1e-300),
+])
+def test_area_is_the_exact_area_of_the_rings_rounded_once(make):
+    shape = make()
+    assert shape.area == float(rings_area(shape))
+
+
+@pytest.mark.parametrize("cx, cy, r, width, holds", [
+    (0.0, 0.0, 0.001, 1e-16, True),
+    (1e6, 7e5, 1.0, 1e-9, True),
+    (1e6, 7e5, 1.0, 1e-15, False),
+    (1e8, 1e8, 1e4, 1e-7, True),
+    (1e8, 1e8, 1e4, 1e-8, False),
+    (1e10, 1e10, 1.0, 6e-7, False),
+])
+def test_thin_annulus_keeps_its_two_rings_while_the_doubles_hold_its_width(cx, cy, r, width, holds):
+    """Narrower than the spacing of doubles there, the rings' points round onto one another: the
+    overlay then takes the difference of the two 16-gons (nothing, or slivers where they round
+    apart), so no rings that share edges are handed on."""
+    shape = Shape.annular(cx, cy, r, width)
+    assert guarantee_faults(shape) == []
+    assert shape.has_holes == holds
+    assert shape.area == float(rings_area(shape))
+    if holds:
+        assert len(shape.polygons()) == 1 and not shape.contains(cx, cy)
 
 
 def rounded_square_area(d):
@@ -680,9 +715,9 @@ def test_figures_far_narrower_than_their_extent():
     assert_library_output(apart)
     r, h = 1e12, 1.0
     ring = Shape.annular(0, 0, r, 2 * h)
-    # Its corners carry the rounding of doubles near 1e12, and its area the cancellation of the
-    # two rings' areas.
+    # Its corners carry the rounding of doubles near 1e12; its area is its rings' own.
     assert ring.area == pytest.approx(8 * math.sin(math.pi / 8) * 4 * r * h, rel=1e-3)
+    assert ring.area == float(rings_area(ring))
     assert ring.has_holes and not ring.contains(r - 2 * h, 0) and ring.contains(r, 0)
     for points in ([(0, 0), (1e12, 0)], [(0, 0), (1e9, 0), (1e9, 1)]):
         raises_abort(lambda: Shape.polyline_buffer(points, 1.0), "Invalid offset bounds")
@@ -694,9 +729,17 @@ def test_figures_far_narrower_than_their_extent():
 def repro_operand(spec):
     if spec is None:
         return None
+    if spec["constructor"] == "annular":
+        return Shape.annular(*spec["args"])
     if spec["constructor"] == "from_ring":
         return Shape.from_ring([tuple(p) for p in spec["points"]])
     return Shape.from_contours_evenodd([[tuple(p) for p in contour] for contour in spec["points"]])
+
+
+def repro_cases(name):
+    """The cases of a repro file: the file itself, or its list "cases"."""
+    data = shape_repro(name)
+    return data["cases"] if "cases" in data else [data]
 
 
 REPRO_OPERATIONS = {
@@ -706,22 +749,25 @@ REPRO_OPERATIONS = {
     "b.difference(a)": lambda a, b: b.difference(a),
     "constructor of a": lambda a, b: a,
 }
-RING_REPROS = sorted(name for name in os.listdir(os.path.join(os.path.dirname(__file__), "data", "shape_repro"))
-                     if "operation" in shape_repro(name) and shape_repro(name)["operation"] in REPRO_OPERATIONS)
+RING_REPROS = [(name, index) for name in sorted(os.listdir(os.path.join(os.path.dirname(__file__), "data", "shape_repro")))
+               for index, case in enumerate(repro_cases(name)) if case.get("operation") in REPRO_OPERATIONS]
 
 
-@pytest.mark.parametrize("name", RING_REPROS)
-def test_outputs_found_broken_keep_every_guarantee(name):
+@pytest.mark.parametrize("name, index", RING_REPROS)
+def test_outputs_found_broken_keep_every_guarantee(name, index):
     """Rings that crossed or touched themselves, shared edges or broke the output contract (far
-    from the origin, where doubles are coarser than the grid was): every guarantee holds, and the
-    area is the region's (far from the origin doubles cannot hold the region, so only the
-    guarantees are asked there)."""
-    case = shape_repro(name)
+    from the origin, where doubles are coarser than the grid was), thin shapes whose area
+    cancelled: every guarantee holds, the area property is the exact area of the rings rounded
+    once, and the area is the region's (far from the origin doubles cannot hold the region, so
+    only the guarantees are asked there)."""
+    case = repro_cases(name)[index]
     a, b = repro_operand(case["a"]), repro_operand(case.get("b"))
     result = REPRO_OPERATIONS[case["operation"]](a, b)
     assert guarantee_faults(result) == []
-    assert result.area == pytest.approx(float(rings_area(result)), rel=1e-9, abs=1e-300)
-    if not name.startswith("huge_offset"):
+    assert result.area == float(rings_area(result))
+    if "expected_polygons" in case:
+        assert len(result.polygons()) == case["expected_polygons"]
+    if "expected_area" in case and not name.startswith("huge_offset"):
         operands = a.area + (b.area if b is not None else 0.0)
         assert abs(result.area - case["expected_area"]) <= 1e-6 * operands
 
@@ -750,8 +796,9 @@ FAR = st.sampled_from([1e6, 1e9, 1e12, 1e13, 1e14, 1e15, -3e14, 2.0 ** 53])
 @given(shapes, shapes, FAR)
 def test_overlays_far_from_the_origin_keep_every_guarantee(a, b, offset):
     """Far from the origin the doubles are coarser than 2^-30 of the operands: the results are
-    still simple after rounding, in output form, and their area property is their rings' area."""
+    still simple after rounding, in output form, and their area property is their rings' exact
+    area, rounded once."""
     a, b = a.translate(offset, -offset), b.translate(offset, -offset)
     for result in (a.simplify(), a.union(b), a.difference(b), b.difference(a), a.xor(b), a.buffer(1.5)):
         assert guarantee_faults(result) == []
-        assert result.area == pytest.approx(float(rings_area(result)), rel=1e-9, abs=1e-300)
+        assert result.area == float(rings_area(result))

@@ -9,6 +9,7 @@
 
 #include "fail.hpp"
 #include "geom/ops/double_exact.hpp"
+#include "geom/ops/exact_sum.hpp"
 #include "geom/ops/polygon_library.hpp"
 
 namespace morvik::geom::ops {
@@ -29,23 +30,6 @@ double offset_arc_step(double dist) { return std::max(0.35 * std::fabs(dist), 0.
 double stroke_arc_step(double radius) {
     const double r = radius > 0.05 ? radius : (std::isnan(radius) ? radius : 0.05);
     return std::min(std::max(0.2 * r, PI / 100.0), PI / 4.0);
-}
-
-// The shoelace sum taken relative to the ring's first point: the products then have the size of
-// the ring rather than of its distance from the origin, so the sum does not cancel far away.
-double ring_area(const Ring& ring) {
-    const std::size_t n = ring.size();
-    if (n == 0) return 0.0;
-    const Point& o = ring.front();
-    double sum = 0.0;
-    for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
-        const double ax = ring[prev].x - o.x;
-        const double ay = ring[prev].y - o.y;
-        const double bx = ring[i].x - o.x;
-        const double by = ring[i].y - o.y;
-        sum += ax * by - bx * ay;
-    }
-    return 0.5 * sum;
 }
 
 // Crossing-number test of one ring: true when a ray from (x, y) towards -x crosses it an odd
@@ -178,6 +162,28 @@ std::vector<std::vector<std::size_t>> meeting_groups(const std::vector<Polygon>&
     return groups;
 }
 
+// True when every point of the ring lies strictly to the left of every edge that does not end
+// at it (exact turns): the ring is strictly convex and runs once round, counter-clockwise.
+bool strictly_convex(const Ring& ring) {
+    const std::size_t n = ring.size();
+    for (std::size_t i = 0, prev = n - 1; i < n; prev = i++) {
+        for (std::size_t k = 0; k < n; ++k) {
+            if (k != i && k != prev && exact_sum::orientation(ring[prev], ring[i], ring[k]) <= 0) return false;
+        }
+    }
+    return true;
+}
+
+// True when every point of `inner` lies strictly inside the strictly convex ring `outer`.
+bool strictly_inside(const Ring& inner, const Ring& outer) {
+    for (std::size_t i = 0, prev = outer.size() - 1; i < outer.size(); prev = i++) {
+        for (const Point& p : inner) {
+            if (exact_sum::orientation(outer[prev], outer[i], p) <= 0) return false;
+        }
+    }
+    return true;
+}
+
 // True when the two boxes overlap or touch (or either is absent).
 bool boxes_meet(const std::optional<Bounds>& a, const std::optional<Bounds>& b) {
     if (!a || !b) return true;
@@ -284,11 +290,17 @@ Shape Shape::annular(double cx, double cy, double r, double stroke_width) {
     if (r - h > 1e-6 && stroke_width < (r + h) * SPREAD_FOR_GROUPS_INVERSE && reach <= 0x1p500) {
         // A ring far narrower than its radius would lose its width on the grid of the overlay;
         // the inner 16-gon is the outer one scaled about their centre, strictly inside it, so
-        // the two rings are the difference as they are. (Coordinates that are not finite or
-        // beyond the library's range take the overlay, which refuses them.)
+        // the two rings are the difference as they are, as long as rounding their points to
+        // doubles keeps them so: far from the origin the doubles may be too coarse for the width,
+        // and the rounded rings touch or coincide; the overlay then decides (the width is below
+        // its grid too, so nothing or slivers of whole steps remain). Coordinates that are not
+        // finite or beyond the library's range take the overlay, which refuses them.
+        Ring outer = circle_polygon(cx, cy, r + h, 16);
         Ring hole = circle_polygon(cx, cy, r - h, 16);
-        std::reverse(hole.begin(), hole.end());
-        return library_output({Polygon{circle_polygon(cx, cy, r + h, 16), std::move(hole)}});
+        if (strictly_convex(outer) && strictly_convex(hole) && strictly_inside(hole, outer)) {
+            std::reverse(hole.begin(), hole.end());
+            return library_output({Polygon{std::move(outer), std::move(hole)}});
+        }
     }
     Shape outer = disk(16, cx, cy, r + h);
     if (r - h > 1e-6) return outer.difference(disk(16, cx, cy, r - h));
@@ -427,11 +439,13 @@ Shape Shape::scale(double sx, double sy, double ox, double oy) const {
 // --- Measures and tests ------------------------------------------------------------------------
 
 double Shape::area() const {
-    double total = 0.0;
+    // Exactly, then rounded once: far from the origin or for thin shapes the ring areas, each far
+    // larger than their sum, would otherwise cancel in doubles.
+    exact_sum::Sum twice;
     for (const Polygon& polygon : polygons_) {
-        for (const Ring& ring : polygon) total += ring_area(ring);
+        for (const Ring& ring : polygon) twice.add_twice_area(ring);
     }
-    return std::fabs(total);
+    return std::fabs(twice.rounded(-1));
 }
 
 std::optional<Bounds> Shape::bounds() const {
