@@ -79,6 +79,23 @@ def spanning_edge():
     return graph([node("a"), node("b"), node("c")], [edge("e1", "a", "b"), edge("e2", "b", "c"), edge("long", "a", "c")])
 
 
+def parallel_chains(n=10):
+    """Two chains a0 ... and b0 ... side by side from s to t: no layer may take a wrapping cut."""
+    return graph([node("s"), node("t")] + [node(f"{r}{i}") for r in "ab" for i in range(n)],
+                 [edge(f"e{r}{i}", f"{r}{i}", f"{r}{i + 1}") for r in "ab" for i in range(n - 1)]
+                 + [edge(f"s{r}", "s", f"{r}0") for r in "ab"] + [edge(f"{r}t", f"{r}{n - 1}", "t") for r in "ab"])
+
+
+def cycle_with_group(group):
+    """The cycle a -> b -> c -> a, a in the cycle-breaking group given."""
+    a = node("a", layoutOptions={L + "considerModelOrder.groupModelOrder.cycleBreakingId": group})
+    return graph([a, node("b"), node("c")], [edge("e1", "a", "b"), edge("e2", "b", "c"), edge("e3", "c", "a")])
+
+
+def left_to_right(laid_out, idents):
+    return "".join(sorted(idents, key=lambda ident: find(laid_out, ident)["x"]))
+
+
 def bend_xs(laid_out, ident):
     return [p["x"] for p in find(laid_out, ident)["sections"][0].get("bendPoints", [])]
 
@@ -269,4 +286,43 @@ CASES = [
          graph([node("a", 30, 2e9), node("c", 30, 2e9), node("b")], [edge("e1", "a", "b"), edge("e2", "c", "b")]),
          {"layered.nodePlacement.strategy": "NETWORK_SIMPLEX"},
          error="Network simplex node placement: the layout exceeds the 32-bit coordinate range"),
+    Case(L + "compaction.connectedComponents", "two components wired to a border port lay out under POLYLINE",
+         graph([{"id": "c", "width": 100, "height": 100, "ports": [{"id": "p", "width": 5, "height": 5}],
+                 "layoutOptions": {L + "compaction.connectedComponents": True, PREFIX + "edgeRouting": "POLYLINE"},
+                 "children": [node("a"), node("b"), node("z")], "edges": [edge("ie", "a", "b"), edge("pe", "p", "a")]},
+                node("d")], [edge("e", "d", "p")]),
+         check=checked(lambda g: find(g, "b")["x"] > find(g, "a")["x"])),
+    Case(L + "wrapping.correctionFactor", "in DOWN a factor of 2 gives 7 columns instead of 5", chain(20),
+         {"direction": "DOWN", "layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.correctionFactor": 2},
+         check=checked(lambda g: len({find(g, f"n{i}")["x"] for i in range(20)}) == 7)),
+    Case(L + "wrapping.validify.strategy", "GREEDY finds no allowed cut in two parallel chains: no wrapping",
+         parallel_chains(), {"layered.wrapping.strategy": "SINGLE_EDGE"}, same={"layered.wrapping.strategy": "OFF"}),
+    Case(L + "wrapping.validify.strategy", "MULTI_EDGE wrapping does not apply the default GREEDY",
+         parallel_chains(), {"layered.wrapping.strategy": "MULTI_EDGE"},
+         differs={"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.validify.strategy": "GREEDY"}),
+    Case(L + "layerUnzipping.strategy", "ALTERNATING splits a layer of three nodes", fan(3),
+         {"layered.layerUnzipping.strategy": "ALTERNATING"},
+         check=checked(lambda g: len({find(g, f"t{i}")["x"] for i in range(3)}) == 2)),
+    Case(L + "layerUnzipping.minimizeEdgeLength", "with the default spacings a layer of 20 nodes 20 high stays whole",
+         graph([node("s"), node("t0", layoutOptions={L + "layerUnzipping.minimizeEdgeLength": True})]
+               + [node(f"t{i}") for i in range(1, 20)], [edge(f"e{i}", "s", f"t{i}") for i in range(20)]),
+         {"layered.layerUnzipping.strategy": "ALTERNATING"},
+         check=checked(lambda g: len({find(g, f"t{i}")["x"] for i in range(20)}) == 1)),
+    Case(L + "layerUnzipping.minimizeEdgeLength", "a value on the graph is not read", fan(20),
+         {"layered.layerUnzipping.strategy": "ALTERNATING", "layered.layerUnzipping.minimizeEdgeLength": True},
+         same={"layered.layerUnzipping.strategy": "ALTERNATING"}),
+    Case(L + "edgeLabels.sideSelection", "SMART_DOWN puts a label alone in its layer below its edge",
+         graph([node("a"), node("b")],
+               [edge("e", "a", "b", labels=[{"id": "l", "text": "x", "width": 20, "height": 10}])]),
+         check=checked(lambda g: find(g, "l")["y"] >= find(g, "e")["sections"][0]["startPoint"]["y"])),
+    Case(L + "considerModelOrder.groupModelOrder.cycleBreakingId",
+         "under ENFORCED MODEL_ORDER puts a node of group 1 last",
+         cycle_with_group(1), {"layered.cycleBreaking.strategy": "MODEL_ORDER",
+                               "layered.considerModelOrder.groupModelOrder.cbGroupOrderStrategy": "ENFORCED"},
+         check=checked(lambda g: left_to_right(g, "abc") == "bca")),
+    Case(L + "considerModelOrder.groupModelOrder.cycleBreakingId",
+         "under ENFORCED DFS_NODE_ORDER still starts a cycle at the first node listed",
+         cycle_with_group(1), {"layered.cycleBreaking.strategy": "DFS_NODE_ORDER",
+                               "layered.considerModelOrder.groupModelOrder.cbGroupOrderStrategy": "ENFORCED"},
+         same={"layered.cycleBreaking.strategy": "DFS_NODE_ORDER"}),
 ]
