@@ -5,6 +5,61 @@ from option_claims import PREFIX, Case, chain, edge, find, graph, node  # noqa: 
 L = PREFIX + "layered."
 
 
+def degree_ports(counts, side="EAST", **options):
+    """s (FIXED_SIDE) with ports x0, x1, ... on one side; port xi has counts[i] edges to nodes of its own."""
+    ports = [{"id": f"x{i}", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}
+             for i in range(len(counts))]
+    s = node("s", 60, 60, ports=ports, layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})
+    targets = [node(f"t{i}_{j}") for i, c in enumerate(counts) for j in range(c)]
+    edges = [edge(f"e{i}_{j}", f"x{i}", f"t{i}_{j}") for i, c in enumerate(counts) for j in range(c)]
+    return graph([s] + targets, edges, **options)
+
+
+def port_order(ident, key="y"):
+    return lambda g: [p["id"] for p in sorted(find(g, ident)["ports"], key=lambda p: p[key])]
+
+
+def self_loops(k, **node_options):
+    """n, between a and b, with k self-loops attached to the node itself."""
+    n = node("n", 60, 40, layoutOptions={PREFIX + key: value for key, value in node_options.items()})
+    return graph([node("a"), n, node("b")],
+                 [edge("x", "a", "n"), edge("y", "n", "b")] + [edge(f"l{i}", "n", "n") for i in range(k)])
+
+
+def loop_ends(laid_out, ident):
+    """The sides of node n at which the self-loop starts and ends."""
+    n = find(laid_out, "n")
+    section = find(laid_out, ident)["sections"][0]
+
+    def side(point):
+        if point["x"] == n["x"] + n["width"]:
+            return "EAST"
+        if point["x"] == n["x"]:
+            return "WEST"
+        return "NORTH" if point["y"] == n["y"] else "SOUTH"
+    return side(section["startPoint"]), side(section["endPoint"])
+
+
+def bends(laid_out, ident):
+    return len(find(laid_out, ident)["sections"][0].get("bendPoints", []))
+
+
+def shared_port_fan():
+    """s's one port p (fixed at the top of s) feeds t0 and t1, which lie lower, and t2, which lies
+    higher; z feeds t0 too."""
+    p = {"id": "p", "width": 0, "height": 0, "x": 30, "y": 0, "layoutOptions": {PREFIX + "port.side": "EAST"}}
+    s = node("s", ports=[p], layoutOptions={PREFIX + "portConstraints": "FIXED_POS"})
+    return graph([s, node("t0"), node("t1"), node("t2"), node("z")],
+                 [edge("e0", "p", "t0"), edge("e1", "p", "t1"), edge("e2", "p", "t2"), edge("z1", "z", "t0")])
+
+
+def promotion_graph():
+    return graph([node(f"n{i}") for i in range(6)],
+                 [edge(f"e{k}", f"n{a}", f"n{b}") for k, (a, b) in
+                  enumerate([(1, 4), (0, 4), (3, 4), (0, 1), (0, 4), (4, 5), (0, 2)])],
+                 separateConnectedComponents=False)
+
+
 def compound_with_port(routing=None, **inner):
     """A compound node whose content (a, b) is one connected graph wired to its port p, next to d."""
     options = {L + "compaction.connectedComponents": True, **{PREFIX + k: v for k, v in inner.items()}}
@@ -123,6 +178,53 @@ def first_layer(ident):
 
 
 CASES = [
+    # Second reading (r2-layered-a).
+    Case(L + "portSortingStrategy", "under crossing minimization NONE greedy switching still moves the sorted ports",
+         degree_ports([1, 2, 3]), {"layered.portSortingStrategy": "PORT_DEGREE",
+                                   "layered.crossingMinimization.strategy": "NONE"},
+         check=checked(lambda g: port_order("s")(g) != ["x2", "x1", "x0"])),
+    Case(L + "portSortingStrategy", "with greedy switching OFF too the ports stay sorted by degree",
+         degree_ports([1, 2, 3]), {"layered.portSortingStrategy": "PORT_DEGREE",
+                                   "layered.crossingMinimization.strategy": "NONE",
+                                   "layered.crossingMinimization.greedySwitch.type": "OFF"},
+         check=checked(lambda g: port_order("s")(g) == ["x2", "x1", "x0"])),
+    Case(L + "portSortingStrategy", "INPUT_ORDER reads right to left on the south side under RIGHT",
+         degree_ports([0, 0], side="SOUTH"), check=checked(lambda g: port_order("s", "x")(g) == ["x1", "x0"])),
+    Case(L + "layering.layerId", "the layer of an edge label is not counted",
+         graph([node("a"), node("b")],
+               [edge("e", "a", "b", labels=[{"id": "l", "text": "l", "width": 20, "height": 10}])]),
+         {"layered.generatePositionAndLayerIds": True},
+         check=checked(lambda g: option_of("b", "layered.layering.layerId")(g) == "1")),
+    Case(L + "layering.minWidth.upperBoundOnWidth", "a negative value keeps the narrowest trial: a layer per node",
+         graph([node(f"u{i}") for i in range(6)], separateConnectedComponents=False),
+         {"layered.layering.strategy": "MIN_WIDTH", "layered.layering.minWidth.upperBoundOnWidth": -1},
+         check=checked(lambda g: len({find(g, f"u{i}")["x"] for i in range(6)}) == 6)),
+    Case(L + "layering.nodePromotion.maxIterations", "100 lets DUMMYNODE_PERCENTAGE promote more than 0",
+         promotion_graph(), {"layered.layering.strategy": "LONGEST_PATH",
+                             "layered.layering.nodePromotion.strategy": "DUMMYNODE_PERCENTAGE",
+                             "layered.layering.nodePromotion.maxIterations": 100},
+         differs={"layered.layering.strategy": "LONGEST_PATH",
+                  "layered.layering.nodePromotion.strategy": "DUMMYNODE_PERCENTAGE"}),
+    Case(L + "layering.nodePromotion.maxIterations", "2147483647 wraps around and acts as 0",
+         promotion_graph(), {"layered.layering.strategy": "LONGEST_PATH",
+                             "layered.layering.nodePromotion.strategy": "DUMMYNODE_PERCENTAGE",
+                             "layered.layering.nodePromotion.maxIterations": 2147483647},
+         same={"layered.layering.strategy": "LONGEST_PATH",
+               "layered.layering.nodePromotion.strategy": "DUMMYNODE_PERCENTAGE"}),
+    Case(L + "nodePlacement.networkSimplex.nodeFlexibility", "a node without ports but with two edges grows",
+         graph([node("a", 30, 100), node("b", 30, 100),
+                node("c", layoutOptions={L + "nodePlacement.networkSimplex.nodeFlexibility": "NODE_SIZE"})],
+               [edge("e1", "a", "c"), edge("e2", "b", "c")]),
+         {"layered.nodePlacement.strategy": "NETWORK_SIMPLEX"}, check=checked(lambda g: find(g, "c")["height"] > 20)),
+    Case(L + "edgeRouting.selfLoopDistribution", "a FIXED_SIDE node ignores it: its loops run from east to west",
+         self_loops(4, portConstraints="FIXED_SIDE", **{"layered.edgeRouting.selfLoopDistribution": "EQUALLY"}),
+         check=checked(lambda g: all(loop_ends(g, f"l{i}") == ("EAST", "WEST") for i in range(4)))),
+    Case(L + "edgeRouting.splines.mode", "SLOPPY keeps the conservative shape of edges bending one way from a port",
+         shared_port_fan(), {"edgeRouting": "SPLINES"},
+         check=checked(lambda g: bends(g, "e0") > 2 and bends(g, "e1") > 2 and bends(g, "e2") == 2)),
+    Case(L + "spacing.edgeEdgeBetweenLayers", "NaN under POLYLINE acts as nodeNodeBetweenLayers",
+         spanning_edge(), {"edgeRouting": "POLYLINE", "layered.spacing.edgeEdgeBetweenLayers": "NaN"},
+         same={"edgeRouting": "POLYLINE", "layered.spacing.edgeEdgeBetweenLayers": 20}),
     # Defaults, ranges and values that change nothing.
     Case(L + "directionCongruency", "for UP, ROTATION draws as READING_DIRECTION",
          fan(), {"direction": "UP", "layered.directionCongruency": "ROTATION"},
