@@ -142,6 +142,17 @@ def _check_route_beside_port(laid_out):
     assert find(laid_out, "e")["sections"][0]["startPoint"]["x"] == a["x"] + a["width"]
 
 
+def _layer_id(laid_out, ident):
+    return find(laid_out, ident)["layoutOptions"][_P + "layered.layering.layerId"]
+
+
+def _check_zero_length(ident):
+    def check(laid_out):
+        section = find(laid_out, ident)["sections"][0]
+        assert section["startPoint"] == section["endPoint"] and not section.get("bendPoints")
+    return check
+
+
 GENERAL = [
     Case("org.vedidiz.ruv.algorithm", "a name that matches no algorithm fails on a node with children",
          chain(2), {"algorithm": "noSuchAlgorithm"},
@@ -308,6 +319,15 @@ GENERAL = [
          graph([node("a", ports=[{"id": "pp", "width": 4, "height": 4, "x": 7, "y": -2,
                                   "layoutOptions": {_P + "noLayout": True}}]), node("b")], [edge("e", "pp", "b")]),
          check=_check_route_beside_port),
+    Case("org.vedidiz.ruv.aspectRatio", "rectangle packing at 0 puts three children of 20 x 30 in one row",
+         _boxes(("a", 20, 30), ("b", 20, 30), ("c", 20, 30)), {"algorithm": "rectpacking", "aspectRatio": 0},
+         check=_expect(lambda l: len({c["y"] for c in l["children"]}), 1)),
+    Case("org.vedidiz.ruv.interactiveLayout", "a value on the root leaves the content of a compound node at -1",
+         _nested(cross=False), {"interactiveLayout": True, "hierarchyHandling": "INCLUDE_CHILDREN"},
+         check=_expect(lambda l: (_layer_id(l, "q1"), _layer_id(l, "z")), ("-1", "1"))),
+    Case("org.vedidiz.ruv.edgeRouting", "RidIv gives an edge given no section one of length 0",
+         graph([node("a", x=0, y=0), node("b", x=60, y=0)], [edge("e", "a", "b")]), {"algorithm": "ridiv"},
+         check=_check_zero_length("e")),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
@@ -413,6 +433,13 @@ def label_reach(laid_out):
 
 
 TIERS = graph([node(f"n{i}") for i in range(3)], [edge("e1", "n0", "n1"), edge("e2", "n0", "n2")])
+def far_port_start(laid_out):
+    """The start of edge e, less the top-left corner of the port pp on node a."""
+    a, pp = find(laid_out, "a"), find(laid_out, "pp")
+    start = find(laid_out, "e")["sections"][0]["startPoint"]
+    return start["x"] - (a["x"] + pp["x"]), start["y"] - (a["y"] + pp["y"])
+
+
 HEAD_LABELS = graph([node("a", x=0, y=0), node("b", x=100, y=0), node("c", x=50, y=80)],
                     [edge(f"e{i}", "a", t, labels=[{"id": f"l{i}", "text": "l", "width": 20, "height": 10,
                                                     "layoutOptions": {PREFIX + "edgeLabels.placement": "HEAD"}}])
@@ -623,6 +650,14 @@ SPACING_AND_PORTS = [
          check=lambda g: expect(box_of(g, "n0")[3] == 378)),
     Case("org.vedidiz.ruv.edge.thickness", "layered: edges passing a layer side by side keep it plus edgeEdge apart",
          thick_edges(10), check=lambda g: expect(bends(g, "e3")[1][1] - bends(g, "e2")[1][1] == 20)),
+    Case("org.vedidiz.ruv.port.anchor", "random ends an edge on its port's box, ignoring the anchor",
+         # pp stands 10 above a, b ends up below and to the left: the edge starts at pp's lower left
+         # corner, not at a's border.
+         graph([node("a", 40, 40, ports=[{"id": "pp", "width": 6, "height": 6, "x": 17, "y": -16,
+                                          "layoutOptions": {PREFIX + "port.side": "NORTH",
+                                                            PREFIX + "port.anchor": "(0, 0)"}}]),
+                node("b", 40, 20)], [edge("e", "pp", "b")]),
+         {"algorithm": "random"}, check=lambda g: expect(far_port_start(g) == (0, 6))),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS

@@ -22,6 +22,11 @@ def _on(element, **options):
     return element
 
 
+def _one_point(laid_out):
+    centres = {(c["x"] + c["width"] / 2, c["y"] + c["height"] / 2) for c in laid_out["children"]}
+    assert len(centres) == 1, centres
+
+
 def _centre_distance(laid_out, a, b):
     p, q = find(laid_out, a), find(laid_out, b)
     return math.hypot(p["x"] + p["width"] / 2 - q["x"] - q["width"] / 2,
@@ -324,4 +329,8 @@ CASES = [
          graph([node("n0"), node("n1", 300, 300), node("a"), node("b")],
                [edge("e1", "n0", "n1"), edge("x", "n1", "a"), edge("y", "n1", "b")], algorithm="radial"),
          check=_far_side_of_root),
+    Case(_FORCE + "temperature", "infinity under stress puts the nodes of a component on one point",
+         chain(4, algorithm="stress"), {"force.temperature": "Infinity"}, check=_one_point),
+    Case(_FORCE + "repulsion", "NaN under stress puts the nodes of a component on one point",
+         chain(4, algorithm="stress", **{"force.model": "EADES"}), {"force.repulsion": "NaN"}, check=_one_point),
 ]

@@ -427,4 +427,9 @@ CASES = [
          cycle_with_group(1), {"layered.cycleBreaking.strategy": "DFS_NODE_ORDER",
                                "layered.considerModelOrder.groupModelOrder.cbGroupOrderStrategy": "ENFORCED"},
          same={"layered.cycleBreaking.strategy": "DFS_NODE_ORDER"}),
+    Case(L + "priority.shortness", "balancing moves a node with one edge in and one out off its weighted edge",
+         graph([node(i) for i in "abcdx"],
+               [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("cd", "c", "d"),
+                edge("ax", "a", "x", layoutOptions={L + "priority.shortness": 10}), edge("xd", "x", "d")]),
+         check=checked(lambda g: find(g, "x")["x"] == find(g, "c")["x"])),
 ]
