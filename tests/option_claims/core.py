@@ -153,6 +153,52 @@ def _check_zero_length(ident):
     return check
 
 
+def _given_section(ident):
+    """A check that edge `ident` kept the section (1, 2) -> (3, 4) it was given."""
+    def check(laid_out):
+        section = find(laid_out, ident)["sections"][0]
+        assert (section["startPoint"], section["endPoint"]) == ({"x": 1.0, "y": 2.0}, {"x": 3.0, "y": 4.0})
+    return check
+
+
+def _grown_free_ported():
+    """A nested node p (30 x 20, laid out by the layered algorithm, port constraints unset) with a
+    port pn on its NORTH side at (6, -4), on a root laid out by the fixed algorithm."""
+    port = {"id": "pn", "width": 4, "height": 4, "x": 6, "y": -4, "layoutOptions": {_P + "port.side": "NORTH"}}
+    p = {"id": "p", "width": 30, "height": 20, "ports": [port],
+         "children": [node("q1"), node("q2"), node("q3")], "edges": [edge("ei", "q1", "q2"), edge("ej", "q1", "q3")]}
+    return graph([p], algorithm="fixed")
+
+
+def _check_north_port_scaled(laid_out):
+    # p grows from 20 to 84 high; the north port keeps its x and has its y scaled, so it floats above.
+    assert find(laid_out, "p")["height"] == 84.0
+    x, y = _xy(laid_out, "pn")
+    assert x == 6.0 and abs(y - -4.0 * 84.0 / 20.0) < 1e-9
+
+
+def _prioritized(**options):
+    """A stress graph with given positions, a node priority and an edge priority of 0."""
+    return graph([node("a", x=0, y=0, layoutOptions={_P + "priority": 5}), node("b", x=10, y=30), node("c", x=20, y=0),
+                  node("d", x=30, y=30)],
+                 [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("cd", "c", "d", layoutOptions={_P + "priority": 0})],
+                 algorithm="stress", **options)
+
+
+def _check_as_without_priorities(laid_out):
+    from option_claims import lay_out
+    plain = _prioritized(interactive=True)
+    for element in plain["children"] + plain["edges"]:
+        element.pop("layoutOptions", None)
+    other = lay_out(plain)
+    assert [_xy(laid_out, i) for i in "abcd"] == [_xy(other, i) for i in "abcd"]
+
+
+def _check_first_comment_below(laid_out):
+    a_top = _xy(laid_out, "a")[1]
+    assert _xy(laid_out, "c0")[1] > a_top + 30.0 > a_top > _xy(laid_out, "c1")[1] + 10.0
+
+
 GENERAL = [
     Case("org.vedidiz.ruv.algorithm", "a name that matches no algorithm fails on a node with children",
          chain(2), {"algorithm": "noSuchAlgorithm"},
@@ -328,6 +374,48 @@ GENERAL = [
     Case("org.vedidiz.ruv.edgeRouting", "RidIv gives an edge given no section one of length 0",
          graph([node("a", x=0, y=0), node("b", x=60, y=0)], [edge("e", "a", "b")]), {"algorithm": "ridiv"},
          check=_check_zero_length("e")),
+    Case("org.vedidiz.ruv.algorithm", "box keeps the sections an edge is given, unchanged",
+         graph([node("a"), node("b")], [edge("e", "a", "b", sections=[{"id": "s0", "startPoint": {"x": 1, "y": 2},
+                                                                        "endPoint": {"x": 3, "y": 4}}])]),
+         {"algorithm": "box"}, check=_given_section("e")),
+    Case("org.vedidiz.ruv.resolvedAlgorithm", "not written on a node marked noLayout",
+         graph([{"id": "p", "layoutOptions": {_P + "noLayout": True}, "children": [node("q")]}, node("z")]),
+         check=_expect(lambda l: find(l, "p").get("layoutOptions", {}).get(_P + "resolvedAlgorithm"), None)),
+    Case("org.vedidiz.ruv.aspectRatio", "rectangle packing takes -Infinity as 0",
+         _boxes(*[(f"r{i}", 20 + 7 * i, 15 + 5 * (i % 3)) for i in range(6)]),
+         {"algorithm": "rectpacking", "aspectRatio": "-Infinity"}, same={"algorithm": "rectpacking", "aspectRatio": 0}),
+    Case("org.vedidiz.ruv.aspectRatio", "random replaces a ratio beyond the 32-bit floats by its default",
+         _triangle(), {"algorithm": "random", "aspectRatio": 1e300}, same={"algorithm": "random"}),
+    Case("org.vedidiz.ruv.padding", "under the fixed algorithm a NaN side gives a size of 0",
+         graph([node("a", x=0, y=0)]), {"algorithm": "fixed", "padding": "[top=5,left=NaN,bottom=5,right=5]"},
+         check=_expect(lambda l: (l["width"], l["height"]), (0.0, 30.0))),
+    Case("org.vedidiz.ruv.omitNodeMicroLayout", "box resizes a child by its size constraints all the same",
+         graph([node("a", 60, 40, layoutOptions={_P + "nodeSize.constraints": "[PORTS]"},
+                     ports=[{"id": "pn", "width": 4, "height": 4, "layoutOptions": {_P + "port.side": "NORTH"}}])]),
+         {"algorithm": "box", "omitNodeMicroLayout": True},
+         check=_expect(lambda l: (find(l, "a")["width"], find(l, "a")["height"]), (8.0, 2.0))),
+    Case("org.vedidiz.ruv.portConstraints", "unset, the layered algorithm moves a north port of the node it grew as a west one",
+         _grown_free_ported(), check=_check_north_port_scaled),
+    Case("org.vedidiz.ruv.priority", "stress with interactive reads no node or edge priority",
+         _prioritized(), {"interactive": True}, check=_check_as_without_priorities),
+    Case("org.vedidiz.ruv.junctionPoints", "force keeps a value given in the input as it is",
+         graph([node("a"), node("b")], [edge("e", "a", "b", layoutOptions={_P + "junctionPoints": "(1, 2, 3, 4)"})]),
+         {"algorithm": "force"},
+         check=_expect(lambda l: find(l, "e")["junctionPoints"], [{"x": 1.0, "y": 2.0}, {"x": 3.0, "y": 4.0}])),
+    Case("org.vedidiz.ruv.commentBox", "labels count where the input puts them, not where their placement does",
+         {**_commented(2), "children": [node("a", 40, 30, labels=[{"id": "la", "text": "A", "width": 10, "height": 6}],
+                                             layoutOptions={_P + "nodeLabels.placement": "[INSIDE, V_BOTTOM, H_LEFT]"})]
+          + _commented(2)["children"][1:]},
+         check=_check_first_comment_below),
+    Case("org.vedidiz.ruv.scaleFactor", "the radial algorithm fails on NaN",
+         graph([node("a", layoutOptions={_P + "scaleFactor": "NaN"}), node("b")], [edge("e", "a", "b")]),
+         {"algorithm": "radial"}, error="The radial layout does not fit into finite coordinates."),
+    Case("org.vedidiz.ruv.topdownLayout", "a nested node laid out in one run with its parent ignores it",
+         _nested({_P + "topdownLayout": True}, cross=False), {"hierarchyHandling": "INCLUDE_CHILDREN"},
+         check=_expect(lambda l: _xy(l, "q1"), (12.0, 12.0))),
+    Case("org.vedidiz.ruv.hierarchyHandling", "INCLUDE_CHILDREN is written back on the leaves of the run",
+         _nested(cross=False), {"hierarchyHandling": "INCLUDE_CHILDREN"},
+         check=_expect(lambda l: find(l, "z")["layoutOptions"].get(_P + "hierarchyHandling"), "INCLUDE_CHILDREN")),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
