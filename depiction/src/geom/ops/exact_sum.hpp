@@ -17,6 +17,9 @@
 
 namespace morvik::geom::ops::exact_sum {
 
+// A signed 256-bit integer, two's complement, lowest word first.
+using Int256 = std::array<std::uint64_t, 4>;
+
 // Bits from 2^-2148 up, in 64-bit words: room for every product of doubles (the lowest bit at
 // 2^-2148 or above, the highest below 2^2048) and 64 bits more for carries.
 inline constexpr std::size_t WIDE_LIMBS = 68;
@@ -43,19 +46,18 @@ public:
 private:
     using Limbs = std::array<std::uint64_t, WIDE_LIMBS>;
 
-    void add_wide(__int128 v, int exponent);
+    void add_words(const Int256& v, int exponent);
+    void add_wide(const Int256& v, int exponent);
     // Adds (or subtracts) m * 2^(position + MIN_EXPONENT) to the wide sum, whose words from
     // position / 64 to 2 above count.
     void accumulate(bool negative, unsigned __int128 m, int position);
     // Makes words [first, end) of the wide sum count, zeroing those not counted yet.
     void cover(std::size_t first, std::size_t end);
-    // The ways of add_twice_area, from the fastest: false when the ring does not suit.
-    bool twice_area_on_common_step(std::span<const Point> ring);
-    bool twice_area_on_finest_step(std::span<const Point> ring, int low, int high);
-    void add_products(std::span<const Point> ring, int low, int high);
+    // What add_twice_area's faster ways do not take, product by product in the wide sum.
+    void add_products(std::span<const Point> ring);
 
     // The sum while it fits: small_ * 2^small_exponent_.
-    __int128 small_ = 0;
+    Int256 small_{};
     int small_exponent_ = 0;
     // Once it outgrew small_ (which is then unused): positive_ - negative_, whose words below
     // first_ and from end_ on are 0 (and not written yet).
