@@ -48,25 +48,25 @@ bool decode(double v, Decoded& out) {
     return true;
 }
 
-// Bits [start, start + count) of the number held in the limbs, count <= 64.
-std::uint64_t bits_at(std::span<const std::uint64_t> limbs, long start, int count) {
-    const auto i = static_cast<std::size_t>(start / 64);
-    const int s = static_cast<int>(start % 64);
-    if (i >= limbs.size()) return 0;
-    std::uint64_t word = limbs[i] >> s;
-    if (s != 0 && i + 1 < limbs.size()) word |= limbs[i + 1] << (64 - s);
-    return count == 64 ? word : word & ((std::uint64_t{1} << count) - 1);
+// m * 2^e for m <= 2^53 and e >= -1074 (a double unless it overflows, which gives an infinity).
+double scaled(std::uint64_t m, long e) {
+    if (e > 1023) return m == 0 ? 0.0 : std::numeric_limits<double>::infinity();
+    const double power = e >= -1022 ? std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52)
+                                    : std::bit_cast<double>(std::uint64_t{1} << (e + 1074));
+    return static_cast<double>(m) * power;
 }
 
-// True when a bit below `count` is set.
-bool any_below(std::span<const std::uint64_t> limbs, long count) {
-    const auto whole = static_cast<std::size_t>(count / 64);
-    for (std::size_t i = 0; i < whole && i < limbs.size(); ++i) {
-        if (limbs[i] != 0) return true;
-    }
-    const int rest = static_cast<int>(count % 64);
-    return rest != 0 && whole < limbs.size() &&
-           (limbs[whole] & ((std::uint64_t{1} << rest) - 1)) != 0;
+// word * 2^(top - 63) (bit 63 of word set), plus less than 2^(top - 63) when `sticky`, rounded
+// to the nearest double, ties to even.
+double round_top(std::uint64_t word, bool sticky, long top) {
+    // The exponent of the result's last bit: 53 bits, fewer below the normal range.
+    const long last = std::max(top - 52, -1074L);
+    const long dropped = last - (top - 63);  // 11 in the normal range
+    if (dropped > 64) return 0.0;          // below half the smallest double
+    const std::uint64_t mantissa = dropped == 64 ? 0 : word >> dropped;
+    const bool half = ((word >> (dropped - 1)) & 1) != 0;
+    const bool below = sticky || (word & ((std::uint64_t{1} << (dropped - 1)) - 1)) != 0;
+    return scaled(mantissa + (half && (below || (mantissa & 1) != 0) ? 1 : 0), last);
 }
 
 // m * 2^exponent (m held in the limbs, lowest first) rounded to the nearest double, ties to even.
@@ -74,23 +74,16 @@ double round_magnitude(std::span<const std::uint64_t> limbs, long exponent) {
     std::size_t top = limbs.size();
     while (top > 0 && limbs[top - 1] == 0) --top;
     if (top == 0) return 0.0;
-    const long length =
-        static_cast<long>(top - 1) * 64 + static_cast<long>(std::bit_width(limbs[top - 1]));
-    const long highest = exponent + length - 1;
-    // The exponent of the result's last bit: 53 bits, fewer below the normal range.
-    const long last = std::max(highest - 52, -1074L);
-    const long dropped = last - exponent;
-    std::uint64_t mantissa = 0;
-    if (dropped <= 0) {
-        // At most 53 bits, all in the first limb: exact.
-        mantissa = limbs[0] << -dropped;
-    } else {
-        mantissa = bits_at(limbs, dropped, 53);
-        const bool half = bits_at(limbs, dropped - 1, 1) != 0;
-        if (half && (any_below(limbs, dropped - 1) || (mantissa & 1) != 0)) ++mantissa;
+    // The top 64 bits, from the highest set one, and whether any bit below them is set.
+    const int lead = std::countl_zero(limbs[top - 1]);
+    std::uint64_t word = limbs[top - 1] << lead;
+    bool sticky = false;
+    if (top >= 2) {
+        if (lead != 0) word |= limbs[top - 2] >> (64 - lead);
+        sticky = (limbs[top - 2] << lead) != 0;
+        for (std::size_t i = 0; i + 2 < top; ++i) sticky = sticky || limbs[i] != 0;
     }
-    // mantissa <= 2^53 and last >= -1074: exact unless it overflows, which gives an infinity.
-    return std::ldexp(static_cast<double>(mantissa), static_cast<int>(std::min(last, 2000L)));
+    return round_top(word, sticky, exponent + static_cast<long>(top) * 64 - 1 - lead);
 }
 
 bool is_zero(const Int256& v) { return (v[0] | v[1] | v[2] | v[3]) == 0; }
