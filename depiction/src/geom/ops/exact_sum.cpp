@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 #include <string>
-#include <utility>
 
 #include "fail.hpp"
 
@@ -51,8 +49,8 @@ bool decode(double v, Decoded& out) {
 // m * 2^e for m <= 2^53 and e >= -1074 (a double unless it overflows, which gives an infinity).
 double scaled(std::uint64_t m, long e) {
     if (e > 1023) return m == 0 ? 0.0 : std::numeric_limits<double>::infinity();
-    const double power = e >= -1022 ? std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52)
-                                    : std::bit_cast<double>(std::uint64_t{1} << (e + 1074));
+    const auto power = std::bit_cast<double>(e >= -1022 ? static_cast<std::uint64_t>(e + 1023) << 52
+                                                        : std::uint64_t{1} << (e + 1074));
     return static_cast<double>(m) * power;
 }
 
@@ -109,14 +107,17 @@ Int256 magnitude_of(const Int256& v) {
     return m;
 }
 
-// a += b, false (a unchanged) when the sum does not fit.
+// a += b, false (a unchanged) when the sum does not fit. (Inlined, as shift_left, so that the
+// words stay in registers.)
 [[gnu::always_inline]] inline bool add_to(Int256& a, const Int256& b) {
-    const auto low = static_cast<unsigned __int128>(a[0]) + b[0];
-    const auto mid = static_cast<unsigned __int128>(a[1]) + b[1] + static_cast<std::uint64_t>(low >> 64);
-    const auto upper = static_cast<unsigned __int128>(a[2]) + b[2] + static_cast<std::uint64_t>(mid >> 64);
-    const std::uint64_t top = a[3] + b[3] + static_cast<std::uint64_t>(upper >> 64);
-    if (is_negative(a) == is_negative(b) && (top >> 63) != (a[3] >> 63)) return false;
-    a = {static_cast<std::uint64_t>(low), static_cast<std::uint64_t>(mid), static_cast<std::uint64_t>(upper), top};
+    using Wide = unsigned __int128;
+    const Wide w0 = Wide{a[0]} + b[0];
+    const Wide w1 = Wide{a[1]} + b[1] + static_cast<std::uint64_t>(w0 >> 64);
+    const Wide w2 = Wide{a[2]} + b[2] + static_cast<std::uint64_t>(w1 >> 64);
+    const std::uint64_t w3 = a[3] + b[3] + static_cast<std::uint64_t>(w2 >> 64);
+    if (is_negative(a) == is_negative(b) && (w3 >> 63) != (a[3] >> 63)) return false;
+    a = {static_cast<std::uint64_t>(w0), static_cast<std::uint64_t>(w1),
+         static_cast<std::uint64_t>(w2), w3};
     return true;
 }
 
@@ -148,37 +149,38 @@ struct Total {
     }
     if (shift == 0) return true;
     // The top shift + 1 bits must be copies of the sign bit.
-    if (static_cast<std::int64_t>(v[3]) >> (63 - shift) != static_cast<std::int64_t>(sign)) return false;
+    if ((static_cast<std::int64_t>(v[3]) >> (63 - shift)) != static_cast<std::int64_t>(sign)) {
+        return false;
+    }
     const int back = 64 - shift;
     v = {v[0] << shift, (v[1] << shift) | (v[0] >> back), (v[2] << shift) | (v[1] >> back),
          (v[3] << shift) | (v[2] >> back)};
     return true;
 }
 
-// A point's two coordinates, for the vector unit, and their bits.
+// The two coordinates of a point on the vector unit, and their bits.
 using Pair = double __attribute__((vector_size(16)));
 using PairBits = std::uint64_t __attribute__((vector_size(16)));
 
-// Bits below the step that twice_area_on_steps keeps with FINE: each coordinate is
-// h + l 2^-FINE_BITS on its step.
+// The bits below its step that twice_area_on_steps<true> keeps of each coordinate.
 constexpr int FINE_BITS = 60;
-// Points whose terms twice_area_on_steps sums in 128 bits before they go into a Total (each term
-// is below 2^121), and after which it stops when a coordinate had bits below the steps.
+// Points whose terms twice_area_on_steps sums in 128 bits before a Total takes them (each term
+// is below 2^120), and after which it stops when a coordinate has bits below its steps.
 constexpr std::size_t RUN = 8;
 
 // Or-ed into `rest`: 0 when both of v are integers.
 void check_integers(Pair v, PairBits& rest) {
-    // min(|v|, 2^52) (all doubles from 2^52 up are integers), to which adding 2^52 drops any
-    // fraction.
+    // min(|v|, 2^52) (every double from 2^52 up is an integer), from which adding 2^52 drops any
+    // fraction; the difference is +0.0 for an integer.
     const Pair limit = {0x1p52, 0x1p52};
     const PairBits magnitude = std::bit_cast<PairBits>(v) & MAGNITUDE_BITS;
     const auto below = std::bit_cast<PairBits>(std::bit_cast<Pair>(magnitude) < limit);
-    const auto clamped = std::bit_cast<Pair>((below & magnitude) | (~below & std::bit_cast<PairBits>(limit)));
-    // +0.0 for an integer.
+    const auto clamped =
+        std::bit_cast<Pair>((below & magnitude) | (~below & std::bit_cast<PairBits>(limit)));
     rest |= std::bit_cast<PairBits>(((clamped + limit) - limit) - clamped);
 }
 
-// A point on the ring's step: h parts, and with FINE the l parts.
+// A point on its ring's step: x, y as h + l 2^-FINE_BITS (l = 0 without FINE).
 struct Split {
     std::int64_t x = 0;
     std::int64_t y = 0;
@@ -186,9 +188,9 @@ struct Split {
     std::int64_t fine_y = 0;
 };
 
-// The point times `scale` (exact), below 2^53 (2^51 with FINE) in magnitude. Without FINE the h
-// parts are its integer parts; with FINE the nearest integers and the l parts the rest times
-// 2^FINE_BITS. What this drops is or-ed into `rest`.
+// The point times `scale` (exact), each coordinate below 2^53 in magnitude (2^51 with FINE):
+// without FINE its integer part, with FINE the nearest integer and the rest times 2^FINE_BITS,
+// truncated. What the truncations drop is or-ed into `rest`.
 template <bool FINE>
 Split split(const Point& point, Pair scale, PairBits& rest) {
     const Pair s = Pair{point.x, point.y} * scale;
@@ -198,17 +200,17 @@ Split split(const Point& point, Pair scale, PairBits& rest) {
         out.y = static_cast<std::int64_t>(s[1]);
         check_integers(s, rest);
     } else {
-        // Adding 1.5 * 2^52, whose last bit is 1, rounds to an integer, which the low bits of the
-        // sum hold as an integer of their own.
+        // Adding 1.5 * 2^52 rounds to an integer (the sum's last bit is worth 1), which the
+        // sum's bits hold offset by those of 1.5 * 2^52 (its neighbours have neighbouring bits).
         const Pair rounder = {0x1.8p52, 0x1.8p52};
         const Pair t = s + rounder;
         const PairBits whole = std::bit_cast<PairBits>(t) - std::bit_cast<PairBits>(rounder);
-        out.x = whole[0];
-        out.y = whole[1];
-        // Exact: the rest below one half, then scaled below 2^59.
-        constexpr double FINE_SCALE = 0x1p60;
-        static_assert(FINE_SCALE == static_cast<double>(std::uint64_t{1} << FINE_BITS));
-        const Pair fine = (s - (t - rounder)) * FINE_SCALE;
+        out.x = static_cast<std::int64_t>(whole[0]);
+        out.y = static_cast<std::int64_t>(whole[1]);
+        // Exact: the rest, at most one half, then scaled to at most 2^59.
+        const Pair fine_scale = {0x1p60, 0x1p60};
+        static_assert(FINE_BITS == 60);
+        const Pair fine = (s - (t - rounder)) * fine_scale;
         out.fine_x = static_cast<std::int64_t>(fine[0]);
         out.fine_y = static_cast<std::int64_t>(fine[1]);
         check_integers(fine, rest);
@@ -216,21 +218,24 @@ Split split(const Point& point, Pair scale, PairBits& rest) {
     return out;
 }
 
-// The shoelace sum of a ring whose coordinates are below 2^high in magnitude, on integers: the
-// coordinates on the step 2^step below 2^53 there (step = high - 53), or with FINE on the step
-// 2^step below 2^51 (step = high - 51) and the bits down to 2^-FINE_BITS below it, each coordinate
-// h + l 2^-FINE_BITS on the step. The sum, regrouped as Σ y(i) (x(i-1) - x(i+1)) (one product per
-// point), is then the sum of products of h parts (below 2^107), of h by l parts (below 2^112,
-// 2^FINE_BITS finer) and of l parts (below 2^119, 2^(2 FINE_BITS) finer), each summed exactly.
-// The sum is value * 2^exponent; false when a coordinate has bits below those, or the steps do not
-// suit (scaling by 2^-step must be exact, the products' last bits at 2^MIN_EXPONENT or above).
+// The shoelace sum of a ring whose coordinates are below 2^high in magnitude, on integers. The
+// coordinates are taken on the step 2^step where they are below 2^53 (step = high - 53), or with
+// FINE below 2^51 (step = high - 51) and with the bits down to 2^-FINE_BITS below the step. The
+// sum, regrouped by edges as Σ (x(i-1) - x(i)) (y(i-1) + y(i)) (one product per edge), is then a
+// sum of products of h parts (each below 2^108; 2^104 with FINE), of h by l parts (below 2^113)
+// and of l parts (below 2^120), each summed exactly on its own step. The sum is value *
+// 2^exponent; false when a coordinate has bits below those, or the step does not suit (scaling
+// by 2^-step must be exact, the products' last bits at 2^MIN_EXPONENT or above).
 template <bool FINE>
 bool twice_area_on_steps(std::span<const Point> ring, int high, Int256& value, int& exponent) {
     const int step = high - (FINE ? 51 : 53);
-    if (step > 0 || 2 * (step - (FINE ? FINE_BITS : 0)) < MIN_EXPONENT || step < -1022) return false;
+    const int finest = step - (FINE ? FINE_BITS : 0);
+    if (step > 0 || step < -1022 || 2 * finest < MIN_EXPONENT) return false;
     const double factor = std::bit_cast<double>(static_cast<std::uint64_t>(1023 - step) << 52);
     const Pair scale = {factor, factor};
-    const auto product = [](std::int64_t a, std::int64_t b) { return static_cast<__int128>(a) * b; };
+    const auto product = [](std::int64_t a, std::int64_t b) {
+        return static_cast<__int128>(a) * b;
+    };
     const std::size_t n = ring.size();
     Total coarse;
     Total mixed;
@@ -262,17 +267,14 @@ bool twice_area_on_steps(std::span<const Point> ring, int high, Int256& value, i
         }
     }
     value = coarse.words();
-    exponent = 2 * step;
-    if constexpr (!FINE) {
-        return true;
-    } else {
-        // value 2^(2 FINE_BITS) + mixed 2^FINE_BITS + fine (which fits unless the ring has some
-        // 2^30 points or more).
-        Int256 shifted = mixed.words();
-        exponent -= 2 * FINE_BITS;
-        return shift_left(value, FINE_BITS) && add_to(value, shifted) && shift_left(value, FINE_BITS) &&
-               add_to(value, fine.words());
+    exponent = 2 * finest;
+    if constexpr (FINE) {
+        // (coarse 2^FINE_BITS + mixed) 2^FINE_BITS + fine, which fits 256 bits for rings of
+        // fewer than 2^30 points.
+        return shift_left(value, FINE_BITS) && add_to(value, mixed.words()) &&
+               shift_left(value, FINE_BITS) && add_to(value, fine.words());
     }
+    return true;
 }
 
 }  // namespace
@@ -399,7 +401,8 @@ void Sum::add_twice_area(std::span<const Point> ring) {
     // and NaNs above them; halved, they are the bits of finite doubles of the same order.
     Pair halves = {0.0, 0.0};
     for (const Point& p : ring) {
-        const auto half = std::bit_cast<Pair>((std::bit_cast<PairBits>(Pair{p.x, p.y}) & MAGNITUDE_BITS) >> 1);
+        const PairBits magnitude = std::bit_cast<PairBits>(Pair{p.x, p.y}) & MAGNITUDE_BITS;
+        const auto half = std::bit_cast<Pair>(magnitude >> 1);
         halves = halves < half ? half : halves;
     }
     const auto bits = std::bit_cast<PairBits>(halves);
