@@ -3,10 +3,9 @@
 //
 // A double is an integer times a power of two, so is a product of two, and so is a sum of
 // products once its terms share the smallest power: the sum is kept as such an integer. It fits
-// 256 bits while the terms span few binary orders (a ring's area takes 256 bits while its
-// coordinates span up to 111, as a thin ring round the origin does, and rings of one size share
-// them); beyond that it goes on in a long fixed-point accumulator that holds every product of
-// doubles exactly.
+// 256 bits while the terms span few binary orders (a ring's sum does while its coordinates span
+// up to 111, as those of a thin ring round the origin do); beyond that it goes on in a long
+// fixed-point accumulator that holds every product of doubles exactly.
 #pragma once
 
 #include <array>
@@ -47,7 +46,7 @@ public:
 private:
     using Limbs = std::array<std::uint64_t, WIDE_LIMBS>;
 
-    // Add v * 2^exponent to the sum, or to the wide sum.
+    // Adds v * 2^exponent to the sum, or to the wide sum.
     void add_words(const Int256& v, int exponent);
     void add_wide(const Int256& v, int exponent);
     // Adds (or subtracts) m * 2^(position + MIN_EXPONENT) to the wide sum, whose words from
