@@ -165,7 +165,8 @@ using PairBits = std::uint64_t __attribute__((vector_size(16)));
 // The bits below its step that twice_area_on_steps<true> keeps of each coordinate.
 constexpr int FINE_BITS = 60;
 // Points whose terms twice_area_on_steps sums in 128 bits before a Total takes them (each term
-// is below 2^120), and after which it stops when a coordinate has bits below its steps.
+// is at most 2^120 in magnitude), and after which it stops when a coordinate has bits below its
+// steps.
 constexpr std::size_t RUN = 8;
 
 // Or-ed into `rest`: 0 when both of v are integers.
@@ -200,8 +201,9 @@ Split split(const Point& point, Pair scale, PairBits& rest) {
         out.y = static_cast<std::int64_t>(s[1]);
         check_integers(s, rest);
     } else {
-        // Adding 1.5 * 2^52 rounds to an integer (the sum's last bit is worth 1), which the
-        // sum's bits hold offset by those of 1.5 * 2^52 (its neighbours have neighbouring bits).
+        // Adding 1.5 * 2^52 rounds to an integer (the sum lies in [2^52, 2^53], where the doubles
+        // are the integers), and the sum's bits less those of 1.5 * 2^52 are that integer
+        // (consecutive doubles have consecutive bits).
         const Pair rounder = {0x1.8p52, 0x1.8p52};
         const Pair t = s + rounder;
         const PairBits whole = std::bit_cast<PairBits>(t) - std::bit_cast<PairBits>(rounder);
@@ -222,8 +224,8 @@ Split split(const Point& point, Pair scale, PairBits& rest) {
 // coordinates are taken on the step 2^step where they are below 2^53 (step = high - 53), or with
 // FINE below 2^51 (step = high - 51) and with the bits down to 2^-FINE_BITS below the step. The
 // sum, regrouped by edges as Σ (x(i-1) - x(i)) (y(i-1) + y(i)) (one product per edge), is then a
-// sum of products of h parts (each below 2^108; 2^104 with FINE), of h by l parts (below 2^113)
-// and of l parts (below 2^120), each summed exactly on its own step. The sum is value *
+// sum of products of h parts (each below 2^108; at most 2^104 with FINE), of h by l parts (at
+// most 2^113) and of l parts (at most 2^120), each summed exactly on its own step. The sum is value *
 // 2^exponent; false when a coordinate has bits below those, or the step does not suit (scaling
 // by 2^-step must be exact, the products' last bits at 2^MIN_EXPONENT or above).
 template <bool FINE>
