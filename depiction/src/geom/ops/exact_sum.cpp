@@ -223,11 +223,11 @@ Split split(const Point& point, Pair scale, PairBits& rest) {
 // The shoelace sum of a ring whose coordinates are below 2^high in magnitude, on integers. The
 // coordinates are taken on the step 2^step where they are below 2^53 (step = high - 53), or with
 // FINE below 2^51 (step = high - 51) and with the bits down to 2^-FINE_BITS below the step. The
-// sum, regrouped by edges as Σ (x(i-1) - x(i)) (y(i-1) + y(i)) (one product per edge), is then a
-// sum of products of h parts (each below 2^108; at most 2^104 with FINE), of h by l parts (at
-// most 2^113) and of l parts (at most 2^120), each summed exactly on its own step. The sum is value *
-// 2^exponent; false when a coordinate has bits below those, or the step does not suit (scaling
-// by 2^-step must be exact, the products' last bits at 2^MIN_EXPONENT or above).
+// sum, regrouped by edges as Σ (x(i-1) - x(i)) (y(i-1) + y(i)) (one product per edge), is then
+// a sum of products of h parts (each below 2^108; at most 2^104 with FINE), of h by l parts (at
+// most 2^113) and of l parts (at most 2^120), each summed exactly on its own step. The sum is
+// value * 2^exponent; false when a coordinate has bits below those, or the step does not suit
+// (scaling by 2^-step must be exact, the products' last bits at 2^MIN_EXPONENT or above).
 template <bool FINE>
 bool twice_area_on_steps(std::span<const Point> ring, int high, Int256& value, int& exponent) {
     const int step = high - (FINE ? 51 : 53);
