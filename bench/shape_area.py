@@ -2,8 +2,8 @@
 old one (for example the module before the area was exact), each run in its own process on the
 same shapes.
 
-    PYTHONPATH=build/python python3 bench/shape_area.py                   # this build's figures
-    python3 bench/shape_area.py --old /work/ref/python --new build/python  # both, and the ratio
+    PYTHONPATH=build/python python3 bench/shape_area.py                       # this build's figures
+    python3 bench/shape_area.py --old /path/to/old/python --new build/python  # both, and the ratio
 
 Workloads: a 12-gon, a 64-gon, a glyph-sized ring with a hole, a thin annulus, text outlines
 from the embedded fonts, a union of 2,000 disks (large rings), and the same shapes moved far

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 #include <string>
-#include <utility>
 
 #include "fail.hpp"
 
@@ -18,8 +16,7 @@ namespace {
 constexpr std::uint64_t FRACTION_BITS = (std::uint64_t{1} << 52) - 1;
 constexpr std::uint64_t HIDDEN_BIT = std::uint64_t{1} << 52;
 constexpr unsigned NOT_FINITE = 0x7ff;
-constexpr std::uint64_t EXPONENT_BITS = std::uint64_t{0x7ff} << 52;
-constexpr std::uint64_t EXPONENT_ONE = std::uint64_t{1} << 52;
+constexpr std::uint64_t MAGNITUDE_BITS = ~(std::uint64_t{1} << 63);
 
 // The exponents of the lowest mantissa bit of a product of doubles: from 2 * -1074 to 2 * 971.
 constexpr int MIN_EXPONENT = -2148;
@@ -28,9 +25,6 @@ constexpr int MAX_EXPONENT = 1942;
 // (no sum has 2^64 terms).
 constexpr std::size_t LIMBS = WIDE_LIMBS;
 static_assert(LIMBS * 64 >= (MAX_EXPONENT - MIN_EXPONENT) + 128 + 64);
-// Points of one ring summed in one 128-bit total on the common step (see
-// twice_area_on_common_step): each term is below 2^109 in magnitude.
-constexpr std::size_t CHUNK = std::size_t{1} << 17;
 
 using Limbs = std::array<std::uint64_t, LIMBS>;
 
@@ -52,25 +46,25 @@ bool decode(double v, Decoded& out) {
     return true;
 }
 
-// Bits [start, start + count) of the number held in the limbs, count <= 64.
-std::uint64_t bits_at(std::span<const std::uint64_t> limbs, long start, int count) {
-    const auto i = static_cast<std::size_t>(start / 64);
-    const int s = static_cast<int>(start % 64);
-    if (i >= limbs.size()) return 0;
-    std::uint64_t word = limbs[i] >> s;
-    if (s != 0 && i + 1 < limbs.size()) word |= limbs[i + 1] << (64 - s);
-    return count == 64 ? word : word & ((std::uint64_t{1} << count) - 1);
+// m * 2^e for m <= 2^53 and e >= -1074 (a double unless it overflows, which gives an infinity).
+double scaled(std::uint64_t m, long e) {
+    if (e > 1023) return m == 0 ? 0.0 : std::numeric_limits<double>::infinity();
+    const auto power = std::bit_cast<double>(e >= -1022 ? static_cast<std::uint64_t>(e + 1023) << 52
+                                                        : std::uint64_t{1} << (e + 1074));
+    return static_cast<double>(m) * power;
 }
 
-// True when a bit below `count` is set.
-bool any_below(std::span<const std::uint64_t> limbs, long count) {
-    const auto whole = static_cast<std::size_t>(count / 64);
-    for (std::size_t i = 0; i < whole && i < limbs.size(); ++i) {
-        if (limbs[i] != 0) return true;
-    }
-    const int rest = static_cast<int>(count % 64);
-    return rest != 0 && whole < limbs.size() &&
-           (limbs[whole] & ((std::uint64_t{1} << rest) - 1)) != 0;
+// word * 2^(top - 63) (bit 63 of word set), plus less than 2^(top - 63) when `sticky`, rounded
+// to the nearest double, ties to even.
+double round_top(std::uint64_t word, bool sticky, long top) {
+    // The exponent of the result's last bit: 53 bits, fewer below the normal range.
+    const long last = std::max(top - 52, -1074L);
+    const long dropped = last - (top - 63);  // 11 in the normal range
+    if (dropped > 64) return 0.0;          // below half the smallest double
+    const std::uint64_t mantissa = dropped == 64 ? 0 : word >> dropped;
+    const bool half = ((word >> (dropped - 1)) & 1) != 0;
+    const bool below = sticky || (word & ((std::uint64_t{1} << (dropped - 1)) - 1)) != 0;
+    return scaled(mantissa + (half && (below || (mantissa & 1) != 0) ? 1 : 0), last);
 }
 
 // m * 2^exponent (m held in the limbs, lowest first) rounded to the nearest double, ties to even.
@@ -78,66 +72,240 @@ double round_magnitude(std::span<const std::uint64_t> limbs, long exponent) {
     std::size_t top = limbs.size();
     while (top > 0 && limbs[top - 1] == 0) --top;
     if (top == 0) return 0.0;
-    const long length =
-        static_cast<long>(top - 1) * 64 + static_cast<long>(std::bit_width(limbs[top - 1]));
-    const long highest = exponent + length - 1;
-    // The exponent of the result's last bit: 53 bits, fewer below the normal range.
-    const long last = std::max(highest - 52, -1074L);
-    const long dropped = last - exponent;
-    std::uint64_t mantissa = 0;
-    if (dropped <= 0) {
-        // At most 53 bits, all in the first limb: exact.
-        mantissa = limbs[0] << -dropped;
-    } else {
-        mantissa = bits_at(limbs, dropped, 53);
-        const bool half = bits_at(limbs, dropped - 1, 1) != 0;
-        if (half && (any_below(limbs, dropped - 1) || (mantissa & 1) != 0)) ++mantissa;
+    // The top 64 bits, from the highest set one, and whether any bit below them is set.
+    const int lead = std::countl_zero(limbs[top - 1]);
+    std::uint64_t word = limbs[top - 1] << lead;
+    bool sticky = false;
+    if (top >= 2) {
+        if (lead != 0) word |= limbs[top - 2] >> (64 - lead);
+        sticky = (limbs[top - 2] << lead) != 0;
+        for (std::size_t i = 0; i + 2 < top; ++i) sticky = sticky || limbs[i] != 0;
     }
-    // mantissa <= 2^53 and last >= -1074: exact unless it overflows, which gives an infinity.
-    return std::ldexp(static_cast<double>(mantissa), static_cast<int>(std::min(last, 2000L)));
+    return round_top(word, sticky, exponent + static_cast<long>(top) * 64 - 1 - lead);
 }
 
-// The magnitude of v.
-unsigned __int128 magnitude_of(__int128 v) {
+bool is_zero(const Int256& v) { return (v[0] | v[1] | v[2] | v[3]) == 0; }
+
+bool is_negative(const Int256& v) { return (v[3] >> 63) != 0; }
+
+// v as 256 bits.
+Int256 widened(__int128 v) {
     const auto u = static_cast<unsigned __int128>(v);
-    return v < 0 ? static_cast<unsigned __int128>(0) - u : u;
+    const std::uint64_t sign = v < 0 ? ~std::uint64_t{0} : 0;
+    return {static_cast<std::uint64_t>(u), static_cast<std::uint64_t>(u >> 64), sign, sign};
+}
+
+// |v| (unsigned; 2^255 for the most negative).
+Int256 magnitude_of(const Int256& v) {
+    if (!is_negative(v)) return v;
+    Int256 m{};
+    std::uint64_t carry = 1;
+    for (std::size_t k = 0; k < 4; ++k) {
+        m[k] = ~v[k] + carry;
+        carry = carry != 0 && m[k] == 0 ? 1 : 0;
+    }
+    return m;
+}
+
+// a += b, false (a unchanged) when the sum does not fit. (Inlined, as shift_left, so that the
+// words stay in registers.)
+[[gnu::always_inline]] inline bool add_to(Int256& a, const Int256& b) {
+    using Wide = unsigned __int128;
+    const Wide w0 = Wide{a[0]} + b[0];
+    const Wide w1 = Wide{a[1]} + b[1] + static_cast<std::uint64_t>(w0 >> 64);
+    const Wide w2 = Wide{a[2]} + b[2] + static_cast<std::uint64_t>(w1 >> 64);
+    const std::uint64_t w3 = a[3] + b[3] + static_cast<std::uint64_t>(w2 >> 64);
+    if (is_negative(a) == is_negative(b) && (w3 >> 63) != (a[3] >> 63)) return false;
+    a = {static_cast<std::uint64_t>(w0), static_cast<std::uint64_t>(w1),
+         static_cast<std::uint64_t>(w2), w3};
+    return true;
+}
+
+// A signed 192-bit integer (two's complement): the exact sum of any count (below 2^64) of terms
+// below 2^127 in magnitude.
+struct Total {
+    unsigned __int128 low = 0;
+    std::uint64_t high = 0;
+
+    void add(__int128 v) {
+        const auto u = static_cast<unsigned __int128>(v);
+        low += u;
+        high += static_cast<std::uint64_t>(low < u) - static_cast<std::uint64_t>(v < 0);
+    }
+
+    Int256 words() const {
+        return {static_cast<std::uint64_t>(low), static_cast<std::uint64_t>(low >> 64), high,
+                (high >> 63) != 0 ? ~std::uint64_t{0} : 0};
+    }
+};
+
+// v *= 2^shift (shift >= 0); false (v then undefined) when the product does not fit.
+[[gnu::always_inline]] inline bool shift_left(Int256& v, int shift) {
+    const std::uint64_t sign = is_negative(v) ? ~std::uint64_t{0} : 0;
+    for (; shift >= 64; shift -= 64) {
+        // The top word must hold only copies of the sign bit, and the next one's top bit be it.
+        if (v[3] != sign || (v[2] >> 63) != (sign >> 63)) return false;
+        v = {0, v[0], v[1], v[2]};
+    }
+    if (shift == 0) return true;
+    // The top shift + 1 bits must be copies of the sign bit.
+    if ((static_cast<std::int64_t>(v[3]) >> (63 - shift)) != static_cast<std::int64_t>(sign)) {
+        return false;
+    }
+    const int back = 64 - shift;
+    v = {v[0] << shift, (v[1] << shift) | (v[0] >> back), (v[2] << shift) | (v[1] >> back),
+         (v[3] << shift) | (v[2] >> back)};
+    return true;
+}
+
+// The two coordinates of a point on the vector unit, and their bits.
+using Pair = double __attribute__((vector_size(16)));
+using PairBits = std::uint64_t __attribute__((vector_size(16)));
+
+// The bits below its step that twice_area_on_steps<true> keeps of each coordinate.
+constexpr int FINE_BITS = 60;
+// Points whose terms twice_area_on_steps sums in 128 bits before a Total takes them (each term
+// is at most 2^120 in magnitude), and after which it stops when a coordinate has bits below its
+// steps.
+constexpr std::size_t RUN = 8;
+
+// Or-ed into `rest`: 0 when both of v are integers.
+void check_integers(Pair v, PairBits& rest) {
+    // min(|v|, 2^52) (every double from 2^52 up is an integer), from which adding 2^52 drops any
+    // fraction; the difference is +0.0 for an integer.
+    const Pair limit = {0x1p52, 0x1p52};
+    const PairBits magnitude = std::bit_cast<PairBits>(v) & MAGNITUDE_BITS;
+    const auto below = std::bit_cast<PairBits>(std::bit_cast<Pair>(magnitude) < limit);
+    const auto clamped =
+        std::bit_cast<Pair>((below & magnitude) | (~below & std::bit_cast<PairBits>(limit)));
+    rest |= std::bit_cast<PairBits>(((clamped + limit) - limit) - clamped);
+}
+
+// A point on its ring's step: x, y as h + l 2^-FINE_BITS (l = 0 without FINE).
+struct Split {
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    std::int64_t fine_x = 0;
+    std::int64_t fine_y = 0;
+};
+
+// The point times `scale` (exact), each coordinate below 2^53 in magnitude (2^51 with FINE):
+// without FINE its integer part, with FINE the nearest integer and the rest times 2^FINE_BITS,
+// truncated. What the truncations drop is or-ed into `rest`.
+template <bool FINE>
+Split split(const Point& point, Pair scale, PairBits& rest) {
+    const Pair s = Pair{point.x, point.y} * scale;
+    Split out;
+    if constexpr (!FINE) {
+        out.x = static_cast<std::int64_t>(s[0]);
+        out.y = static_cast<std::int64_t>(s[1]);
+        check_integers(s, rest);
+    } else {
+        // Adding 1.5 * 2^52 rounds to an integer (the sum lies in [2^52, 2^53], where the doubles
+        // are the integers), and the sum's bits less those of 1.5 * 2^52 are that integer
+        // (consecutive doubles have consecutive bits).
+        const Pair rounder = {0x1.8p52, 0x1.8p52};
+        const Pair t = s + rounder;
+        const PairBits whole = std::bit_cast<PairBits>(t) - std::bit_cast<PairBits>(rounder);
+        out.x = static_cast<std::int64_t>(whole[0]);
+        out.y = static_cast<std::int64_t>(whole[1]);
+        // Exact: the rest, at most one half, then scaled to at most 2^59.
+        const Pair fine_scale = {0x1p60, 0x1p60};
+        static_assert(FINE_BITS == 60);
+        const Pair fine = (s - (t - rounder)) * fine_scale;
+        out.fine_x = static_cast<std::int64_t>(fine[0]);
+        out.fine_y = static_cast<std::int64_t>(fine[1]);
+        check_integers(fine, rest);
+    }
+    return out;
+}
+
+// The shoelace sum of a ring whose coordinates are below 2^high in magnitude, on integers. The
+// coordinates are taken on the step 2^step where they are below 2^53 (step = high - 53), or with
+// FINE below 2^51 (step = high - 51) and with the bits down to 2^-FINE_BITS below the step. The
+// sum, regrouped by edges as Σ (x(i-1) - x(i)) (y(i-1) + y(i)) (one product per edge), is then
+// a sum of products of h parts (each below 2^108; at most 2^104 with FINE), of h by l parts (at
+// most 2^113) and of l parts (at most 2^120), each summed exactly on its own step. The sum is
+// value * 2^exponent; false when a coordinate has bits below those, or the step does not suit
+// (scaling by 2^-step must be exact, the products' last bits at 2^MIN_EXPONENT or above).
+template <bool FINE>
+bool twice_area_on_steps(std::span<const Point> ring, int high, Int256& value, int& exponent) {
+    const int step = high - (FINE ? 51 : 53);
+    const int finest = step - (FINE ? FINE_BITS : 0);
+    if (step > 0 || step < -1022 || 2 * finest < MIN_EXPONENT) return false;
+    const double factor = std::bit_cast<double>(static_cast<std::uint64_t>(1023 - step) << 52);
+    const Pair scale = {factor, factor};
+    const auto product = [](std::int64_t a, std::int64_t b) {
+        return static_cast<__int128>(a) * b;
+    };
+    const std::size_t n = ring.size();
+    Total coarse;
+    Total mixed;
+    Total fine;
+    PairBits rest = {0, 0};
+    Split previous = split<FINE>(ring.back(), scale, rest);
+    for (std::size_t begin = 0; begin < n; begin += RUN) {
+        __int128 coarse_run = 0;
+        __int128 mixed_run = 0;
+        __int128 fine_run = 0;
+        for (const Point& point : ring.subspan(begin, std::min(RUN, n - begin))) {
+            const Split current = split<FINE>(point, scale, rest);
+            const std::int64_t dx = previous.x - current.x;
+            const std::int64_t sy = previous.y + current.y;
+            coarse_run += product(dx, sy);
+            if constexpr (FINE) {
+                const std::int64_t fine_dx = previous.fine_x - current.fine_x;
+                const std::int64_t fine_sy = previous.fine_y + current.fine_y;
+                mixed_run += product(dx, fine_sy) + product(fine_dx, sy);
+                fine_run += product(fine_dx, fine_sy);
+            }
+            previous = current;
+        }
+        if ((rest[0] | rest[1]) != 0) return false;
+        coarse.add(coarse_run);
+        if constexpr (FINE) {
+            mixed.add(mixed_run);
+            fine.add(fine_run);
+        }
+    }
+    value = coarse.words();
+    exponent = 2 * finest;
+    if constexpr (FINE) {
+        // (coarse 2^FINE_BITS + mixed) 2^FINE_BITS + fine, which fits 256 bits for rings of
+        // fewer than 2^30 points.
+        return shift_left(value, FINE_BITS) && add_to(value, mixed.words()) &&
+               shift_left(value, FINE_BITS) && add_to(value, fine.words());
+    }
+    return true;
 }
 
 }  // namespace
 
-void Sum::add(__int128 v, int exponent) {
-    if (wide_) {
-        add_wide(v, exponent);
-        return;
-    }
-    if (v == 0) return;
-    if (small_ == 0) {
-        small_ = v;
-        small_exponent_ = exponent;
-        return;
-    }
-    // Both on the smaller exponent, when that still fits.
-    __int128 low = small_;
-    __int128 high = v;
-    int low_exponent = small_exponent_;
-    int high_exponent = exponent;
-    if (low_exponent > high_exponent) {
-        std::swap(low, high);
-        std::swap(low_exponent, high_exponent);
-    }
-    const int shift = high_exponent - low_exponent;
-    if (shift <= 125) {
-        const __int128 limit = static_cast<__int128>(1) << (126 - shift);
-        __int128 total = 0;
-        if (-limit <= high && high < limit &&
-            !__builtin_add_overflow(low, high * (static_cast<__int128>(1) << shift), &total)) {
-            small_ = total;
-            small_exponent_ = low_exponent;
+void Sum::add(__int128 v, int exponent) { add_words(widened(v), exponent); }
+
+[[gnu::always_inline]] inline void Sum::add_words(const Int256& v, int exponent) {
+    if (is_zero(v)) return;
+    if (!wide_) {
+        // Both on the smaller exponent, when that still fits.
+        if (is_zero(small_)) {
+            small_ = v;
+            small_exponent_ = exponent;
             return;
         }
+        if (exponent >= small_exponent_) {
+            Int256 shifted = v;
+            if (shift_left(shifted, exponent - small_exponent_) && add_to(small_, shifted)) return;
+        } else {
+            Int256 shifted = small_;
+            if (shift_left(shifted, small_exponent_ - exponent) && add_to(shifted, v)) {
+                small_ = shifted;
+                small_exponent_ = exponent;
+                return;
+            }
+        }
+        wide_ = true;
+        add_wide(small_, small_exponent_);
     }
-    wide_ = true;
-    add_wide(small_, small_exponent_);
     add_wide(v, exponent);
 }
 
@@ -151,15 +319,21 @@ void Sum::cover(std::size_t first, std::size_t end) {
     end_ = std::max(end_, end);
 }
 
-void Sum::add_wide(__int128 v, int exponent) {
+void Sum::add_wide(const Int256& v, int exponent) {
     if (exponent < MIN_EXPONENT || exponent > MAX_EXPONENT) {
         fail("exact sum: a term at 2^" + std::to_string(exponent) + " is out of range");
     }
-    if (v == 0) return;
-    const int position = exponent - MIN_EXPONENT;
-    const auto i = static_cast<std::size_t>(position / 64);
-    cover(i, i + 3);
-    accumulate(v < 0, magnitude_of(v), position);
+    const Int256 m = magnitude_of(v);
+    // Each half: its words from position / 64 up to 2 above (at most 65 + 2 for the upper half).
+    for (std::size_t half = 0; half < 2; ++half) {
+        const unsigned __int128 part =
+            (static_cast<unsigned __int128>(m[2 * half + 1]) << 64) | m[2 * half];
+        if (part == 0) continue;
+        const int position = exponent - MIN_EXPONENT + 128 * static_cast<int>(half);
+        const auto i = static_cast<std::size_t>(position / 64);
+        cover(i, i + 3);
+        accumulate(is_negative(v), part, position);
+    }
 }
 
 void Sum::accumulate(bool negative, unsigned __int128 m, int position) {
@@ -200,108 +374,13 @@ void Sum::add_product(double a, double b) {
 
 void Sum::subtract_product(double a, double b) { add_product(-a, b); }
 
-// The common case: every coordinate a multiple of the step 2^(high - 53), where |coordinate| <
-// 2^high <= 2^53 (as the points of the library's grid and their moves mostly are). The
-// coordinates are then integers below 2^53 on that step, taken relative to the first point
-// (which does not change a closed ring's sum) so that each term stays below 2^109.
-bool Sum::twice_area_on_common_step(std::span<const Point> ring) {
-    const std::size_t n = ring.size();
-    // The largest magnitude, and whether some exponent field is all ones (not finite): adding
-    // 1 to such a field carries into the sign bit.
-    double largest_x = 0.0;
-    double largest_y = 0.0;
-    std::uint64_t carries = 0;
-    for (const Point& p : ring) {
-        largest_x = std::max(std::fabs(p.x), largest_x);
-        largest_y = std::max(std::fabs(p.y), largest_y);
-        carries |= ((std::bit_cast<std::uint64_t>(p.x) & EXPONENT_BITS) + EXPONENT_ONE) |
-                   ((std::bit_cast<std::uint64_t>(p.y) & EXPONENT_BITS) + EXPONENT_ONE);
-    }
-    if ((carries >> 63) != 0) {
-        nan_ = true;
-        return true;
-    }
-    const double largest = std::max(largest_x, largest_y);
-    if (largest == 0.0) return true;
-    const auto field = static_cast<int>(std::bit_cast<std::uint64_t>(largest) >> 52);
-    const int step = field - 1022 - 53;  // largest < 2^(field - 1022) for normal doubles
-    // The scale 2^-step must be a double, and at least 1 so that no scaled coordinate underflows
-    // to 0 (coordinates of 2^53 and beyond take the next way).
-    if (field == 0 || step < -1022 || step > 0) return false;
-    const double scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 - step) << 52);
-    const double ox = ring[0].x * scale;
-    const double oy = ring[0].y * scale;
-    const auto x0 = static_cast<std::int64_t>(ox);
-    const auto y0 = static_cast<std::int64_t>(oy);
-    // Σ |fractional parts| (of x and y apart, which keeps the two sums' additions independent):
-    // 0 when every coordinate is a multiple of the step.
-    double fractions_x = std::fabs(ox - static_cast<double>(x0));
-    double fractions_y = std::fabs(oy - static_cast<double>(y0));
-    std::int64_t px = static_cast<std::int64_t>(ring[n - 1].x * scale) - x0;
-    std::int64_t py = static_cast<std::int64_t>(ring[n - 1].y * scale) - y0;
-    // Each chunk's sum stays below 2^127; the chunks' sums are added with a check.
-    __int128 total = 0;
-    bool overflow = false;
-    for (std::size_t begin = 0; begin < n; begin += CHUNK) {
-        __int128 part = 0;
-        for (std::size_t i = begin, stop = std::min(n, begin + CHUNK); i < stop; ++i) {
-            const double sx = ring[i].x * scale;
-            const double sy = ring[i].y * scale;
-            const auto xi = static_cast<std::int64_t>(sx);
-            const auto yi = static_cast<std::int64_t>(sy);
-            fractions_x += std::fabs(sx - static_cast<double>(xi));
-            fractions_y += std::fabs(sy - static_cast<double>(yi));
-            const std::int64_t qx = xi - x0;
-            const std::int64_t qy = yi - y0;
-            part += static_cast<__int128>(px) * qy - static_cast<__int128>(qx) * py;
-            px = qx;
-            py = qy;
-        }
-        overflow |= __builtin_add_overflow(total, part, &total);
-    }
-    if (fractions_x != 0.0 || fractions_y != 0.0 || overflow) return false;
-    add(total, 2 * step);
-    return true;
-}
-
-// Coordinates that span at most 62 binary orders (from 2^low to below 2^high): integers below
-// 2^62 on the step 2^low, relative to the first point; the terms are then below 2^127 and their
-// sum is checked.
-bool Sum::twice_area_on_finest_step(std::span<const Point> ring, int low, int high) {
-    if (high - low > 62 || low < -1022) return false;
-    const std::size_t n = ring.size();
-    const double scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 - low) << 52);
-    const auto x0 = static_cast<std::int64_t>(ring[0].x * scale);
-    const auto y0 = static_cast<std::int64_t>(ring[0].y * scale);
-    std::int64_t px = static_cast<std::int64_t>(ring[n - 1].x * scale) - x0;
-    std::int64_t py = static_cast<std::int64_t>(ring[n - 1].y * scale) - y0;
-    __int128 total = 0;
-    bool overflow = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::int64_t qx = static_cast<std::int64_t>(ring[i].x * scale) - x0;
-        const std::int64_t qy = static_cast<std::int64_t>(ring[i].y * scale) - y0;
-        const __int128 term = static_cast<__int128>(px) * qy - static_cast<__int128>(qx) * py;
-        overflow |= __builtin_add_overflow(total, term, &total);
-        px = qx;
-        py = qy;
-    }
-    if (overflow) return false;
-    add(total, 2 * low);
-    return true;
-}
-
-// Anything else, product by product into the wide sum, whose words for products of coordinates
-// from 2^low to below 2^high are made to count first.
-void Sum::add_products(std::span<const Point> ring, int low, int high) {
+// Anything else, product by product into the wide sum.
+void Sum::add_products(std::span<const Point> ring) {
     if (!wide_) {
         wide_ = true;
         add_wide(small_, small_exponent_);
     }
-    // A decoded coordinate's lowest mantissa bit lies at most 52 below its lowest set bit.
-    const int bottom = std::max(2 * low - 104, MIN_EXPONENT) - MIN_EXPONENT;
-    const int top = 2 * high - MIN_EXPONENT;
-    cover(static_cast<std::size_t>(bottom / 64),
-          std::min(LIMBS, static_cast<std::size_t>(top / 64) + 3));
+    cover(0, LIMBS);
     const auto product = [&](double a, double b, bool subtract) {
         Decoded da;
         Decoded db;
@@ -319,32 +398,38 @@ void Sum::add_products(std::span<const Point> ring, int low, int high) {
 }
 
 void Sum::add_twice_area(std::span<const Point> ring) {
-    if (ring.empty() || twice_area_on_common_step(ring)) return;
-    // The coordinates are integers times 2^low, below 2^high in magnitude.
-    int low = INT_MAX;
-    int high = INT_MIN;
+    if (ring.empty()) return;
+    // The largest magnitude's bits, which order doubles as their magnitudes and put infinities
+    // and NaNs above them; halved, they are the bits of finite doubles of the same order.
+    Pair halves = {0.0, 0.0};
     for (const Point& p : ring) {
-        for (const double v : {p.x, p.y}) {
-            Decoded d;
-            if (!decode(v, d)) {
-                nan_ = true;
-                return;
-            }
-            const bool zero = d.mantissa == 0;
-            const int lowest = d.exponent + std::countr_zero(d.mantissa | HIDDEN_BIT);
-            const int above = d.exponent + static_cast<int>(std::bit_width(d.mantissa));
-            low = std::min(low, zero ? INT_MAX : lowest);
-            high = std::max(high, zero ? INT_MIN : above);
-        }
+        const PairBits magnitude = std::bit_cast<PairBits>(Pair{p.x, p.y}) & MAGNITUDE_BITS;
+        const auto half = std::bit_cast<Pair>(magnitude >> 1);
+        halves = halves < half ? half : halves;
     }
-    if (high == INT_MIN) return;  // every coordinate 0
-    if (twice_area_on_finest_step(ring, low, high)) return;
-    add_products(ring, low, high);
+    const auto bits = std::bit_cast<PairBits>(halves);
+    const std::uint64_t largest = std::max(bits[0], bits[1]) << 1;
+    const auto field = static_cast<int>(largest >> 52);
+    if (field == NOT_FINITE) {
+        nan_ = true;
+        return;
+    }
+    if (largest == 0) return;  // every coordinate 0
+    // |coordinate| < 2^high (a subnormal largest gives a step below the range).
+    const int high = field - 1022;
+    Int256 value{};
+    int exponent = 0;
+    if (twice_area_on_steps<false>(ring, high, value, exponent) ||
+        twice_area_on_steps<true>(ring, high, value, exponent)) {
+        add_words(value, exponent);
+        return;
+    }
+    add_products(ring);
 }
 
 int Sum::sign() const {
     if (nan_) return 0;
-    if (!wide_) return small_ > 0 ? 1 : (small_ < 0 ? -1 : 0);
+    if (!wide_) return is_zero(small_) ? 0 : (is_negative(small_) ? -1 : 1);
     for (std::size_t i = end_; i-- > first_;) {
         if (positive_[i] != negative_[i]) return positive_[i] < negative_[i] ? -1 : 1;
     }
@@ -354,12 +439,9 @@ int Sum::sign() const {
 double Sum::rounded(int scale) const {
     if (nan_) return std::numeric_limits<double>::quiet_NaN();
     if (!wide_) {
-        if (small_ == 0) return 0.0;
-        const unsigned __int128 m = magnitude_of(small_);
-        const std::uint64_t limbs[2] = {static_cast<std::uint64_t>(m),
-                                        static_cast<std::uint64_t>(m >> 64)};
-        const double r = round_magnitude(limbs, static_cast<long>(small_exponent_) + scale);
-        return small_ < 0 ? -r : r;
+        const Int256 m = magnitude_of(small_);
+        const double r = round_magnitude(m, static_cast<long>(small_exponent_) + scale);
+        return is_negative(small_) ? -r : r;
     }
     const int order = sign();
     if (order == 0) return 0.0;

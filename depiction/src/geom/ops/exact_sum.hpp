@@ -3,9 +3,9 @@
 //
 // A double is an integer times a power of two, so is a product of two, and so is a sum of
 // products once its terms share the smallest power: the sum is kept as such an integer. It fits
-// 128 bits while the terms span few binary orders (as the points of one ring in doubles mostly
-// do); beyond that it goes on in a long fixed-point accumulator that holds every product of
-// doubles exactly.
+// 256 bits while the terms span few binary orders (a ring's sum does while its coordinates span
+// up to 111, as those of a thin ring round the origin do); beyond that it goes on in a long
+// fixed-point accumulator that holds every product of doubles exactly.
 #pragma once
 
 #include <array>
@@ -16,6 +16,9 @@
 #include "geom/geom.hpp"
 
 namespace morvik::geom::ops::exact_sum {
+
+// A signed 256-bit integer, two's complement, lowest word first.
+using Int256 = std::array<std::uint64_t, 4>;
 
 // Bits from 2^-2148 up, in 64-bit words: room for every product of doubles (the lowest bit at
 // 2^-2148 or above, the highest below 2^2048) and 64 bits more for carries.
@@ -43,19 +46,19 @@ public:
 private:
     using Limbs = std::array<std::uint64_t, WIDE_LIMBS>;
 
-    void add_wide(__int128 v, int exponent);
+    // Adds v * 2^exponent to the sum, or to the wide sum.
+    void add_words(const Int256& v, int exponent);
+    void add_wide(const Int256& v, int exponent);
     // Adds (or subtracts) m * 2^(position + MIN_EXPONENT) to the wide sum, whose words from
     // position / 64 to 2 above count.
     void accumulate(bool negative, unsigned __int128 m, int position);
     // Makes words [first, end) of the wide sum count, zeroing those not counted yet.
     void cover(std::size_t first, std::size_t end);
-    // The ways of add_twice_area, from the fastest: false when the ring does not suit.
-    bool twice_area_on_common_step(std::span<const Point> ring);
-    bool twice_area_on_finest_step(std::span<const Point> ring, int low, int high);
-    void add_products(std::span<const Point> ring, int low, int high);
+    // What add_twice_area's faster ways do not take, product by product in the wide sum.
+    void add_products(std::span<const Point> ring);
 
     // The sum while it fits: small_ * 2^small_exponent_.
-    __int128 small_ = 0;
+    Int256 small_{};
     int small_exponent_ = 0;
     // Once it outgrew small_ (which is then unused): positive_ - negative_, whose words below
     // first_ and from end_ on are 0 (and not written yet).
