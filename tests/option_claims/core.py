@@ -533,6 +533,46 @@ HEAD_LABELS = graph([node("a", x=0, y=0), node("b", x=100, y=0), node("c", x=50,
                                                     "layoutOptions": {PREFIX + "edgeLabels.placement": "HEAD"}}])
                      for i, t in enumerate("bc")])
 
+
+def ported_node(ports, width=100, height=60, **options):
+    """Node "a" (width x height, FIXED_SIDE) with 6 x 6 ports (id, side[, x, y[, port options]]), joined
+    from its first port to "b"."""
+    built = []
+    for ident, side, *rest in ports:
+        port_options = {PREFIX + "port.side": side, **{PREFIX + k: v for k, v in (rest[2:] or [{}])[0].items()}}
+        built.append({"id": ident, "width": 6, "height": 6, "layoutOptions": port_options,
+                      **({"x": rest[0], "y": rest[1]} if rest else {})})
+    a = node("a", width, height, ports=built,
+             layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE", **{PREFIX + k: v for k, v in options.items()}})
+    return graph([a, node("b")], [edge("e", ports[0][0], "b")])
+
+
+def nested_port_labels(inner_options=None):
+    """A nested node p (100 x 60, content laid out by the layered algorithm) with a north and an east
+    port, each with a label given at (50, 50); the level around p is laid out by the fixed algorithm,
+    which moves no label."""
+    ports = [{"id": ident, "width": 6, "height": 6, "x": x, "y": y, "layoutOptions": {PREFIX + "port.side": side},
+              "labels": [{"id": ident + "l", "text": "x", "width": 10, "height": 8, "x": 50, "y": 50}]}
+             for ident, side, x, y in (("pn", "NORTH", 20, -6), ("pe", "EAST", 100, 20))]
+    p = {"id": "p", "width": 100, "height": 60, "ports": ports,
+         "layoutOptions": {PREFIX + "algorithm": "layered", PREFIX + "portConstraints": "FIXED_SIDE",
+                           **{PREFIX + k: v for k, v in (inner_options or {}).items()}},
+         "children": [node("q1"), node("q2")], "edges": [edge("ei", "q1", "q2"), edge("ex", "pe", "q2")]}
+    return graph([p, node("z")], [edge("eo", "pe", "z")], algorithm="fixed")
+
+
+def ridiv_pairs(thickness=None):
+    """Two components a -> b and c -> d with given positions, for RidIv; the edges get the thickness."""
+    options = {} if thickness is None else {"layoutOptions": {PREFIX + "edge.thickness": thickness}}
+    return graph([node("a", x=0, y=0), node("b", 50, 20, x=10, y=30), node("c", x=80, y=0),
+                  node("d", 20, 40, x=90, y=40)], [edge("ab", "a", "b", **options), edge("cd", "c", "d", **options)],
+                 algorithm="ridiv")
+
+
+def positions(laid_out):
+    return [box_of(laid_out, c["id"]) for c in laid_out["children"]]
+
+
 SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.spacing.componentComponent", "layered: not read without separate components",
          TWO_PARTS, {"separateConnectedComponents": False, "spacing.componentComponent": 5},
@@ -746,6 +786,95 @@ SPACING_AND_PORTS = [
                                                             PREFIX + "port.anchor": "(0, 0)"}}]),
                 node("b", 40, 20)], [edge("e", "pp", "b")]),
          {"algorithm": "random"}, check=lambda g: expect(far_port_start(g) == (0, 6))),
+    Case("org.vedidiz.ruv.spacing.commentComment", "plus infinity with one box per row leaves the other nodes in place",
+         _commented(2), {"spacing.commentComment": "Infinity"},
+         check=lambda g: expect(box_of(g, "c0")[0] is None and box_of(g, "a")[0] == 12)),
+    Case("org.vedidiz.ruv.spacing.commentNode", "minus infinity leaves only the comment boxes without y",
+         _commented(2), {"spacing.commentNode": "-Infinity"},
+         check=lambda g: expect(box_of(g, "c0")[1] is None and box_of(g, "a")[1] is not None)),
+    Case("org.vedidiz.ruv.spacing.componentComponent", "RidIv: minus the components' height sends the drawing far off",
+         graph([node("a", x=0, y=0), node("b", x=0, y=100)]), {"algorithm": "ridiv", "spacing.componentComponent": -20},
+         check=lambda g: expect(box_of(g, "a")[0] < -1e8)),
+    Case("org.vedidiz.ruv.spacing.componentComponent", "RidIv fails on a finite spacing whose sizes overflow",
+         TWO_PARTS, {"algorithm": "ridiv", "spacing.componentComponent": 1e300},
+         error="RidIv: the components' sizes give no finite cell size"),
+    Case("org.vedidiz.ruv.spacing.edgeLabel", "layered: -Infinity with a head label leaves the nodes without y",
+         edge_label_graph("HEAD"), {"spacing.edgeLabel": "-Infinity"},
+         check=lambda g: expect(box_of(g, "a")[1] is None)),
+    Case("org.vedidiz.ruv.spacing.edgeLabel", "stress: NaN on an edge puts the nodes on one point, the label at null",
+         edge_label_graph(**{"spacing.edgeLabel": "NaN"}), {"algorithm": "stress"},
+         check=lambda g: expect(box_of(g, "a")[:2] == box_of(g, "b")[:2] and find(g, "l")["x"] is None)),
+    Case("org.vedidiz.ruv.spacing.edgeNode", "layered: -Infinity lays out as a large negative value",
+         PASSING, {"spacing.edgeNode": "-Infinity"}, same={"spacing.edgeNode": -1000}),
+    Case("org.vedidiz.ruv.spacing.edgeNode", "tree: -Infinity leaves bend points without y",
+         TIERS, {"algorithm": "zevizu", "spacing.edgeNode": "-Infinity"},
+         check=lambda g: expect(bends(g, "e1")[0][1] is None)),
+    Case("org.vedidiz.ruv.spacing.labelLabel", "radial fails on an infinite value",
+         graph([labelled_node([("la", 25, 8, {"nodeLabels.placement": "[INSIDE, V_TOP, H_CENTER]"}),
+                               ("lb", 25, 8, {"nodeLabels.placement": "[INSIDE, V_TOP, H_CENTER]"})]), node("b")],
+               [edge("e", "a", "b")]),
+         {"algorithm": "radial", "spacing.labelLabel": "Infinity"},
+         error="The radial layout does not fit into finite coordinates."),
+    Case("org.vedidiz.ruv.spacing.labelNode", "radial fails on an infinite value with head labels",
+         HEAD_LABELS, {"algorithm": "radial", "spacing.labelNode": "Infinity"},
+         error="The radial layout does not fit into finite coordinates."),
+    Case("org.vedidiz.ruv.spacing.labelPortHorizontal", "nested layered content: port label room by the level around",
+         nested_port_labels({"portLabels.placement": "[INSIDE]"}), {"spacing.labelPortHorizontal": 1},
+         differs={"spacing.labelPortHorizontal": 30}),
+    Case("org.vedidiz.ruv.spacing.labelPortHorizontal", "layered content: the nested node's own value changes nothing",
+         nested_port_labels({"portLabels.placement": "[INSIDE]", "spacing.labelPortHorizontal": 30}),
+         check=lambda g: expect([box_of(g, i) for i in ("p", "q1", "q2", "pe")] == [box_of(laid_out_with(
+             nested_port_labels({"portLabels.placement": "[INSIDE]"})), i) for i in ("p", "q1", "q2", "pe")])),
+    Case("org.vedidiz.ruv.spacing.labelPortVertical", "layered: an infinite value leaves the nodes without y",
+         graph([labelled_node([], [("pe", "EAST", 1)], portConstraints="FIXED_SIDE"), node("b")],
+               [edge("e", "pe", "b")]),
+         {"spacing.labelPortVertical": "-Infinity"}, check=lambda g: expect(box_of(g, "b")[1] is None)),
+    Case("org.vedidiz.ruv.spacing.nodeNode", "layered: -Infinity lets nodes of a layer overlap",
+         FAN, {"spacing.nodeNode": "-Infinity"}, check=lambda g: expect(box_of(g, "c")[1] < box_of(g, "b")[1] + 20)),
+    Case("org.vedidiz.ruv.spacing.nodeNode", "tree: NaN leaves the nodes of a second component without x",
+         TWO_PARTS, {"algorithm": "zevizu", "spacing.nodeNode": "NaN"},
+         check=lambda g: expect(box_of(g, "n2")[0] is None)),
+    Case("org.vedidiz.ruv.spacing.nodeSelfLoop", "Infinity leaves the nodes without y",
+         graph([node("a", 40, 30), node("b")], [edge("s", "a", "a"), edge("e", "a", "b")]),
+         {"spacing.nodeSelfLoop": "Infinity"}, check=lambda g: expect(box_of(g, "b")[1] is None)),
+    Case("org.vedidiz.ruv.spacing.portPort", "DISTRIBUTED does not read it, also on a short side",
+         ported_node([(f"p{i}", "NORTH") for i in range(3)], width=40), {"algorithm": "force", "spacing.portPort": 0},
+         same={"algorithm": "force", "spacing.portPort": 20}),
+    Case("org.vedidiz.ruv.spacing.portsSurrounding", "on an east side the top room is less the vertical label spacing",
+         ported_node([("p0", "EAST"), ("p1", "EAST")], **{"portAlignment.default": "BEGIN"}),
+         {"algorithm": "force", "spacing.portsSurrounding": "[top=30,left=0,bottom=0,right=0]"},
+         check=lambda g: expect(find(g, "p0")["y"] == 29)),
+    Case("org.vedidiz.ruv.portAlignment.default", "force: FIXED_RATIO puts every port at the start of its side",
+         ported_node([(f"p{i}", "NORTH", 10 + 30 * i, -6) for i in range(3)], portConstraints="FIXED_RATIO"),
+         {"algorithm": "force"}, check=lambda g: expect([find(g, f"p{i}")["x"] for i in range(3)] == [0, 0, 0])),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "box: PORTS gives each side 2 plus each port's size plus 2",
+         ported_node([("p0", "NORTH"), ("p1", "NORTH")], width=10, height=10, **{"nodeSize.constraints": "PORTS"}),
+         {"algorithm": "box"}, check=lambda g: expect(box_of(g, "a")[2:] == (18, 2))),
+    Case("org.vedidiz.ruv.port.index", "an index on one port of a side only is outweighed by the positions",
+         ported_node([("p0", "NORTH", 10, -6, {"port.index": 5}), ("p1", "NORTH", 40, -6), ("p2", "NORTH", 70, -6)],
+                     portConstraints="FIXED_ORDER"),
+         {"algorithm": "force"},
+         check=lambda g: expect(find(g, "p0")["x"] < find(g, "p1")["x"] < find(g, "p2")["x"])),
+    Case("org.vedidiz.ruv.port.side", "rectangle packing fails on a side-less port of the node it lays out",
+         {**port_without_side("rectpacking"), "layoutOptions": {PREFIX + "algorithm": "fixed"}},
+         error="Label and node size calculator can only be used with ports that have port sides assigned."),
+    Case("org.vedidiz.ruv.port.borderOffset", "radial fails on an infinite offset",
+         graph([node("a", 40, 40, ports=[{"id": "p", "width": 6, "height": 6,
+                                          "layoutOptions": {PREFIX + "port.side": "EAST",
+                                                            PREFIX + "port.borderOffset": "Infinity"}}]), node("b")],
+               [edge("e", "p", "b")]),
+         {"algorithm": "radial"}, error="The radial layout does not fit into finite coordinates."),
+    Case("org.vedidiz.ruv.portLabels.placement", "layered content: the labels of the node's own ports are not moved",
+         nested_port_labels({"portLabels.placement": "[INSIDE]"}),
+         check=lambda g: expect((find(g, "pel")["x"], find(g, "pel")["y"]) == (50, 50))),
+    Case("org.vedidiz.ruv.edge.thickness", "layered: a head label counts a negative thickness as no less than -1",
+         edge_label_graph("HEAD", **{"edge.thickness": -10}),
+         check=lambda g: expect(find(g, "l")["y"] - find(g, "e0")["sections"][0]["startPoint"]["y"] == 1)),
+    Case("org.vedidiz.ruv.edge.thickness", "RidIv: NaN packs otherwise than the default",
+         ridiv_pairs("NaN"), check=lambda g: expect(positions(g) != positions(lay_out(ridiv_pairs())))),
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "random around the node moves the loop by the node's offset twice",
+         port_loop_graph(), {"algorithm": "random"},
+         check=lambda g: expect(find(g, "s")["sections"][0]["startPoint"]["x"] == 2 * box_of(g, "a")[0])),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
