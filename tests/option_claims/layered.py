@@ -169,6 +169,76 @@ def nested_pair(**inner):
     return graph([content, node("x")], [edge("e", "x", "c")])
 
 
+def label_side(laid_out, label, ident):
+    """Whether the label lies above or below the straight run of edge `ident` beneath or over it."""
+    box = find(laid_out, label)
+    section = find(laid_out, ident)["sections"][0]
+    points = [section["startPoint"]] + section.get("bendPoints", []) + [section["endPoint"]]
+    middle = box["x"] + box["width"] / 2
+    for p, q in zip(points, points[1:]):
+        if p["y"] == q["y"] and min(p["x"], q["x"]) <= middle <= max(p["x"], q["x"]):
+            return "above" if box["y"] + box["height"] <= p["y"] else "below"
+    raise AssertionError("no straight run under the label")
+
+
+def fan_listed(order):
+    """s with edges to x, y and z (edges listed in that order); the nodes listed as `order` gives."""
+    nodes = {ident: node(ident) for ident in "sxyz"}
+    return graph([nodes[ident] for ident in order], [edge(f"e{t}", "s", t) for t in "xyz"])
+
+
+def routed_back(laid_out):
+    """How many edges end left of where they start."""
+    return sum(e["sections"][0]["endPoint"]["x"] < e["sections"][0]["startPoint"]["x"] for e in laid_out["edges"])
+
+
+def chain_with_skips():
+    """A chain of 20 with seven edges that skip one or two nodes around the planned cuts 5, 10, 15."""
+    g = chain(20)
+    g["edges"] += [edge(f"x{a}_{b}", f"n{a}", f"n{b}") for a, b in [(3, 6), (4, 6), (2, 5), (9, 11), (8, 10),
+                                                                        (14, 16), (13, 15)]]
+    return g
+
+
+def steps(values):
+    return [b - a for a, b in zip(values, values[1:])]
+
+
+def top_to_bottom(laid_out, idents):
+    return "".join(sorted(idents, key=lambda ident: find(laid_out, ident)["y"]))
+
+
+def hub_with_tree(depth, leaves=14):
+    """h fed by a chain c0 ... c5 (c0 also feeding z), by `leaves` single nodes and by a path
+    m(depth-1) -> ... -> m0 -> h: 16 edges at h for the defaults."""
+    nodes = ([node("h"), node("z")] + [node(f"c{i}") for i in range(6)] + [node(f"l{i}") for i in range(leaves)]
+             + [node(f"m{i}") for i in range(depth)])
+    edges = ([edge("ez", "c0", "z"), edge("ch", "c5", "h"), edge("mh", "m0", "h")]
+             + [edge(f"c{i}e", f"c{i}", f"c{i + 1}") for i in range(5)]
+             + [edge(f"le{i}", f"l{i}", "h") for i in range(leaves)]
+             + [edge(f"me{i}", f"m{i + 1}", f"m{i}") for i in range(depth - 1)])
+    return graph(nodes, edges)
+
+
+def north_ports_compound(spacing, k=3):
+    """A compound node with k ports on its north side, each wired inside to a node of its own."""
+    north = {PREFIX + "port.side": "NORTH"}
+    content = {"id": "c", "ports": [{"id": f"p{i}", "width": 4, "height": 4, "layoutOptions": north} for i in range(k)],
+               "layoutOptions": {PREFIX + "portConstraints": "FIXED_SIDE",
+                                 PREFIX + "separateConnectedComponents": False,
+                                 L + "spacing.edgeEdgeBetweenLayers": spacing},
+               "children": [node(f"a{i}") for i in range(k)],
+               "edges": [edge(f"i{i}", f"p{i}", f"a{i}") for i in range(k)]}
+    return graph([content, node("u")], [edge(f"o{i}", "u", f"p{i}") for i in range(k)])
+
+
+def scc_with_first(group):
+    """a (listed first, cycle-breaking group given) -> c, b -> a, b -> c, c -> b: a lies in a cycle."""
+    a = node("a", layoutOptions={L + "considerModelOrder.groupModelOrder.cycleBreakingId": group})
+    return graph([a, node("b"), node("c")],
+                 [edge("ac", "a", "c"), edge("ba", "b", "a"), edge("bc", "b", "c"), edge("cb", "c", "b")])
+
+
 def rows(laid_out, n=20):
     return len({find(laid_out, f"n{i}")["y"] for i in range(n)})
 
@@ -432,4 +502,96 @@ CASES = [
                [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("cd", "c", "d"),
                 edge("ax", "a", "x", layoutOptions={L + "priority.shortness": 10}), edge("xd", "x", "d")]),
          check=checked(lambda g: find(g, "x")["x"] == find(g, "c")["x"])),
+    # Third reading (r3-layered-b).
+    Case(L + "spacing.edgeNodeBetweenLayers", "-Infinity leaves the nodes in place and the bend points null",
+         fan(2), {"layered.spacing.edgeNodeBetweenLayers": "-Infinity"},
+         check=checked(lambda g: find(g, "t1")["x"] == 62 and bend_xs(g, "e1") == [None, None])),
+    Case(L + "spacing.edgeNodeBetweenLayers", "under POLYLINE it still moves a CENTER_LAYER label",
+         graph([node("a"), node("b", 100, 20), node("c"), node("d")],
+               [edge("e1", "a", "b"), edge("e2", "b", "c"), edge("e3", "c", "d"),
+                edge("long", "a", "d", labels=[{"id": "l", "text": "lab", "width": 20, "height": 10}])]),
+         {"edgeRouting": "POLYLINE", "layered.edgeLabels.centerLabelPlacementStrategy": "CENTER_LAYER",
+          "layered.spacing.edgeNodeBetweenLayers": 40},
+         check=checked(lambda g: find(g, "l")["x"] > find(g, "c")["x"])),
+    Case(L + "spacing.edgeEdgeBetweenLayers", "the edges of a compound node's north ports are staggered by the value",
+         north_ports_compound(15),
+         check=checked(lambda g: steps(sorted(find(g, f"i{i}")["sections"][0]["startPoint"]["x"] for i in range(3)))
+                       == [15, 15])),
+    Case(L + "spacing.nodeNodeBetweenLayers", "a gap in which edges bend keeps its width for -50", fan(2),
+         {"layered.spacing.nodeNodeBetweenLayers": -50}, same={}),
+    Case(L + "spacing.nodeNodeBetweenLayers", "NaN leaves a drawing whose gaps all hold bent edges as it is", fan(2),
+         {"layered.spacing.nodeNodeBetweenLayers": "NaN"}, same={}),
+    Case(L + "compaction.connectedComponents", "the content wired to a border port lays out under UNDEFINED routing",
+         compound_with_port("UNDEFINED"), check=checked(lambda g: find(g, "b")["x"] > find(g, "a")["x"])),
+    Case(L + "compaction.postCompaction.strategy", "under SPLINES LEFT widens the gap after a from 20 to 40",
+         graph([node("a"), node("b"), node("c", 100, 20), node("d"), node("x")],
+               [edge("e1", "a", "b"), edge("e3", "a", "c"), edge("e4", "c", "d"), edge("e5", "x", "d")]),
+         {"edgeRouting": "SPLINES", "layered.compaction.postCompaction.strategy": "LEFT"},
+         check=checked(lambda g: find(g, "b")["x"] - (find(g, "a")["x"] + 30) == 40)),
+    Case(L + "compaction.postCompaction.strategy", "EDGE_LENGTH gives up on distances beyond 32-bit integers",
+         graph([node("a"), node("b"), node("c", 3e9, 20), node("d"), node("x"), node("y"), node("z")],
+               [edge("e1", "a", "b"), edge("e3", "a", "c"), edge("e4", "c", "d"), edge("e5", "x", "d"),
+                edge("e6", "y", "z"), edge("e7", "z", "d")]),
+         {"layered.compaction.postCompaction.strategy": "EDGE_LENGTH"}, same={}),
+    Case(L + "highDegreeNodes.threshold", "1 moves nothing", hub_with_leaves(15),
+         {"layered.highDegreeNodes.treatment": True, "layered.highDegreeNodes.threshold": 1}, same={}),
+    Case(L + "highDegreeNodes.treeHeight", "a negative value acts as 1", hub_with_tree(3),
+         {"layered.highDegreeNodes.treatment": True, "layered.highDegreeNodes.treeHeight": -1},
+         same={"layered.highDegreeNodes.treatment": True, "layered.highDegreeNodes.treeHeight": 1}),
+    Case(L + "wrapping.multiEdge.distancePenalty", "0 puts every cut of a chain after its first node", chain(20),
+         {"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.multiEdge.distancePenalty": 0},
+         check=checked(lambda g: rows(g) == 2 and len({find(g, f"n{i}")["y"] for i in range(1, 20)}) == 1)),
+    Case(L + "wrapping.multiEdge.improveCuts", "moving the cuts routes 5 edges back instead of 10", chain_with_skips(),
+         {"layered.wrapping.strategy": "MULTI_EDGE"}, check=checked(lambda g: routed_back(g) == 5)),
+    Case(L + "wrapping.multiEdge.improveCuts", "false routes all 10 back", chain_with_skips(),
+         {"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.multiEdge.improveCuts": False},
+         check=checked(lambda g: routed_back(g) == 10)),
+    Case(L + "layerUnzipping.layerSplit", "1 on a node leaves its layer whole",
+         graph([node("s"), node("t0", layoutOptions={L + "layerUnzipping.layerSplit": 1})]
+               + [node(f"t{i}") for i in range(1, 6)], [edge(f"e{i}", "s", f"t{i}") for i in range(6)]),
+         {"layered.layerUnzipping.strategy": "ALTERNATING"},
+         check=checked(lambda g: len({find(g, f"t{i}")["x"] for i in range(6)}) == 1)),
+    Case(L + "edgeLabels.sideSelection", "SMART_UP puts the one label of a run below every node above when it is "
+         "not on the run's bottom edge",
+         graph([node("a"), node("b"), node("c")],
+               [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("L0", "a", "c", labels=[
+                   {"id": "l0", "text": "x", "width": 20, "height": 10}]), edge("L1", "a", "c"), edge("L2", "a", "c")]),
+         {"layered.edgeLabels.sideSelection": "SMART_UP"},
+         check=checked(lambda g: find(g, "l0")["y"] > find(g, "b")["y"] and label_side(g, "l0", "L0") == "above")),
+    Case(L + "considerModelOrder.strategy", "NODES_AND_EDGES puts the targets of one node in the order of its edges",
+         fan_listed("szyx"), {"layered.considerModelOrder.strategy": "NODES_AND_EDGES"},
+         check=checked(lambda g: top_to_bottom(g, "xyz") == "xyz")),
+    Case(L + "considerModelOrder.strategy", "PREFER_NODES puts them in their own input order",
+         fan_listed("szyx"), {"layered.considerModelOrder.strategy": "PREFER_NODES"},
+         check=checked(lambda g: top_to_bottom(g, "xyz") == "zyx")),
+    Case(L + "considerModelOrder.strategy",
+         "PREFER_EDGES sorts nodes fed by one node by its edges, not by their listing",
+         fan_listed("szyx"), {"layered.considerModelOrder.strategy": "PREFER_EDGES",
+                              "layered.crossingMinimization.strategy": "NONE",
+                              "layered.crossingMinimization.greedySwitch.type": "OFF"},
+         check=checked(lambda g: top_to_bottom(g, "xyz") == "xyz")),
+    Case(L + "considerModelOrder.portModelOrder", "under PREFER_NODES the order of the targets still comes first",
+         graph([node("s", ports=[{"id": "pb", "width": 4, "height": 4}, {"id": "pa", "width": 4, "height": 4}]),
+                node("x"), node("y")], [edge("e1", "pa", "x"), edge("e2", "pb", "y")]),
+         {"layered.considerModelOrder.strategy": "PREFER_NODES", "layered.considerModelOrder.portModelOrder": True},
+         check=checked(above("pa", "pb"))),
+    Case(L + "considerModelOrder.noModelOrder", "the node is sorted by the node feeding it, not by its listing",
+         graph([node("p"), node("q"), node("x", layoutOptions={L + "considerModelOrder.noModelOrder": True}),
+                node("y")],
+               [edge("e1", "q", "x"), edge("e2", "p", "y")], separateConnectedComponents=False),
+         {"layered.considerModelOrder.strategy": "NODES_AND_EDGES", "layered.crossingMinimization.strategy": "NONE",
+          "layered.crossingMinimization.greedySwitch.type": "OFF"},
+         check=checked(lambda g: top_to_bottom(g, "pq") == "pq" and top_to_bottom(g, "xy") == "yx")),
+    Case(L + "considerModelOrder.groupModelOrder.cbPreferredSourceId",
+         "the first node, carrying the id, becomes a source",
+         scc_with_first(5), {"layered.cycleBreaking.strategy": "SCC_NODE_TYPE",
+                             "layered.considerModelOrder.groupModelOrder.cbPreferredSourceId": 5},
+         check=checked(lambda g: left_to_right(g, "abc")[0] == "a")),
+    Case(L + "considerModelOrder.groupModelOrder.cbPreferredSourceId",
+         "under ENFORCED the node of the largest group is not first, so its id does nothing",
+         scc_with_first(5), {"layered.cycleBreaking.strategy": "SCC_NODE_TYPE",
+                             "layered.considerModelOrder.groupModelOrder.cbGroupOrderStrategy": "ENFORCED",
+                             "layered.considerModelOrder.groupModelOrder.cbPreferredSourceId": 5},
+         same={"layered.cycleBreaking.strategy": "SCC_NODE_TYPE",
+               "layered.considerModelOrder.groupModelOrder.cbGroupOrderStrategy": "ENFORCED"}),
 ]
