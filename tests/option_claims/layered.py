@@ -1,8 +1,66 @@
 """Claims of the layered options."""
 
-from option_claims import PREFIX, Case, chain, edge, find, graph, node  # noqa: F401
+from option_claims import PREFIX, Case, chain, edge, find, geometry, graph, lay_out, node  # noqa: F401
 
 L = PREFIX + "layered."
+
+
+def x_ranks(laid_out, idents):
+    """The layer of each node, counted by the distinct x positions of the nodes given."""
+    xs = sorted({find(laid_out, ident)["x"] for ident in idents})
+    return {ident: xs.index(find(laid_out, ident)["x"]) for ident in idents}
+
+
+def listed(names, pairs, **options):
+    """The nodes listed in the order of `names`, with an edge per pair."""
+    return graph([node(n) for n in names], [edge(f"e{k}", a, b) for k, (a, b) in enumerate(pairs)], **options)
+
+
+def wide_and_narrow():
+    """Under POLYLINE: n, narrower than w in its layer, fed by a and b and feeding z."""
+    return graph([node("a"), node("b"), node("w", 100, 20), node("n"), node("z")],
+                 [edge("aw", "a", "w"), edge("an", "a", "n"), edge("bn", "b", "n"), edge("nz", "n", "z"),
+                  edge("wz", "w", "z")], edgeRouting="POLYLINE")
+
+
+def edges_leaving_compound(**compound_options):
+    """a, inside compound node c, with two edges (attached to a itself) to x and y outside."""
+    c = {"id": "c", "children": [node("a", 30, 60)], "layoutOptions": {L + k: v for k, v in compound_options.items()}}
+    return graph([c, node("x"), node("y")], [edge("e1", "a", "x"), edge("e2", "a", "y")],
+                 hierarchyHandling="INCLUDE_CHILDREN")
+
+
+def same_start(laid_out, first, second):
+    return find(laid_out, first)["sections"][0]["startPoint"] == find(laid_out, second)["sections"][0]["startPoint"]
+
+
+def crossed_under_hub(**compound_options):
+    """r feeds a1 and a2; a1 feeds b2 and a2 feeds b1: the input order crosses. With options, a compound
+    node carrying them is added."""
+    g = graph([node("r"), node("a1"), node("a2"), node("b1"), node("b2")],
+              [edge("r1", "r", "a1"), edge("r2", "r", "a2"), edge("e1", "a1", "b2"), edge("e2", "a2", "b1")])
+    if compound_options:
+        g["children"].append({"id": "c", "children": [node("q")],
+                              "layoutOptions": {L + k: v for k, v in compound_options.items()}})
+    return g
+
+
+def sweepiness_graph(value):
+    """A compound node with two ports on each side, wired outside across each other, and a free pair
+    inside; the sweepiness given on the compound node."""
+    ports = [{"id": f"p{i}", "width": 4, "height": 4} for i in range(4)]
+    c = {"id": "c", "ports": ports, "children": [node(f"i{j}") for j in range(4)], "edges": [edge("ii", "i0", "i1")],
+         "layoutOptions": {L + "crossingMinimization.hierarchicalSweepiness": value}}
+    outer = [node(f"o{j}") for j in range(4)]
+    edges = [edge(f"oe{j}", f"o{j}", f"p{j}") if j < 2 else edge(f"oe{j}", f"p{j}", f"o{j}") for j in range(4)]
+    return graph([c] + outer, edges + [edge("x1", "o0", "o3"), edge("x2", "o1", "o2")],
+                 hierarchyHandling="INCLUDE_CHILDREN")
+
+
+def without_sweepiness(laid_out):
+    laid_out = geometry(laid_out)
+    find(laid_out, "c")["layoutOptions"].pop(L + "crossingMinimization.hierarchicalSweepiness", None)
+    return laid_out
 
 
 def degree_ports(counts, side="EAST", **options):
@@ -248,6 +306,89 @@ def first_layer(ident):
 
 
 CASES = [
+    # Third reading (r3-layered-a).
+    Case(L + "portSortingStrategy", "PORT_DEGREE under LEFT with ROTATION puts the port with most edges at the bottom",
+         degree_ports([1, 2, 3], side="WEST"), {"direction": "LEFT", "layered.directionCongruency": "ROTATION",
+                                                "layered.portSortingStrategy": "PORT_DEGREE",
+                                                "layered.crossingMinimization.strategy": "NONE",
+                                                "layered.crossingMinimization.greedySwitch.type": "OFF"},
+         check=checked(lambda g: port_order("s")(g) == ["x0", "x1", "x2"])),
+    Case(L + "thoroughness", "2147483647 wraps around: network-simplex layering keeps its first solution as with 0",
+         listed([f"n{i}" for i in range(8)], [("n0", "n1"), ("n5", "n7"), ("n1", "n7"), ("n4", "n6"), ("n6", "n7"),
+                                               ("n0", "n2"), ("n1", "n6"), ("n1", "n4"), ("n5", "n6"), ("n0", "n5")]),
+         {"layered.thoroughness": 2147483647, "layered.crossingMinimization.strategy": "NONE",
+          "layered.crossingMinimization.greedySwitch.type": "OFF"},
+         same={"layered.thoroughness": 0, "layered.crossingMinimization.strategy": "NONE",
+               "layered.crossingMinimization.greedySwitch.type": "OFF"}),
+    Case(L + "mergeEdges", "under INCLUDE_CHILDREN edges leaving a compound node follow the top graph's value",
+         edges_leaving_compound(), {"layered.mergeEdges": True}, check=checked(lambda g: same_start(g, "e1", "e2"))),
+    Case(L + "mergeEdges", "the compound node's own value does not merge the edges that leave it",
+         edges_leaving_compound(mergeEdges=True), check=checked(lambda g: not same_start(g, "e1", "e2"))),
+    Case(L + "mergeHierarchyEdges", "false on the top graph does not stop the merging at a compound node's border",
+         graph([{"id": "c", "children": [node("a", 30, 30, ports=[{"id": "p", "width": 4, "height": 4}])]},
+                node("x"), node("y")], [edge("e1", "p", "x"), edge("e2", "p", "y")]),
+         {"hierarchyHandling": "INCLUDE_CHILDREN", "layered.mergeHierarchyEdges": False},
+         same={"hierarchyHandling": "INCLUDE_CHILDREN"}),
+    Case(L + "unnecessaryBendpoints", "a value on the top graph adds no points to the edges inside a compound node",
+         graph([{"id": "c", "children": [node("a"), node("b"), node("d")],
+                 "edges": [edge("ab", "a", "b"), edge("bd", "b", "d"), edge("long", "a", "d")]}, node("x")],
+               [edge("xc", "x", "c")]),
+         {"hierarchyHandling": "INCLUDE_CHILDREN", "layered.unnecessaryBendpoints": True},
+         same={"hierarchyHandling": "INCLUDE_CHILDREN"}),
+    Case(L + "layering.strategy", "MIN_WIDTH with the default bounds makes one try: six lone nodes take two layers",
+         graph([node(f"u{i}") for i in range(6)], separateConnectedComponents=False),
+         {"layered.layering.strategy": "MIN_WIDTH"},
+         check=checked(lambda g: sorted(x_ranks(g, [f"u{i}" for i in range(6)]).values()) == [0, 0, 1, 1, 1, 1])),
+    Case(L + "layering.strategy", "STRETCH_WIDTH gives six lone nodes of one size a layer each",
+         graph([node(f"u{i}") for i in range(6)], separateConnectedComponents=False),
+         {"layered.layering.strategy": "STRETCH_WIDTH"},
+         check=checked(lambda g: len(set(x_ranks(g, [f"u{i}" for i in range(6)]).values())) == 6)),
+    Case(L + "layering.strategy", "DF_MODEL_ORDER ends a later chain right in front of the node it joins",
+         listed("abcxyd", [("a", "b"), ("b", "c"), ("c", "d"), ("x", "y"), ("y", "d")],
+                separateConnectedComponents=False),
+         {"layered.layering.strategy": "DF_MODEL_ORDER"},
+         check=checked(lambda g: x_ranks(g, "abcxyd") == {"a": 0, "b": 1, "c": 2, "x": 1, "y": 2, "d": 3})),
+    Case(L + "layering.strategy", "BF_MODEL_ORDER lays out a lone node without model order",
+         graph([node("a"), node("b", layoutOptions={L + "considerModelOrder.noModelOrder": True})]),
+         {"layered.layering.strategy": "BF_MODEL_ORDER"}, check=checked(lambda g: find(g, "b")["x"] is not None)),
+    Case(L + "layering.nodePromotion.strategy", "MODEL_ORDER_LEFT_TO_RIGHT moves no node that another of its layer "
+         "follows in the input", listed("qrp", [("p", "q")], separateConnectedComponents=False),
+         {"layered.layering.strategy": "LONGEST_PATH",
+          "layered.layering.nodePromotion.strategy": "MODEL_ORDER_LEFT_TO_RIGHT"},
+         check=checked(lambda g: x_ranks(g, "qrp") == {"r": 0, "p": 1, "q": 2})),
+    Case(L + "crossingMinimization.strategy", "NONE keeps the layering's order, not the input order",
+         crossed(), {"layered.crossingMinimization.strategy": "NONE",
+                     "layered.crossingMinimization.greedySwitch.type": "OFF"},
+         check=checked(above("b2", "b1"))),
+    Case(L + "crossingMinimization.hierarchicalSweepiness", "NaN sweeps jointly, as a value above 1 does",
+         sweepiness_graph("NaN"), {},
+         check=checked(lambda g: without_sweepiness(g) == without_sweepiness(lay_out(sweepiness_graph(2)))
+                       != without_sweepiness(lay_out(sweepiness_graph(-2))))),
+    Case(L + "crossingMinimization.greedySwitchHierarchical.type", "a compound node's own value is not read",
+         crossed_under_hub(**{"crossingMinimization.greedySwitchHierarchical.type": "TWO_SIDED"}),
+         {"hierarchyHandling": "INCLUDE_CHILDREN", "layered.crossingMinimization.forceNodeModelOrder": True},
+         check=checked(above("b1", "b2"))),
+    Case(L + "crossingMinimization.greedySwitchHierarchical.type", "on the top graph it runs below any threshold",
+         crossed_under_hub(), {"hierarchyHandling": "INCLUDE_CHILDREN",
+                               "layered.crossingMinimization.forceNodeModelOrder": True,
+                               "layered.crossingMinimization.greedySwitchHierarchical.type": "TWO_SIDED",
+                               "layered.crossingMinimization.greedySwitch.activationThreshold": 1},
+         check=checked(above("b2", "b1"))),
+    Case(L + "edgeRouting.splines.mode", "CONSERVATIVE_SOFT still leaves a port straight out",
+         fan(), {"edgeRouting": "SPLINES", "layered.edgeRouting.splines.mode": "CONSERVATIVE_SOFT"},
+         check=checked(lambda g: all(find(g, e)["sections"][0]["bendPoints"][1]["y"]
+                                     == find(g, e)["sections"][0]["startPoint"]["y"] for e in ("e0", "e1", "e2")))),
+    Case(L + "edgeRouting.splines.sloppy.layerSpacingFactor", "infinity leaves coordinates undefined",
+         fan(8), {"edgeRouting": "SPLINES", "layered.edgeRouting.splines.sloppy.layerSpacingFactor": "Infinity"},
+         check=checked(lambda g: find(g, "t0")["x"] is None)),
+    Case(L + "edgeRouting.polyline.slopedEdgeZoneWidth", "NaN gives no edge the bend point at the layer border",
+         wide_and_narrow(), {"layered.edgeRouting.polyline.slopedEdgeZoneWidth": "NaN"},
+         check=checked(lambda g: bends(g, "an") == 0 and bends(g, "nz") == 0)),
+    Case(L + "edgeRouting.polyline.slopedEdgeZoneWidth", "a negative value gives the bend point as 0 does",
+         wide_and_narrow(), {"layered.edgeRouting.polyline.slopedEdgeZoneWidth": -5},
+         same={"layered.edgeRouting.polyline.slopedEdgeZoneWidth": 0}),
+    Case(L + "spacing.baseValue", "1e300 leaves coordinates undefined", fan(2), {"layered.spacing.baseValue": 1e300},
+         check=checked(lambda g: find(g, "t0")["x"] is None)),
     # Second reading (r2-layered-a).
     Case(L + "portSortingStrategy", "under crossing minimization NONE greedy switching still moves the sorted ports",
          degree_ports([1, 2, 3]), {"layered.portSortingStrategy": "PORT_DEGREE",
