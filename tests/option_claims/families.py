@@ -160,6 +160,35 @@ def _far_side_of_root(laid_out):
     assert centre_x("n1") < root < min(centre_x("a"), centre_x("b"))
 
 
+def _fr_pull_by_priority(laid_out):
+    # Two joined 30 x 20 nodes settle where k^2 / gap = 2 gap^2 / k: at k / 2^(1/3), k = sqrt(60 * 40 / 4) * 0.8.
+    gap = _centre_distance(laid_out, "a", "b") - math.hypot(30, 20)
+    assert abs(gap - math.sqrt(600) * 0.8 / 2 ** (1 / 3)) < 0.01
+
+
+def _off_line(laid_out, ident):
+    section = find(laid_out, ident)["sections"][0]
+    a, b = section["startPoint"], section["endPoint"]
+    length = math.hypot(b["x"] - a["x"], b["y"] - a["y"])
+    return max(abs((b["x"] - a["x"]) * (a["y"] - p["y"]) - (a["x"] - p["x"]) * (b["y"] - a["y"])) / length
+               for p in section["bendPoints"])
+
+
+def _parallel_bends(model):
+    return graph([node("a"), node("b")], [_on(edge(e, "a", "b"), **{"force.repulsivePower": 3}) for e in ("e", "f")],
+                 algorithm="force", **{"force.model": model})
+
+
+def _eades_bends_off_line(laid_out):
+    assert _off_line(laid_out, "e") > 50
+    assert _off_line(lay_out(_parallel_bends("FRUCHTERMAN_REINGOLD")), "e") < 2
+
+
+def _overlap_diagonal(n):
+    # Children of 1000 x 1000, each 0.05 right of and below the one before: every pair overlaps.
+    return graph([node(f"n{i}", 1000, 1000, x=i * 0.05, y=i * 0.05) for i in range(n)], algorithm="vovavOverlap")
+
+
 _RECTS = [node("a", 40, 30), node("b", 20, 50), node("c", 30, 20), node("d", 60, 10), node("e", 25, 25)]
 _OVERLAPPING = [node("a", 40, 30, x=0, y=0), node("b", 30, 30, x=20, y=10), node("c", 30, 20, x=100, y=80)]
 _FORCE = "org.vedidiz.ruv.force."
@@ -333,4 +362,20 @@ CASES = [
          chain(4, algorithm="stress"), {"force.temperature": "Infinity"}, check=_one_point),
     Case(_FORCE + "repulsion", "NaN under stress puts the nodes of a component on one point",
          chain(4, algorithm="stress", **{"force.model": "EADES"}), {"force.repulsion": "NaN"}, check=_one_point),
+    # third reading
+    Case(_FORCE + "model", "FRUCHTERMAN_REINGOLD weighs the pull by the edges' priority",
+         graph([node("a"), node("b")], [_on(edge("e", "a", "b"), priority=2)], algorithm="force"),
+         {"force.temperature": 0.05, "force.iterations": 3000}, check=_fr_pull_by_priority),
+    Case(_FORCE + "temperature", "a huge finite value leaves null coordinates", chain(10, algorithm="force"),
+         {"force.temperature": 1e304}, check=_all_null),
+    Case(_FORCE + "repulsivePower", "EADES can carry the bend points far off the line, FRUCHTERMAN_REINGOLD hardly",
+         _parallel_bends("EADES"), check=_eades_bends_off_line),
+    Case(_STRESS + "epsilon", "0 still sweeps a path after 1000 sweeps", chain(4, algorithm="stress"),
+         {"stress.epsilon": 0, "stress.iterationLimit": 2000},
+         differs={"stress.epsilon": 0, "stress.iterationLimit": 1000}),
+    Case(_RADIAL + "radius", "a finite radius whose circles overflow fails", chain(3, algorithm="radial"),
+         {"radial.radius": 1e308}, error="The radial layout does not fit into finite coordinates."),
+    Case("org.vedidiz.ruv.overlapRemoval.runScanline", "1449 children overlapping on a diagonal are too many pairs",
+         _overlap_diagonal(1449), {"overlapRemoval.maxIterations": 1},
+         error="more than 1048576 pairs of children overlap; overlap removal does not take that many"),
 ]
