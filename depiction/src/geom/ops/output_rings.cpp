@@ -741,6 +741,57 @@ Nesting nest(const Paths& rings) {
     return nest(rings, facts, twins(rings, facts));
 }
 
+std::vector<std::uint32_t> tree_order(const Paths& rings) {
+    const std::size_t n = rings.size();
+    std::vector<std::uint32_t> order(n);
+    for (std::size_t k = 0; k < n; ++k) order[k] = static_cast<std::uint32_t>(k);
+    std::vector<RingFacts> facts(n);
+    bool any_hole = false;
+    for (std::size_t k = 0; k < n; ++k) {
+        read_facts(rings[k], facts[k], false);
+        any_hole = any_hole || facts[k].twice_area < 0;
+    }
+    // Only a hole holds outer rings: without holes every ring is outermost.
+    if (!any_hole) return order;
+    const Nesting nesting = nest(rings, facts, twins(rings, facts));
+    // The ring that holds each ring: its parent when that turns the other way, else the ring that
+    // holds its parent (a parent is larger than its child: larger rings are settled first).
+    const auto magnitude = [&](std::uint32_t k) {
+        const __int128 a = facts[k].twice_area;
+        return a < 0 ? -a : a;
+    };
+    std::vector<std::uint32_t> by_size = order;
+    std::sort(by_size.begin(), by_size.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return magnitude(a) != magnitude(b) ? magnitude(a) > magnitude(b) : a < b;
+    });
+    std::vector<std::uint32_t> holder(n, NO_RING);
+    for (const std::uint32_t k : by_size) {
+        const std::uint32_t up = nesting.parent[k];
+        if (up == NO_RING) continue;
+        holder[k] = (facts[up].twice_area < 0) != (facts[k].twice_area < 0) ? up : holder[up];
+    }
+    // The rings each ring holds, in ring order (the outermost ones under n), walked depth first.
+    std::vector<std::uint32_t> first(n + 3, 0);
+    for (std::size_t k = 0; k < n; ++k) ++first[(holder[k] == NO_RING ? n : holder[k]) + 2];
+    for (std::size_t k = 2; k < n + 3; ++k) first[k] += first[k - 1];
+    std::vector<std::uint32_t> held(n);
+    for (std::size_t k = 0; k < n; ++k) held[first[(holder[k] == NO_RING ? n : holder[k]) + 1]++] = static_cast<std::uint32_t>(k);
+    // Now the rings held by h are held[first[h] .. first[h + 1]).
+    order.clear();
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> stack{{static_cast<std::uint32_t>(n), first[n]}};
+    while (!stack.empty()) {
+        auto& [h, next] = stack.back();
+        if (next == first[h + 1]) {
+            stack.pop_back();
+            continue;
+        }
+        const std::uint32_t k = held[next++];
+        order.push_back(k);
+        stack.push_back({k, first[k]});
+    }
+    return order;
+}
+
 void Collector::add(Path ring) {
     RingFacts facts;
     if (!read_facts(ring, facts, true)) {

@@ -85,6 +85,16 @@ struct Nesting {
 // region is the same on both sides of it): copies cancel in pairs.
 Nesting nest(const ClipperLib::Paths& rings);
 
+// The order in which the overlay's tree of outer rings and holes holds the rings of its flat
+// result (`rings`, each of at least 3 points, in the flat result's order): depth first, each ring
+// followed by the rings it holds, the outermost rings and the rings held by one ring each in the
+// flat order. A ring is held by the nearest ring round it (see nest) that turns the other way.
+// The overlay finds the tree by testing, at every join of two of its partial rings, which of its
+// other rings lie inside them, which costs about the cube of the rings on outputs whose rings
+// join many times (operands that share many edges); read from the finished rings it costs no
+// more than nest.
+std::vector<std::uint32_t> tree_order(const ClipperLib::Paths& rings);
+
 // Gathers the rings of a region's boundary and gives them back as polygons.
 class Collector {
 public:
