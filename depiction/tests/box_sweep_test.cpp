@@ -84,7 +84,7 @@ std::vector<Case> cases() {
     // Far from the origin, across nearly the whole range of the grid.
     constexpr cInt FAR = cInt{1} << 61;
     Case far{"far apart, at the ends of the range", {}};
-    for (cInt k = 0; k < 50; ++k) {
+    for (cInt k = 0; k < 150; ++k) {
         far.boxes.push_back({-FAR + k, -FAR + k + 3, -FAR + 2 * k, -FAR + 2 * k + 5});
         far.boxes.push_back({FAR - k - 3, FAR - k, FAR - 2 * k - 5, FAR - 2 * k});
     }

@@ -36,7 +36,7 @@ constexpr std::size_t MAX_PROBES = 64;
 // A ring of at least this many corners that this many rings are placed against is read through
 // its edges' strips.
 constexpr std::size_t STRIPS_FROM_SIZE = 32;
-constexpr std::uint32_t STRIPS_AFTER = 4;
+constexpr std::uint32_t STRIPS_AFTER = 16;
 
 struct Probe {
     Place place = Place::ON;
@@ -94,7 +94,7 @@ struct Locator {
 // i - 1 to corner i.
 class EdgeStrips {
 public:
-    explicit EdgeStrips(const Path& ring) : strips_(spans(ring), ring.size()) {
+    explicit EdgeStrips(const Path& ring) : strips_(ring.size(), Span{ring}, ring.size()) {
         const std::size_t n = ring.size();
         low_.resize(n);
         first_.assign(strips_.count() + 1, 0);
@@ -133,16 +133,15 @@ public:
     }
 
 private:
-    static std::vector<box_sweep::Box> spans(const Path& ring) {
-        const std::size_t n = ring.size();
-        std::vector<box_sweep::Box> out(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            const long long ay = ring[i == 0 ? n - 1 : i - 1].Y * 2;
+    // The heights edge i spans (at twice the size).
+    struct Span {
+        const Path& ring;
+        box_sweep::Box operator()(std::size_t i) const {
+            const long long ay = ring[i == 0 ? ring.size() - 1 : i - 1].Y * 2;
             const long long by = ring[i].Y * 2;
-            out[i] = {0, 0, std::min(ay, by), std::max(ay, by)};
+            return {0, 0, std::min(ay, by), std::max(ay, by)};
         }
-        return out;
-    }
+    };
 
     box_sweep::Strips strips_;
     std::vector<long long> low_;  // of each edge
@@ -801,16 +800,25 @@ Nesting nest(const Paths& rings, std::span<const RingFacts> facts, std::vector<s
     // sweep: of two rings round it with the same area, the one earlier in the sweep is its parent.
     std::vector<__int128> parent_area(n, 0);
     std::vector<std::uint32_t> parent_place(n, 0);
-    std::vector<std::uint32_t> placed_in(n, 0);
-    std::vector<std::unique_ptr<EdgeStrips>> strips(n);
+    // Made when first needed: rings placed against each ring of many corners, and its strips.
+    std::vector<std::uint32_t> placed_in;
+    std::vector<std::unique_ptr<EdgeStrips>> strips;
     const auto place = [&](std::uint32_t i, std::uint32_t o) {
         const Box& inner = boxes[i];
         const Box& outer = boxes[o];
         if (!outer.may_hold(inner)) return;
-        // A ring that many are placed against is read through its edges' strips.
+        // A ring of many corners that many are placed against is read through its edges' strips.
         const std::uint32_t r = outer.ring;
-        if (++placed_in[r] == STRIPS_AFTER && rings[r].size() >= STRIPS_FROM_SIZE) strips[r] = std::make_unique<EdgeStrips>(rings[r]);
-        if (!lies_inside(rings[inner.ring], rings[r], strips[r].get()).value_or(false)) return;
+        const EdgeStrips* read = nullptr;
+        if (rings[r].size() >= STRIPS_FROM_SIZE) {
+            if (placed_in.empty()) {
+                placed_in.assign(n, 0);
+                strips.resize(n);
+            }
+            if (++placed_in[r] == STRIPS_AFTER) strips[r] = std::make_unique<EdgeStrips>(rings[r]);
+            read = strips[r].get();
+        }
+        if (!lies_inside(rings[inner.ring], rings[r], read).value_or(false)) return;
         ++nesting.depth[inner.ring];
         if (nesting.parent[inner.ring] == NO_RING || outer.twice_area < parent_area[inner.ring] ||
             (outer.twice_area == parent_area[inner.ring] && o < parent_place[inner.ring])) {
@@ -820,12 +828,14 @@ Nesting nest(const Paths& rings, std::span<const RingFacts> facts, std::vector<s
         }
     };
     constexpr auto SLACK = static_cast<cInt>(CLEAR_STEPS);
-    std::vector<box_sweep::Box> reach;
-    reach.reserve(boxes.size());
-    for (const Box& b : boxes) reach.push_back({b.xmin, b.xmax + SLACK, b.ymin - SLACK, b.ymax + SLACK});
+    // The boxes are in sweep order already; their reach is the clearance beyond them.
+    const auto reach = [&](std::size_t k) {
+        const Box& b = boxes[k];
+        return box_sweep::Box{b.xmin, b.xmax + SLACK, b.ymin - SLACK, b.ymax + SLACK};
+    };
     std::vector<std::uint32_t> order(boxes.size());
     for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<std::uint32_t>(k);
-    box_sweep::meeting_pairs(reach, order, [&](std::uint32_t later, std::uint32_t earlier) {
+    box_sweep::meeting_pairs(boxes.size(), reach, order, [&](std::uint32_t later, std::uint32_t earlier) {
         place(later, earlier);
         place(earlier, later);
         return true;
@@ -904,6 +914,7 @@ std::vector<std::uint32_t> tree_order(const Paths& rings) {
     const std::size_t n = rings.size();
     std::vector<std::uint32_t> order(n);
     for (std::size_t k = 0; k < n; ++k) order[k] = static_cast<std::uint32_t>(k);
+    if (n < 2) return order;
     std::vector<RingFacts> facts(n);
     bool any_hole = false;
     for (std::size_t k = 0; k < n; ++k) {
@@ -912,22 +923,32 @@ std::vector<std::uint32_t> tree_order(const Paths& rings) {
     }
     // Only a hole holds outer rings: without holes every ring is outermost.
     if (!any_hole) return order;
-    const Nesting nesting = nest(rings, facts, twins(rings, facts));
-    // The ring that holds each ring: its parent when that turns the other way, else the ring that
-    // holds its parent (a parent is larger than its child: larger rings are settled first).
-    const auto magnitude = [&](std::uint32_t k) {
+    // Of two rings, the second holds the first only when it lies round it, and is then the larger,
+    // or when the first is turned as a hole (and touches it).
+    const auto magnitude = [&](std::size_t k) {
         const __int128 a = facts[k].twice_area;
         return a < 0 ? -a : a;
     };
-    std::vector<std::uint32_t> by_size = order;
-    std::sort(by_size.begin(), by_size.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return magnitude(a) != magnitude(b) ? magnitude(a) > magnitude(b) : a < b;
-    });
-    std::vector<std::uint32_t> holder(n, NO_RING);
-    for (const std::uint32_t k : by_size) {
-        const std::uint32_t up = nesting.parent[k];
-        if (up == NO_RING) continue;
-        holder[k] = (facts[up].twice_area < 0) != (facts[k].twice_area < 0) ? up : holder[up];
+    if (n == 2 && facts[0].twice_area > 0 && magnitude(1) <= magnitude(0)) return order;
+    const Nesting nesting = nest(rings, facts, twins(rings, facts));
+    // The ring that holds each ring: its parent when that turns the other way, else the ring that
+    // holds its parent, which turns as it does.
+    const auto is_hole = [&](std::uint32_t k) { return facts[k].twice_area < 0; };
+    constexpr std::uint32_t UNSET = NO_RING - 1;
+    std::vector<std::uint32_t> holder(n, UNSET);
+    std::vector<std::uint32_t> walk;  // rings whose holder is their parent's
+    for (std::size_t k = 0; k < n; ++k) {
+        auto r = static_cast<std::uint32_t>(k);
+        while (holder[r] == UNSET) {
+            const std::uint32_t up = nesting.parent[r];
+            if (up == NO_RING || is_hole(up) != is_hole(r)) {
+                holder[r] = up;
+                break;
+            }
+            walk.push_back(r);
+            r = up;
+        }
+        for (; !walk.empty(); walk.pop_back()) holder[walk.back()] = holder[nesting.parent[walk.back()]];
     }
     // A ring turned as a hole that no ring lies round is held by an outer ring it touches.
     std::vector<std::uint32_t> orphans;

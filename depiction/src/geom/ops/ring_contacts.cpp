@@ -123,10 +123,11 @@ public:
         std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
             return chains_[a].xmin != chains_[b].xmin ? chains_[a].xmin < chains_[b].xmin : a < b;
         });
-        std::vector<box_sweep::Box> boxes;
-        boxes.reserve(chains_.size());
-        for (const Chain& c : chains_) boxes.push_back({c.xmin, c.xmax, c.ymin, c.ymax});
-        const bool clean = box_sweep::meeting_pairs(boxes, order, [&](std::uint32_t c, std::uint32_t d) {
+        const auto box_of = [&](std::size_t c) {
+            const Chain& chain = chains_[c];
+            return box_sweep::Box{chain.xmin, chain.xmax, chain.ymin, chain.ymax};
+        };
+        const bool clean = box_sweep::meeting_pairs(chains_.size(), box_of, order, [&](std::uint32_t c, std::uint32_t d) {
             return chains_meet_cleanly(chains_[c], chains_[d]);
         });
         if (!clean) return false;
