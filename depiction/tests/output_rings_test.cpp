@@ -435,6 +435,18 @@ std::vector<OverlayCase> overlay_cases() {
          scaled({{{-4, 0}, {-8, -8}, {8, -8}}}, cInt{1} << 25),
          scaled({{{2, -4}, {6, -8}, {8, -8}, {8, -2}, {-2, 8}, {-8, 6}, {-8, 4}, {-2, -8}, {4, -8}}}, cInt{1} << 25),
          true},
+        // Slivers thinner than a grid step, wound as holes, that touch a ring at a corner: the
+        // sweep's rounding made them, and the tree has them outermost.
+        {"a sliver of one step wound as a hole", ClipperLib::ctXor, ClipperLib::pftNonZero,
+         {{{441305543, 244811277}, {-818851, 103670330}, {364913522, -130948959}}},
+         {{{-59194490, -214923527}, {364913522, -130948958}, {441305543, 244811277}, {-818851, 103670330},
+           {-8118446, 118767560}, {-333091522, 21081357}, {-441305543, -244811277}}},
+         false},
+        {"a long sliver wound as a hole", ClipperLib::ctXor, ClipperLib::pftNonZero,
+         {{{107574448, -31952556}, {221551373, 354830301}, {-114185056, -269856429}}},
+         {{{107574448, -31952556}, {141390258, 82802038}, {183235228, 224803737}, {221551373, 354830301},
+           {-221551373, -354830300}}},
+         false},
     };
 }
 

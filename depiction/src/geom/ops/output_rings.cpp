@@ -861,6 +861,19 @@ bool corner_on(const Path& ring, const Path& other, const EdgeStrips* strips) {
     return false;
 }
 
+// True when the ring (twice its area given) is nowhere more than a grid step across its longest
+// edge: the sweep's rounding leaves such slivers where nearly parallel edges cross.
+bool is_sliver(const Path& ring, __int128 twice_area) {
+    double longest = 0.0;  // squared
+    for (std::size_t i = 0, prev = ring.size() - 1; i < ring.size(); prev = i++) {
+        const auto dx = static_cast<double>(ring[i].X - ring[prev].X);
+        const auto dy = static_cast<double>(ring[i].Y - ring[prev].Y);
+        longest = std::max(longest, dx * dx + dy * dy);
+    }
+    const auto area = static_cast<double>(twice_area < 0 ? -twice_area : twice_area);
+    return area * area <= longest;
+}
+
 // For each of the `orphans` (rings turned as holes that no ring lies round), the first ring turned
 // the other way (in ring order) that one of its corners lies on; NO_RING where there is none.
 // The overlay may wind a piece that only touches others the way of a hole; its tree then has it
@@ -950,10 +963,12 @@ std::vector<std::uint32_t> tree_order(const Paths& rings) {
         }
         for (; !walk.empty(); walk.pop_back()) holder[walk.back()] = holder[nesting.parent[walk.back()]];
     }
-    // A ring turned as a hole that no ring lies round is held by an outer ring it touches.
+    // A ring turned as a hole that no ring lies round is held by an outer ring it touches, unless
+    // it is a sliver that the grid's rounding left, thinner than a grid step.
     std::vector<std::uint32_t> orphans;
     for (std::size_t k = 0; k < n; ++k) {
-        if (facts[k].twice_area < 0 && nesting.parent[k] == NO_RING && !nesting.cancelled[k]) {
+        if (facts[k].twice_area < 0 && nesting.parent[k] == NO_RING && !nesting.cancelled[k] &&
+            !is_sliver(rings[k], facts[k].twice_area)) {
             orphans.push_back(static_cast<std::uint32_t>(k));
         }
     }
