@@ -977,18 +977,18 @@ std::vector<std::uint32_t> tree_order(const Paths& rings) {
         for (std::size_t o = 0; o < orphans.size(); ++o) holder[orphans[o]] = touched[o];
         // An orphan held, through the rings round its outer ring, by itself stays outermost (the
         // rings round a ring are larger, so every such loop passes through an orphan).
-        std::vector<std::uint8_t> state(n, 0);  // 1: on the walk, 2: settled
-        std::vector<std::uint32_t> walk;
+        std::vector<std::uint8_t> state(n, 0);  // 1: on the path, 2: settled
+        std::vector<std::uint32_t> path;
         for (std::size_t k = 0; k < n; ++k) {
-            walk.clear();
+            path.clear();
             std::uint32_t at = static_cast<std::uint32_t>(k);
             while (at != NO_RING && state[at] == 0) {
                 state[at] = 1;
-                walk.push_back(at);
+                path.push_back(at);
                 at = holder[at];
             }
             if (at != NO_RING && state[at] == 1) {
-                // A loop from `at` round to the walk's end: cut it at an orphan on it.
+                // A loop from `at` round to the path's end: cut it at an orphan on it.
                 std::uint32_t cut = at;
                 for (std::uint32_t r = at;;) {
                     if (facts[r].twice_area < 0 && nesting.parent[r] == NO_RING) cut = r;
@@ -997,7 +997,7 @@ std::vector<std::uint32_t> tree_order(const Paths& rings) {
                 }
                 holder[cut] = NO_RING;
             }
-            for (const std::uint32_t r : walk) state[r] = 2;
+            for (const std::uint32_t r : path) state[r] = 2;
         }
     }
     // The rings each ring holds, in ring order (the outermost ones under n), walked depth first.
