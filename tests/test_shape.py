@@ -772,6 +772,24 @@ def test_outputs_found_broken_keep_every_guarantee(name, index):
         assert abs(result.area - case["expected_area"]) <= 1e-6 * operands
 
 
+CHECKERBOARD = shape_repro("xor_checkerboard_shared_edges_slow.json")
+
+
+@pytest.mark.parametrize("operation", [
+    lambda a, b: a.xor(b),
+    lambda a, b: a.xor(a.translate(1.0, 0.0)),
+    lambda a, b: Shape.from_contours_evenodd([[tuple(p) for p in contour]
+                                              for contour in CHECKERBOARD["a"]["points"] + CHECKERBOARD["b"]["points"]]),
+], ids=["xor", "xor of the moved copy", "even-odd of both boards"])
+def test_checkerboards_that_share_every_edge(operation):
+    """A checkerboard and the board moved by one cell share every edge of their squares (the overlay
+    joins and splits its rings at each): the region is one polygon without holes, exactly."""
+    result = operation(repro_operand(CHECKERBOARD["a"]), repro_operand(CHECKERBOARD["b"]))
+    assert result.area == CHECKERBOARD["expected_area"]
+    assert [len(holes) for _, holes in result.polygons()] == [0]
+    assert_library_output(result)
+
+
 @pytest.mark.parametrize("contours, polygons, area", [
     # A hole along its exterior's edge is a notch in it; its corner (8, 4) on the exterior's other
     # edge parts the rest in two.

@@ -44,6 +44,27 @@ Paths star_round_polygon(int n) {
     return {star, polygon};
 }
 
+// A regular 64-gon of radius 1e6 with rings inside it (squares, and triangles with a corner on its
+// corners) and outside it (squares, and a triangle with a corner on one of its corners): many
+// rings placed against one ring of many corners.
+Paths many_rings_round_one() {
+    Paths rings;
+    Path polygon;
+    for (int k = 0; k < 64; ++k) polygon.push_back(corner(k, 64, 1e6, false));
+    rings.push_back(polygon);
+    for (cInt i = 0; i < 6; ++i) rings.push_back(square(-50000 + 20000 * i, -50000, 10000));
+    for (const int k : {0, 16, 32, 48}) {
+        const ClipperLib::IntPoint v = polygon[k];
+        const ClipperLib::IntPoint along{v.Y / 100, -v.X / 100};  // a tenth of the way along the tangent
+        rings.push_back({v, {v.X * 8 / 10 + along.X, v.Y * 8 / 10 + along.Y}, {v.X * 8 / 10 - along.X, v.Y * 8 / 10 - along.Y}});
+    }
+    rings.push_back(square(2000000, 0, 1000));
+    rings.push_back(square(-3000000, -3000000, 1000));
+    const ClipperLib::IntPoint v = polygon[8];
+    rings.push_back({v, {v.X * 12 / 10 - v.Y / 100, v.Y * 12 / 10 + v.X / 100}, {v.X * 12 / 10 + v.Y / 100, v.Y * 12 / 10 - v.X / 100}});
+    return rings;
+}
+
 struct NestingCase {
     const char* name;
     Paths rings;
@@ -83,6 +104,10 @@ TEST(OutputRings, NestingComesFromTheGeometry) {
          {0, 1},
          {NONE, 0}},
         {"corners of many corners all on the outer ring", star_round_polygon(80), {0, 1}, {NONE, 0}},
+        {"many rings placed against one ring of many corners",
+         many_rings_round_one(),
+         {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0},
+         {NONE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, NONE, NONE, NONE}},
         {"smallest ring round is the parent",
          {square(0, 0, 100), square(5, 5, 90), square(200, 0, 100), square(10, 10, 5)},
          {0, 1, 0, 2},
@@ -328,6 +353,140 @@ TEST(OutputRings, RingsThatAreNotACleanBoundaryAreRedrawn) {
         EXPECT_EQ(all.size(), c.rings_out);
         EXPECT_EQ(static_cast<long long>(total), c.twice_area);
         EXPECT_TRUE(rings_touch_cleanly(all, {}));
+    }
+}
+
+// --- The library's flat result in the order of its tree ------------------------------------------
+
+// The cells (i, j) of a board of side `side` with i + j of the given parity, each `cell` wide,
+// moved by `dx` cells along x.
+Paths board(int side, int parity, cInt cell, int dx = 0) {
+    Paths cells;
+    for (int i = 0; i < side; ++i) {
+        for (int j = 0; j < side; ++j) {
+            if ((i + j) % 2 == parity) cells.push_back(square((i + dx) * cell, j * cell, cell));
+        }
+    }
+    return cells;
+}
+
+// Diamonds in a grid, each touching its four neighbours at a corner.
+Paths diamonds(int side, cInt cell) {
+    Paths out;
+    for (cInt i = 0; i < side; ++i) {
+        for (cInt j = 0; j < side; ++j) {
+            const cInt x = i * cell;
+            const cInt y = j * cell;
+            out.push_back({{x + cell / 2, y}, {x + cell, y + cell / 2}, {x + cell / 2, y + cell}, {x, y + cell / 2}});
+        }
+    }
+    return out;
+}
+
+Paths scaled(Paths paths, cInt factor) {
+    for (Path& path : paths) {
+        for (ClipperLib::IntPoint& p : path) p = {p.X * factor, p.Y * factor};
+    }
+    return paths;
+}
+
+Paths joined(Paths a, const Paths& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct OverlayCase {
+    const char* name;
+    ClipperLib::ClipType type;
+    ClipperLib::PolyFillType fill;
+    Paths subject;
+    Paths clip;
+    bool reordered;  // the tree's order is not the flat one
+};
+
+std::vector<OverlayCase> overlay_cases() {
+    constexpr cInt CELL = cInt{1} << 20;
+    const Paths full{square(0, 0, 8 * CELL)};
+    return {
+        {"a checkerboard xor the board moved by one cell", ClipperLib::ctXor, ClipperLib::pftNonZero,
+         board(8, 0, CELL), board(8, 0, CELL, 1), false},
+        {"both boards under the even-odd rule", ClipperLib::ctUnion, ClipperLib::pftEvenOdd,
+         joined(board(8, 0, CELL), board(8, 0, CELL, 1)), {}, false},
+        {"holes touching one another and their exterior at corners", ClipperLib::ctXor, ClipperLib::pftNonZero,
+         full, board(8, 0, CELL), true},
+        {"a board taken out of a square", ClipperLib::ctDifference, ClipperLib::pftNonZero, full,
+         board(8, 1, CELL), true},
+        {"rings touching at points", ClipperLib::ctUnion, ClipperLib::pftEvenOdd, diamonds(6, 2 * CELL), {}, false},
+        {"holes touching at points", ClipperLib::ctXor, ClipperLib::pftNonZero, {square(0, 0, 12 * CELL)},
+         diamonds(6, 2 * CELL), false},
+        // Outer rings in holes in outer rings, each level touching the next at a corner.
+        {"islands in holes, touching", ClipperLib::ctUnion, ClipperLib::pftEvenOdd,
+         {square(0, 0, 16 * CELL), square(0, 4 * CELL, 8 * CELL), square(2 * CELL, 4 * CELL, 4 * CELL),
+          square(10 * CELL, 10 * CELL, 4 * CELL), square(11 * CELL, 11 * CELL, 2 * CELL),
+          square(20 * CELL, 0, 4 * CELL)},
+         {},
+         true},
+        // The overlay winds a piece that only touches the rest the way of a hole: it is a hole of
+        // the ring it touches in the tree, at two corners and at a corner inside an edge.
+        {"a piece wound as a hole, touching at corners", ClipperLib::ctXor, ClipperLib::pftNonZero,
+         scaled({{{-14, 14}, {6, -10}, {10, -14}}}, cInt{1} << 25),
+         scaled({{{14, 14}, {-14, 14}, {2, 2}, {6, -10}, {10, -14}}}, cInt{1} << 25), true},
+        {"a piece wound as a hole, touching inside an edge", ClipperLib::ctXor, ClipperLib::pftNonZero,
+         scaled({{{-4, 0}, {-8, -8}, {8, -8}}}, cInt{1} << 25),
+         scaled({{{2, -4}, {6, -8}, {8, -8}, {8, -2}, {-2, 8}, {-8, 6}, {-8, 4}, {-2, -8}, {4, -8}}}, cInt{1} << 25),
+         true},
+        // Slivers thinner than a grid step, wound as holes, that touch a ring at a corner: the
+        // sweep's rounding made them, and the tree has them outermost.
+        {"a sliver of one step wound as a hole", ClipperLib::ctXor, ClipperLib::pftNonZero,
+         {{{441305543, 244811277}, {-818851, 103670330}, {364913522, -130948959}}},
+         {{{-59194490, -214923527}, {364913522, -130948958}, {441305543, 244811277}, {-818851, 103670330},
+           {-8118446, 118767560}, {-333091522, 21081357}, {-441305543, -244811277}}},
+         false},
+        {"a long sliver wound as a hole", ClipperLib::ctXor, ClipperLib::pftNonZero,
+         {{{107574448, -31952556}, {221551373, 354830301}, {-114185056, -269856429}}},
+         {{{107574448, -31952556}, {141390258, 82802038}, {183235228, 224803737}, {221551373, 354830301},
+           {-221551373, -354830300}}},
+         false},
+    };
+}
+
+// The overlay's closed contours as its tree of outer rings and holes gives them, depth first.
+Paths tree_walk(const OverlayCase& c) {
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(c.subject, ClipperLib::ptSubject, true);
+    clipper.AddPaths(c.clip, ClipperLib::ptClip, true);
+    ClipperLib::PolyTree tree;
+    EXPECT_TRUE(clipper.Execute(c.type, tree, c.fill, c.fill));
+    Paths out;
+    for (ClipperLib::PolyNode* node = tree.GetFirst(); node != nullptr; node = node->GetNext()) {
+        if (!node->IsOpen()) out.push_back(node->Contour);
+    }
+    return out;
+}
+
+// The same overlay's flat contours, as they come.
+Paths flat(const OverlayCase& c) {
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(c.subject, ClipperLib::ptSubject, true);
+    clipper.AddPaths(c.clip, ClipperLib::ptClip, true);
+    Paths out;
+    EXPECT_TRUE(clipper.Execute(c.type, out, c.fill, c.fill));
+    std::erase_if(out, [](const Path& contour) { return contour.size() < 3; });
+    return out;
+}
+
+TEST(OutputRings, FlatContoursInTreeOrderAreTheTreesWalk) {
+    for (const OverlayCase& c : overlay_cases()) {
+        SCOPED_TRACE(c.name);
+        const Paths contours = flat(c);
+        Paths ordered;
+        for (const std::uint32_t k : tree_order(contours)) ordered.push_back(contours[k]);
+        const Paths walked = tree_walk(c);
+        ASSERT_FALSE(walked.empty());
+        EXPECT_EQ(ordered, walked);
+        EXPECT_EQ(contours != walked, c.reordered);
+        // So the collector gives the same polygons.
+        EXPECT_EQ(collected(ordered), collected(walked));
     }
 }
 

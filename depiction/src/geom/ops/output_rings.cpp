@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
 
+#include "geom/ops/box_sweep.hpp"
 #include "geom/ops/grid_exact.hpp"
 #include "geom/ops/ring_contacts.hpp"
 #include "geom/ops/snap_rounding.hpp"
@@ -31,6 +33,10 @@ enum class Place { INSIDE, OUTSIDE, ON };
 constexpr double CLEAR_STEPS = 2.0;
 // Points of a ring off the other ring tried, at most, for one that is clear of it.
 constexpr std::size_t MAX_PROBES = 64;
+// A ring of at least this many corners that this many rings are placed against is read through
+// its edges' strips.
+constexpr std::size_t STRIPS_FROM_SIZE = 32;
+constexpr std::uint32_t STRIPS_AFTER = 16;
 
 struct Probe {
     Place place = Place::ON;
@@ -42,26 +48,18 @@ struct Probe {
 // The clearance bound at twice the size.
 constexpr long long NEAR = static_cast<long long>(2.0 * CLEAR_STEPS);
 
-// Where the point (px, py) / 2 lies against the ring, and how far from it: points are given at
-// twice their size so that midpoints of grid edges are grid points too. The place is exact; grid
-// coordinates stay far below 2^61, so doubling them stays within 64 bits.
-Probe locate_twice(long long px, long long py, const Path& ring) {
+// What the edges of a ring tell of the point (px, py) / 2: points are given at twice their size
+// so that midpoints of grid edges are grid points too. The place is exact; grid coordinates stay
+// far below 2^61, so doubling them stays within 64 bits.
+struct Locator {
+    long long px;
+    long long py;
     bool odd = false;
     double clearance = std::numeric_limits<double>::infinity();
-    const std::size_t n = ring.size();
-    const IntPoint* const points = ring.data();
-    // Most edges lie wholly above or below the point, farther than the clearance bound: they are
-    // passed over reading their heights alone.
-    const long long above = py + NEAR;
-    const long long below = py - NEAR;
-    long long next_ay = points[n - 1].Y * 2;
-    for (std::size_t i = 0; i < n; ++i) {
-        const long long by = points[i].Y * 2;
-        const long long ay = next_ay;
-        next_ay = by;
-        if ((ay > above && by > above) || (ay < below && by < below)) continue;  // neither near nor at its height
-        const long long ax = points[i == 0 ? n - 1 : i - 1].X * 2;
-        const long long bx = points[i].X * 2;
+
+    // Takes in the edge from a to b (at twice the size), one that reaches within the clearance
+    // bound of the point's height. True when the point lies on it.
+    bool on_edge(long long ax, long long ay, long long bx, long long by) {
         const long long ylo = std::min(ay, by);
         const long long yhi = std::max(ay, by);
         if (px >= std::min(ax, bx) - NEAR && px <= std::max(ax, bx) + NEAR) {
@@ -76,26 +74,117 @@ Probe locate_twice(long long px, long long py, const Path& ring) {
             const double dy = fy - t * ey;
             clearance = std::min(clearance, dx * dx + dy * dy);
         }
-        if (py < ylo || py > yhi) continue;
-        if (ay == py && by == py) {
-            if (std::min(ax, bx) <= px && px <= std::max(ax, bx)) return {Place::ON, 0.0};
-            continue;
-        }
+        if (py < ylo || py > yhi) return false;
+        if (ay == py && by == py) return std::min(ax, bx) <= px && px <= std::max(ax, bx);
         // The edge reaches the point's height: the point lies on it, left of it or right of it.
         const __int128 side = static_cast<__int128>(bx - ax) * (py - ay) - static_cast<__int128>(by - ay) * (px - ax);
-        if (side == 0) return {Place::ON, 0.0};
+        if (side == 0) return true;
         // Half-open rule: an edge counts when it goes from one side of the height to the other
         // or starts or ends just above it; a ray towards +x crosses it when the point lies on the
         // edge's left.
         if ((ay > py) != (by > py) && (side > 0) == (by > ay)) odd = !odd;
+        return false;
     }
-    return {odd ? Place::INSIDE : Place::OUTSIDE, clearance};
+
+    Probe probe() const { return {odd ? Place::INSIDE : Place::OUTSIDE, clearance}; }
+};
+
+// The edges of a ring listed by horizontal strips (at twice the size), for a ring that many points
+// are placed against: each then reads only the edges near its height. Edge i runs from corner
+// i - 1 to corner i.
+class EdgeStrips {
+public:
+    explicit EdgeStrips(const Path& ring) : strips_(ring.size(), Span{ring}, ring.size()) {
+        const std::size_t n = ring.size();
+        low_.resize(n);
+        first_.assign(strips_.count() + 1, 0);
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> reach(n);  // strips of each edge
+        for (std::size_t i = 0; i < n; ++i) {
+            const long long ay = ring[i == 0 ? n - 1 : i - 1].Y * 2;
+            const long long by = ring[i].Y * 2;
+            low_[i] = std::min(ay, by);
+            reach[i] = {static_cast<std::uint32_t>(strips_.strip(low_[i])),
+                        static_cast<std::uint32_t>(strips_.strip(std::max(ay, by)))};
+            for (std::uint32_t s = reach[i].first; s <= reach[i].second; ++s) ++first_[s + 1];
+        }
+        for (std::size_t s = 0; s < strips_.count(); ++s) first_[s + 1] += first_[s];
+        edges_.resize(first_.back());
+        std::vector<std::uint32_t> next(first_.begin(), first_.end() - 1);
+        for (std::size_t i = 0; i < n; ++i) {
+            for (std::uint32_t s = reach[i].first; s <= reach[i].second; ++s) edges_[next[s]++] = static_cast<std::uint32_t>(i);
+        }
+    }
+
+    // Calls visit(i) once for every edge i that may reach the heights from lo to hi (and for no
+    // edge that lies wholly beyond them in a strip of its own); stops when visit returns false.
+    template <class Visit>
+    void near(long long lo, long long hi, Visit&& visit) const {
+        if (strips_.beyond(lo, hi)) return;
+        const std::size_t first = strips_.strip_of_any(lo);
+        const std::size_t last = strips_.strip_of_any(hi);
+        for (std::size_t s = first; s <= last; ++s) {
+            for (std::size_t k = first_[s]; k < first_[s + 1]; ++k) {
+                const std::uint32_t i = edges_[k];
+                // Each edge once: in the first of its strips that the heights reach.
+                if (s != first && strips_.strip(low_[i]) != s) continue;
+                if (!visit(i)) return;
+            }
+        }
+    }
+
+private:
+    // The heights edge i spans (at twice the size).
+    struct Span {
+        const Path& ring;
+        box_sweep::Box operator()(std::size_t i) const {
+            const long long ay = ring[i == 0 ? ring.size() - 1 : i - 1].Y * 2;
+            const long long by = ring[i].Y * 2;
+            return {0, 0, std::min(ay, by), std::max(ay, by)};
+        }
+    };
+
+    box_sweep::Strips strips_;
+    std::vector<long long> low_;  // of each edge
+    std::vector<std::uint32_t> first_;
+    std::vector<std::uint32_t> edges_;
+};
+
+// Where the point (px, py) / 2 lies against the ring, and how far from it, reading the ring's
+// edges through `strips` when given.
+Probe locate_twice(long long px, long long py, const Path& ring, const EdgeStrips* strips) {
+    Locator at{px, py};
+    const std::size_t n = ring.size();
+    const IntPoint* const points = ring.data();
+    // Most edges lie wholly above or below the point, farther than the clearance bound: they are
+    // passed over reading their heights alone.
+    const long long above = py + NEAR;
+    const long long below = py - NEAR;
+    if (strips != nullptr) {
+        bool on = false;
+        strips->near(below, above, [&](std::uint32_t i) {
+            const long long ay = points[i == 0 ? n - 1 : i - 1].Y * 2;
+            const long long by = points[i].Y * 2;
+            if ((ay > above && by > above) || (ay < below && by < below)) return true;
+            on = at.on_edge(points[i == 0 ? n - 1 : i - 1].X * 2, ay, points[i].X * 2, by);
+            return !on;
+        });
+        return on ? Probe{Place::ON, 0.0} : at.probe();
+    }
+    long long next_ay = points[n - 1].Y * 2;
+    for (std::size_t i = 0; i < n; ++i) {
+        const long long by = points[i].Y * 2;
+        const long long ay = next_ay;
+        next_ay = by;
+        if ((ay > above && by > above) || (ay < below && by < below)) continue;  // neither near nor at its height
+        if (at.on_edge(points[i == 0 ? n - 1 : i - 1].X * 2, ay, points[i].X * 2, by)) return {Place::ON, 0.0};
+    }
+    return at.probe();
 }
 
 // Whether `inner` lies inside `outer`, told by a point of inner off outer: the first corner or
 // middle of an edge (taken in turn along the ring) clear of outer, or, when none is, the one
 // farthest from it among the first few off it. Absent when every such point lies on outer.
-std::optional<bool> lies_inside(const Path& inner, const Path& outer) {
+std::optional<bool> lies_inside(const Path& inner, const Path& outer, const EdgeStrips* strips) {
     constexpr double CLEAR = (2.0 * CLEAR_STEPS) * (2.0 * CLEAR_STEPS);
     Probe best;
     std::size_t near = 0;
@@ -103,7 +192,8 @@ std::optional<bool> lies_inside(const Path& inner, const Path& outer) {
     for (std::size_t k = 0; k < 2 * n; ++k) {
         const IntPoint& p = inner[k / 2];
         const IntPoint& q = inner[k / 2 + 1 < n ? k / 2 + 1 : 0];
-        const Probe probe = k % 2 == 0 ? locate_twice(p.X * 2, p.Y * 2, outer) : locate_twice(p.X + q.X, p.Y + q.Y, outer);
+        const Probe probe = k % 2 == 0 ? locate_twice(p.X * 2, p.Y * 2, outer, strips)
+                                       : locate_twice(p.X + q.X, p.Y + q.Y, outer, strips);
         if (probe.place == Place::ON) continue;
         if (best.place == Place::ON || probe.clearance > best.clearance) best = probe;
         if (best.clearance > CLEAR || ++near >= MAX_PROBES) break;
@@ -701,35 +791,55 @@ Nesting nest(const Paths& rings, std::span<const RingFacts> facts, std::vector<s
         boxes.push_back({f.xmin, f.ymin, f.xmax, f.ymax, f.twice_area < 0 ? -f.twice_area : f.twice_area,
                          static_cast<std::uint32_t>(k)});
     }
-    // Sweep along x: each ring is placed against the earlier ones whose x range reaches its own
-    // (give or take the clearance), the larger of the two round the smaller.
+    // Sweep along x: each ring is placed against the earlier ones whose box meets its own (give or
+    // take the clearance), the larger of the two round the smaller.
     std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
         return a.xmin != b.xmin ? a.xmin < b.xmin : a.ring < b.ring;
     });
-    // The area of the smallest ring round each ring found so far.
+    // The area of the smallest ring round each ring found so far, and that ring's place in the
+    // sweep: of two rings round it with the same area, the one earlier in the sweep is its parent.
     std::vector<__int128> parent_area(n, 0);
-    const auto place = [&](const Box& inner, const Box& outer) {
+    std::vector<std::uint32_t> parent_place(n, 0);
+    // Made when first needed: rings placed against each ring of many corners, and its strips.
+    std::vector<std::uint32_t> placed_in;
+    std::vector<std::unique_ptr<EdgeStrips>> strips;
+    const auto place = [&](std::uint32_t i, std::uint32_t o) {
+        const Box& inner = boxes[i];
+        const Box& outer = boxes[o];
         if (!outer.may_hold(inner)) return;
-        if (!lies_inside(rings[inner.ring], rings[outer.ring]).value_or(false)) return;
+        // A ring of many corners that many are placed against is read through its edges' strips.
+        const std::uint32_t r = outer.ring;
+        const EdgeStrips* read = nullptr;
+        if (rings[r].size() >= STRIPS_FROM_SIZE) {
+            if (placed_in.empty()) {
+                placed_in.assign(n, 0);
+                strips.resize(n);
+            }
+            if (++placed_in[r] == STRIPS_AFTER) strips[r] = std::make_unique<EdgeStrips>(rings[r]);
+            read = strips[r].get();
+        }
+        if (!lies_inside(rings[inner.ring], rings[r], read).value_or(false)) return;
         ++nesting.depth[inner.ring];
-        if (nesting.parent[inner.ring] == NO_RING || outer.twice_area < parent_area[inner.ring]) {
+        if (nesting.parent[inner.ring] == NO_RING || outer.twice_area < parent_area[inner.ring] ||
+            (outer.twice_area == parent_area[inner.ring] && o < parent_place[inner.ring])) {
             nesting.parent[inner.ring] = outer.ring;
             parent_area[inner.ring] = outer.twice_area;
+            parent_place[inner.ring] = o;
         }
     };
     constexpr auto SLACK = static_cast<cInt>(CLEAR_STEPS);
-    std::vector<const Box*> open;
-    for (const Box& box : boxes) {
-        std::size_t kept = 0;
-        for (const Box* other : open) {
-            if (other->xmax + SLACK < box.xmin) continue;  // ends before this one starts: done with it
-            open[kept++] = other;
-            place(box, *other);
-            place(*other, box);
-        }
-        open.resize(kept);
-        open.push_back(&box);
-    }
+    // The boxes are in sweep order already; their reach is the clearance beyond them.
+    const auto reach = [&](std::size_t k) {
+        const Box& b = boxes[k];
+        return box_sweep::Box{b.xmin, b.xmax + SLACK, b.ymin - SLACK, b.ymax + SLACK};
+    };
+    std::vector<std::uint32_t> order(boxes.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<std::uint32_t>(k);
+    box_sweep::meeting_pairs(boxes.size(), reach, order, [&](std::uint32_t later, std::uint32_t earlier) {
+        place(later, earlier);
+        place(earlier, later);
+        return true;
+    });
     return nesting;
 }
 
@@ -739,6 +849,177 @@ Nesting nest(const Paths& rings) {
     std::vector<RingFacts> facts(rings.size());
     for (std::size_t k = 0; k < rings.size(); ++k) read_facts(rings[k], facts[k], false);
     return nest(rings, facts, twins(rings, facts));
+}
+
+namespace {
+
+// True when a corner of `ring` lies on `other`'s boundary (read through `strips` when given).
+bool corner_on(const Path& ring, const Path& other, const EdgeStrips* strips) {
+    for (const IntPoint& p : ring) {
+        if (locate_twice(p.X * 2, p.Y * 2, other, strips).place == Place::ON) return true;
+    }
+    return false;
+}
+
+// True when the ring (twice its area given) is nowhere more than a grid step across its longest
+// edge: the sweep's rounding leaves such slivers where nearly parallel edges cross.
+bool is_sliver(const Path& ring, __int128 twice_area) {
+    double longest = 0.0;  // squared
+    for (std::size_t i = 0, prev = ring.size() - 1; i < ring.size(); prev = i++) {
+        const auto dx = static_cast<double>(ring[i].X - ring[prev].X);
+        const auto dy = static_cast<double>(ring[i].Y - ring[prev].Y);
+        longest = std::max(longest, dx * dx + dy * dy);
+    }
+    const auto area = static_cast<double>(twice_area < 0 ? -twice_area : twice_area);
+    return area * area <= longest;
+}
+
+// For each of the `orphans` (rings turned as holes that no ring lies round), the first ring turned
+// the other way (in ring order) that one of its corners lies on; NO_RING where there is none.
+// The overlay may wind a piece that only touches others the way of a hole; its tree then has it
+// as a hole of the ring it was split from, which it touches.
+std::vector<std::uint32_t> touched_holders(const Paths& rings, std::span<const RingFacts> facts,
+                                           std::span<const std::uint32_t> orphans) {
+    std::vector<std::uint32_t> holders(orphans.size(), NO_RING);
+    // The orphans and the outer rings, by their boxes.
+    std::vector<std::uint32_t> ring_of;
+    std::vector<std::uint32_t> orphan_of;  // place in `orphans`, or NO_RING for an outer ring
+    std::vector<box_sweep::Box> boxes;
+    std::size_t next_orphan = 0;
+    for (std::size_t k = 0; k < rings.size(); ++k) {
+        const bool orphan = next_orphan < orphans.size() && orphans[next_orphan] == k;
+        if (!orphan && facts[k].twice_area <= 0) continue;
+        ring_of.push_back(static_cast<std::uint32_t>(k));
+        orphan_of.push_back(orphan ? static_cast<std::uint32_t>(next_orphan++) : NO_RING);
+        const RingFacts& f = facts[k];
+        boxes.push_back({f.xmin, f.xmax, f.ymin, f.ymax});
+    }
+    std::vector<std::uint32_t> order(boxes.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<std::uint32_t>(k);
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return boxes[a].xmin != boxes[b].xmin ? boxes[a].xmin < boxes[b].xmin : a < b;
+    });
+    // (orphan, outer ring) pairs whose boxes meet, tried in ring order.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
+    box_sweep::meeting_pairs(boxes, order, [&](std::uint32_t c, std::uint32_t d) {
+        if ((orphan_of[c] == NO_RING) == (orphan_of[d] == NO_RING)) return true;
+        if (orphan_of[c] != NO_RING) {
+            pairs.emplace_back(orphan_of[c], ring_of[d]);
+        } else {
+            pairs.emplace_back(orphan_of[d], ring_of[c]);
+        }
+        return true;
+    });
+    std::sort(pairs.begin(), pairs.end());
+    std::vector<std::uint32_t> tried(rings.size(), 0);
+    std::vector<std::unique_ptr<EdgeStrips>> strips(rings.size());
+    for (const auto& [o, r] : pairs) {
+        if (holders[o] != NO_RING) continue;
+        if (++tried[r] == STRIPS_AFTER && rings[r].size() >= STRIPS_FROM_SIZE) strips[r] = std::make_unique<EdgeStrips>(rings[r]);
+        if (corner_on(rings[orphans[o]], rings[r], strips[r].get())) holders[o] = r;
+    }
+    return holders;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> tree_order(const Paths& rings) {
+    const std::size_t n = rings.size();
+    std::vector<std::uint32_t> order(n);
+    for (std::size_t k = 0; k < n; ++k) order[k] = static_cast<std::uint32_t>(k);
+    if (n < 2) return order;
+    std::vector<RingFacts> facts(n);
+    bool any_hole = false;
+    for (std::size_t k = 0; k < n; ++k) {
+        read_facts(rings[k], facts[k], false);
+        any_hole = any_hole || facts[k].twice_area < 0;
+    }
+    // Only a hole holds outer rings: without holes every ring is outermost.
+    if (!any_hole) return order;
+    // Of two rings, the second holds the first only when it lies round it, and is then the larger,
+    // or when the first is turned as a hole (and touches it).
+    const auto magnitude = [&](std::size_t k) {
+        const __int128 a = facts[k].twice_area;
+        return a < 0 ? -a : a;
+    };
+    if (n == 2 && facts[0].twice_area > 0 && magnitude(1) <= magnitude(0)) return order;
+    const Nesting nesting = nest(rings, facts, twins(rings, facts));
+    // The ring that holds each ring: its parent when that turns the other way, else the ring that
+    // holds its parent, which turns as it does.
+    const auto is_hole = [&](std::uint32_t k) { return facts[k].twice_area < 0; };
+    constexpr std::uint32_t UNSET = NO_RING - 1;
+    std::vector<std::uint32_t> holder(n, UNSET);
+    std::vector<std::uint32_t> walk;  // rings whose holder is their parent's
+    for (std::size_t k = 0; k < n; ++k) {
+        auto r = static_cast<std::uint32_t>(k);
+        while (holder[r] == UNSET) {
+            const std::uint32_t up = nesting.parent[r];
+            if (up == NO_RING || is_hole(up) != is_hole(r)) {
+                holder[r] = up;
+                break;
+            }
+            walk.push_back(r);
+            r = up;
+        }
+        for (; !walk.empty(); walk.pop_back()) holder[walk.back()] = holder[nesting.parent[walk.back()]];
+    }
+    // A ring turned as a hole that no ring lies round is held by an outer ring it touches, unless
+    // it is a sliver that the grid's rounding left, thinner than a grid step.
+    std::vector<std::uint32_t> orphans;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (facts[k].twice_area < 0 && nesting.parent[k] == NO_RING && !nesting.cancelled[k] &&
+            !is_sliver(rings[k], facts[k].twice_area)) {
+            orphans.push_back(static_cast<std::uint32_t>(k));
+        }
+    }
+    if (!orphans.empty()) {
+        const std::vector<std::uint32_t> touched = touched_holders(rings, facts, orphans);
+        for (std::size_t o = 0; o < orphans.size(); ++o) holder[orphans[o]] = touched[o];
+        // An orphan held, through the rings round its outer ring, by itself stays outermost (the
+        // rings round a ring are larger, so every such loop passes through an orphan).
+        std::vector<std::uint8_t> state(n, 0);  // 1: on the path, 2: settled
+        std::vector<std::uint32_t> path;
+        for (std::size_t k = 0; k < n; ++k) {
+            path.clear();
+            std::uint32_t at = static_cast<std::uint32_t>(k);
+            while (at != NO_RING && state[at] == 0) {
+                state[at] = 1;
+                path.push_back(at);
+                at = holder[at];
+            }
+            if (at != NO_RING && state[at] == 1) {
+                // A loop from `at` round to the path's end: cut it at an orphan on it.
+                std::uint32_t cut = at;
+                for (std::uint32_t r = at;;) {
+                    if (facts[r].twice_area < 0 && nesting.parent[r] == NO_RING) cut = r;
+                    r = holder[r];
+                    if (r == at) break;
+                }
+                holder[cut] = NO_RING;
+            }
+            for (const std::uint32_t r : path) state[r] = 2;
+        }
+    }
+    // The rings each ring holds, in ring order (the outermost ones under n), walked depth first.
+    std::vector<std::uint32_t> first(n + 3, 0);
+    for (std::size_t k = 0; k < n; ++k) ++first[(holder[k] == NO_RING ? n : holder[k]) + 2];
+    for (std::size_t k = 2; k < n + 3; ++k) first[k] += first[k - 1];
+    std::vector<std::uint32_t> held(n);
+    for (std::size_t k = 0; k < n; ++k) held[first[(holder[k] == NO_RING ? n : holder[k]) + 1]++] = static_cast<std::uint32_t>(k);
+    // Now the rings held by h are held[first[h] .. first[h + 1]).
+    order.clear();
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> stack{{static_cast<std::uint32_t>(n), first[n]}};
+    while (!stack.empty()) {
+        auto& [h, next] = stack.back();
+        if (next == first[h + 1]) {
+            stack.pop_back();
+            continue;
+        }
+        const std::uint32_t k = held[next++];
+        order.push_back(k);
+        stack.push_back({k, first[k]});
+    }
+    return order;
 }
 
 void Collector::add(Path ring) {

@@ -85,6 +85,22 @@ struct Nesting {
 // region is the same on both sides of it): copies cancel in pairs.
 Nesting nest(const ClipperLib::Paths& rings);
 
+// The order in which the overlay's tree of outer rings and holes holds the rings of its flat
+// result (`rings`, each of at least 3 points, in the flat result's order): depth first, each ring
+// followed by the rings it holds, the outermost rings and the rings held by one ring each in the
+// flat order. A ring is held by the nearest ring round it (see nest) that turns the other way. A
+// ring wound as a hole that no ring lies round (the overlay winds some pieces that only touch
+// others that way) is held by the first outer ring that one of its corners lies on, as the tree
+// holds the pieces it splits off a ring, unless it is a sliver thinner than a grid step, which
+// the tree has outermost.
+// The overlay finds its tree by testing, at every join of two of its partial rings, which of its
+// other rings lie inside them, which costs about the cube of the rings on outputs whose rings
+// join many times (operands that share many edges); read from the finished rings it costs no
+// more than nest. Where the tree's links are stale (a ring under one that neither holds nor
+// touches it, about one overlay in 10^5 of the random Shape corpus), the order read here is the
+// geometry's.
+std::vector<std::uint32_t> tree_order(const ClipperLib::Paths& rings);
+
 // Gathers the rings of a region's boundary and gives them back as polygons.
 class Collector {
 public:

@@ -27,8 +27,6 @@ using ClipperLib::cInt;
 using ClipperLib::IntPoint;
 using ClipperLib::Path;
 using ClipperLib::Paths;
-using ClipperLib::PolyNode;
-using ClipperLib::PolyTree;
 using grid_exact::twice_area;
 using output_rings::is_clean;
 using output_rings::without_collinear;
@@ -310,16 +308,16 @@ Ring output_ring(const Path& contour, bool exterior, const Grid& grid) {
     return ring;
 }
 
-// The overlay's closed contours as polygons in output form, taken in the tree's order (depth
-// first), which puts every exterior before the exteriors inside its holes. Roles come from how
-// the rings nest, not from the tree's marks (see output_rings); a ring that touches itself is
-// split at the touch, as the pieces that only touch are separate polygons (or a hole that touches
-// its exterior).
-std::vector<Polygon> polygons_of(PolyTree& tree, const Grid& grid, Use use = Use::SHAPE) {
+// The overlay's closed contours as polygons in output form, taken in the order of the library's
+// tree of outer rings and holes (depth first, which puts every exterior before the exteriors
+// inside its holes), read from how the rings nest. Roles come from how the rings nest too, not
+// from the overlay's turns (see output_rings); a ring that touches itself is split at the touch,
+// as the pieces that only touch are separate polygons (or a hole that touches its exterior).
+std::vector<Polygon> polygons_of(Paths contours, const Grid& grid, Use use = Use::SHAPE) {
+    // The tree leaves out contours of fewer than 3 points.
+    std::erase_if(contours, [](const Path& contour) { return contour.size() < 3; });
     output_rings::Collector rings(true, use == Use::SHAPE);
-    for (PolyNode* node = tree.GetFirst(); node != nullptr; node = node->GetNext()) {
-        if (!node->IsOpen()) rings.add(std::move(node->Contour));
-    }
+    for (const std::uint32_t k : output_rings::tree_order(contours)) rings.add(std::move(contours[k]));
     return grid.polygons(rings);
 }
 
@@ -327,22 +325,24 @@ ClipperLib::PolyFillType fill_type(FillRule rule) {
     return rule == FillRule::EVEN_ODD ? ClipperLib::pftEvenOdd : ClipperLib::pftNonZero;
 }
 
-// Runs the overlay of the subject and clip paths into `tree`. Its rings may touch themselves or
-// one another, and where they do the overlay may wind or mark them wrongly; polygons_of sorts
-// them out (its strictly simple mode, which splits rings where they touch, costs seconds on
-// outputs with a few hundred touching rings and winds and marks no better). False when there is
-// nothing to overlay: Clipper refuses paths without area (fewer than 3 distinct, non-collinear
-// points) and then reports failure for an overlay of nothing, which is the empty result.
-// Clipper's own refusals abort with `bounds_prefix`.
+// Runs the overlay of the subject and clip paths into `contours`. Its rings may touch themselves
+// or one another, and where they do the overlay may wind them wrongly; polygons_of sorts them out
+// (its strictly simple mode, which splits rings where they touch, costs seconds on outputs with a
+// few hundred touching rings and winds no better). The contours are asked for flat: the library's
+// tree of outer rings and holes costs about the cube of the size of operands that share many
+// edges, and polygons_of finds the nesting from the finished rings. False when there is nothing
+// to overlay: Clipper refuses paths without area (fewer than 3 distinct, non-collinear points)
+// and then reports failure for an overlay of nothing, which is the empty result. Clipper's own
+// refusals abort with `bounds_prefix`.
 bool run_overlay(ClipperLib::ClipType type, const Paths& subject, const Paths& clip,
-                 ClipperLib::PolyFillType fill, PolyTree& tree, const char* failure,
+                 ClipperLib::PolyFillType fill, Paths& contours, const char* failure,
                  const char* bounds_prefix) {
     try {
         ClipperLib::Clipper clipper;
         const bool has_subject = clipper.AddPaths(subject, ClipperLib::ptSubject, true);
         const bool has_clip = clipper.AddPaths(clip, ClipperLib::ptClip, true);
         if (!has_subject && !has_clip) return false;
-        if (!clipper.Execute(type, tree, fill, fill)) fail(failure);
+        if (!clipper.Execute(type, contours, fill, fill)) fail(failure);
     } catch (const ClipperLib::clipperException& e) {
         refuse(bounds_prefix, e.what());
     }
@@ -351,9 +351,9 @@ bool run_overlay(ClipperLib::ClipType type, const Paths& subject, const Paths& c
 
 std::vector<Polygon> execute(ClipperLib::ClipType type, const Paths& subject, const Paths& clip,
                              ClipperLib::PolyFillType fill, const Grid& grid, Use use = Use::SHAPE) {
-    PolyTree tree;
-    if (!run_overlay(type, subject, clip, fill, tree, "polygon overlay failed", ADAPTER_BOUNDS)) return {};
-    return polygons_of(tree, grid, use);
+    Paths contours;
+    if (!run_overlay(type, subject, clip, fill, contours, "polygon overlay failed", ADAPTER_BOUNDS)) return {};
+    return polygons_of(std::move(contours), grid, use);
 }
 
 // The outline of an offset resolved by the overlay that keeps where it winds positively (on
@@ -362,11 +362,11 @@ std::vector<Polygon> resolve_offset(Paths outline, Grid& grid) {
     grid.choose_sweep({&outline});
     const ClipperLib::PolyFillType fill =
         grid.transposed() ? ClipperLib::pftNegative : ClipperLib::pftPositive;
-    PolyTree tree;
-    if (!run_overlay(ClipperLib::ctUnion, outline, {}, fill, tree, "polygon offset failed", OFFSET_BOUNDS)) {
+    Paths contours;
+    if (!run_overlay(ClipperLib::ctUnion, outline, {}, fill, contours, "polygon offset failed", OFFSET_BOUNDS)) {
         return {};
     }
-    return polygons_of(tree, grid);
+    return polygons_of(std::move(contours), grid);
 }
 
 offset_contours::ArcSteps arc_steps(double grid_delta, double theta) {

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "geom/ops/box_sweep.hpp"
 #include "geom/ops/grid_exact.hpp"
 
 namespace morvik::geom::ops {
@@ -115,27 +116,21 @@ public:
             ymin = std::min(ymin, c.ymin), ymax = std::max(ymax, c.ymax);
         }
         small_ = grid_exact::small_box(xmin, ymin, xmax, ymax);
-        // Chains swept along x by where they start: each against the earlier ones whose x range
-        // reaches it.
+        // Chains swept along x by where they start: each against the earlier ones whose boxes it
+        // meets.
         std::vector<std::uint32_t> order(chains_.size());
         for (std::size_t c = 0; c < order.size(); ++c) order[c] = static_cast<std::uint32_t>(c);
         std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
             return chains_[a].xmin != chains_[b].xmin ? chains_[a].xmin < chains_[b].xmin : a < b;
         });
-        std::vector<std::uint32_t> active;
-        for (const std::uint32_t c : order) {
+        const auto box_of = [&](std::size_t c) {
             const Chain& chain = chains_[c];
-            std::size_t kept = 0;
-            for (const std::uint32_t d : active) {
-                const Chain& other = chains_[d];
-                if (other.xmax < chain.xmin) continue;  // ends before this one starts: done with it
-                active[kept++] = d;
-                if (other.ymax < chain.ymin || chain.ymax < other.ymin) continue;
-                if (!chains_meet_cleanly(chain, other)) return false;
-            }
-            active.resize(kept);
-            active.push_back(c);
-        }
+            return box_sweep::Box{chain.xmin, chain.xmax, chain.ymin, chain.ymax};
+        };
+        const bool clean = box_sweep::meeting_pairs(chains_.size(), box_of, order, [&](std::uint32_t c, std::uint32_t d) {
+            return chains_meet_cleanly(chains_[c], chains_[d]);
+        });
+        if (!clean) return false;
         return corners_touch_cleanly();
     }
 
