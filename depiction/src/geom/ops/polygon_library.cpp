@@ -19,6 +19,7 @@
 #include "geom/ops/piece_union.hpp"
 #include "geom/ops/ring_contacts.hpp"
 #include "geom/ops/ring_on_grid.hpp"
+#include "geom/ops/shared_edges.hpp"
 
 namespace morvik::geom::ops::polygon_library {
 namespace {
@@ -43,6 +44,10 @@ constexpr int MAGNITUDE_BITS = 53;
 constexpr double PI = 3.141592653589793;
 // Inputs with fewer points are swept along y whatever their shape.
 constexpr std::size_t MIN_POINTS_TO_TRANSPOSE = 64;
+// Even-odd inputs with at least this many pairs of shared edges go to the library without them
+// (see shared_edges); with fewer, the pairs cost the library little, and its result is taken
+// from the paths as given.
+constexpr std::size_t MIN_SHARED_EDGE_PAIRS = 256;
 
 const char* const ADAPTER_BOUNDS = "Invalid adapter bounds";
 const char* const OFFSET_BOUNDS = "Invalid offset bounds";
@@ -369,6 +374,13 @@ std::vector<Polygon> resolve_offset(Paths outline, Grid& grid) {
     return polygons_of(std::move(contours), grid);
 }
 
+// Replaces even-odd paths by the same region without their shared edges, where they share many.
+void drop_shared_edges(Paths& paths) {
+    if (std::optional<Paths> loops = shared_edges::without_shared_edges({&paths}, MIN_SHARED_EDGE_PAIRS)) {
+        paths = std::move(*loops);
+    }
+}
+
 offset_contours::ArcSteps arc_steps(double grid_delta, double theta) {
     return {grid_delta, std::clamp(theta, PI / 100.0, PI / 4.0)};
 }
@@ -385,6 +397,7 @@ std::vector<Polygon> normalise(std::span<const Ring> contours, FillRule rule) {
     for (const Ring& ring : contours) {
         if (ring.size() >= 3) subject.push_back(grid.to_path(ring));
     }
+    if (rule == FillRule::EVEN_ODD) drop_shared_edges(subject);
     grid.choose_sweep({&subject});
     return execute(ClipperLib::ctUnion, subject, {}, fill_type(rule), grid);
 }
@@ -396,6 +409,7 @@ std::vector<Polygon> normalise(const Shape& shape, FillRule rule) {
     Grid grid(box);
     Paths subject;
     grid.add_shape(subject, shape);
+    if (rule == FillRule::EVEN_ODD) drop_shared_edges(subject);
     grid.choose_sweep({&subject});
     return execute(ClipperLib::ctUnion, subject, {}, fill_type(rule), grid);
 }
@@ -471,6 +485,44 @@ std::vector<Polygon> unite(std::span<const Polygon> pieces, Use use) {
     return execute(ClipperLib::ctUnion, on_grid.rings, {}, ClipperLib::pftNonZero, grid, use);
 }
 
+namespace {
+
+// The overlay of subject and clip under the non-zero rule. `output_form`: both are in the
+// library's output form, where every point is inside at most one ring of a shape (but for the
+// rings themselves), so their symmetric difference is the even-odd region of all their rings.
+std::vector<Polygon> overlay_on_grid(Overlay op, const Shape& subject, const Shape& clip, bool output_form) {
+    Box box;
+    include_shape(box, subject, ADAPTER_BOUNDS);
+    include_shape(box, clip, ADAPTER_BOUNDS);
+    if (!box.has_points()) return {};
+    Grid grid(box);
+    Paths subject_paths;
+    Paths clip_paths;
+    grid.add_shape(subject_paths, subject);
+    grid.add_shape(clip_paths, clip);
+    if (op == Overlay::XOR && output_form) {
+        if (std::optional<Paths> loops =
+                shared_edges::without_shared_edges({&subject_paths, &clip_paths}, MIN_SHARED_EDGE_PAIRS)) {
+            grid.choose_sweep({&*loops});
+            return execute(ClipperLib::ctUnion, *loops, {}, ClipperLib::pftEvenOdd, grid);
+        }
+    }
+    grid.choose_sweep({&subject_paths, &clip_paths});
+    ClipperLib::ClipType type = ClipperLib::ctUnion;
+    switch (op) {
+        case Overlay::UNION: type = ClipperLib::ctUnion; break;
+        case Overlay::DIFFERENCE: type = ClipperLib::ctDifference; break;
+        case Overlay::XOR: type = ClipperLib::ctXor; break;
+    }
+    return execute(type, subject_paths, clip_paths, ClipperLib::pftNonZero, grid);
+}
+
+}  // namespace
+
+std::vector<Polygon> overlay(Overlay op, const Shape& subject, const Shape& clip) {
+    return overlay_on_grid(op, subject, clip, false);
+}
+
 std::vector<Polygon> overlay_outputs(Overlay op, const Shape& subject, const Shape& clip) {
     Box box;
     include_shape(box, subject, ADAPTER_BOUNDS);
@@ -492,27 +544,7 @@ std::vector<Polygon> overlay_outputs(Overlay op, const Shape& subject, const Sha
             return grid_polygons(std::move(*traced), grid);
         }
     }
-    return overlay(op, subject, clip);
-}
-
-std::vector<Polygon> overlay(Overlay op, const Shape& subject, const Shape& clip) {
-    Box box;
-    include_shape(box, subject, ADAPTER_BOUNDS);
-    include_shape(box, clip, ADAPTER_BOUNDS);
-    if (!box.has_points()) return {};
-    Grid grid(box);
-    Paths subject_paths;
-    Paths clip_paths;
-    grid.add_shape(subject_paths, subject);
-    grid.add_shape(clip_paths, clip);
-    grid.choose_sweep({&subject_paths, &clip_paths});
-    ClipperLib::ClipType type = ClipperLib::ctUnion;
-    switch (op) {
-        case Overlay::UNION: type = ClipperLib::ctUnion; break;
-        case Overlay::DIFFERENCE: type = ClipperLib::ctDifference; break;
-        case Overlay::XOR: type = ClipperLib::ctXor; break;
-    }
-    return execute(type, subject_paths, clip_paths, ClipperLib::pftNonZero, grid);
+    return overlay_on_grid(op, subject, clip, true);
 }
 
 namespace {
