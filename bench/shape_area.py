@@ -16,19 +16,10 @@ import math
 import os
 import subprocess
 import sys
-import time
+
+from shape_timing import best_of
 
 ROUNDS = 7
-
-
-def best_of(call, repeats):
-    best = math.inf
-    for _ in range(ROUNDS):
-        start = time.perf_counter()
-        for _ in range(repeats):
-            call()
-        best = min(best, time.perf_counter() - start)
-    return best / repeats
 
 
 def workloads():
@@ -61,7 +52,7 @@ def measure():
     for name, shape in workloads().items():
         points = shape.point_count
         repeats = max(20, 200000 // max(points, 1))
-        seconds = best_of(lambda: shape.area, repeats)
+        seconds = best_of(lambda: shape.area, repeats, ROUNDS)
         figures[name] = {"points": points, "call_ns": seconds * 1e9, "point_ns": seconds * 1e9 / max(points, 1)}
     return figures
 

@@ -28,6 +28,7 @@ import sys
 import time
 
 from morvik._native import Shape
+from shape_timing import best_of, to_shapely
 
 try:
     import shapely
@@ -46,22 +47,12 @@ def board(side, dx=0.0):
             for i in range(side) for j in range(side) if (i + j) % 2 == 0]
 
 
-def best_of(call):
+def timed(call):
+    """Seconds per call, with about ROUND_SECONDS of calls per round."""
     start = time.perf_counter()
     call()
     once = time.perf_counter() - start
-    repeats = max(1, min(200, int(ROUND_SECONDS / max(once, 1e-9))))
-    best = math.inf
-    for _ in range(ROUNDS):
-        start = time.perf_counter()
-        for _ in range(repeats):
-            call()
-        best = min(best, time.perf_counter() - start)
-    return best / repeats
-
-
-def to_shapely(shape):
-    return MultiPolygon([Polygon(exterior, holes) for exterior, holes in shape.polygons()])
+    return best_of(call, max(1, min(200, int(ROUND_SECONDS / max(once, 1e-9)))), ROUNDS)
 
 
 def growth(n1, t1, n2, t2):
@@ -106,8 +97,8 @@ def main(argv):
             if area is not None and abs(result.area - area) > 1e-9 * n:
                 print(f"{name} at side {side}: area {result.area}, shapely {area}")
                 failed = True
-            t_ours = best_of(ours)
-            t_theirs = best_of(theirs) if theirs is not None else None
+            t_ours = timed(ours)
+            t_theirs = timed(theirs) if theirs is not None else None
             line = f"{name:<10} {side:>5} {n:>6} {t_ours * 1e3:>10.3f}"
             line += f" {t_theirs * 1e3:>11.3f} {t_ours / t_theirs:>7.2f}" if t_theirs else f" {'':>11} {'':>7}"
             previous = times.get(name)

@@ -12,10 +12,10 @@ Run: PYTHONPATH=build-<name>/python python3 bench/shape_ops.py
 import math
 import random
 import sys
-import time
 
 from morvik._native import Shape
 import morvik._native as native
+from shape_timing import best_of
 
 try:
     import shapely
@@ -24,16 +24,6 @@ except ImportError:  # pragma: no cover - depends on the machine
     shapely = None
 
 ROUNDS = 5
-
-
-def best_of(call, repeats):
-    best = math.inf
-    for _ in range(ROUNDS):
-        start = time.perf_counter()
-        for _ in range(repeats):
-            call()
-        best = min(best, time.perf_counter() - start)
-    return best / repeats
 
 
 def to_shapely(shape):

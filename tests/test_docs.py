@@ -17,6 +17,7 @@ import sys
 import pytest
 
 import morvik._native as native
+from option_claims import edge, find, lay_out, node
 
 TOP = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 README = open(os.path.join(TOP, "README.md"), encoding="utf-8").read()
@@ -84,29 +85,6 @@ def load_generator():
 GEN = load_generator()
 OPTIONS = GEN.read_registry()
 PREFIX = "org.vedidiz.ruv."
-
-
-def lay_out(graph):
-    return json.loads(native.ruv_layout_json(json.dumps(graph)))
-
-
-def node(ident, width=30, height=20, **extra):
-    return {"id": ident, "width": width, "height": height, **extra}
-
-
-def edge(ident, source, target, **extra):
-    return {"id": ident, "sources": [source], "targets": [target], **extra}
-
-
-def find(laid_out, ident):
-    stack = [laid_out]
-    while stack:
-        element = stack.pop()
-        if element.get("id") == ident:
-            return element
-        for key in ("children", "edges", "ports", "labels"):
-            stack.extend(element.get(key, []))
-    raise KeyError(ident)
 
 
 # The common tasks of docs/options.md: every JSON snippet lays out as the section says. A snippet
