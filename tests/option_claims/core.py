@@ -416,6 +416,12 @@ GENERAL = [
     Case("org.vedidiz.ruv.hierarchyHandling", "INCLUDE_CHILDREN is written back on the leaves of the run",
          _nested(cross=False), {"hierarchyHandling": "INCLUDE_CHILDREN"},
          check=_expect(lambda l: find(l, "z")["layoutOptions"].get(_P + "hierarchyHandling"), "INCLUDE_CHILDREN")),
+    # Outside check (optdoc-verify3).
+    Case("org.vedidiz.ruv.scaleFactor", "radial lays out 1e200 on a node whose edge leaves a port",
+         graph([node("a", 40, 30, layoutOptions={_P + "scaleFactor": 1e200},
+                     ports=[{"id": "p", "width": 4, "height": 4, "layoutOptions": {_P + "port.side": "EAST"}}]),
+                node("b")], [edge("e", "p", "b")]),
+         {"algorithm": "radial"}, check=_expect(lambda l: find(l, "a")["width"] > 1e201, True)),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
@@ -875,6 +881,13 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.insideSelfLoops.activate", "random around the node moves the loop by the node's offset twice",
          port_loop_graph(), {"algorithm": "random"},
          check=lambda g: expect(find(g, "s")["sections"][0]["startPoint"]["x"] == 2 * box_of(g, "a")[0])),
+    # Outside check (optdoc-verify3).
+    Case("org.vedidiz.ruv.nodeSize.constraints", "fixed stores the empty set on a child it gives its minimum size",
+         graph([node("a", 60, 40, layoutOptions={PREFIX + "position": "(10, 20)", PREFIX + "nodeSize.minimum": "(80, 70)",
+                                                 PREFIX + "nodeSize.constraints": "[MINIMUM_SIZE]"})]),
+         {"algorithm": "fixed"},
+         check=lambda g: expect((box_of(g, "a")[2:], find(g, "a")["layoutOptions"][PREFIX + "nodeSize.constraints"])
+                                == ((80, 70), "[]"))),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS

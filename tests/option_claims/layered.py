@@ -305,6 +305,28 @@ def first_layer(ident):
     return {L + "layering.layerConstraint": ident}
 
 
+
+def passes_below(edge_ident, node_ident):
+    """Checks that the bend points of the edge reach below the node."""
+    def check(laid_out):
+        ys = [p["y"] for p in find(laid_out, edge_ident)["sections"][0].get("bendPoints", [])]
+        box = find(laid_out, node_ident)
+        assert ys and max(ys) > box["y"] + box["height"]
+    return check
+
+
+def promotion_width(**options):
+    """Eight nodes where, under LONGEST_PATH, NIKOLOV's width limit stops a promotion that NO_BOUNDARY makes."""
+    return listed([f"n{i}" for i in range(8)],
+                  [("n3", "n7"), ("n2", "n4"), ("n2", "n6"), ("n1", "n2"), ("n1", "n3"), ("n4", "n5"),
+                   ("n3", "n5"), ("n0", "n3"), ("n0", "n1")], **options)
+
+
+def promoted(strategy):
+    return geometry(lay_out(promotion_width(**{"layered.layering.strategy": "LONGEST_PATH",
+                                               "layered.layering.nodePromotion.strategy": strategy})))
+
+
 CASES = [
     # Third reading (r3-layered-a).
     Case(L + "portSortingStrategy", "PORT_DEGREE under LEFT with ROTATION puts the port with most edges at the bottom",
@@ -735,4 +757,16 @@ CASES = [
                              "layered.considerModelOrder.groupModelOrder.cbPreferredSourceId": 5},
          same={"layered.cycleBreaking.strategy": "SCC_NODE_TYPE",
                "layered.considerModelOrder.groupModelOrder.cbGroupOrderStrategy": "ENFORCED"}),
+    # Outside check (optdoc-verify3).
+    Case(L + "layering.nodePromotion.strategy", "NIKOLOV_IMPROVED lays out as NO_BOUNDARY where NIKOLOV does not",
+         promotion_width(), {"layered.layering.strategy": "LONGEST_PATH",
+                             "layered.layering.nodePromotion.strategy": "NIKOLOV_IMPROVED"},
+         check=checked(lambda g: geometry(g) == promoted("NO_BOUNDARY") != promoted("NIKOLOV"))),
+    Case(L + "considerModelOrder.longEdgeStrategy", "DUMMY_NODE_OVER: the input order can still put the edge below",
+         listed("azbc", [("a", "b"), ("b", "c"), ("z", "c"), ("a", "c")]),
+         {"layered.considerModelOrder.strategy": "NODES_AND_EDGES",
+          "layered.considerModelOrder.longEdgeStrategy": "DUMMY_NODE_OVER"}, check=passes_below("e3", "z")),
+    Case(L + "cycleBreaking.strategy", "BFS_NODE_ORDER keeps an edge to a node reached earlier but taken up later",
+         listed("abcd", [("a", "b"), ("a", "c"), ("b", "c"), ("c", "d")]),
+         {"layered.cycleBreaking.strategy": "BFS_NODE_ORDER"}, check=checked(lambda g: left_to_right(g, "bc") == "bc")),
 ]
