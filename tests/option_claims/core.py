@@ -199,6 +199,135 @@ def _check_first_comment_below(laid_out):
     assert _xy(laid_out, "c0")[1] > a_top + 30.0 > a_top > _xy(laid_out, "c1")[1] + 10.0
 
 
+def _sided_port(ident, side, **extra):
+    return {"id": ident, "width": 4, "height": 4, "layoutOptions": {_P + "port.side": side}, **extra}
+
+
+def _check_blank_nested_kept(laid_out):
+    p = find(laid_out, "p")
+    assert (p["width"], p["height"]) == (50.0, 40.0)
+    assert _xy(laid_out, "q1") == (7.0, 9.0)
+    assert "sections" not in find(laid_out, "ei")
+
+
+def _check_radial_port_edge(laid_out):
+    a = find(laid_out, "a")
+    assert _xy(laid_out, "b") == (a["x"] + a["width"] / 2, a["y"] + a["height"] / 2)
+    assert "sections" not in find(laid_out, "e")
+
+
+def _inner_route(holder, width, height, alignment):
+    """A compound child laid out by the box algorithm, holding one leaf with a self loop that is
+    given the section (1, 2) -> (3, 4) and the junction point (5, 5)."""
+    loop = edge("l", holder + "_in", holder + "_in", sections=[{"id": "s", "startPoint": {"x": 1, "y": 2},
+                                                                 "endPoint": {"x": 3, "y": 4}}],
+                layoutOptions={_P + "junctionPoints": "(5, 5)"})
+    return {"id": holder, "layoutOptions": {_P + "algorithm": "box", _P + "contentAlignment": alignment},
+            "children": [node(holder + "_in", width, height)], "edges": [loop]}
+
+
+def _check_route_moved(dx, dy):
+    def check(laid_out):
+        loop = find(laid_out, "l")
+        assert loop["sections"][0]["startPoint"] == {"x": 1.0 + dx, "y": 2.0 + dy}
+        assert loop["junctionPoints"] == [{"x": 5.0 + dx, "y": 5.0 + dy}]
+    return check
+
+
+def _reversed_mixed():
+    """b -> a, a -> b (reversed to break the cycle) and b -> w, w wider than a in a's layer."""
+    return graph([node("a", 20, 20), node("b", 20, 20), node("w", 60, 20)],
+                 [edge("e1", "b", "a"), edge("e2", "a", "b"), edge("e3", "b", "w")])
+
+
+def _check_left_aligned(laid_out):
+    assert _xy(laid_out, "a")[0] == _xy(laid_out, "w")[0] < _xy(laid_out, "a")[0] + 20.0 < _xy(laid_out, "w")[0] + 60.0
+
+
+def _grandchildren_edge():
+    p = {"id": "p", "children": [node("q1")]}
+    r = {"id": "r", "children": [node("s1")]}
+    return graph([p, r], [edge("x", "q1", "s1", layoutOptions={_P + "bendPoints": "(0, 0, 50, 60, 70, 80)"})],
+                 algorithm="fixed")
+
+
+def _unsided_port_node():
+    return graph([node("a", 30, 20, ports=[{"id": "pp", "x": -2, "y": -2, "width": 4, "height": 4}],
+                       layoutOptions={_P + "nodeSize.constraints": "[PORTS]"})], algorithm="box")
+
+
+def _port_side(ident):
+    return lambda laid_out: find(laid_out, ident)["layoutOptions"][_P + "port.side"]
+
+
+def _parent_to_child():
+    p = {"id": "p", "children": [node("q1"), node("q2")], "edges": [edge("ei", "q1", "q2")]}
+    return graph([p, node("z")], [edge("x", "p", "q1")])
+
+
+def _deep_nested():
+    """Under a root laid out by force: p (layered) holds q1, which holds g, and q2; g -> q2 runs from
+    inside q1 to outside it."""
+    q1 = {"id": "q1", "children": [node("g")]}
+    p = {"id": "p", "children": [q1, node("q2")], "edges": [edge("x", "g", "q2")]}
+    return graph([p, node("z")], [edge("e", "p", "z")])
+
+
+def _ported_compound(port_options=None, inner_edge=True):
+    """A nested node p (30 x 20, laid out by the layered algorithm) with a port pp on its east side,
+    holding q1 and q2, on a root laid out by the fixed algorithm; an edge inside p runs from pp to q1."""
+    port = {"id": "pp", "width": 4, "height": 4, "x": 30, "y": 8,
+            "layoutOptions": {_P + "port.side": "EAST", **(port_options or {})}}
+    edges = [edge("ei", "q1", "q2")] + ([edge("ep", "pp", "q1")] if inner_edge else [])
+    p = {"id": "p", "width": 30, "height": 20, "ports": [port], "children": [node("q1"), node("q2")],
+         "edges": edges, "layoutOptions": {_P + "portConstraints": "FIXED_SIDE"}}
+    return graph([p], algorithm="fixed")
+
+
+def _looped_port():
+    """Port pa of a carries pa -> b and b -> pa (reversed to break the cycle); a -> b as well."""
+    a = node("a", 30, 20, ports=[{"id": "pa", "width": 4, "height": 4}])
+    return graph([a, node("b")], [edge("e1", "pa", "b"), edge("e2", "a", "b"), edge("e3", "b", "pa")])
+
+
+def _check_port_east(laid_out):
+    a = find(laid_out, "a")
+    assert find(laid_out, "pa")["x"] >= a["width"]
+
+
+def _parallel(first, second):
+    return graph([node("a", x=0, y=0), node("b", x=40, y=0), node("c", x=0, y=40)],
+                 [edge("e1", "a", "b", layoutOptions={_P + "priority": first}),
+                  edge("e2", "a", "b", layoutOptions={_P + "priority": second}), edge("e3", "b", "c")],
+                 algorithm="force")
+
+
+def _check_as_zero_priorities(laid_out):
+    from option_claims import lay_out
+    other = lay_out(_parallel(0, 0))
+    assert [_xy(laid_out, i) for i in "abc"] == [_xy(other, i) for i in "abc"]
+
+
+def _fixed_side_commented():
+    """Like _commented(2), but a (FIXED_SIDE) reaches b through a port on its north side."""
+    g = _commented(2)
+    a = g["children"][0]
+    a["ports"] = [{"id": "pn", "width": 4, "height": 4, "layoutOptions": {_P + "port.side": "NORTH"}}]
+    a["layoutOptions"] = {_P + "portConstraints": "FIXED_SIDE"}
+    g["edges"][0] = edge("e", "pn", "b")
+    return g
+
+
+def _check_comments_below(laid_out):
+    a_bottom = _xy(laid_out, "a")[1] + 30.0
+    assert _xy(laid_out, "c0")[1] > a_bottom and _xy(laid_out, "c1")[1] > a_bottom
+
+
+def _check_self_loop_under_root(laid_out):
+    assert [e["id"] for e in laid_out["edges"]] == ["l"]
+    assert not find(laid_out, "p").get("edges")
+
+
 GENERAL = [
     Case("org.vedidiz.ruv.algorithm", "a name that matches no algorithm fails on a node with children",
          chain(2), {"algorithm": "noSuchAlgorithm"},
@@ -224,14 +353,14 @@ GENERAL = [
          same={"algorithm": "box", "aspectRatio": 1.3}),
     Case("org.vedidiz.ruv.aspectRatio", "below 1 the layered direction becomes DOWN",
          _triangle(), {"aspectRatio": 0.5}, same={"aspectRatio": 0.5, "direction": "DOWN"}),
-    Case("org.vedidiz.ruv.aspectRatio", "0 stacks the components one per row",
+    Case("org.vedidiz.ruv.aspectRatio", "0 stacks these six single nodes one per row",
          _boxes(*[(f"r{i}", 20 + 7 * i, 15 + 5 * (i % 3)) for i in range(6)]), {"aspectRatio": 0},
          check=_expect(lambda l: (len({c["x"] for c in l["children"]}), len({c["y"] for c in l["children"]})), (1, 6))),
-    Case("org.vedidiz.ruv.aspectRatio", "rectangle packing puts every child into one row for a negative ratio",
+    Case("org.vedidiz.ruv.aspectRatio", "rectangle packing puts these six children into one row for a negative ratio",
          _boxes(*[(f"r{i}", 20 + 7 * i, 15 + 5 * (i % 3)) for i in range(6)]),
          {"algorithm": "rectpacking", "aspectRatio": -1},
          check=_expect(lambda l: len({c["y"] for c in l["children"]}), 1)),
-    Case("org.vedidiz.ruv.aspectRatio", "box stacks every child in one column for NaN",
+    Case("org.vedidiz.ruv.aspectRatio", "box NaN: children of similar width come out in one column",
          _boxes(*[(f"r{i}", 20 + 7 * i, 15 + 5 * (i % 3)) for i in range(6)]), {"algorithm": "box", "aspectRatio": "NaN"},
          check=_expect(lambda l: len({c["x"] for c in l["children"]}), 1)),
     Case("org.vedidiz.ruv.direction", "under INCLUDE_CHILDREN a nested level's own direction is ignored",
@@ -381,7 +510,7 @@ GENERAL = [
     Case("org.vedidiz.ruv.resolvedAlgorithm", "not written on a node marked noLayout",
          graph([{"id": "p", "layoutOptions": {_P + "noLayout": True}, "children": [node("q")]}, node("z")]),
          check=_expect(lambda l: find(l, "p").get("layoutOptions", {}).get(_P + "resolvedAlgorithm"), None)),
-    Case("org.vedidiz.ruv.aspectRatio", "rectangle packing takes -Infinity as 0",
+    Case("org.vedidiz.ruv.aspectRatio", "rectangle packing lays these six children out at -Infinity as at 0",
          _boxes(*[(f"r{i}", 20 + 7 * i, 15 + 5 * (i % 3)) for i in range(6)]),
          {"algorithm": "rectpacking", "aspectRatio": "-Infinity"}, same={"algorithm": "rectpacking", "aspectRatio": 0}),
     Case("org.vedidiz.ruv.aspectRatio", "random replaces a ratio beyond the 32-bit floats by its default",
@@ -422,6 +551,90 @@ GENERAL = [
                      ports=[{"id": "p", "width": 4, "height": 4, "layoutOptions": {_P + "port.side": "EAST"}}]),
                 node("b")], [edge("e", "p", "b")]),
          {"algorithm": "radial"}, check=_expect(lambda l: find(l, "a")["width"] > 1e201, True)),
+    # Fourth reading: general claims tested on random graphs (r4-core-a).
+    Case("org.vedidiz.ruv.algorithm", "blanks on a nested node under INCLUDE_CHILDREN keep its given size and content",
+         graph([{"id": "p", "width": 50, "height": 40, "layoutOptions": {_P + "algorithm": " "},
+                 "children": [node("q1", x=7, y=9), node("q2")], "edges": [edge("ei", "q1", "q2")]}, node("z")],
+               [edge("eo", "p", "z")]),
+         {"hierarchyHandling": "INCLUDE_CHILDREN"}, check=_check_blank_nested_kept),
+    Case("org.vedidiz.ruv.algorithm", "radial does not follow an edge that leaves a port",
+         graph([node("a", ports=[_sided_port("ap", "EAST")]), node("b")], [edge("e", "ap", "b")]),
+         {"algorithm": "radial"}, check=_check_radial_port_edge),
+    Case("org.vedidiz.ruv.algorithm", "rectangle packing moves the sections inside a child whose content it moves",
+         graph([_inner_route("A", 40, 30, "[V_BOTTOM]"), node("B", 20, 80)]),
+         {"algorithm": "rectpacking", "rectpacking.whiteSpaceElimination.strategy": "EQUAL_BETWEEN_STRUCTURES"},
+         check=_check_route_moved(0.0, 20.0)),
+    Case("org.vedidiz.ruv.resolvedAlgorithm", "written on a leaf that activates inside self loops",
+         graph([node("a", layoutOptions={_P + "insideSelfLoops.activate": True}), node("b")]),
+         check=_expect(lambda l: find(l, "a")["layoutOptions"][_P + "resolvedAlgorithm"],
+                       "Layout Algorithm: org.vedidiz.ruv.layered")),
+    Case("org.vedidiz.ruv.alignment", "AUTOMATIC counts an edge reversed to break a cycle the other way",
+         _reversed_mixed(), check=_check_left_aligned),
+    Case("org.vedidiz.ruv.aspectRatio", "box NaN: two narrow children share a row no wider than the widest",
+         _boxes(("a", 100, 20), ("b", 20, 20), ("c", 20, 21)), {"algorithm": "box", "aspectRatio": "NaN"},
+         check=_expect(lambda l: _xy(l, "b")[1] == _xy(l, "c")[1], True)),
+    Case("org.vedidiz.ruv.aspectRatio", "layered at 0: narrow components share a row",
+         graph([node(f"n{i}") for i in range(6)], [edge(f"e{i}", f"n{i}", f"n{i + 1}") for i in range(3)]),
+         {"aspectRatio": 0, "direction": "RIGHT"}, check=_expect(lambda l: _xy(l, "n4")[1] == _xy(l, "n5")[1], True)),
+    Case("org.vedidiz.ruv.aspectRatio", "rectangle packing stretches to a huge finite ratio as given",
+         _boxes(("a", 30, 20), ("b", 20, 30), ("c", 25, 25)),
+         {"algorithm": "rectpacking", "aspectRatio": 3e9,
+          "rectpacking.whiteSpaceElimination.strategy": "TO_ASPECT_RATIO"},
+         check=_expect(lambda l: l["width"] > 1e6 * l["height"], True)),
+    Case("org.vedidiz.ruv.aspectRatio", "rectangle packing does not always lay out -Infinity as 0",
+         _boxes(*[(f"r{i}", 22, 22) for i in range(8)]), {"algorithm": "rectpacking", "aspectRatio": "-Infinity"},
+         differs={"algorithm": "rectpacking", "aspectRatio": 0}),
+    Case("org.vedidiz.ruv.bendPoints", "the fixed algorithm leaves a chain between two grandchildren alone",
+         _grandchildren_edge(), check=_unrouted("x")),
+    Case("org.vedidiz.ruv.direction", "box gives a port without a side beyond the top-left corner NORTH under DOWN",
+         _unsided_port_node(), {"direction": "DOWN"}, check=_expect(_port_side("pp"), "NORTH")),
+    Case("org.vedidiz.ruv.direction", "box gives a port without a side beyond the top-left corner WEST under RIGHT",
+         _unsided_port_node(), {"direction": "RIGHT"}, check=_expect(_port_side("pp"), "WEST")),
+    Case("org.vedidiz.ruv.edgeRouting", "SPLINES writes six bend points for a self loop",
+         graph([node("a"), node("b")], [edge("l", "a", "a"), edge("e", "a", "b")]), {"edgeRouting": "SPLINES"},
+         check=_expect(lambda l: len(find(l, "l")["sections"][0]["bendPoints"]), 6)),
+    Case("org.vedidiz.ruv.hierarchyHandling", "a VOVaV level gives an edge between levels a section",
+         _nested({_P + "algorithm": "fixed"}), {"algorithm": "vovavCompaction"}, check=_routed("eo")),
+    Case("org.vedidiz.ruv.hierarchyHandling", "layered fails on an edge from the node it lays out to its child",
+         _parent_to_child(), error="The source or the target of an edge could not be found."),
+    Case("org.vedidiz.ruv.hierarchyHandling", "INCLUDE_CHILDREN under force: a nested layered level includes its own",
+         _deep_nested(), {"algorithm": "force", "hierarchyHandling": "INCLUDE_CHILDREN"}, check=_routed("x")),
+    Case("org.vedidiz.ruv.padding", "a NaN side gives a width of 0 under force too",
+         chain(3), {"algorithm": "force", "padding": "[top=5,left=5,bottom=5,right=NaN]"},
+         check=_expect(lambda l: (l["width"], l["height"] > 0), (0.0, True))),
+    Case("org.vedidiz.ruv.padding", "+Infinity gives a width of 0 under the layered algorithm",
+         chain(3), {"padding": "[top=5,left=5,bottom=5,right=Infinity]"}, check=_expect(lambda l: l["width"], 0.0)),
+    Case("org.vedidiz.ruv.omitNodeMicroLayout", "rectangle packing's white-space elimination still enlarges a child",
+         _boxes(("A", 40, 30), ("B", 20, 80)),
+         {"algorithm": "rectpacking", "omitNodeMicroLayout": True,
+          "rectpacking.whiteSpaceElimination.strategy": "EQUAL_BETWEEN_STRUCTURES"},
+         check=_expect(lambda l: find(l, "A")["height"] > 30.0, True)),
+    Case("org.vedidiz.ruv.portConstraints", "layered stores FIXED_POS on a node whose port an inner edge reaches",
+         _ported_compound(),
+         check=_expect(lambda l: find(l, "p")["layoutOptions"][_P + "portConstraints"], "FIXED_POS")),
+    Case("org.vedidiz.ruv.portConstraints", "FREE counts an edge reversed to break a cycle as outgoing",
+         _looped_port(), check=_check_port_east),
+    Case("org.vedidiz.ruv.priority", "force adds the priorities of parallel edges (1 and -1 pull as 0 and 0)",
+         _parallel(1, -1), check=_check_as_zero_priorities),
+    Case("org.vedidiz.ruv.junctionPoints", "box moves a given value with the content of a child it widens",
+         graph([_inner_route("A", 40, 30, "[H_RIGHT, V_BOTTOM]"), _holder("B", 20, 20), _holder("C", 30, 10)]),
+         {"algorithm": "box", "expandNodes": True}, check=_check_route_moved(55.0, 0.0)),
+    Case("org.vedidiz.ruv.commentBox", "a north port of fixed side to an ordinary node sends every box below",
+         _fixed_side_commented(), check=_check_comments_below),
+    Case("org.vedidiz.ruv.noLayout", "a port left out moves with the border of a compound node its layout grows",
+         _ported_compound({_P + "noLayout": True}, inner_edge=False),
+         check=_expect(lambda l: _xy(l, "pp")[0] > 30.0, True)),
+    Case("org.vedidiz.ruv.scaleFactor", "radial lays out NaN on a node it does not reach",
+         graph([node("a", ports=[_sided_port("ap", "EAST")]), node("b", layoutOptions={_P + "scaleFactor": "NaN"})],
+               [edge("e", "ap", "b")]),
+         {"algorithm": "radial"}, check=_expect(lambda l: find(l, "b")["width"], None)),
+    Case("org.vedidiz.ruv.childAreaWidth", "radial counts a port beyond a child's border in",
+         graph([node("a", 40, 30, ports=[_sided_port("ap", "EAST", x=40, y=10)]), node("b")], [edge("e", "a", "b")]),
+         {"algorithm": "radial"},
+         check=_expect(lambda l: float(l["layoutOptions"][_P + "childAreaWidth"]) + 24.0 - l["width"], 0.0)),
+    Case("org.vedidiz.ruv.json.edgeCoords", "a self loop declared inside its node is listed under the node's parent",
+         graph([{"id": "p", "children": [node("q")], "edges": [edge("l", "p", "p")]}]), {"algorithm": "fixed"},
+         check=_check_self_loop_under_root),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
