@@ -624,7 +624,7 @@ GENERAL = [
     Case("org.vedidiz.ruv.noLayout", "a port left out moves with the border of a compound node its layout grows",
          _ported_compound({_P + "noLayout": True}, inner_edge=False),
          check=_expect(lambda l: _xy(l, "pp")[0] > 30.0, True)),
-    Case("org.vedidiz.ruv.scaleFactor", "radial lays out NaN on a node it does not reach",
+    Case("org.vedidiz.ruv.scaleFactor", "radial lays out a NaN factor on b when the edge a -> b leaves a port",
          graph([node("a", ports=[_sided_port("ap", "EAST")]), node("b", layoutOptions={_P + "scaleFactor": "NaN"})],
                [edge("e", "ap", "b")]),
          {"algorithm": "radial"}, check=_expect(lambda l: find(l, "b")["width"], None)),
