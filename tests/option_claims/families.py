@@ -254,7 +254,8 @@ def _component_moved_on_kept_axis(laid_out):
 
 def _angle(laid_out, root, ident):
     r, n = find(laid_out, root), find(laid_out, ident)
-    return math.atan2(n["y"] + n["height"] / 2 - r["y"] - r["height"] / 2, n["x"] + n["width"] / 2 - r["x"] - r["width"] / 2)
+    return math.atan2(n["y"] + n["height"] / 2 - r["y"] - r["height"] / 2,
+                      n["x"] + n["width"] / 2 - r["x"] - r["width"] / 2)
 
 
 def _narrowed_wedges(laid_out):
@@ -301,9 +302,18 @@ def _squarer_piece_first(laid_out):
     assert [p.count("X") for p in pieces] == [77, 108]  # b's 11 x 7 cells before a's 6 x 18
 
 
+
+def _on_top_of(a, b):
+    def check(laid_out):
+        p, q = find(laid_out, a), find(laid_out, b)
+        assert p["x"] < q["x"] + q["width"] and q["x"] < p["x"] + p["width"]
+        assert p["y"] < q["y"] + q["height"] and q["y"] < p["y"] + p["height"]
+    return check
+
+
 _STAR_AND_PAIR_NODES = [node(i) for i in "abcdef"]
 _STAR_AND_PAIR_EDGES = [edge("ab", "a", "b"), edge("ac", "a", "c"), edge("ad", "a", "d"), edge("ef", "e", "f")]
-_LABELLED = {PREFIX + "nodeSize.constraints": "[NODE_LABELS]", PREFIX + "nodeLabels.placement": "[H_CENTER, V_TOP, INSIDE]"}
+_LABELLED = {"nodeSize.constraints": "[NODE_LABELS]", "nodeLabels.placement": "[H_CENTER, V_TOP, INSIDE]"}
 _TALL_PARENT = graph([node("a", 10, 20), node("b", 10, 80), node("c", 40, 40), node("d", 40, 40), node("e", 10, 20)],
                      [edge("e1", "a", "b"), edge("e2", "a", "c"), edge("e3", "b", "d"), edge("e4", "b", "e")],
                      algorithm="zevizu", **{"zevizu.compaction": True})
@@ -500,18 +510,19 @@ CASES = [
     # fourth reading
     Case(_FORCE + "model", "FRUCHTERMAN_REINGOLD can run one more iteration, at -T/N", _fr_pair(5, 1.0),
          check=_one_more_iteration),
-    Case(_FORCE + "model", "stress with interactive does not run the force layout", chain(4, algorithm="stress", interactive=True),
-         {"force.iterations": 3, "force.model": "EADES"}, same={}),
-    Case(_FORCE + "iterations", "one FRUCHTERMAN_REINGOLD iteration wiggles apart two nodes on one spot, temperature 0 does not",
+    Case(_FORCE + "model", "stress with interactive does not run the force layout",
+         chain(4, algorithm="stress", interactive=True), {"force.iterations": 3, "force.model": "EADES"}, same={}),
+    Case(_FORCE + "iterations", "one FRUCHTERMAN_REINGOLD iteration separates two nodes on one spot, temperature 0 not",
          graph([node("a", x=100, y=100), node("b", x=100, y=100)], [edge("e", "a", "b")], algorithm="force",
                interactive=True), {"force.iterations": 1}, differs={"force.temperature": 0}),
     Case(_FORCE + "iterations", "with interactive a resized node keeps its input corner, not its centre",
-         graph([_on(node("a", labels=[{"text": "x", "width": 50, "height": 10}]), **{k[len(PREFIX):]: v for k, v in _LABELLED.items()}),
-                node("b", x=200, y=0)], [edge("e", "a", "b")], algorithm="force", interactive=True,
+         graph([_on(node("a", labels=[{"text": "x", "width": 50, "height": 10}]), **_LABELLED), node("b", x=200, y=0)],
+               [edge("e", "a", "b")], algorithm="force", interactive=True,
                **{"force.model": "EADES", "force.iterations": 0}), check=_input_corners_kept),
     Case(_FORCE + "temperature", "without an iteration the edge labels stay where the input positions put them",
-         graph([node("a"), node("b", x=1000, y=0)], [edge("e", "a", "b", labels=[{"text": "l", "width": 10, "height": 6}])],
-               algorithm="force"), {"force.temperature": 0}, check=_label_left_behind),
+         graph([node("a"), node("b", x=1000, y=0)],
+               [edge("e", "a", "b", labels=[{"text": "l", "width": 10, "height": 6}])], algorithm="force"),
+         {"force.temperature": 0}, check=_label_left_behind),
     Case(_FORCE + "temperature", "infinity: a node alone in its component keeps its coordinates",
          graph([node("a"), node("b"), node("c")], [edge("e", "a", "b")], algorithm="force"),
          {"force.temperature": "Infinity"}, check=_alone_keeps_coordinates),
@@ -529,41 +540,56 @@ CASES = [
          graph([node(i) for i in "abcd"], [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("bd", "b", "d")],
                algorithm="radial", **{"radial.wedgeCriteria": "LEAF_NUMBER"}), {"radial.radius": -0.5},
          check=_narrowed_wedges),
-    Case(_RADIAL + "rotation.computeAdditionalWedgeSpace", "two opposite leaves can leave the angle undefined: a turn by t alone",
+    Case(_RADIAL + "rotation.computeAdditionalWedgeSpace", "two opposite leaves can leave the angle undefined",
          graph([node("a", 56, 27), node("b", 9, 58), node("c", 48, 23)], [edge("ab", "a", "b"), edge("ac", "a", "c")],
                algorithm="radial", **{"radial.rotate": True, "radial.rotation.targetAngle": 0.5}),
          {"radial.rotation.computeAdditionalWedgeSpace": True}, same={}),
-    Case(_RECT + "widthApproximation.targetWidth", "below the narrowest child COMPACTION can still put two side by side",
+    Case(_RECT + "widthApproximation.targetWidth", "below the narrowest child COMPACTION can put two side by side",
          graph([node("a", 10, 10), node("b", 10, 75)], algorithm="rectpacking"),
          {"rectpacking.widthApproximation.strategy": "TARGET_WIDTH", "rectpacking.widthApproximation.targetWidth": 9},
          check=_side_by_side),
     Case(_RECT + "widthApproximation.targetWidth", "infinity under COMPACTION can stack a child below another",
          graph([node("a", 60, 10), node("b", 30, 10), node("c", 40, 40)], algorithm="rectpacking"),
-         {"rectpacking.widthApproximation.strategy": "TARGET_WIDTH", "rectpacking.widthApproximation.targetWidth": "Infinity"},
+         {"rectpacking.widthApproximation.strategy": "TARGET_WIDTH",
+          "rectpacking.widthApproximation.targetWidth": "Infinity"},
          check=_b_below_a),
     Case(_RECT + "whiteSpaceElimination.strategy", "a child with size constraints keeps its size",
-         graph([node("b"), _on(node("a", labels=[{"text": "x", "width": 20, "height": 10}]),
-                               **{k[len(PREFIX):]: v for k, v in _LABELLED.items()}), node("c", 100, 20)],
+         graph([node("b"), _on(node("a", labels=[{"text": "x", "width": 20, "height": 10}]), **_LABELLED),
+                node("c", 100, 20)],
                algorithm="rectpacking"), {"rectpacking.whiteSpaceElimination.strategy": "EQUAL_BETWEEN_STRUCTURES"},
          check=_constrained_child_keeps_size),
     Case(_TREE + "compaction", "growing DOWN a child beside a tall parent can start above the parent's end",
          _TALL_PARENT, check=_child_close_to_tall_parent),
     Case(_TREE + "edgeEndTextureLength", "0 is not NaN: 0 counts a target below its band's start as far",
-         graph([node("n0"), node("n1"), node("n2", 30, 10), node("n3")], [edge(f"e{i}", "n0", f"n{i}") for i in (1, 2, 3)],
-               algorithm="zevizu"), {"zevizu.edgeEndTextureLength": 0}, differs={"zevizu.edgeEndTextureLength": "NaN"}),
+         graph([node("n0"), node("n1"), node("n2", 30, 10), node("n3")],
+               [edge(f"e{i}", "n0", f"n{i}") for i in (1, 2, 3)], algorithm="zevizu"),
+         {"zevizu.edgeEndTextureLength": 0}, differs={"zevizu.edgeEndTextureLength": "NaN"}),
     Case(_TREE + "edgeRoutingMode", "a second edge that skips a level does not reach its end nodes",
-         graph([node(i) for i in "abc"], [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("ac1", "a", "c"), edge("ac2", "a", "c")],
+         graph([node(i) for i in "abc"],
+               [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("ac1", "a", "c"), edge("ac2", "a", "c")],
                algorithm="zevizu"), check=_second_edge_misses_ends),
     Case(_TREE + "searchOrder", "the searches take the nodes in walk order, not child order",
          graph([node(i) for i in "abc"], [edge("cb", "c", "b"), edge("bc", "b", "c"), edge("ca", "c", "a")],
                algorithm="zevizu"), check=_levels(a=1, b=1, c=0)),
+    Case(_TREE + "searchOrder", "without separated components the searches take the children in order",
+         graph([node(i) for i in "abc"], [edge("cb", "c", "b"), edge("bc", "b", "c"), edge("ca", "c", "a")],
+               algorithm="zevizu", separateConnectedComponents=False), check=_levels(a=2, b=0, c=1)),
     Case(_TREE + "searchOrder", "BFS: a tree taken over from an earlier search keeps its depths",
          graph([node(i) for i in "abc"], [edge("ca", "c", "a"), edge("cb", "c", "b"), edge("ab", "a", "b")],
                algorithm="zevizu", **{"zevizu.searchOrder": "BFS"}), check=_levels(a=1, b=2, c=0)),
     Case(_TREE + "positionConstraint", "equal wishes beyond the sibling count come in reverse child order",
-         graph([node("n0")] + [_on(node(f"n{i}"), **{"zevizu.positionConstraint": 9}) for i in (1, 2)] + [node("n3"), node("n4")],
+         graph([node("n0")] + [_on(node(f"n{i}"), **{"zevizu.positionConstraint": 9}) for i in (1, 2)]
+               + [node("n3"), node("n4")],
                [edge(f"e{i}", "n0", f"n{i}") for i in range(1, 5)], algorithm="zevizu",
                **{"zevizu.weighting": "CONSTRAINT"}), check=_slots(["n3", "n4", "n2", "n1"])),
-    Case("org.vedidiz.ruv.ridiv.componentCompaction.strategy", "the squarer piece goes first, not the one of more cells",
+    Case("org.vedidiz.ruv.ridiv.componentCompaction.strategy", "the squarer piece goes first, not the larger one",
          graph([node("a", 10, 80), node("b", 40, 20, x=200)], algorithm="ridiv"), check=_squarer_piece_first),
+    Case(_RADIAL + "compactor", "WEDGE_COMPACTION does not test a node against its parent: d ends on b",
+         graph([node(i) for i in "abcd"], [edge("ab", "a", "b"), edge("ac", "a", "c"), edge("bd", "b", "d")],
+               algorithm="radial", **{"radial.radius": 100}), {"radial.compactor": "WEDGE_COMPACTION"},
+         check=_on_top_of("d", "b")),
+    Case(_RADIAL + "compactor", "RADIAL_COMPACTION can pull a grandchild onto the root",
+         graph([node("a", 10, 90), node("b", 10, 90), node("c")], [edge("ab", "a", "b"), edge("bc", "b", "c")],
+               algorithm="radial", **{"radial.radius": 200}), {"radial.compactor": "RADIAL_COMPACTION"},
+         check=_on_top_of("c", "a")),
 ]
