@@ -189,6 +189,135 @@ def _overlap_diagonal(n):
     return graph([node(f"n{i}", 1000, 1000, x=i * 0.05, y=i * 0.05) for i in range(n)], algorithm="vovavOverlap")
 
 
+
+# --- fourth reading ------------------------------------------------------------------------------
+
+def _fr_pair(iterations, temperature, distance=300.0):
+    """Two joined 30 x 20 nodes `distance` apart (centres on one row), laid out from there."""
+    return graph([node("a", x=0, y=0), node("b", x=distance, y=0)], [edge("e", "a", "b")], algorithm="force",
+                 interactive=True, **{"force.iterations": iterations, "force.temperature": temperature})
+
+
+def _fr_pair_distance(steps, temperature, iterations, distance=300.0):
+    # The centre distance after `steps` iterations of the stated rule: each node moves by the force
+    # k^2 / gap - gap^2 / k times the temperature (capped at 256), the temperature lowered by T / N first.
+    k = math.sqrt(60 * 40 / 4) * 0.8
+    t = temperature
+    for _ in range(steps):
+        t -= temperature / iterations
+        gap = max(distance - math.hypot(30, 20), 0.0)
+        force = (k * k / gap if gap > 0 else 100 * k * k) - gap * gap / k
+        distance += 2 * max(-256.0, min(256.0, force * t))
+    return abs(distance)
+
+
+def _one_more_iteration(laid_out):
+    # 5 iterations at temperature 1 leave a tiny positive rest: a sixth runs at -0.2.
+    got = _centre_distance(laid_out, "a", "b")
+    assert abs(got - _fr_pair_distance(6, 1.0, 5)) < 1e-6 and abs(got - _fr_pair_distance(5, 1.0, 5)) > 100
+
+
+def _label_left_behind(laid_out):
+    # The nodes are drawn within a few units of each other, the label where their input places put it.
+    label = find(laid_out, "e")["labels"][0]
+    assert label["x"] - max(c["x"] + c["width"] for c in laid_out["children"]) > 400
+
+
+def _alone_keeps_coordinates(laid_out):
+    assert find(laid_out, "a")["x"] is None and find(laid_out, "b")["x"] is None
+    assert find(laid_out, "c")["x"] is not None and find(laid_out, "c")["y"] is not None
+
+
+def _all_numbers(laid_out):
+    assert all(c["x"] is not None and c["y"] is not None for c in laid_out["children"])
+
+
+def _input_corners_kept(laid_out):
+    # a grew from 30 to 60 wide by its label: its corner, not its centre, keeps the input offset.
+    a, b = find(laid_out, "a"), find(laid_out, "b")
+    assert a["width"] == 60 and b["x"] - a["x"] == 200 and b["y"] - a["y"] == 0
+
+
+def _no_section(ident):
+    def check(laid_out):
+        assert "sections" not in find(laid_out, ident)
+    return check
+
+
+def _component_moved_on_kept_axis(laid_out):
+    force = lay_out(graph(_STAR_AND_PAIR_NODES, _STAR_AND_PAIR_EDGES, algorithm="force"))
+    def dy(g, a, b):
+        return find(g, b)["y"] - find(g, a)["y"]
+    assert dy(laid_out, "a", "b") == dy(force, "a", "b") and dy(laid_out, "e", "f") == dy(force, "e", "f")
+    assert abs(dy(laid_out, "a", "e") - dy(force, "a", "e")) > 100
+
+
+def _angle(laid_out, root, ident):
+    r, n = find(laid_out, root), find(laid_out, ident)
+    return math.atan2(n["y"] + n["height"] / 2 - r["y"] - r["height"] / 2,
+                      n["x"] + n["width"] / 2 - r["x"] - r["width"] / 2)
+
+
+def _narrowed_wedges(laid_out):
+    # b's two leaves stand 60 degrees apart seen from the root (180 from -2 down).
+    assert abs(abs(_angle(laid_out, "a", "c") - _angle(laid_out, "a", "d")) - math.radians(60)) < 1e-9
+
+
+def _side_by_side(laid_out):
+    a, b = find(laid_out, "a"), find(laid_out, "b")
+    assert a["y"] == b["y"] and b["x"] > a["x"] + a["width"]
+
+
+def _b_below_a(laid_out):
+    a, b = find(laid_out, "a"), find(laid_out, "b")
+    assert a["x"] == b["x"] and b["y"] > a["y"] + a["height"]
+
+
+def _constrained_child_keeps_size(laid_out):
+    a, b = find(laid_out, "a"), find(laid_out, "b")
+    assert (a["width"], a["height"]) == (30, 30) and b["width"] > 30
+    assert a["x"] + a["width"] < laid_out["width"] - 15  # the row ends short of the right edge
+
+
+def _child_close_to_tall_parent(laid_out):
+    b, e = find(laid_out, "b"), find(laid_out, "e")
+    assert e["y"] - (b["y"] + b["height"]) < 0  # e starts beside b, above b's end
+
+
+def _second_edge_misses_ends(laid_out):
+    a, c = find(laid_out, "a"), find(laid_out, "c")
+    section = find(laid_out, "ac2")["sections"][0]
+    assert section["startPoint"]["y"] > a["y"] + a["height"] and section["endPoint"]["y"] < c["y"]
+
+
+def _levels(**expected):
+    def check(laid_out):
+        assert {k: find(laid_out, k)["layoutOptions"][PREFIX + "zevizu.treeLevel"] for k in expected} == \
+            {k: str(v) for k, v in expected.items()}
+    return check
+
+
+def _squarer_piece_first(laid_out):
+    pieces = laid_out["layoutOptions"][PREFIX + "ridiv.debug.ridivPolys"][1:-1].split(", ")
+    assert [p.count("X") for p in pieces] == [77, 108]  # b's 11 x 7 cells before a's 6 x 18
+
+
+
+def _on_top_of(a, b):
+    def check(laid_out):
+        p, q = find(laid_out, a), find(laid_out, b)
+        assert p["x"] < q["x"] + q["width"] and q["x"] < p["x"] + p["width"]
+        assert p["y"] < q["y"] + q["height"] and q["y"] < p["y"] + p["height"]
+    return check
+
+
+_STAR_AND_PAIR_NODES = [node(i) for i in "abcdef"]
+_STAR_AND_PAIR_EDGES = [edge("ab", "a", "b"), edge("ac", "a", "c"), edge("ad", "a", "d"), edge("ef", "e", "f")]
+_LABELLED = {"nodeSize.constraints": "[NODE_LABELS]", "nodeLabels.placement": "[H_CENTER, V_TOP, INSIDE]"}
+_TALL_PARENT = graph([node("a", 10, 20), node("b", 10, 80), node("c", 40, 40), node("d", 40, 40), node("e", 10, 20)],
+                     [edge("e1", "a", "b"), edge("e2", "a", "c"), edge("e3", "b", "d"), edge("e4", "b", "e")],
+                     algorithm="zevizu", **{"zevizu.compaction": True})
+
 _RECTS = [node("a", 40, 30), node("b", 20, 50), node("c", 30, 20), node("d", 60, 10), node("e", 25, 25)]
 _OVERLAPPING = [node("a", 40, 30, x=0, y=0), node("b", 30, 30, x=20, y=10), node("c", 30, 20, x=100, y=80)]
 _FORCE = "org.vedidiz.ruv.force."
@@ -378,4 +507,89 @@ CASES = [
     Case("org.vedidiz.ruv.overlapRemoval.runScanline", "1449 children overlapping on a diagonal are too many pairs",
          _overlap_diagonal(1449), {"overlapRemoval.maxIterations": 1},
          error="more than 1048576 pairs of children overlap; overlap removal does not take that many"),
+    # fourth reading
+    Case(_FORCE + "model", "FRUCHTERMAN_REINGOLD can run one more iteration, at -T/N", _fr_pair(5, 1.0),
+         check=_one_more_iteration),
+    Case(_FORCE + "model", "stress with interactive does not run the force layout",
+         chain(4, algorithm="stress", interactive=True), {"force.iterations": 3, "force.model": "EADES"}, same={}),
+    Case(_FORCE + "iterations", "one FRUCHTERMAN_REINGOLD iteration separates two nodes on one spot, temperature 0 not",
+         graph([node("a", x=100, y=100), node("b", x=100, y=100)], [edge("e", "a", "b")], algorithm="force",
+               interactive=True), {"force.iterations": 1}, differs={"force.temperature": 0}),
+    Case(_FORCE + "iterations", "with interactive a resized node keeps its input corner, not its centre",
+         graph([_on(node("a", labels=[{"text": "x", "width": 50, "height": 10}]), **_LABELLED), node("b", x=200, y=0)],
+               [edge("e", "a", "b")], algorithm="force", interactive=True,
+               **{"force.model": "EADES", "force.iterations": 0}), check=_input_corners_kept),
+    Case(_FORCE + "temperature", "without an iteration the edge labels stay where the input positions put them",
+         graph([node("a"), node("b", x=1000, y=0)],
+               [edge("e", "a", "b", labels=[{"text": "l", "width": 10, "height": 6}])], algorithm="force"),
+         {"force.temperature": 0}, check=_label_left_behind),
+    Case(_FORCE + "temperature", "infinity: a node alone in its component keeps its coordinates",
+         graph([node("a"), node("b"), node("c")], [edge("e", "a", "b")], algorithm="force"),
+         {"force.temperature": "Infinity"}, check=_alone_keeps_coordinates),
+    Case(_FORCE + "repulsion", "NaN: two nodes joined by an edge do not push and keep their coordinates",
+         chain(2, algorithm="force", **{"force.model": "EADES"}), {"force.repulsion": "NaN"}, check=_all_numbers),
+    Case(_FORCE + "repulsivePower", "a self loop gets no bend points, and no section at all",
+         graph([node("a"), node("b")], [_on(edge("s", "a", "a"), **{"force.repulsivePower": 3}), edge("e", "a", "b")],
+               algorithm="force"), check=_no_section("s")),
+    Case(_STRESS + "dimension", "X keeps y within each component, but the components are packed again",
+         graph(_STAR_AND_PAIR_NODES, _STAR_AND_PAIR_EDGES, algorithm="stress"), {"stress.dimension": "X"},
+         check=_component_moved_on_kept_axis),
+    Case(_RADIAL + "radius", "NaN lays out a root without successors", graph([node("a")], algorithm="radial"),
+         {"radial.radius": "NaN"}, check=_all_numbers),
+    Case(_RADIAL + "radius", "between -2 and 0 the wedges below the first level are narrowed",
+         graph([node(i) for i in "abcd"], [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("bd", "b", "d")],
+               algorithm="radial", **{"radial.wedgeCriteria": "LEAF_NUMBER"}), {"radial.radius": -0.5},
+         check=_narrowed_wedges),
+    Case(_RADIAL + "rotation.computeAdditionalWedgeSpace", "two opposite leaves can leave the angle undefined",
+         graph([node("a", 56, 27), node("b", 9, 58), node("c", 48, 23)], [edge("ab", "a", "b"), edge("ac", "a", "c")],
+               algorithm="radial", **{"radial.rotate": True, "radial.rotation.targetAngle": 0.5}),
+         {"radial.rotation.computeAdditionalWedgeSpace": True}, same={}),
+    Case(_RECT + "widthApproximation.targetWidth", "below the narrowest child COMPACTION can put two side by side",
+         graph([node("a", 10, 10), node("b", 10, 75)], algorithm="rectpacking"),
+         {"rectpacking.widthApproximation.strategy": "TARGET_WIDTH", "rectpacking.widthApproximation.targetWidth": 9},
+         check=_side_by_side),
+    Case(_RECT + "widthApproximation.targetWidth", "infinity under COMPACTION can stack a child below another",
+         graph([node("a", 60, 10), node("b", 30, 10), node("c", 40, 40)], algorithm="rectpacking"),
+         {"rectpacking.widthApproximation.strategy": "TARGET_WIDTH",
+          "rectpacking.widthApproximation.targetWidth": "Infinity"},
+         check=_b_below_a),
+    Case(_RECT + "whiteSpaceElimination.strategy", "a child with size constraints keeps its size",
+         graph([node("b"), _on(node("a", labels=[{"text": "x", "width": 20, "height": 10}]), **_LABELLED),
+                node("c", 100, 20)],
+               algorithm="rectpacking"), {"rectpacking.whiteSpaceElimination.strategy": "EQUAL_BETWEEN_STRUCTURES"},
+         check=_constrained_child_keeps_size),
+    Case(_TREE + "compaction", "growing DOWN a child beside a tall parent can start above the parent's end",
+         _TALL_PARENT, check=_child_close_to_tall_parent),
+    Case(_TREE + "edgeEndTextureLength", "0 is not NaN: 0 counts a target below its band's start as far",
+         graph([node("n0"), node("n1"), node("n2", 30, 10), node("n3")],
+               [edge(f"e{i}", "n0", f"n{i}") for i in (1, 2, 3)], algorithm="zevizu"),
+         {"zevizu.edgeEndTextureLength": 0}, differs={"zevizu.edgeEndTextureLength": "NaN"}),
+    Case(_TREE + "edgeRoutingMode", "a second edge that skips a level does not reach its end nodes",
+         graph([node(i) for i in "abc"],
+               [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("ac1", "a", "c"), edge("ac2", "a", "c")],
+               algorithm="zevizu"), check=_second_edge_misses_ends),
+    Case(_TREE + "searchOrder", "the searches take the nodes in walk order, not child order",
+         graph([node(i) for i in "abc"], [edge("cb", "c", "b"), edge("bc", "b", "c"), edge("ca", "c", "a")],
+               algorithm="zevizu"), check=_levels(a=1, b=1, c=0)),
+    Case(_TREE + "searchOrder", "without separated components the searches take the children in order",
+         graph([node(i) for i in "abc"], [edge("cb", "c", "b"), edge("bc", "b", "c"), edge("ca", "c", "a")],
+               algorithm="zevizu", separateConnectedComponents=False), check=_levels(a=2, b=0, c=1)),
+    Case(_TREE + "searchOrder", "BFS: a tree taken over from an earlier search keeps its depths",
+         graph([node(i) for i in "abc"], [edge("ca", "c", "a"), edge("cb", "c", "b"), edge("ab", "a", "b")],
+               algorithm="zevizu", **{"zevizu.searchOrder": "BFS"}), check=_levels(a=1, b=2, c=0)),
+    Case(_TREE + "positionConstraint", "equal wishes beyond the sibling count come in reverse child order",
+         graph([node("n0")] + [_on(node(f"n{i}"), **{"zevizu.positionConstraint": 9}) for i in (1, 2)]
+               + [node("n3"), node("n4")],
+               [edge(f"e{i}", "n0", f"n{i}") for i in range(1, 5)], algorithm="zevizu",
+               **{"zevizu.weighting": "CONSTRAINT"}), check=_slots(["n3", "n4", "n2", "n1"])),
+    Case("org.vedidiz.ruv.ridiv.componentCompaction.strategy", "the squarer piece goes first, not the larger one",
+         graph([node("a", 10, 80), node("b", 40, 20, x=200)], algorithm="ridiv"), check=_squarer_piece_first),
+    Case(_RADIAL + "compactor", "WEDGE_COMPACTION does not test a node against its parent: d ends on b",
+         graph([node(i) for i in "abcd"], [edge("ab", "a", "b"), edge("ac", "a", "c"), edge("bd", "b", "d")],
+               algorithm="radial", **{"radial.radius": 100}), {"radial.compactor": "WEDGE_COMPACTION"},
+         check=_on_top_of("d", "b")),
+    Case(_RADIAL + "compactor", "RADIAL_COMPACTION can pull a grandchild onto the root",
+         graph([node("a", 10, 90), node("b", 10, 90), node("c")], [edge("ab", "a", "b"), edge("bc", "b", "c")],
+               algorithm="radial", **{"radial.radius": 200}), {"radial.compactor": "RADIAL_COMPACTION"},
+         check=_on_top_of("c", "a")),
 ]
