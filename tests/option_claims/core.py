@@ -509,6 +509,14 @@ def port_without_side(inner_algorithm):
     return graph([p, node("z")], [edge("eo", "pp", "z")], algorithm="force")
 
 
+def moved_port(graph_, x, y, **p_options):
+    """graph_ with its nested node p's port pp moved to (x, y) and p given more options."""
+    p = graph_["children"][0]
+    p["ports"][0].update(x=x, y=y)
+    p["layoutOptions"].update({PREFIX + k: v for k, v in p_options.items()})
+    return graph_
+
+
 def thick_edges(thickness):
     """a -> m -> c with two more edges a -> c that pass m's layer side by side."""
     options = {"layoutOptions": {PREFIX + "edge.thickness": thickness}}
@@ -769,7 +777,7 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.port.side", "a port left without a side by force fails the level around it",
          port_without_side("force"),
          error="Label and node size calculator can only be used with ports that have port sides assigned."),
-    Case("org.vedidiz.ruv.port.side", "the layered algorithm stores the side of its node's port from its position",
+    Case("org.vedidiz.ruv.port.side", "the layered algorithm stores a side for its node's side-less port",
          port_without_side("layered"),
          check=lambda g: expect(find(g, "pp")["layoutOptions"][PREFIX + "port.side"] == "EAST")),
     Case("org.vedidiz.ruv.portLabels.placement", "ALWAYS_OTHER_SAME_SIDE on three top ports needs PORT_LABELS",
@@ -928,6 +936,12 @@ SPACING_AND_PORTS = [
                                              "layoutOptions": {PREFIX + "port.side": "WEST"}}])], [edge("e", "a", "pb")]),
          {"algorithm": "radial"},
          check=lambda g: expect(find(g, "e")["sections"][0]["endPoint"]["x"] == box_of(g, "b")[0] + 30)),
+    Case("org.vedidiz.ruv.port.side", "layered content, default constraints: the side stored follows the edge, not the position",
+         moved_port(port_without_side("layered"), 40, -6),
+         check=lambda g: expect(find(g, "pp")["layoutOptions"][PREFIX + "port.side"] == "EAST")),
+    Case("org.vedidiz.ruv.port.side", "layered content under FIXED_SIDE: the side stored follows the position",
+         moved_port(port_without_side("layered"), 40, -6, portConstraints="FIXED_SIDE"),
+         check=lambda g: expect(find(g, "pp")["layoutOptions"][PREFIX + "port.side"] == "NORTH")),
     # Outside check (optdoc-verify3).
     Case("org.vedidiz.ruv.nodeSize.constraints", "fixed stores the empty set on a child it gives its minimum size",
          graph([node("a", 60, 40, layoutOptions={PREFIX + "position": "(10, 20)", PREFIX + "nodeSize.minimum": "(80, 70)",
