@@ -956,6 +956,13 @@ SPACING_AND_PORTS = [
                                                             PREFIX + "port.borderOffset": "Infinity"}}]), node("b")],
                [edge("e", "p", "b")]),
          check=lambda g: expect(box_of(g, "b")[0] is None)),
+    Case("org.vedidiz.ruv.portLabels.placement", "INSIDE on a plain node: a label that would overlap its neighbour's is not centred",
+         graph([node("a", 43, 77, layoutOptions={PREFIX + "portLabels.placement": "[INSIDE]",
+                                                 PREFIX + "portConstraints": "FIXED_SIDE"},
+                     ports=[{"id": f"p{i}", "width": 8, "height": 8, "layoutOptions": {PREFIX + "port.side": "NORTH"},
+                             "labels": [{"id": f"p{i}l", "text": "l", "width": 24, "height": 10}]} for i in range(2)])]),
+         {"algorithm": "force"},
+         check=lambda g: expect(box_of(g, "p1l")[:2] == (-12, 20))),  # centred would be x -8
     # Outside check (optdoc-verify3).
     Case("org.vedidiz.ruv.nodeSize.constraints", "fixed stores the empty set on a child it gives its minimum size",
          graph([node("a", 60, 40, layoutOptions={PREFIX + "position": "(10, 20)", PREFIX + "nodeSize.minimum": "(80, 70)",
