@@ -963,6 +963,14 @@ SPACING_AND_PORTS = [
                              "labels": [{"id": f"p{i}l", "text": "l", "width": 24, "height": 10}]} for i in range(2)])]),
          {"algorithm": "force"},
          check=lambda g: expect(box_of(g, "p1l")[:2] == (-12, 20))),  # centred would be x -8
+    Case("org.vedidiz.ruv.topdown.hierarchicalNodeWidth", "a negative width: the child alone in a stretched row comes out wide",
+         chain(3), {"algorithm": "topdownpacking", "topdown.hierarchicalNodeWidth": -1},
+         # two columns: the grid is -1 - 1 + 20 = 18 wide, the node 42; n2 fills the second row.
+         check=lambda g: expect(box_of(g, "n0")[2] == -1 and box_of(g, "n2")[2] == 18 and box_of(g, "n2")[3] < 0)),
+    Case("org.vedidiz.ruv.topdown.hierarchicalNodeWidth", "NaN: the first child keeps its place, the others and all sizes are null",
+         chain(3), {"algorithm": "topdownpacking", "topdown.hierarchicalNodeWidth": "NaN"},
+         check=lambda g: expect([box_of(g, f"n{i}") for i in range(3)]
+                                == [(12, 12, None, None), (None, 12, None, None), (12, None, None, None)])),
     # Outside check (optdoc-verify3).
     Case("org.vedidiz.ruv.nodeSize.constraints", "fixed stores the empty set on a child it gives its minimum size",
          graph([node("a", 60, 40, layoutOptions={PREFIX + "position": "(10, 20)", PREFIX + "nodeSize.minimum": "(80, 70)",
