@@ -971,6 +971,8 @@ SPACING_AND_PORTS = [
          chain(3), {"algorithm": "topdownpacking", "topdown.hierarchicalNodeWidth": "NaN"},
          check=lambda g: expect([box_of(g, f"n{i}") for i in range(3)]
                                 == [(12, 12, None, None), (None, 12, None, None), (12, None, None, None)])),
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "content by another algorithm, random around: random routes the loop",
+         port_loop_graph(algorithm="force"), {"algorithm": "random"}, check=_routed("s")),
     # Outside check (optdoc-verify3).
     Case("org.vedidiz.ruv.nodeSize.constraints", "fixed stores the empty set on a child it gives its minimum size",
          graph([node("a", 60, 40, layoutOptions={PREFIX + "position": "(10, 20)", PREFIX + "nodeSize.minimum": "(80, 70)",
