@@ -986,6 +986,15 @@ SPACING_AND_PORTS = [
                      labels=[{"id": "l", "text": "l", "width": 20, "height": 10,
                               "layoutOptions": {PREFIX + "edgeLabels.placement": "TAIL"}}])]),
          check=lambda g: expect(box_of(g, "a")[:2] == (62, 12) and find(g, "l")["y"] is None)),  # 12, 52 without
+    Case("org.vedidiz.ruv.spacing.nodeNode", "layered: the default placement can put a node closer than its override asks",
+         # n7 and n4 share a layer; n4 asks for 80, n7 for 50, but they end up 10.5 apart.
+         graph([node(i, w, h, **({"individualSpacings": {"spacing.nodeNode": v}} if v else {}))
+                for i, w, h, v in (("n0", 36, 37, 80), ("n4", 66, 20, 80), ("n7", 42, 28, 50), ("n8", 31, 19, None),
+                                   ("n9", 57, 22, 2), ("n10", 18, 38, None), ("n11", 32, 16, 50))],
+               [edge(e, s, t) for e, s, t in (("e4", "n0", "n4"), ("e8", "n4", "n8"), ("e9", "n9", "n7"),
+                                              ("e10", "n4", "n10"), ("e11", "n4", "n11"))]),
+         {"spacing.nodeNode": 5, "separateConnectedComponents": False},
+         check=lambda g: expect(box_of(g, "n4")[1] - sum(box_of(g, "n7")[1::2]) == 10.5)),
     # Outside check (optdoc-verify3).
     Case("org.vedidiz.ruv.nodeSize.constraints", "fixed stores the empty set on a child it gives its minimum size",
          graph([node("a", 60, 40, layoutOptions={PREFIX + "position": "(10, 20)", PREFIX + "nodeSize.minimum": "(80, 70)",
