@@ -327,6 +327,17 @@ def promoted(strategy):
                                                "layered.layering.nodePromotion.strategy": strategy})))
 
 
+def fixed_order_sweep(value):
+    """The sweepiness graph with FIXED_ORDER ports, two on each side, each wired to a node inside."""
+    g = sweepiness_graph(value)
+    c = find(g, "c")
+    c["layoutOptions"][PREFIX + "portConstraints"] = "FIXED_ORDER"
+    for i, p in enumerate(c["ports"]):
+        p["layoutOptions"] = {PREFIX + "port.side": "WEST" if i < 2 else "EAST"}
+    c["edges"] += [edge("w0", "p0", "i1"), edge("w1", "p1", "i0"), edge("w2", "i2", "p2"), edge("w3", "i3", "p3")]
+    return g
+
+
 def two_components():
     """a -> b and c -> d, listed in that order."""
     return graph([node("a"), node("b"), node("c"), node("d", 30, 50)], [edge("e", "a", "b"), edge("f", "c", "d")])
@@ -918,6 +929,20 @@ CASES = [
     Case(L + "crossingMinimization.strategy", "MEDIAN_LAYER_SWEEP lays out a graph without nodes",
          graph([]), {"layered.crossingMinimization.strategy": "MEDIAN_LAYER_SWEEP"},
          check=checked(lambda g: not g.get("children"))),
+    Case(L + "crossingMinimization.hierarchicalSweepiness", "a fixed port order wired inside does not keep the value "
+         "from counting", fixed_order_sweep(-2), {"hierarchyHandling": "INCLUDE_CHILDREN"},
+         check=checked(lambda g: without_sweepiness(g) != without_sweepiness(lay_out(fixed_order_sweep(2))))),
+    Case(L + "nodePlacement.networkSimplex.nodeFlexibility", "NODE_SIZE_WHERE_SPACE_PERMITS can make the drawing taller",
+         graph([node("a", 30, 36), node("b", 30, 30), node("c", 30, 40), node("d", 30, 24)],
+               [edge("e0", "c", "d"), edge("e1", "a", "b"), edge("e2", "a", "d")]),
+         {"layered.nodePlacement.strategy": "NETWORK_SIMPLEX",
+          "layered.nodePlacement.networkSimplex.nodeFlexibility.default": "NODE_SIZE_WHERE_SPACE_PERMITS"},
+         check=checked(lambda g: (find(g, "d")["height"], g["height"]) == (40, 134))),
+    Case(L + "nodePlacement.linearSegments.deflectionDampening", "NaN leaves the nodes without edges between them placed",
+         graph([node("a"), node("b"), node("c"), node("d")], [edge("e", "a", "b"), edge("l", "c", "c")]),
+         {"layered.nodePlacement.strategy": "LINEAR_SEGMENTS",
+          "layered.nodePlacement.linearSegments.deflectionDampening": "NaN"},
+         check=checked(lambda g: find(g, "a")["y"] is None and None not in (find(g, "c")["y"], find(g, "d")["y"]))),
     Case(L + "crossingMinimization.forceNodeModelOrder", "helpers in a layer can put a node above one listed before it",
          helpers_in_layer(), {"layered.crossingMinimization.forceNodeModelOrder": True,
                               "layered.crossingMinimization.greedySwitch.type": "OFF"},
