@@ -943,6 +943,13 @@ CASES = [
          {"layered.nodePlacement.strategy": "LINEAR_SEGMENTS",
           "layered.nodePlacement.linearSegments.deflectionDampening": "NaN"},
          check=checked(lambda g: find(g, "a")["y"] is None and None not in (find(g, "c")["y"], find(g, "d")["y"]))),
+    Case(L + "edgeRouting.selfLoopDistribution", "under DOWN, NORTH puts the loops on the west side",
+         self_loops(2, **{"layered.edgeRouting.selfLoopDistribution": "NORTH"}), {"direction": "DOWN"},
+         check=checked(lambda g: loop_ends(g, "l0") == loop_ends(g, "l1") == ("WEST", "WEST"))),
+    Case(L + "spacing.baseValue", "1e300 under POLYLINE gives huge coordinates, not undefined ones", fan(2),
+         {"layered.spacing.baseValue": 1e300, "edgeRouting": "POLYLINE"},
+         check=checked(lambda g: all(c["x"] is not None and c["y"] is not None for c in g["children"])
+                       and max(c["x"] for c in g["children"]) > 1e299)),
     Case(L + "crossingMinimization.forceNodeModelOrder", "helpers in a layer can put a node above one listed before it",
          helpers_in_layer(), {"layered.crossingMinimization.forceNodeModelOrder": True,
                               "layered.crossingMinimization.greedySwitch.type": "OFF"},
