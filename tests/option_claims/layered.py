@@ -950,6 +950,13 @@ CASES = [
          {"layered.spacing.baseValue": 1e300, "edgeRouting": "POLYLINE"},
          check=checked(lambda g: all(c["x"] is not None and c["y"] is not None for c in g["children"])
                        and max(c["x"] for c in g["children"]) > 1e299)),
+    Case(L + "nodePlacement.networkSimplex.nodeFlexibility", "PORT_POSITION moves ports that do not fit past the side's end",
+         graph([node("s", 12, 15, ports=[{"id": f"w{i}", "width": 4, "height": 4,
+                                          "layoutOptions": {PREFIX + "port.side": "WEST"}} for i in range(2)],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})]),
+         {"layered.nodePlacement.strategy": "NETWORK_SIMPLEX",
+          "layered.nodePlacement.networkSimplex.nodeFlexibility.default": "PORT_POSITION"},
+         check=checked(lambda g: [p["y"] for p in find(g, "s")["ports"]] == [0, 14] and find(g, "s")["height"] == 15)),
     Case(L + "crossingMinimization.forceNodeModelOrder", "helpers in a layer can put a node above one listed before it",
          helpers_in_layer(), {"layered.crossingMinimization.forceNodeModelOrder": True,
                               "layered.crossingMinimization.greedySwitch.type": "OFF"},
