@@ -1,6 +1,6 @@
 """Claims of the layered options."""
 
-from option_claims import PREFIX, Case, chain, edge, find, geometry, graph, lay_out, node  # noqa: F401
+from option_claims import PREFIX, Case, chain, edge, find, geometry, graph, lay_out, node, with_options  # noqa: F401
 
 L = PREFIX + "layered."
 
@@ -325,6 +325,87 @@ def promotion_width(**options):
 def promoted(strategy):
     return geometry(lay_out(promotion_width(**{"layered.layering.strategy": "LONGEST_PATH",
                                                "layered.layering.nodePromotion.strategy": strategy})))
+
+
+def fixed_order_sweep(value):
+    """The sweepiness graph with FIXED_ORDER ports, two on each side, each wired to a node inside."""
+    g = sweepiness_graph(value)
+    c = find(g, "c")
+    c["layoutOptions"][PREFIX + "portConstraints"] = "FIXED_ORDER"
+    for i, p in enumerate(c["ports"]):
+        p["layoutOptions"] = {PREFIX + "port.side": "WEST" if i < 2 else "EAST"}
+    c["edges"] += [edge("w0", "p0", "i1"), edge("w1", "p1", "i0"), edge("w2", "i2", "p2"), edge("w3", "i3", "p3")]
+    return g
+
+
+def two_components():
+    """a -> b and c -> d, listed in that order."""
+    return graph([node("a"), node("b"), node("c"), node("d", 30, 50)], [edge("e", "a", "b"), edge("f", "c", "d")])
+
+
+def side_ports(sides, **node_options):
+    """s (FIXED_SIDE) with ports x0, x1, ... on the sides given."""
+    ports = [{"id": f"x{i}", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}
+             for i, side in enumerate(sides)]
+    return node("s", 60, 60, ports=ports, layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE", **node_options})
+
+
+def inside_x(laid_out, ident, x):
+    box = find(laid_out, ident)
+    return box["x"] < x < box["x"] + box["width"]
+
+
+def end_x(laid_out, ident):
+    return find(laid_out, ident)["sections"][0]["endPoint"]["x"]
+
+
+def into_east_port():
+    """a -> b, the edge ending in b's only port, fixed on its east side."""
+    b = node("b", ports=[{"id": "bp", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "EAST"}}],
+             layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})
+    return graph([node("a"), b], [edge("e", "a", "bp")])
+
+
+def level_with_first(target):
+    """a listed first, then n and x without model order; the cycle a -> n -> a, and x -> target."""
+    no = {L + "considerModelOrder.noModelOrder": True}
+    return graph([node("a"), node("n", layoutOptions=no), node("x", layoutOptions=no)],
+                 [edge("e1", "a", "n"), edge("e2", "n", "a"), edge("e3", "x", target)])
+
+
+def model_order_cycle_layout(target):
+    return left_to_right(lay_out(with_options(level_with_first(target), {"layered.cycleBreaking.strategy": "MODEL_ORDER"})),
+                         "an")
+
+
+def first_in_group(group):
+    """f (FIRST, cycle-breaking group given) -> x (group 0)."""
+    group_of = L + "considerModelOrder.groupModelOrder.cycleBreakingId"
+    return graph([node("f", layoutOptions={L + "layering.layerConstraint": "FIRST", group_of: group}),
+                  node("x", layoutOptions={group_of: 0})], [edge("e", "f", "x")])
+
+
+def crossed_behind_port(threshold):
+    """A compound node holding the crossed pair a1 -> b2, a2 -> b1 (kept in input order) with a port wired
+    to a1; its greedy-switching threshold given."""
+    inner = crossed()
+    c = {"id": "c", "ports": [{"id": "p", "width": 4, "height": 4}], "children": inner["children"],
+         "edges": inner["edges"] + [edge("pe", "p", "a1")],
+         "layoutOptions": {L + "crossingMinimization.forceNodeModelOrder": True,
+                           PREFIX + "separateConnectedComponents": False,
+                           L + "crossingMinimization.greedySwitch.activationThreshold": threshold}}
+    return graph([node("o"), c], [edge("oe", "o", "p")])
+
+
+def helpers_in_layer():
+    """n2 listed before n7 in one layer, which also holds the label of e2 and the helper of the port edge
+    e5 that runs backwards (from n5's west port)."""
+    west = {PREFIX + "port.side": "WEST"}
+    n5 = node("n5", ports=[{"id": "p", "width": 4, "height": 4, "layoutOptions": west}],
+              layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})
+    return graph([node("n0"), node("n1"), node("n2", ports=[{"id": "q", "width": 4, "height": 4}]), n5, node("n7")],
+                 [edge("e1", "n7", "n0"), edge("e2", "n5", "n0", labels=[{"id": "l", "text": "l", "width": 12, "height": 15}]),
+                  edge("e3", "n2", "n1"), edge("e5", "p", "q")])
 
 
 CASES = [
@@ -769,4 +850,130 @@ CASES = [
     Case(L + "cycleBreaking.strategy", "BFS_NODE_ORDER keeps an edge to a node reached earlier but taken up later",
          listed("abcd", [("a", "b"), ("a", "c"), ("b", "c"), ("c", "d")]),
          {"layered.cycleBreaking.strategy": "BFS_NODE_ORDER"}, check=checked(lambda g: left_to_right(g, "bc") == "bc")),
+    # Fourth reading (r4-layered-a).
+    Case(L + "directionCongruency", "ROTATION turns each component on its own: under LEFT the first stays on top",
+         two_components(), {"direction": "LEFT", "layered.directionCongruency": "ROTATION"}, check=checked(above("a", "c"))),
+    Case(L + "directionCongruency", "ROTATION does not turn node labels: a label at the top left stays there",
+         graph([node("a", 60, 40, labels=[{"id": "la", "text": "A", "width": 20, "height": 10}]), node("b")],
+               [edge("e", "a", "b")], **{"nodeLabels.placement": "[H_LEFT, V_TOP, INSIDE]"}),
+         {"direction": "LEFT", "layered.directionCongruency": "ROTATION"},
+         check=checked(lambda g: (find(g, "la")["x"], find(g, "la")["y"]) == (0, 0))),
+    Case(L + "feedbackEdges", "a reversed edge into a port that more edges leave still ends on the east side",
+         graph([node("a", ports=[{"id": "p", "width": 4, "height": 4}]), node("b")],
+               [edge("e1", "p", "b"), edge("e2", "p", "b"), edge("back", "b", "p")]),
+         {"layered.feedbackEdges": True},
+         check=checked(lambda g: end_x(g, "back") >= find(g, "a")["x"] + find(g, "a")["width"])),
+    Case(L + "interactiveReferencePoint", "TOP_LEFT under LEFT: cycle breaking compares the right edges",
+         graph([node("a", 100, 20, x=0, y=0), node("b", 10, 20, x=50, y=40)], [edge("e1", "a", "b"), edge("e2", "b", "a")]),
+         {"direction": "LEFT", "layered.cycleBreaking.strategy": "INTERACTIVE",
+          "layered.interactiveReferencePoint": "TOP_LEFT"},
+         check=checked(lambda g: find(g, "a")["x"] > find(g, "b")["x"])),
+    Case(L + "mergeEdges", "a reversed edge joins the edges that enter the node in the drawing",
+         graph([node("a"), node("b"), node("c")], [edge("e1", "a", "b"), edge("e2", "b", "a"), edge("e3", "c", "a")]),
+         {"layered.mergeEdges": True},
+         check=checked(lambda g: find(g, "e1")["sections"][0]["startPoint"] == find(g, "e3")["sections"][0]["endPoint"])),
+    Case(L + "mergeEdges", "a hypernode's edges need not leave from one point under ORTHOGONAL routing",
+         graph([node("h", 60, 40, layoutOptions={PREFIX + "hypernode": True}), node("a", 30, 40), node("b")],
+               [edge("e1", "h", "a"), edge("e2", "h", "b")]),
+         check=checked(lambda g: not same_start(g, "e1", "e2"))),
+    Case(L + "mergeHierarchyEdges", "mergeEdges joins the edges that end at the compound node itself",
+         graph([{"id": "c", "children": [node("a"), node("b")], "edges": [edge("ie", "a", "b")]}, node("x"), node("y")],
+               [edge("e1", "x", "c"), edge("e2", "y", "c")]),
+         {"hierarchyHandling": "INCLUDE_CHILDREN", "layered.mergeEdges": True},
+         check=checked(lambda g: find(g, "e1")["sections"][0]["endPoint"] == find(g, "e2")["sections"][0]["endPoint"])),
+    Case(L + "allowNonFlowPortsToSwitchSides", "under DOWN a WEST port may end up on the east side",
+         graph([node("x"), node("b", ports=[{"id": "bn", "width": 4, "height": 4, "layoutOptions": {
+             PREFIX + "port.side": "WEST", L + "allowNonFlowPortsToSwitchSides": True}}],
+             layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"}), node("y"), node("z")],
+             [edge("e0", "x", "b"), edge("e1", "bn", "z"), edge("e2", "y", "z"), edge("e3", "x", "y")]),
+         {"direction": "DOWN"}, check=checked(lambda g: option_of("bn", "port.side")(g) == "EAST")),
+    Case(L + "portSortingStrategy", "INPUT_ORDER: north ports with edges can leave the input order",
+         graph([node("u"), side_ports(["NORTH", "NORTH"]), node("t")], [edge("e0", "x0", "t"), edge("e1", "u", "x1")]),
+         {"layered.portSortingStrategy": "INPUT_ORDER", "layered.crossingMinimization.strategy": "NONE",
+          "layered.crossingMinimization.greedySwitch.type": "OFF"},
+         check=checked(lambda g: port_order("s", "x")(g) == ["x1", "x0"])),
+    Case(L + "unnecessaryBendpoints", "a point in the layer of c, none in the layer of b, which holds the label",
+         graph([node("a"), node("b"), node("c"), node("d")],
+               [edge("e1", "a", "b"), edge("e2", "b", "c"), edge("e3", "c", "d"),
+                edge("long", "a", "d", labels=[{"id": "l", "text": "lab", "width": 20, "height": 10}])]),
+         {"layered.unnecessaryBendpoints": True},
+         check=checked(lambda g: not any(inside_x(g, "b", x) for x in bend_xs(g, "long"))
+                       and any(inside_x(g, "c", x) for x in bend_xs(g, "long")))),
+    Case(L + "generatePositionAndLayerIds", "under INCLUDE_CHILDREN places are counted across components",
+         two_components(), {"hierarchyHandling": "INCLUDE_CHILDREN", "layered.generatePositionAndLayerIds": True},
+         check=checked(lambda g: option_of("c", "layered.crossingMinimization.positionId")(g) == "1")),
+    Case(L + "layering.layerId", "the content of a compound node laid out by force gets no value",
+         graph([{"id": "c", "children": [node("a"), node("b")], "edges": [edge("ie", "a", "b")],
+                 "layoutOptions": {PREFIX + "algorithm": "force", L + "generatePositionAndLayerIds": True}}, node("x")],
+               [edge("e", "x", "c")]), {"layered.generatePositionAndLayerIds": True},
+         check=checked(lambda g: L + "layering.layerId" not in find(g, "a")["layoutOptions"])),
+    Case(L + "cycleBreaking.strategy", "an edge into a node's only port, on its east side, is turned round first",
+         into_east_port(), {"layered.cycleBreaking.strategy": "DEPTH_FIRST"},
+         check=checked(lambda g: left_to_right(g, "ab") == "ba")),
+    Case(L + "cycleBreaking.strategy", "MODEL_ORDER turns that edge forwards again",
+         into_east_port(), {"layered.cycleBreaking.strategy": "MODEL_ORDER"},
+         check=checked(lambda g: left_to_right(g, "ab") == "ab")),
+    Case(L + "cycleBreaking.strategy", "DEPTH_FIRST takes a component's nodes in the order its search reached them",
+         listed("abcd", [("a", "b"), ("b", "a"), ("c", "d"), ("d", "c"), ("d", "a")]),
+         {"layered.cycleBreaking.strategy": "DEPTH_FIRST"}, check=checked(lambda g: left_to_right(g, "cd") == "dc")),
+    Case(L + "cycleBreaking.strategy", "under ENFORCED a FIRST node in group 3 before one in group 0 fails",
+         first_in_group(3), {"layered.cycleBreaking.strategy": "MODEL_ORDER",
+                             "layered.considerModelOrder.groupModelOrder.cbGroupOrderStrategy": "ENFORCED"},
+         error="Node has its layer constraint set to FIRST, but has at least one incoming edge"),
+    Case(L + "cycleBreaking.strategy", "MODEL_ORDER counts a node without model order as level with the first node",
+         level_with_first("a"), {}, check=checked(lambda g: model_order_cycle_layout("a") == "an"
+                                                  and model_order_cycle_layout("n") == "na")),
+    Case(L + "layering.strategy", "BF_MODEL_ORDER can give a moved node a layer between two others",
+         listed("abcd", [("a", "c"), ("c", "b"), ("c", "d")]), {"layered.layering.strategy": "BF_MODEL_ORDER"},
+         check=checked(lambda g: x_ranks(g, "abcd") == {"a": 0, "c": 1, "b": 2, "d": 3})),
+    Case(L + "layering.layerConstraint", "under INTERACTIVE layering MODEL_ORDER cycle breaking turns the edge round",
+         graph([node("a"), node("b", layoutOptions=first_layer("FIRST"))], [edge("e", "a", "b")]),
+         {"layered.layering.strategy": "INTERACTIVE", "layered.cycleBreaking.strategy": "MODEL_ORDER"},
+         check=checked(lambda g: left_to_right(g, "ab") == "ba")),
+    Case(L + "crossingMinimization.strategy", "MEDIAN_LAYER_SWEEP lays out a graph without nodes",
+         graph([]), {"layered.crossingMinimization.strategy": "MEDIAN_LAYER_SWEEP"},
+         check=checked(lambda g: not g.get("children"))),
+    Case(L + "crossingMinimization.hierarchicalSweepiness", "a fixed port order wired inside does not keep the value "
+         "from counting", fixed_order_sweep(-2), {"hierarchyHandling": "INCLUDE_CHILDREN"},
+         check=checked(lambda g: without_sweepiness(g) != without_sweepiness(lay_out(fixed_order_sweep(2))))),
+    Case(L + "nodePlacement.networkSimplex.nodeFlexibility", "NODE_SIZE_WHERE_SPACE_PERMITS can make the drawing taller",
+         graph([node("a", 30, 36), node("b", 30, 30), node("c", 30, 40), node("d", 30, 24)],
+               [edge("e0", "c", "d"), edge("e1", "a", "b"), edge("e2", "a", "d")]),
+         {"layered.nodePlacement.strategy": "NETWORK_SIMPLEX",
+          "layered.nodePlacement.networkSimplex.nodeFlexibility.default": "NODE_SIZE_WHERE_SPACE_PERMITS"},
+         check=checked(lambda g: (find(g, "d")["height"], g["height"]) == (40, 134))),
+    Case(L + "nodePlacement.linearSegments.deflectionDampening", "NaN leaves the nodes without edges between them placed",
+         graph([node("a"), node("b"), node("c"), node("d")], [edge("e", "a", "b"), edge("l", "c", "c")]),
+         {"layered.nodePlacement.strategy": "LINEAR_SEGMENTS",
+          "layered.nodePlacement.linearSegments.deflectionDampening": "NaN"},
+         check=checked(lambda g: find(g, "a")["y"] is None and None not in (find(g, "c")["y"], find(g, "d")["y"]))),
+    Case(L + "edgeRouting.selfLoopDistribution", "under DOWN, NORTH puts the loops on the west side",
+         self_loops(2, **{"layered.edgeRouting.selfLoopDistribution": "NORTH"}), {"direction": "DOWN"},
+         check=checked(lambda g: loop_ends(g, "l0") == loop_ends(g, "l1") == ("WEST", "WEST"))),
+    Case(L + "spacing.baseValue", "1e300 under POLYLINE gives huge coordinates, not undefined ones", fan(2),
+         {"layered.spacing.baseValue": 1e300, "edgeRouting": "POLYLINE"},
+         check=checked(lambda g: all(c["x"] is not None and c["y"] is not None for c in g["children"])
+                       and max(c["x"] for c in g["children"]) > 1e299)),
+    Case(L + "nodePlacement.networkSimplex.nodeFlexibility", "PORT_POSITION moves ports that do not fit past the side's end",
+         graph([node("s", 12, 15, ports=[{"id": f"w{i}", "width": 4, "height": 4,
+                                          "layoutOptions": {PREFIX + "port.side": "WEST"}} for i in range(2)],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})]),
+         {"layered.nodePlacement.strategy": "NETWORK_SIMPLEX",
+          "layered.nodePlacement.networkSimplex.nodeFlexibility.default": "PORT_POSITION"},
+         check=checked(lambda g: [p["y"] for p in find(g, "s")["ports"]] == [0, 14] and find(g, "s")["height"] == 15)),
+    Case(L + "crossingMinimization.forceNodeModelOrder", "helpers in a layer can put a node above one listed before it",
+         helpers_in_layer(), {"layered.crossingMinimization.forceNodeModelOrder": True,
+                              "layered.crossingMinimization.greedySwitch.type": "OFF"},
+         check=checked(above("n7", "n2"))),
+    Case(L + "crossingMinimization.semiInteractive", "the greedy switching of INCLUDE_CHILDREN layouts still runs",
+         crossed_under_hub(), {"hierarchyHandling": "INCLUDE_CHILDREN",
+                               "layered.crossingMinimization.forceNodeModelOrder": True,
+                               "layered.crossingMinimization.semiInteractive": True,
+                               "layered.crossingMinimization.greedySwitchHierarchical.type": "TWO_SIDED"},
+         check=checked(above("b2", "b1"))),
+    Case(L + "crossingMinimization.greedySwitch.activationThreshold",
+         "a compound node's port wired inside counts as a node: 4 nodes and a port need 6",
+         crossed_behind_port(5), {},
+         check=checked(lambda g: top_to_bottom(g, ["b1", "b2"]) == "b1b2"
+                       and top_to_bottom(lay_out(crossed_behind_port(6)), ["b1", "b2"]) == "b2b1")),
 ]
