@@ -328,6 +328,13 @@ def _check_self_loop_under_root(laid_out):
     assert not find(laid_out, "p").get("edges")
 
 
+def _hyper(height):
+    """An 8 x height hypernode h with an edge from a and edges to b and c, laid out RIGHT."""
+    h = node("h", 8, height, layoutOptions={_P + "hypernode": True})
+    return graph([node("a"), h, node("b"), node("c")],
+                 [edge("e1", "a", "h"), edge("e2", "h", "b"), edge("e3", "h", "c")], **{"spacing.nodeNode": 10})
+
+
 GENERAL = [
     Case("org.vedidiz.ruv.algorithm", "a name that matches no algorithm fails on a node with children",
          chain(2), {"algorithm": "noSuchAlgorithm"},
@@ -635,6 +642,16 @@ GENERAL = [
     Case("org.vedidiz.ruv.json.edgeCoords", "a self loop declared inside its node is listed under the node's parent",
          graph([{"id": "p", "children": [node("q")], "edges": [edge("l", "p", "p")]}]), {"algorithm": "fixed"},
          check=_check_self_loop_under_root),
+    # Outside check (optdoc-verify4b).
+    Case("org.vedidiz.ruv.validateOptions", "true checks no range: a spacing of -50 between layers is used as given",
+         chain(2, **{"layered.spacing.nodeNodeBetweenLayers": -50}), {"validateOptions": True},
+         check=_expect(lambda l: _xy(l, "n1"), (-8.0, 12.0))),
+    Case("org.vedidiz.ruv.hypernode", "an 8 x 60 hypernode whose edges turn 30 beside it stays in its layer",
+         _hyper(60), check=_expect(lambda l: (_xy(l, "h")[0], find(l, "e3")["sections"][0]["startPoint"]["x"]),
+                                  (62.0, 70.0))),
+    Case("org.vedidiz.ruv.hypernode", "an 8 x 40 one moves onto that line and its bent edge leaves at the bottom",
+         _hyper(40), check=_expect(lambda l: (_xy(l, "h")[0], find(l, "e3")["sections"][0]["startPoint"]),
+                                  (76.0, {"x": 80.0, "y": 52.0}))),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and

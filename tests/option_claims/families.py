@@ -318,6 +318,29 @@ _TALL_PARENT = graph([node("a", 10, 20), node("b", 10, 80), node("c", 40, 40), n
                      [edge("e1", "a", "b"), edge("e2", "a", "c"), edge("e3", "b", "d"), edge("e4", "b", "e")],
                      algorithm="zevizu", **{"zevizu.compaction": True})
 
+def _no_sections(ident):
+    def check(laid_out):
+        assert "sections" not in find(laid_out, ident)
+    return check
+
+
+def _child_order(*ids):
+    def check(laid_out):
+        assert [c["id"] for c in laid_out["children"]] == list(ids)
+    return check
+
+
+# A chain a -> b -> c -> d whose c, compacted, misses its level's band by half a unit.
+_SNAP_CHAIN = graph([node("a", 29, 60), node("b", 16, 19), node("c", 78, 22), node("d", 56, 17)],
+                    [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("cd", "c", "d")], algorithm="zevizu")
+
+
+def _snapped_onto_child(laid_out):
+    c, d = find(laid_out, "c"), find(laid_out, "d")
+    assert (c["y"], d["y"]) == (181.5, 181.5)
+    assert c["layoutOptions"][PREFIX + "zevizu.treeLevel"] == "3"
+
+
 _RECTS = [node("a", 40, 30), node("b", 20, 50), node("c", 30, 20), node("d", 60, 10), node("e", 25, 25)]
 _OVERLAPPING = [node("a", 40, 30, x=0, y=0), node("b", 30, 30, x=20, y=10), node("c", 30, 20, x=100, y=80)]
 _FORCE = "org.vedidiz.ruv.force."
@@ -592,4 +615,18 @@ CASES = [
          graph([node("a", 10, 90), node("b", 10, 90), node("c")], [edge("ab", "a", "b"), edge("bc", "b", "c")],
                algorithm="radial", **{"radial.radius": 200}), {"radial.compactor": "RADIAL_COMPACTION"},
          check=_on_top_of("c", "a")),
+    # Outside check (optdoc-verify4b).
+    Case(_TREE + "searchOrder", "a self loop is not drawn: it comes back without sections",
+         graph([node("a"), node("b")], [edge("ab", "a", "b"), edge("aa", "a", "a")], algorithm="zevizu"),
+         check=_no_sections("aa")),
+    Case(_RECT + "desiredPosition", "ignored where trybox hands the level to the box algorithm",
+         graph([node("a", 40, 30), node("b", 20, 30), node("c", 30, 30),
+                _on(node("d", 60, 30), **{"rectpacking.desiredPosition": 0})],
+               algorithm="rectpacking", interactive=True),
+         {"rectpacking.trybox": True}, check=_child_order("a", "b", "c", "d")),
+    Case(_TREE + "compaction", "under AVOID_OVERLAP a node missing its band snaps outwards onto its own child",
+         _SNAP_CHAIN, {"zevizu.compaction": True}, check=_snapped_onto_child),
+    Case(_TREE + "compaction", "under MIDDLE_TO_MIDDLE the same node stays in its level",
+         _SNAP_CHAIN, {"zevizu.compaction": True, "zevizu.edgeRoutingMode": "MIDDLE_TO_MIDDLE"},
+         check=_levels(a=0, b=1, c=2, d=3)),
 ]
