@@ -1,5 +1,7 @@
 """Claims of the core options."""
 
+import math
+
 from option_claims import Case, chain, edge, find, graph, node  # noqa: F401
 
 # The engine, layout-wide choices, the box algorithm and JSON output.
@@ -134,6 +136,29 @@ def _check_radial_other_part(laid_out):
     centre = (a["x"] + a["width"] / 2, a["y"] + a["height"] / 2)
     assert _xy(laid_out, "c") == _xy(laid_out, "d") == centre
     assert "sections" not in find(laid_out, "e2")
+
+
+def _leaving_edge_far_bend():
+    # a, inside the fixed level p, has an edge to p's sibling o that bends far out at (700, 700).
+    p = {"id": "p", "x": 0, "y": 0, "layoutOptions": {_P + "algorithm": "fixed"}, "children": [node("a", x=0, y=0)]}
+    return graph([p, node("o", x=300, y=0)],
+                 [edge("x", "a", "o", layoutOptions={_P + "bendPoints": "(0, 0, 700, 700, 300, 0)"})], algorithm="fixed")
+
+
+def _check_far_bend_not_counted(laid_out):
+    assert find(laid_out, "x")["sections"][0]["bendPoints"] == [{"x": 700.0, "y": 700.0}]
+    assert laid_out["width"] < 700 and laid_out["height"] < 700
+    assert find(laid_out, "p")["width"] < 700
+
+
+def _check_radial_other_part_turned(laid_out):
+    # c -> d is not reached from a: turned with the rest, its nodes leave a's centre but keep their
+    # distance to it.
+    a, c = find(laid_out, "a"), find(laid_out, "c")
+    centre = (a["x"] + a["width"] / 2, a["y"] + a["height"] / 2)
+    assert _xy(laid_out, "c") != centre
+    distance = math.hypot(c["x"] + c["width"] / 2 - centre[0], c["y"] + c["height"] / 2 - centre[1])
+    assert abs(distance - math.hypot(15, 10)) < 1e-9
 
 
 def _check_route_beside_port(laid_out):
@@ -652,6 +677,16 @@ GENERAL = [
     Case("org.vedidiz.ruv.hypernode", "an 8 x 40 one moves onto that line and its bent edge leaves at the bottom",
          _hyper(40), check=_expect(lambda l: (_xy(l, "h")[0], find(l, "e3")["sections"][0]["startPoint"]),
                                   (76.0, {"x": 80.0, "y": 52.0}))),
+    # Outside check (optdoc-verify4a).
+    Case("org.vedidiz.ruv.resolvedAlgorithm", "not written on a leaf that sets inside self loops to false",
+         graph([node("a", layoutOptions={_P + "insideSelfLoops.activate": False}), node("b")]),
+         check=_expect(lambda l: find(l, "a").get("layoutOptions", {}).get(_P + "resolvedAlgorithm"), None)),
+    Case("org.vedidiz.ruv.bendPoints", "the bend points of an edge leaving the level do not count into the size",
+         _leaving_edge_far_bend(), check=_check_far_bend_not_counted),
+    Case("org.vedidiz.ruv.separateConnectedComponents", "radial turns another part away from the root's centre",
+         graph([node(i) for i in "abcd"], [edge("e1", "a", "b"), edge("e2", "c", "d")]),
+         {"algorithm": "radial", "radial.rotate": True, "radial.rotation.targetAngle": 1.0},
+         check=_check_radial_other_part_turned),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and

@@ -311,6 +311,35 @@ def _on_top_of(a, b):
     return check
 
 
+def _radial_id_children(root_edges):
+    """A root n0 with five overlapping children whose order ids run against the order of the edges."""
+    order = {"n1": 0, "n2": 3, "n3": 1, "n4": 4, "n5": 2}
+    nodes = [node("n0", 40, 40)] + [_on(node(i, 40, 40), **{"radial.orderId": k}) for i, k in order.items()]
+    return graph(nodes, [edge(f"e{t}", "n0", t) for t in root_edges], algorithm="radial", **{"radial.sorter": "ID"})
+
+
+def _moved_by_root_edge_order(laid_out):
+    # The same values with the root's edges listed in their order: overlap removal then tests other
+    # pairs of the root's successors and moves them out by another distance.
+    other = lay_out(_radial_id_children(["n1", "n3", "n5", "n2", "n4"]))
+    assert max(abs(c[k] - o[k]) for c, o in zip(laid_out["children"], other["children"]) for k in "xy") > 10
+
+
+def _lone_child_opposite(laid_out):
+    # The angle between the lone target and itself comes out undefined here, so the drawing turns by
+    # 1.37 alone and the child, unturned on the far side of the root, ends at 1.37 - pi.
+    root, child = find(laid_out, "n0"), find(laid_out, "n1")
+    angle = math.atan2(child["y"] + child["height"] / 2 - root["y"] - root["height"] / 2,
+                       child["x"] + child["width"] / 2 - root["x"] - root["width"] / 2)
+    assert abs(angle - (1.37 - math.pi)) < 1e-6
+
+
+def _cells_per_piece(laid_out):
+    pieces = laid_out["layoutOptions"][PREFIX + "ridiv.debug.ridivPolys"][1:-1].split(", ")
+    rows = [p.strip("\n").split("\n")[1:] for p in pieces]
+    assert [(len(r[0]) - 1, len(r)) for r in rows] == [(19, 19), (3, 3), (3, 3), (3, 3)]
+
+
 _STAR_AND_PAIR_NODES = [node(i) for i in "abcdef"]
 _STAR_AND_PAIR_EDGES = [edge("ab", "a", "b"), edge("ac", "a", "c"), edge("ad", "a", "d"), edge("ef", "e", "f")]
 _LABELLED = {"nodeSize.constraints": "[NODE_LABELS]", "nodeLabels.placement": "[H_CENTER, V_TOP, INSIDE]"}
@@ -629,4 +658,18 @@ CASES = [
     Case(_TREE + "compaction", "under MIDDLE_TO_MIDDLE the same node stays in its level",
          _SNAP_CHAIN, {"zevizu.compaction": True, "zevizu.edgeRoutingMode": "MIDDLE_TO_MIDDLE"},
          check=_levels(a=0, b=1, c=2, d=3)),
+    # Outside check (optdoc-verify4a).
+    Case(_RADIAL + "orderId", "overlap removal takes the root's successors in the order of its edges",
+         _radial_id_children(["n1", "n2", "n3", "n4", "n5"]), check=_moved_by_root_edge_order),
+    Case(_RADIAL + "rotation.targetAngle", "with wedge space a lone child can end opposite the angle",
+         graph([node("n0", 54, 49), node("n1", 44, 48)], [edge("e0", "n0", "n1")], algorithm="radial"),
+         {"radial.rotate": True, "radial.rotation.targetAngle": 1.37,
+          "radial.rotation.computeAdditionalWedgeSpace": True}, check=_lone_child_opposite),
+    Case("org.vedidiz.ruv.ridiv.componentCompaction.strategy", "one cell size: a large piece has many cells",
+         graph([node("a", 200, 200, x=0, y=0)] + [node(i, 10, 10, x=300 + 100 * k, y=0) for k, i in enumerate("bcd")],
+               algorithm="ridiv"), check=_cells_per_piece),
+    Case("org.vedidiz.ruv.underlyingLayoutAlgorithm", "null is dropped and does not fail",
+         graph(_OVERLAPPING, algorithm="vovavCompaction"), {"underlyingLayoutAlgorithm": None}, check=_laid_out),
+    Case("org.vedidiz.ruv.underlyingLayoutAlgorithm", "a number fails", graph(_OVERLAPPING, algorithm="vovavCompaction"),
+         {"underlyingLayoutAlgorithm": 5}, error="org.vedidiz.ruv.underlyingLayoutAlgorithm is not supported by this engine"),
 ]
