@@ -577,13 +577,11 @@ GENERAL = [
     Case("org.vedidiz.ruv.hierarchyHandling", "INCLUDE_CHILDREN is written back on the leaves of the run",
          _nested(cross=False), {"hierarchyHandling": "INCLUDE_CHILDREN"},
          check=_expect(lambda l: find(l, "z")["layoutOptions"].get(_P + "hierarchyHandling"), "INCLUDE_CHILDREN")),
-    # Outside check (optdoc-verify3).
     Case("org.vedidiz.ruv.scaleFactor", "radial lays out 1e200 on a node whose edge leaves a port",
          graph([node("a", 40, 30, layoutOptions={_P + "scaleFactor": 1e200},
                      ports=[{"id": "p", "width": 4, "height": 4, "layoutOptions": {_P + "port.side": "EAST"}}]),
                 node("b")], [edge("e", "p", "b")]),
          {"algorithm": "radial"}, check=_expect(lambda l: find(l, "a")["width"] > 1e201, True)),
-    # Fourth reading: general claims tested on random graphs (r4-core-a).
     Case("org.vedidiz.ruv.algorithm", "blanks on a nested node under INCLUDE_CHILDREN keep its given size and content",
          graph([{"id": "p", "width": 50, "height": 40, "layoutOptions": {_P + "algorithm": " "},
                  "children": [node("q1", x=7, y=9), node("q2")], "edges": [edge("ei", "q1", "q2")]}, node("z")],
@@ -667,7 +665,6 @@ GENERAL = [
     Case("org.vedidiz.ruv.json.edgeCoords", "a self loop declared inside its node is listed under the node's parent",
          graph([{"id": "p", "children": [node("q")], "edges": [edge("l", "p", "p")]}]), {"algorithm": "fixed"},
          check=_check_self_loop_under_root),
-    # Outside check (optdoc-verify4b).
     Case("org.vedidiz.ruv.validateOptions", "true checks no range: a spacing of -50 between layers is used as given",
          chain(2, **{"layered.spacing.nodeNodeBetweenLayers": -50}), {"validateOptions": True},
          check=_expect(lambda l: _xy(l, "n1"), (-8.0, 12.0))),
@@ -677,7 +674,6 @@ GENERAL = [
     Case("org.vedidiz.ruv.hypernode", "an 8 x 40 one moves onto that line and its bent edge leaves at the bottom",
          _hyper(40), check=_expect(lambda l: (_xy(l, "h")[0], find(l, "e3")["sections"][0]["startPoint"]),
                                   (76.0, {"x": 80.0, "y": 52.0}))),
-    # Outside check (optdoc-verify4a).
     Case("org.vedidiz.ruv.resolvedAlgorithm", "not written on a leaf that sets inside self loops to false",
          graph([node("a", layoutOptions={_P + "insideSelfLoops.activate": False}), node("b")]),
          check=_expect(lambda l: find(l, "a").get("layoutOptions", {}).get(_P + "resolvedAlgorithm"), None)),
@@ -1260,7 +1256,6 @@ SPACING_AND_PORTS = [
                                               ("e10", "n4", "n10"), ("e11", "n4", "n11"))]),
          {"spacing.nodeNode": 5, "separateConnectedComponents": False},
          check=lambda g: expect(box_of(g, "n4")[1] - sum(box_of(g, "n7")[1::2]) == 10.5)),
-    # Outside check (optdoc-verify3).
     Case("org.vedidiz.ruv.nodeSize.constraints", "fixed stores the empty set on a child it gives its minimum size",
          graph([node("a", 60, 40, layoutOptions={PREFIX + "position": "(10, 20)", PREFIX + "nodeSize.minimum": "(80, 70)",
                                                  PREFIX + "nodeSize.constraints": "[MINIMUM_SIZE]"})]),

@@ -644,7 +644,6 @@ CASES = [
          graph([node("a", 10, 90), node("b", 10, 90), node("c")], [edge("ab", "a", "b"), edge("bc", "b", "c")],
                algorithm="radial", **{"radial.radius": 200}), {"radial.compactor": "RADIAL_COMPACTION"},
          check=_on_top_of("c", "a")),
-    # Outside check (optdoc-verify4b).
     Case(_TREE + "searchOrder", "a self loop is not drawn: it comes back without sections",
          graph([node("a"), node("b")], [edge("ab", "a", "b"), edge("aa", "a", "a")], algorithm="zevizu"),
          check=_no_sections("aa")),
@@ -658,7 +657,6 @@ CASES = [
     Case(_TREE + "compaction", "under MIDDLE_TO_MIDDLE the same node stays in its level",
          _SNAP_CHAIN, {"zevizu.compaction": True, "zevizu.edgeRoutingMode": "MIDDLE_TO_MIDDLE"},
          check=_levels(a=0, b=1, c=2, d=3)),
-    # Outside check (optdoc-verify4a).
     Case(_RADIAL + "orderId", "overlap removal takes the root's successors in the order of its edges",
          _radial_id_children(["n1", "n2", "n3", "n4", "n5"]), check=_moved_by_root_edge_order),
     Case(_RADIAL + "rotation.targetAngle", "with wedge space a lone child can end opposite the angle",

@@ -409,7 +409,6 @@ def helpers_in_layer():
 
 
 CASES = [
-    # Third reading (r3-layered-a).
     Case(L + "portSortingStrategy", "PORT_DEGREE under LEFT with ROTATION puts the port with most edges at the bottom",
          degree_ports([1, 2, 3], side="WEST"), {"direction": "LEFT", "layered.directionCongruency": "ROTATION",
                                                 "layered.portSortingStrategy": "PORT_DEGREE",
@@ -492,7 +491,6 @@ CASES = [
          same={"layered.edgeRouting.polyline.slopedEdgeZoneWidth": 0}),
     Case(L + "spacing.baseValue", "1e300 leaves coordinates undefined", fan(2), {"layered.spacing.baseValue": 1e300},
          check=checked(lambda g: find(g, "t0")["x"] is None)),
-    # Second reading (r2-layered-a).
     Case(L + "portSortingStrategy", "under crossing minimization NONE greedy switching still moves the sorted ports",
          degree_ports([1, 2, 3]), {"layered.portSortingStrategy": "PORT_DEGREE",
                                    "layered.crossingMinimization.strategy": "NONE"},
@@ -746,7 +744,6 @@ CASES = [
                [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("cd", "c", "d"),
                 edge("ax", "a", "x", layoutOptions={L + "priority.shortness": 10}), edge("xd", "x", "d")]),
          check=checked(lambda g: find(g, "x")["x"] == find(g, "c")["x"])),
-    # Third reading (r3-layered-b).
     Case(L + "spacing.edgeNodeBetweenLayers", "-Infinity leaves the nodes in place and the bend points null",
          fan(2), {"layered.spacing.edgeNodeBetweenLayers": "-Infinity"},
          check=checked(lambda g: find(g, "t1")["x"] == 62 and bend_xs(g, "e1") == [None, None])),
@@ -838,7 +835,6 @@ CASES = [
                              "layered.considerModelOrder.groupModelOrder.cbPreferredSourceId": 5},
          same={"layered.cycleBreaking.strategy": "SCC_NODE_TYPE",
                "layered.considerModelOrder.groupModelOrder.cbGroupOrderStrategy": "ENFORCED"}),
-    # Outside check (optdoc-verify3).
     Case(L + "layering.nodePromotion.strategy", "NIKOLOV_IMPROVED lays out as NO_BOUNDARY where NIKOLOV does not",
          promotion_width(), {"layered.layering.strategy": "LONGEST_PATH",
                              "layered.layering.nodePromotion.strategy": "NIKOLOV_IMPROVED"},
@@ -850,7 +846,6 @@ CASES = [
     Case(L + "cycleBreaking.strategy", "BFS_NODE_ORDER keeps an edge to a node reached earlier but taken up later",
          listed("abcd", [("a", "b"), ("a", "c"), ("b", "c"), ("c", "d")]),
          {"layered.cycleBreaking.strategy": "BFS_NODE_ORDER"}, check=checked(lambda g: left_to_right(g, "bc") == "bc")),
-    # Fourth reading (r4-layered-a).
     Case(L + "directionCongruency", "ROTATION turns each component on its own: under LEFT the first stays on top",
          two_components(), {"direction": "LEFT", "layered.directionCongruency": "ROTATION"}, check=checked(above("a", "c"))),
     Case(L + "directionCongruency", "ROTATION does not turn node labels: a label at the top left stays there",
