@@ -769,4 +769,20 @@ CASES = [
     Case(L + "cycleBreaking.strategy", "BFS_NODE_ORDER keeps an edge to a node reached earlier but taken up later",
          listed("abcd", [("a", "b"), ("a", "c"), ("b", "c"), ("c", "d")]),
          {"layered.cycleBreaking.strategy": "BFS_NODE_ORDER"}, check=checked(lambda g: left_to_right(g, "bc") == "bc")),
+    # Fourth reading (r4-layered-b).
+    Case(L + "spacing.edgeNodeBetweenLayers", "-Infinity can null the nodes instead of the bend points",
+         graph([node(n, ports=[{"id": "p" + n, "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "WEST"}}],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"}) for n in "ab"], [edge("e", "pa", "pb")]),
+         {"layered.spacing.edgeNodeBetweenLayers": "-Infinity"},
+         check=checked(lambda g: find(g, "a")["x"] is None and None not in bend_xs(g, "e"))),
+    Case(L + "spacing.edgeEdgeBetweenLayers", "the edges of a compound node's north ports can be 25 apart for 25",
+         north_ports_compound(25),
+         check=checked(lambda g: steps(sorted(find(g, f"i{i}")["sections"][0]["startPoint"]["x"] for i in range(3)))
+                       == [25, 25])),
+    Case(L + "spacing.edgeEdgeBetweenLayers", "-Infinity: a fan of two loses the x of its targets", fan(2),
+         {"layered.spacing.edgeEdgeBetweenLayers": "-Infinity"},
+         check=checked(lambda g: find(g, "s")["x"] == 12 and find(g, "t0")["x"] is None and find(g, "t1")["x"] is None)),
+    Case(L + "spacing.nodeNodeBetweenLayers", "Infinity keeps the coordinates of a drawing of one layer",
+         graph([node("a"), node("b")]), {"layered.spacing.nodeNodeBetweenLayers": "Infinity"},
+         check=checked(lambda g: find(g, "a")["x"] == 12 and find(g, "b")["y"] is not None)),
 ]
