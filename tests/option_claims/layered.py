@@ -327,6 +327,26 @@ def promoted(strategy):
                                                "layered.layering.nodePromotion.strategy": strategy})))
 
 
+def pieces(laid_out, n=20):
+    """The rows of a wrapped chain n0 ... n(n-1) in a RIGHT layout: one more than the times the chain
+    does not move on to the right."""
+    xs = [find(laid_out, f"n{i}")["x"] for i in range(n)]
+    return 1 + sum(b <= a for a, b in zip(xs, xs[1:]))
+
+
+def chain_and_span():
+    """A chain of 20 with an edge from its first node to its last."""
+    g = chain(20)
+    g["edges"].append(edge("long", "n0", "n19"))
+    return g
+
+
+def two_chains_and_loop():
+    """a -> b and c -> d, c 12 wide with a self-loop; listed d, a, b, c."""
+    return graph([node("d", 25, 35), node("a", 53, 20), node("b", 17, 16), node("c", 12, 41)],
+                 [edge("e1", "a", "b"), edge("e2", "c", "d"), edge("loop", "c", "c")], separateConnectedComponents=False)
+
+
 CASES = [
     # Third reading (r3-layered-a).
     Case(L + "portSortingStrategy", "PORT_DEGREE under LEFT with ROTATION puts the port with most edges at the bottom",
@@ -785,4 +805,20 @@ CASES = [
     Case(L + "spacing.nodeNodeBetweenLayers", "Infinity keeps the coordinates of a drawing of one layer",
          graph([node("a"), node("b")]), {"layered.spacing.nodeNodeBetweenLayers": "Infinity"},
          check=checked(lambda g: find(g, "a")["x"] == 12 and find(g, "b")["y"] is not None)),
+    Case(L + "compaction.postCompaction.strategy", "it can make a drawing longer: 140 instead of 122",
+         two_chains_and_loop(), {"layered.compaction.postCompaction.strategy": "LEFT"},
+         check=checked(lambda g: g["width"] == 140 and lay_out(two_chains_and_loop())["width"] == 122)),
+    Case(L + "wrapping.validify.strategy", "SINGLE_EDGE counts an edge passing a layer, so a chain with a span is whole",
+         chain_and_span(), {"layered.wrapping.strategy": "SINGLE_EDGE"},
+         check=checked(lambda g: pieces(g) == 1)),
+    Case(L + "wrapping.validify.strategy", "MULTI_EDGE with GREEDY looks only at the edges ending in a layer",
+         chain_and_span(), {"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.validify.strategy": "GREEDY"},
+         check=checked(lambda g: pieces(g) > 1)),
+    *[Case(L + "wrapping.correctionFactor", f"with improveCuts {factor} gives {count} rows", chain_with_skips(),
+           {"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.correctionFactor": factor},
+           check=checked(lambda g, count=count: pieces(g) == count))
+      for factor, count in [(0.01, 3), (0.05, 10), (1, 4)]],
+    Case(L + "wrapping.correctionFactor", "NaN still cuts under MSD freedom 2", chain(20),
+         {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.correctionFactor": "NaN",
+          "layered.wrapping.cutting.msd.freedom": 2}, check=checked(lambda g: pieces(g) == 2)),
 ]
