@@ -347,6 +347,16 @@ def two_chains_and_loop():
                  [edge("e1", "a", "b"), edge("e2", "c", "d"), edge("loop", "c", "c")], separateConnectedComponents=False)
 
 
+def two_cycle_inside(weight=None):
+    """Under INCLUDE_CHILDREN: the cycle a -> b -> a inside compound node c, fed by x; a -> b weighted."""
+    ab = edge("ab", "a", "b")
+    if weight is not None:
+        ab["layoutOptions"] = {L + "priority.direction": weight}
+    c = {"id": "c", "children": [node("a"), node("b")], "edges": [ab, edge("ba", "b", "a")]}
+    return graph([c, node("x")], [edge("xc", "x", "c")], hierarchyHandling="INCLUDE_CHILDREN",
+                 **{"layered.cycleBreaking.strategy": "DEPTH_FIRST"})
+
+
 CASES = [
     # Third reading (r3-layered-a).
     Case(L + "portSortingStrategy", "PORT_DEGREE under LEFT with ROTATION puts the port with most edges at the bottom",
@@ -821,4 +831,7 @@ CASES = [
     Case(L + "wrapping.correctionFactor", "NaN still cuts under MSD freedom 2", chain(20),
          {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.correctionFactor": "NaN",
           "layered.wrapping.cutting.msd.freedom": 2}, check=checked(lambda g: pieces(g) == 2)),
+    Case(L + "priority.direction", "with DEPTH_FIRST on the root only, an edge inside a compound node still reads it",
+         two_cycle_inside(5),
+         check=checked(lambda g: left_to_right(g, "ab") == "ab" and left_to_right(lay_out(two_cycle_inside()), "ab") == "ba")),
 ]
