@@ -357,6 +357,23 @@ def two_cycle_inside(weight=None):
                  **{"layered.cycleBreaking.strategy": "DEPTH_FIRST"})
 
 
+def labelled_spans():
+    """A chain of 6 with two labelled spans: n2 -> n4 (label la, TAIL_LAYER) and n0 -> n5 (label lb)."""
+    g = chain(6)
+    g["edges"] += [edge("A", "n2", "n4", labels=[{"id": "la", "text": "a", "width": 20, "height": 10, "layoutOptions": {
+                       L + "edgeLabels.centerLabelPlacementStrategy": "TAIL_LAYER"}}]),
+                   edge("B", "n0", "n5", labels=[{"id": "lb", "text": "b", "width": 20, "height": 10}])]
+    return g
+
+
+def three_spans(**options):
+    """a -> b -> c with three edges a -> c next to each other; the first two labelled."""
+    labels = [[{"id": f"l{i}", "text": "x", "width": 20, "height": 10}] for i in range(2)] + [[]]
+    return graph([node("a"), node("b"), node("c")],
+                 [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("x", "a", "b")]
+                 + [edge(f"L{i}", "a", "c", labels=labels[i]) for i in range(3)], **options)
+
+
 CASES = [
     # Third reading (r3-layered-a).
     Case(L + "portSortingStrategy", "PORT_DEGREE under LEFT with ROTATION puts the port with most edges at the bottom",
@@ -834,4 +851,14 @@ CASES = [
     Case(L + "priority.direction", "with DEPTH_FIRST on the root only, an edge inside a compound node still reads it",
          two_cycle_inside(5),
          check=checked(lambda g: left_to_right(g, "ab") == "ab" and left_to_right(lay_out(two_cycle_inside()), "ab") == "ba")),
+    Case(L + "layerUnzipping.strategy", "after an edge helper the dealing starts again, so a and c stay together",
+         listed("abcd", [("b", "c"), ("a", "d"), ("b", "d"), ("c", "d")]),
+         {"layered.layerUnzipping.strategy": "ALTERNATING"},
+         check=checked(lambda g: find(g, "a")["x"] == find(g, "c")["x"])),
+    Case(L + "edgeLabels.sideSelection", "SMART_DOWN: three edges between the same nodes in a row take the other rule",
+         three_spans(), {"layered.edgeLabels.sideSelection": "SMART_DOWN"},
+         check=checked(lambda g: [label_side(g, f"l{i}", f"L{i}") for i in range(2)] == ["below", "below"])),
+    Case(L + "edgeLabels.centerLabelPlacementStrategy", "DOWN: a WIDEST_LAYER label joins the layer of a label placed before",
+         labelled_spans(), {"direction": "DOWN", "layered.edgeLabels.centerLabelPlacementStrategy": "WIDEST_LAYER"},
+         check=checked(lambda g: find(g, "n3")["y"] <= find(g, "lb")["y"] < find(g, "n4")["y"])),
 ]
