@@ -1,6 +1,6 @@
 """Claims of the layered options."""
 
-from option_claims import PREFIX, Case, chain, edge, find, geometry, graph, lay_out, node  # noqa: F401
+from option_claims import PREFIX, Case, chain, edge, find, geometry, graph, lay_out, node, with_options  # noqa: F401
 
 L = PREFIX + "layered."
 
@@ -372,6 +372,25 @@ def three_spans(**options):
     return graph([node("a"), node("b"), node("c")],
                  [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("x", "a", "b")]
                  + [edge(f"L{i}", "a", "c", labels=labels[i]) for i in range(3)], **options)
+
+
+def wrapped_with_skips():
+    """A chain n1 ... n14 of varied sizes with edges that skip a node or two, and two leaves m0, m1."""
+    sizes = [(20, 45), (49, 14), (37, 39), (11, 45), (50, 44), (52, 23), (45, 45), (36, 32), (21, 23), (38, 51),
+             (28, 33), (15, 40), (52, 56), (41, 59)]
+    nodes = [node(f"n{i + 1}", w, h) for i, (w, h) in enumerate(sizes)] + [node("m0", 20, 20), node("m1", 20, 20)]
+    pairs = [(f"n{i}", f"n{i + 1}") for i in range(1, 14)] + [
+        ("n7", "n9"), ("n10", "n12"), ("n5", "n8"), ("n6", "n9"), ("m0", "n3"), ("n10", "m1")]
+    return graph(nodes, [edge(f"e{k}", a, b) for k, (a, b) in enumerate(pairs)])
+
+
+def edge_length(laid_out):
+    total = 0
+    for e in laid_out["edges"]:
+        for s in e["sections"]:
+            points = [s["startPoint"]] + s.get("bendPoints", []) + [s["endPoint"]]
+            total += sum(abs(q["x"] - p["x"]) + abs(q["y"] - p["y"]) for p, q in zip(points, points[1:]))
+    return total
 
 
 CASES = [
@@ -877,4 +896,12 @@ CASES = [
          {"layered.considerModelOrder.strategy": "NODES_AND_EDGES",
           "layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "ENFORCED"},
          check=checked(lambda g: top_to_bottom(g, "abc") == "bac")),
+    Case(L + "wrapping.multiEdge.improveWrappedEdges", "true can make the edges longer in total",
+         wrapped_with_skips(),
+         {"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.validify.strategy": "NO", "aspectRatio": 1.0,
+          "layered.wrapping.correctionFactor": 2.0, "layered.wrapping.multiEdge.distancePenalty": 5.0},
+         check=checked(lambda g: edge_length(g) > edge_length(lay_out(with_options(wrapped_with_skips(), {
+             "layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.validify.strategy": "NO", "aspectRatio": 1.0,
+             "layered.wrapping.correctionFactor": 2.0, "layered.wrapping.multiEdge.distancePenalty": 5.0,
+             "layered.wrapping.multiEdge.improveWrappedEdges": False}))))),
 ]
