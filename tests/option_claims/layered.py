@@ -344,7 +344,8 @@ def chain_and_span():
 def two_chains_and_loop():
     """a -> b and c -> d, c 12 wide with a self-loop; listed d, a, b, c."""
     return graph([node("d", 25, 35), node("a", 53, 20), node("b", 17, 16), node("c", 12, 41)],
-                 [edge("e1", "a", "b"), edge("e2", "c", "d"), edge("loop", "c", "c")], separateConnectedComponents=False)
+                 [edge("e1", "a", "b"), edge("e2", "c", "d"), edge("loop", "c", "c")],
+                 separateConnectedComponents=False)
 
 
 def two_cycle_inside(weight=None):
@@ -837,7 +838,8 @@ CASES = [
          {"layered.cycleBreaking.strategy": "BFS_NODE_ORDER"}, check=checked(lambda g: left_to_right(g, "bc") == "bc")),
     # Fourth reading (r4-layered-b).
     Case(L + "spacing.edgeNodeBetweenLayers", "-Infinity can null the nodes instead of the bend points",
-         graph([node(n, ports=[{"id": "p" + n, "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "WEST"}}],
+         graph([node(n, ports=[{"id": "p" + n, "width": 4, "height": 4,
+                                "layoutOptions": {PREFIX + "port.side": "WEST"}}],
                      layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"}) for n in "ab"], [edge("e", "pa", "pb")]),
          {"layered.spacing.edgeNodeBetweenLayers": "-Infinity"},
          check=checked(lambda g: find(g, "a")["x"] is None and None not in bend_xs(g, "e"))),
@@ -847,14 +849,16 @@ CASES = [
                        == [25, 25])),
     Case(L + "spacing.edgeEdgeBetweenLayers", "-Infinity: a fan of two loses the x of its targets", fan(2),
          {"layered.spacing.edgeEdgeBetweenLayers": "-Infinity"},
-         check=checked(lambda g: find(g, "s")["x"] == 12 and find(g, "t0")["x"] is None and find(g, "t1")["x"] is None)),
+         check=checked(lambda g: find(g, "s")["x"] == 12 and find(g, "t0")["x"] is None
+                       and find(g, "t1")["x"] is None)),
     Case(L + "spacing.nodeNodeBetweenLayers", "Infinity keeps the coordinates of a drawing of one layer",
          graph([node("a"), node("b")]), {"layered.spacing.nodeNodeBetweenLayers": "Infinity"},
          check=checked(lambda g: find(g, "a")["x"] == 12 and find(g, "b")["y"] is not None)),
     Case(L + "compaction.postCompaction.strategy", "it can make a drawing longer: 140 instead of 122",
          two_chains_and_loop(), {"layered.compaction.postCompaction.strategy": "LEFT"},
          check=checked(lambda g: g["width"] == 140 and lay_out(two_chains_and_loop())["width"] == 122)),
-    Case(L + "wrapping.validify.strategy", "SINGLE_EDGE counts an edge passing a layer, so a chain with a span is whole",
+    Case(L + "wrapping.validify.strategy",
+         "SINGLE_EDGE counts an edge passing a layer, so a chain with a span is whole",
          chain_and_span(), {"layered.wrapping.strategy": "SINGLE_EDGE"},
          check=checked(lambda g: pieces(g) == 1)),
     Case(L + "wrapping.validify.strategy", "MULTI_EDGE with GREEDY looks only at the edges ending in a layer",
@@ -869,7 +873,8 @@ CASES = [
           "layered.wrapping.cutting.msd.freedom": 2}, check=checked(lambda g: pieces(g) == 2)),
     Case(L + "priority.direction", "with DEPTH_FIRST on the root only, an edge inside a compound node still reads it",
          two_cycle_inside(5),
-         check=checked(lambda g: left_to_right(g, "ab") == "ab" and left_to_right(lay_out(two_cycle_inside()), "ab") == "ba")),
+         check=checked(lambda g: left_to_right(g, "ab") == "ab"
+                       and left_to_right(lay_out(two_cycle_inside()), "ab") == "ba")),
     Case(L + "layerUnzipping.strategy", "after an edge helper the dealing starts again, so a and c stay together",
          listed("abcd", [("b", "c"), ("a", "d"), ("b", "d"), ("c", "d")]),
          {"layered.layerUnzipping.strategy": "ALTERNATING"},
@@ -877,10 +882,12 @@ CASES = [
     Case(L + "edgeLabels.sideSelection", "SMART_DOWN: three edges between the same nodes in a row take the other rule",
          three_spans(), {"layered.edgeLabels.sideSelection": "SMART_DOWN"},
          check=checked(lambda g: [label_side(g, f"l{i}", f"L{i}") for i in range(2)] == ["below", "below"])),
-    Case(L + "edgeLabels.centerLabelPlacementStrategy", "DOWN: a WIDEST_LAYER label joins the layer of a label placed before",
+    Case(L + "edgeLabels.centerLabelPlacementStrategy",
+         "DOWN: a WIDEST_LAYER label joins the layer of a label placed before",
          labelled_spans(), {"direction": "DOWN", "layered.edgeLabels.centerLabelPlacementStrategy": "WIDEST_LAYER"},
          check=checked(lambda g: find(g, "n3")["y"] <= find(g, "lb")["y"] < find(g, "n4")["y"])),
-    Case(L + "considerModelOrder.noModelOrder", "BF_MODEL_ORDER lays out a node without model order in a component of its own",
+    Case(L + "considerModelOrder.noModelOrder",
+         "BF_MODEL_ORDER lays out a node without model order in a component of its own",
          graph([node("a"), node("c"), node("b", layoutOptions={L + "considerModelOrder.noModelOrder": True})],
                [edge("e", "a", "c")]),
          {"layered.layering.strategy": "BF_MODEL_ORDER"}, check=checked(lambda g: find(g, "b")["x"] is not None)),
