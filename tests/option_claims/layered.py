@@ -911,4 +911,10 @@ CASES = [
              "layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.validify.strategy": "NO", "aspectRatio": 1.0,
              "layered.wrapping.correctionFactor": 2.0, "layered.wrapping.multiEdge.distancePenalty": 5.0,
              "layered.wrapping.multiEdge.improveWrappedEdges": False}))))),
+    Case(L + "edgeLabels.sideSelection", "DIRECTION_UP puts the label of an edge out of a west port below it",
+         graph([node("s", ports=[{"id": "ps", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "WEST"}}],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"}), node("t")],
+               [edge("e", "ps", "t", labels=[{"id": "l", "text": "x", "width": 20, "height": 10}])]),
+         {"layered.edgeLabels.sideSelection": "DIRECTION_UP"},
+         check=checked(lambda g: label_side(g, "l", "e") == "below")),
 ]
