@@ -394,6 +394,18 @@ def edge_length(laid_out):
     return total
 
 
+def pair_with_fixed_side():
+    """n4 -> n2 and n2 -> n4 (both labelled) between the same two nodes, n4 of FIXED_SIDE port constraints,
+    with n3 -> n4 and edges through free ports of n0 and n3."""
+    n0 = node("n0", 19, 13, ports=[{"id": "n0p0", "width": 4, "height": 4}])
+    n3 = node("n3", 60, 53, ports=[{"id": "n3p0", "width": 4, "height": 4}])
+    n4 = node("n4", 16, 34, layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})
+    labels = [[{"id": f"l{i}", "text": "l", "width": w, "height": 6}] for i, w in ((1, 27), (4, 9))]
+    return graph([n0, node("n2", 46, 20), n3, n4],
+                 [edge("e0", "n0p0", "n2"), edge("e1", "n4", "n2", labels=labels[0]), edge("e2", "n3p0", "n0"),
+                  edge("e3", "n3", "n4"), edge("e4", "n2", "n4", labels=labels[1])], separateConnectedComponents=False)
+
+
 CASES = [
     # Third reading (r3-layered-a).
     Case(L + "portSortingStrategy", "PORT_DEGREE under LEFT with ROTATION puts the port with most edges at the bottom",
@@ -917,4 +929,7 @@ CASES = [
                [edge("e", "ps", "t", labels=[{"id": "l", "text": "x", "width": 20, "height": 10}])]),
          {"layered.edgeLabels.sideSelection": "DIRECTION_UP"},
          check=checked(lambda g: label_side(g, "l", "e") == "below")),
+    Case(L + "edgeLabels.sideSelection", "SMART_DOWN: with port constraints a pair between two nodes can both go below",
+         pair_with_fixed_side(), {"layered.edgeLabels.sideSelection": "SMART_DOWN"},
+         check=checked(lambda g: [label_side(g, "l1", "e1"), label_side(g, "l4", "e4")] == ["below", "below"])),
 ]
