@@ -406,6 +406,15 @@ def pair_with_fixed_side():
                   edge("e3", "n3", "n4"), edge("e4", "n2", "n4", labels=labels[1])], separateConnectedComponents=False)
 
 
+def hub_with_labelled_leaf():
+    """hub_with_leaves(15) with a center label on the edge from leaf l0 to h."""
+    g = hub_with_leaves(15)
+    for e in g["edges"]:
+        if e["id"] == "le0":
+            e["labels"] = [{"id": "lab", "text": "x", "width": 10, "height": 6}]
+    return g
+
+
 CASES = [
     # Third reading (r3-layered-a).
     Case(L + "portSortingStrategy", "PORT_DEGREE under LEFT with ROTATION puts the port with most edges at the bottom",
@@ -932,4 +941,7 @@ CASES = [
     Case(L + "edgeLabels.sideSelection", "SMART_DOWN: with port constraints a pair between two nodes can both go below",
          pair_with_fixed_side(), {"layered.edgeLabels.sideSelection": "SMART_DOWN"},
          check=checked(lambda g: [label_side(g, "l1", "e1"), label_side(g, "l4", "e4")] == ["below", "below"])),
+    Case(L + "highDegreeNodes.treatment", "a leaf with a labelled edge sits two layers before the node",
+         hub_with_labelled_leaf(), {"layered.highDegreeNodes.treatment": True},
+         check=checked(lambda g: x_ranks(g, ["l0", "l1", "h"]) == {"l0": 0, "l1": 1, "h": 2})),
 ]
