@@ -406,6 +406,92 @@ def helpers_in_layer():
     return graph([node("n0"), node("n1"), node("n2", ports=[{"id": "q", "width": 4, "height": 4}]), n5, node("n7")],
                  [edge("e1", "n7", "n0"), edge("e2", "n5", "n0", labels=[{"id": "l", "text": "l", "width": 12, "height": 15}]),
                   edge("e3", "n2", "n1"), edge("e5", "p", "q")])
+def pieces(laid_out, n=20):
+    """The rows of a wrapped chain n0 ... n(n-1) in a RIGHT layout: one more than the times the chain
+    does not move on to the right."""
+    xs = [find(laid_out, f"n{i}")["x"] for i in range(n)]
+    return 1 + sum(b <= a for a, b in zip(xs, xs[1:]))
+
+
+def chain_and_span():
+    """A chain of 20 with an edge from its first node to its last."""
+    g = chain(20)
+    g["edges"].append(edge("long", "n0", "n19"))
+    return g
+
+
+def two_chains_and_loop():
+    """a -> b and c -> d, c 12 wide with a self-loop; listed d, a, b, c."""
+    return graph([node("d", 25, 35), node("a", 53, 20), node("b", 17, 16), node("c", 12, 41)],
+                 [edge("e1", "a", "b"), edge("e2", "c", "d"), edge("loop", "c", "c")],
+                 separateConnectedComponents=False)
+
+
+def two_cycle_inside(weight=None):
+    """Under INCLUDE_CHILDREN: the cycle a -> b -> a inside compound node c, fed by x; a -> b weighted."""
+    ab = edge("ab", "a", "b")
+    if weight is not None:
+        ab["layoutOptions"] = {L + "priority.direction": weight}
+    c = {"id": "c", "children": [node("a"), node("b")], "edges": [ab, edge("ba", "b", "a")]}
+    return graph([c, node("x")], [edge("xc", "x", "c")], hierarchyHandling="INCLUDE_CHILDREN",
+                 **{"layered.cycleBreaking.strategy": "DEPTH_FIRST"})
+
+
+def labelled_spans():
+    """A chain of 6 with two labelled spans: n2 -> n4 (label la, TAIL_LAYER) and n0 -> n5 (label lb)."""
+    g = chain(6)
+    g["edges"] += [edge("A", "n2", "n4", labels=[{"id": "la", "text": "a", "width": 20, "height": 10, "layoutOptions": {
+                       L + "edgeLabels.centerLabelPlacementStrategy": "TAIL_LAYER"}}]),
+                   edge("B", "n0", "n5", labels=[{"id": "lb", "text": "b", "width": 20, "height": 10}])]
+    return g
+
+
+def three_spans(**options):
+    """a -> b -> c with three edges a -> c next to each other; the first two labelled."""
+    labels = [[{"id": f"l{i}", "text": "x", "width": 20, "height": 10}] for i in range(2)] + [[]]
+    return graph([node("a"), node("b"), node("c")],
+                 [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("x", "a", "b")]
+                 + [edge(f"L{i}", "a", "c", labels=labels[i]) for i in range(3)], **options)
+
+
+def wrapped_with_skips():
+    """A chain n1 ... n14 of varied sizes with edges that skip a node or two, and two leaves m0, m1."""
+    sizes = [(20, 45), (49, 14), (37, 39), (11, 45), (50, 44), (52, 23), (45, 45), (36, 32), (21, 23), (38, 51),
+             (28, 33), (15, 40), (52, 56), (41, 59)]
+    nodes = [node(f"n{i + 1}", w, h) for i, (w, h) in enumerate(sizes)] + [node("m0", 20, 20), node("m1", 20, 20)]
+    pairs = [(f"n{i}", f"n{i + 1}") for i in range(1, 14)] + [
+        ("n7", "n9"), ("n10", "n12"), ("n5", "n8"), ("n6", "n9"), ("m0", "n3"), ("n10", "m1")]
+    return graph(nodes, [edge(f"e{k}", a, b) for k, (a, b) in enumerate(pairs)])
+
+
+def edge_length(laid_out):
+    total = 0
+    for e in laid_out["edges"]:
+        for s in e["sections"]:
+            points = [s["startPoint"]] + s.get("bendPoints", []) + [s["endPoint"]]
+            total += sum(abs(q["x"] - p["x"]) + abs(q["y"] - p["y"]) for p, q in zip(points, points[1:]))
+    return total
+
+
+def pair_with_fixed_side():
+    """n4 -> n2 and n2 -> n4 (both labelled) between the same two nodes, n4 of FIXED_SIDE port constraints,
+    with n3 -> n4 and edges through free ports of n0 and n3."""
+    n0 = node("n0", 19, 13, ports=[{"id": "n0p0", "width": 4, "height": 4}])
+    n3 = node("n3", 60, 53, ports=[{"id": "n3p0", "width": 4, "height": 4}])
+    n4 = node("n4", 16, 34, layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})
+    labels = [[{"id": f"l{i}", "text": "l", "width": w, "height": 6}] for i, w in ((1, 27), (4, 9))]
+    return graph([n0, node("n2", 46, 20), n3, n4],
+                 [edge("e0", "n0p0", "n2"), edge("e1", "n4", "n2", labels=labels[0]), edge("e2", "n3p0", "n0"),
+                  edge("e3", "n3", "n4"), edge("e4", "n2", "n4", labels=labels[1])], separateConnectedComponents=False)
+
+
+def hub_with_labelled_leaf():
+    """hub_with_leaves(15) with a center label on the edge from leaf l0 to h."""
+    g = hub_with_leaves(15)
+    for e in g["edges"]:
+        if e["id"] == "le0":
+            e["labels"] = [{"id": "lab", "text": "x", "width": 10, "height": 6}]
+    return g
 
 
 CASES = [
@@ -971,4 +1057,90 @@ CASES = [
          crossed_behind_port(5), {},
          check=checked(lambda g: top_to_bottom(g, ["b1", "b2"]) == "b1b2"
                        and top_to_bottom(lay_out(crossed_behind_port(6)), ["b1", "b2"]) == "b2b1")),
+    Case(L + "spacing.edgeNodeBetweenLayers", "-Infinity can null the nodes instead of the bend points",
+         graph([node(n, ports=[{"id": "p" + n, "width": 4, "height": 4,
+                                "layoutOptions": {PREFIX + "port.side": "WEST"}}],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"}) for n in "ab"], [edge("e", "pa", "pb")]),
+         {"layered.spacing.edgeNodeBetweenLayers": "-Infinity"},
+         check=checked(lambda g: find(g, "a")["x"] is None and None not in bend_xs(g, "e"))),
+    Case(L + "spacing.edgeEdgeBetweenLayers", "the edges of a compound node's north ports can be 25 apart for 25",
+         north_ports_compound(25),
+         check=checked(lambda g: steps(sorted(find(g, f"i{i}")["sections"][0]["startPoint"]["x"] for i in range(3)))
+                       == [25, 25])),
+    Case(L + "spacing.edgeEdgeBetweenLayers", "-Infinity: a fan of two loses the x of its targets", fan(2),
+         {"layered.spacing.edgeEdgeBetweenLayers": "-Infinity"},
+         check=checked(lambda g: find(g, "s")["x"] == 12 and find(g, "t0")["x"] is None
+                       and find(g, "t1")["x"] is None)),
+    Case(L + "spacing.nodeNodeBetweenLayers", "Infinity keeps the coordinates of a drawing of one layer",
+         graph([node("a"), node("b")]), {"layered.spacing.nodeNodeBetweenLayers": "Infinity"},
+         check=checked(lambda g: find(g, "a")["x"] == 12 and find(g, "b")["y"] is not None)),
+    Case(L + "compaction.postCompaction.strategy", "it can make a drawing longer: 140 instead of 122",
+         two_chains_and_loop(), {"layered.compaction.postCompaction.strategy": "LEFT"},
+         check=checked(lambda g: g["width"] == 140 and lay_out(two_chains_and_loop())["width"] == 122)),
+    Case(L + "wrapping.validify.strategy",
+         "SINGLE_EDGE counts an edge passing a layer, so a chain with a span is whole",
+         chain_and_span(), {"layered.wrapping.strategy": "SINGLE_EDGE"},
+         check=checked(lambda g: pieces(g) == 1)),
+    Case(L + "wrapping.validify.strategy", "MULTI_EDGE with GREEDY looks only at the edges ending in a layer",
+         chain_and_span(), {"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.validify.strategy": "GREEDY"},
+         check=checked(lambda g: pieces(g) > 1)),
+    *[Case(L + "wrapping.correctionFactor", f"with improveCuts {factor} gives {count} rows", chain_with_skips(),
+           {"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.correctionFactor": factor},
+           check=checked(lambda g, count=count: pieces(g) == count))
+      for factor, count in [(0.01, 3), (0.05, 10), (1, 4)]],
+    Case(L + "wrapping.correctionFactor", "NaN still cuts under MSD freedom 2", chain(20),
+         {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.correctionFactor": "NaN",
+          "layered.wrapping.cutting.msd.freedom": 2}, check=checked(lambda g: pieces(g) == 2)),
+    Case(L + "priority.direction", "with DEPTH_FIRST on the root only, an edge inside a compound node still reads it",
+         two_cycle_inside(5),
+         check=checked(lambda g: left_to_right(g, "ab") == "ab"
+                       and left_to_right(lay_out(two_cycle_inside()), "ab") == "ba")),
+    Case(L + "layerUnzipping.strategy", "after an edge helper the dealing starts again, so a and c stay together",
+         listed("abcd", [("b", "c"), ("a", "d"), ("b", "d"), ("c", "d")]),
+         {"layered.layerUnzipping.strategy": "ALTERNATING"},
+         check=checked(lambda g: find(g, "a")["x"] == find(g, "c")["x"])),
+    Case(L + "edgeLabels.sideSelection", "SMART_DOWN: three edges between the same nodes in a row take the other rule",
+         three_spans(), {"layered.edgeLabels.sideSelection": "SMART_DOWN"},
+         check=checked(lambda g: [label_side(g, f"l{i}", f"L{i}") for i in range(2)] == ["below", "below"])),
+    Case(L + "edgeLabels.centerLabelPlacementStrategy",
+         "DOWN: a WIDEST_LAYER label joins the layer of a label placed before",
+         labelled_spans(), {"direction": "DOWN", "layered.edgeLabels.centerLabelPlacementStrategy": "WIDEST_LAYER"},
+         check=checked(lambda g: find(g, "n3")["y"] <= find(g, "lb")["y"] < find(g, "n4")["y"])),
+    Case(L + "considerModelOrder.noModelOrder",
+         "BF_MODEL_ORDER lays out a node without model order in a component of its own",
+         graph([node("a"), node("c"), node("b", layoutOptions={L + "considerModelOrder.noModelOrder": True})],
+               [edge("e", "a", "c")]),
+         {"layered.layering.strategy": "BF_MODEL_ORDER"}, check=checked(lambda g: find(g, "b")["x"] is not None)),
+    Case(L + "considerModelOrder.strategy", "NODES_AND_EDGES: the targets of a node can keep their input order",
+         listed("ebcafd", [("a", "d"), ("a", "c"), ("e", "f"), ("a", "b"), ("f", "d")]),
+         {"layered.considerModelOrder.strategy": "NODES_AND_EDGES"}, check=checked(above("b", "c"))),
+    Case(L + "considerModelOrder.groupModelOrder.cmGroupOrderStrategy",
+         "ENFORCED: b (group 5), a (0), c (1) listed so stay b, a, c though group 1 comes before 5",
+         graph([node("b", layoutOptions={L + "considerModelOrder.groupModelOrder.crossingMinimizationId": 5}),
+                node("a", layoutOptions={L + "considerModelOrder.groupModelOrder.crossingMinimizationId": 0}),
+                node("c", layoutOptions={L + "considerModelOrder.groupModelOrder.crossingMinimizationId": 1})],
+               separateConnectedComponents=False),
+         {"layered.considerModelOrder.strategy": "NODES_AND_EDGES",
+          "layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "ENFORCED"},
+         check=checked(lambda g: top_to_bottom(g, "abc") == "bac")),
+    Case(L + "wrapping.multiEdge.improveWrappedEdges", "true can make the edges longer in total",
+         wrapped_with_skips(),
+         {"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.validify.strategy": "NO", "aspectRatio": 1.0,
+          "layered.wrapping.correctionFactor": 2.0, "layered.wrapping.multiEdge.distancePenalty": 5.0},
+         check=checked(lambda g: edge_length(g) > edge_length(lay_out(with_options(wrapped_with_skips(), {
+             "layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.validify.strategy": "NO", "aspectRatio": 1.0,
+             "layered.wrapping.correctionFactor": 2.0, "layered.wrapping.multiEdge.distancePenalty": 5.0,
+             "layered.wrapping.multiEdge.improveWrappedEdges": False}))))),
+    Case(L + "edgeLabels.sideSelection", "DIRECTION_UP puts the label of an edge out of a west port below it",
+         graph([node("s", ports=[{"id": "ps", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "WEST"}}],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"}), node("t")],
+               [edge("e", "ps", "t", labels=[{"id": "l", "text": "x", "width": 20, "height": 10}])]),
+         {"layered.edgeLabels.sideSelection": "DIRECTION_UP"},
+         check=checked(lambda g: label_side(g, "l", "e") == "below")),
+    Case(L + "edgeLabels.sideSelection", "SMART_DOWN: with port constraints a pair between two nodes can both go below",
+         pair_with_fixed_side(), {"layered.edgeLabels.sideSelection": "SMART_DOWN"},
+         check=checked(lambda g: [label_side(g, "l1", "e1"), label_side(g, "l4", "e4")] == ["below", "below"])),
+    Case(L + "highDegreeNodes.treatment", "a leaf with a labelled edge sits two layers before the node",
+         hub_with_labelled_leaf(), {"layered.highDegreeNodes.treatment": True},
+         check=checked(lambda g: x_ranks(g, ["l0", "l1", "h"]) == {"l0": 0, "l1": 1, "h": 2})),
 ]
