@@ -717,4 +717,8 @@ CASES = [
          {"zevizu.edgeRoutingMode": "MIDDLE_TO_MIDDLE"}, check=_no_sections("aa")),
     Case(_TREE + "edgeRoutingMode", "after compaction changed its level, a node's edge can start away from it",
          _UP_CHAIN, {"zevizu.compaction": True}, check=_starts_off_source),
+    Case(_RECT + "widthApproximation.strategy", "TARGET_WIDTH without a width does not fail where trybox hands over",
+         graph([node("a", 30, 20), node("b", 40, 20), node("c", 30, 25)], algorithm="rectpacking",
+               **{"rectpacking.widthApproximation.strategy": "TARGET_WIDTH"}),
+         {"rectpacking.trybox": True}, check=_laid_out),
 ]
