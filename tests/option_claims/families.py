@@ -721,4 +721,7 @@ CASES = [
          graph([node("a", 30, 20), node("b", 40, 20), node("c", 30, 25)], algorithm="rectpacking",
                **{"rectpacking.widthApproximation.strategy": "TARGET_WIDTH"}),
          {"rectpacking.trybox": True}, check=_laid_out),
+    Case("org.vedidiz.ruv.processingOrder.rootSelection", "a root where the drawing begins keeps its coordinates",
+         graph([node("a", 40, 30, x=8, y=8), node("b", 30, 30, x=150, y=90)], algorithm="vovavCompaction"),
+         check=_at("a", 8.0, 8.0)),
 ]
