@@ -360,6 +360,40 @@ def _child_order(*ids):
 
 
 # A chain a -> b -> c -> d whose c, compacted, misses its level's band by half a unit.
+def _at(ident, x, y):
+    def check(laid_out):
+        element = find(laid_out, ident)
+        assert (element["x"], element["y"]) == (x, y)
+    return check
+
+
+def _above(upper, lower):
+    def check(laid_out):
+        assert find(laid_out, upper)["y"] < find(laid_out, lower)["y"]
+    return check
+
+
+def _starts_off_source(laid_out):
+    # Compaction moved v2 one level on; its edge begins in front of v3's band.
+    source = find(laid_out, "v2")
+    start = find(laid_out, "e2_3")["sections"][0]["startPoint"]
+    assert not source["y"] <= start["y"] <= source["y"] + source["height"]
+
+
+_UP_CHAIN = graph([node("v0", 49, 32), node("v1", 25, 25), node("v2", 25, 48), node("v3", 17, 14), node("v4", 5, 43)],
+                  [edge("e0_1", "v0", "v1"), edge("e1_2", "v1", "v2"), edge("e2_3", "v2", "v3"),
+                   edge("e3_4", "v3", "v4")], algorithm="zevizu", direction="UP")
+_TALL_LAST = [node("a", 30, 20), node("b", 30, 20), node("c", 30, 60)]
+
+
+def _overlap(a, b):
+    def check(laid_out):
+        p, q = find(laid_out, a), find(laid_out, b)
+        assert p["x"] < q["x"] + q["width"] and q["x"] < p["x"] + p["width"]
+        assert p["y"] < q["y"] + q["height"] and q["y"] < p["y"] + p["height"]
+    return check
+
+
 _SNAP_CHAIN = graph([node("a", 29, 60), node("b", 16, 19), node("c", 78, 22), node("d", 56, 17)],
                     [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("cd", "c", "d")], algorithm="zevizu")
 
@@ -670,4 +704,36 @@ CASES = [
          graph(_OVERLAPPING, algorithm="vovavCompaction"), {"underlyingLayoutAlgorithm": None}, check=_laid_out),
     Case("org.vedidiz.ruv.underlyingLayoutAlgorithm", "a number fails", graph(_OVERLAPPING, algorithm="vovavCompaction"),
          {"underlyingLayoutAlgorithm": 5}, error="org.vedidiz.ruv.underlyingLayoutAlgorithm is not supported by this engine"),
+    Case("org.vedidiz.ruv.ridiv.componentCompaction.componentLayoutAlgorithm", "null is no value and does not fail",
+         graph([node("a"), node("b")], algorithm="ridiv"),
+         {"ridiv.componentCompaction.componentLayoutAlgorithm": None}, check=_laid_out),
+    Case(_RECT + "packing.strategy", "SIMPLE keeps every child at the top of its row",
+         graph([node("a", 30, 40), node("b", 30, 15), node("c", 30, 10)], algorithm="rectpacking",
+               **{"rectpacking.widthApproximation.strategy": "TARGET_WIDTH",
+                  "rectpacking.widthApproximation.targetWidth": 80}),
+         {"rectpacking.packing.strategy": "SIMPLE"}, check=_at("c", 15.0, 70.0)),
+    Case(_RECT + "packing.compaction.rowHeightReevaluation", "a taller last row moves up without it",
+         graph(_TALL_LAST, algorithm="rectpacking", **{"rectpacking.widthApproximation.strategy": "TARGET_WIDTH",
+                                                       "rectpacking.widthApproximation.targetWidth": 100}),
+         check=_at("c", 60.0, 15.0)),
+    Case(_TREE + "weighting", "under RIGHT the order runs top to bottom",
+         graph([node("r"), node("a"), node("b"), node("c")],
+               [edge("ra", "r", "a"), edge("rb", "r", "b"), edge("bc", "b", "c")], algorithm="zevizu",
+               direction="RIGHT", **{"zevizu.weighting": "DESCENDANTS"}), check=_above("b", "a")),
+    Case(_TREE + "edgeRoutingMode", "MIDDLE_TO_MIDDLE does not route a self loop either",
+         graph([node("a"), node("b")], [edge("ab", "a", "b"), edge("aa", "a", "a")], algorithm="zevizu"),
+         {"zevizu.edgeRoutingMode": "MIDDLE_TO_MIDDLE"}, check=_no_sections("aa")),
+    Case(_TREE + "edgeRoutingMode", "after compaction changed its level, a node's edge can start away from it",
+         _UP_CHAIN, {"zevizu.compaction": True}, check=_starts_off_source),
+    Case(_RECT + "widthApproximation.strategy", "TARGET_WIDTH without a width does not fail where trybox hands over",
+         graph([node("a", 30, 20), node("b", 40, 20), node("c", 30, 25)], algorithm="rectpacking",
+               **{"rectpacking.widthApproximation.strategy": "TARGET_WIDTH"}),
+         {"rectpacking.trybox": True}, check=_laid_out),
+    Case("org.vedidiz.ruv.processingOrder.rootSelection", "a root where the drawing begins keeps its coordinates",
+         graph([node("a", 40, 30, x=8, y=8), node("b", 30, 30, x=150, y=90)], algorithm="vovavCompaction"),
+         check=_at("a", 8.0, 8.0)),
+    Case("org.vedidiz.ruv.compaction.compactionStrategy", "a child is not tested against its siblings: c ends on b",
+         graph([node("a", 40, 40, x=0, y=0), node("b", 40, 40, x=300, y=0), node("c", 20, 20, x=200, y=60)],
+               algorithm="vovavCompaction", **{"processingOrder.treeConstruction": "MAXIMUM_SPANNING_TREE"}),
+         check=_overlap("b", "c")),
 ]
