@@ -340,6 +340,48 @@ def _cells_per_piece(laid_out):
     assert [(len(r[0]) - 1, len(r)) for r in rows] == [(19, 19), (3, 3), (3, 3), (3, 3)]
 
 
+
+def _centre_distance_below(a, b, limit):
+    def check(laid_out):
+        assert _centre_distance(laid_out, a, b) < limit
+    return check
+
+
+def _root_off_middle(laid_out):
+    # The node keeps its 500 x 400; the children shift as for the computed 139 x 54.
+    a = find(laid_out, "a")
+    assert (laid_out["width"], laid_out["height"]) == (500, 400)
+    assert a["x"] + a["width"] / 2 < 100 and a["y"] + a["height"] / 2 < 100
+
+
+_POLAR_SIZES = {"c0": (40, 20), "c1": (40, 60), "c2": (40, 40), "c3": (40, 40), "c4": (40, 60), "c5": (20, 60)}
+_POLAR_PLACES = {"c0": (-100, 0), "c1": (-100, -100), "c2": (100, 0), "c3": (100, 100), "c4": (100, -100),
+                 "c5": (0, -100)}
+
+
+def _polar_children(root_edges):
+    """A root r with six children whose positions give their polar order; the root's edges listed as given."""
+    nodes = [node("r", 30, 30)] + [_on(node(i, *_POLAR_SIZES[i]), position="({}, {})".format(*_POLAR_PLACES[i]))
+                                   for i in _POLAR_SIZES]
+    return graph(nodes, [edge(f"e{t}", "r", t) for t in root_edges], algorithm="radial",
+                 **{"radial.sorter": "POLAR_COORDINATE"})
+
+
+def _moved_by_polar_edge_order(laid_out):
+    other = lay_out(_polar_children(["c5", "c0", "c2", "c1", "c4", "c3"]))
+    moved = max(abs(find(laid_out, i)[k] - find(other, i)[k]) for i in _POLAR_SIZES for k in "xy")
+    assert moved > 10
+
+
+def _no_current_position(laid_out):
+    assert all(PREFIX + "rectpacking.currentPosition" not in c.get("layoutOptions", {}) for c in laid_out["children"])
+
+
+def _n1_in_new_row(laid_out):
+    n0, n1 = find(laid_out, "n0"), find(laid_out, "n1")
+    assert n1["x"] == n0["x"] and n1["y"] > n0["y"] + n0["height"]
+
+
 _STAR_AND_PAIR_NODES = [node(i) for i in "abcdef"]
 _STAR_AND_PAIR_EDGES = [edge("ab", "a", "b"), edge("ac", "a", "c"), edge("ad", "a", "d"), edge("ef", "e", "f")]
 _LABELLED = {"nodeSize.constraints": "[NODE_LABELS]", "nodeLabels.placement": "[H_CENTER, V_TOP, INSIDE]"}
@@ -670,4 +712,26 @@ CASES = [
          graph(_OVERLAPPING, algorithm="vovavCompaction"), {"underlyingLayoutAlgorithm": None}, check=_laid_out),
     Case("org.vedidiz.ruv.underlyingLayoutAlgorithm", "a number fails", graph(_OVERLAPPING, algorithm="vovavCompaction"),
          {"underlyingLayoutAlgorithm": 5}, error="org.vedidiz.ruv.underlyingLayoutAlgorithm is not supported by this engine"),
+    Case(_RADIAL + "radius", "a compactor pulls a level inside its circle",
+         graph([node(i) for i in "abc"], [edge("ab", "a", "b"), edge("ac", "a", "c")], algorithm="radial",
+               **{"radial.radius": 100}), {"radial.compactor": "RADIAL_COMPACTION"},
+         check=_centre_distance_below("a", "b", 99)),
+    Case(_RADIAL + "centerOnRoot", "with fixedGraphSize the node keeps its size and the root is not in its middle",
+         {**graph([node("a", 30, 30), node("b", 30, 30)], [edge("e", "a", "b")], algorithm="radial",
+                  **{"radial.centerOnRoot": True}), "width": 500, "height": 400},
+         {"nodeSize.fixedGraphSize": True}, check=_root_off_middle),
+    Case(_RADIAL + "sorter", "POLAR_COORDINATE: the order of the root's edges still moves overlapping successors",
+         _polar_children(list(_POLAR_SIZES)), check=_moved_by_polar_edge_order),
+    Case(_RECT + "currentPosition", "not written where trybox hands the level to the box algorithm",
+         graph([node(f"n{i}") for i in range(4)], algorithm="rectpacking", interactive=True),
+         {"rectpacking.trybox": True}, check=_no_current_position),
+    Case(_RECT + "inNewRow", "the default greedy width approximation still starts the new row",
+         graph([node("n0"), _on(node("n1"), **{"rectpacking.inNewRow": True}), node("n2"), node("n3")],
+               algorithm="rectpacking"), check=_n1_in_new_row),
+    Case(_RECT + "orderBySize", "no sort where trybox hands the level to the box algorithm",
+         graph([node("a", 30, 30), node("b", 30, 20), node("c", 30, 40), node("d", 30, 10)], algorithm="rectpacking",
+               **{"rectpacking.orderBySize": True}), {"rectpacking.trybox": True}, check=_child_order("a", "b", "c", "d")),
+    Case(_FORCE + "repulsion", "NaN: a component whose nodes are all joined in pairs keeps its coordinates",
+         graph([node(i) for i in "abc"], [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("ca", "c", "a")],
+               algorithm="force", **{"force.model": "EADES"}), {"force.repulsion": "NaN"}, check=_all_numbers),
 ]
