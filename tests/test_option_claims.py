@@ -25,7 +25,8 @@ def test_option_claim(case):
         return
     laid_out = lay_out(graph)
     if case.check is not None:
-        case.check(laid_out)
+        # A check asserts; one that hands back a value (a check factory left uncalled) asserts nothing.
+        assert case.check(laid_out) is None, "the check returned a value instead of asserting"
         return
     other = lay_out(with_options(case.graph, case.same if case.same is not None else case.differs))
     if case.same is not None:

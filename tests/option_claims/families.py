@@ -340,6 +340,48 @@ def _cells_per_piece(laid_out):
     assert [(len(r[0]) - 1, len(r)) for r in rows] == [(19, 19), (3, 3), (3, 3), (3, 3)]
 
 
+
+def _centre_distance_below(a, b, limit):
+    def check(laid_out):
+        assert _centre_distance(laid_out, a, b) < limit
+    return check
+
+
+def _root_off_middle(laid_out):
+    # The node keeps its 500 x 400; the children shift as for the computed 139 x 54.
+    a = find(laid_out, "a")
+    assert (laid_out["width"], laid_out["height"]) == (500, 400)
+    assert a["x"] + a["width"] / 2 < 100 and a["y"] + a["height"] / 2 < 100
+
+
+_POLAR_SIZES = {"c0": (40, 20), "c1": (40, 60), "c2": (40, 40), "c3": (40, 40), "c4": (40, 60), "c5": (20, 60)}
+_POLAR_PLACES = {"c0": (-100, 0), "c1": (-100, -100), "c2": (100, 0), "c3": (100, 100), "c4": (100, -100),
+                 "c5": (0, -100)}
+
+
+def _polar_children(root_edges):
+    """A root r with six children whose positions give their polar order; the root's edges listed as given."""
+    nodes = [node("r", 30, 30)] + [_on(node(i, *_POLAR_SIZES[i]), position="({}, {})".format(*_POLAR_PLACES[i]))
+                                   for i in _POLAR_SIZES]
+    return graph(nodes, [edge(f"e{t}", "r", t) for t in root_edges], algorithm="radial",
+                 **{"radial.sorter": "POLAR_COORDINATE"})
+
+
+def _moved_by_polar_edge_order(laid_out):
+    other = lay_out(_polar_children(["c5", "c0", "c2", "c1", "c4", "c3"]))
+    moved = max(abs(find(laid_out, i)[k] - find(other, i)[k]) for i in _POLAR_SIZES for k in "xy")
+    assert moved > 10
+
+
+def _no_current_position(laid_out):
+    assert all(PREFIX + "rectpacking.currentPosition" not in c.get("layoutOptions", {}) for c in laid_out["children"])
+
+
+def _n1_in_new_row(laid_out):
+    n0, n1 = find(laid_out, "n0"), find(laid_out, "n1")
+    assert n1["x"] == n0["x"] and n1["y"] > n0["y"] + n0["height"]
+
+
 _STAR_AND_PAIR_NODES = [node(i) for i in "abcdef"]
 _STAR_AND_PAIR_EDGES = [edge("ab", "a", "b"), edge("ac", "a", "c"), edge("ad", "a", "d"), edge("ef", "e", "f")]
 _LABELLED = {"nodeSize.constraints": "[NODE_LABELS]", "nodeLabels.placement": "[H_CENTER, V_TOP, INSIDE]"}
@@ -347,7 +389,7 @@ _TALL_PARENT = graph([node("a", 10, 20), node("b", 10, 80), node("c", 40, 40), n
                      [edge("e1", "a", "b"), edge("e2", "a", "c"), edge("e3", "b", "d"), edge("e4", "b", "e")],
                      algorithm="zevizu", **{"zevizu.compaction": True})
 
-def _no_sections(ident):
+def _edge_without_sections(ident):
     def check(laid_out):
         assert "sections" not in find(laid_out, ident)
     return check
@@ -680,7 +722,7 @@ CASES = [
          check=_on_top_of("c", "a")),
     Case(_TREE + "searchOrder", "a self loop is not drawn: it comes back without sections",
          graph([node("a"), node("b")], [edge("ab", "a", "b"), edge("aa", "a", "a")], algorithm="zevizu"),
-         check=_no_sections("aa")),
+         check=_edge_without_sections("aa")),
     Case(_RECT + "desiredPosition", "ignored where trybox hands the level to the box algorithm",
          graph([node("a", 40, 30), node("b", 20, 30), node("c", 30, 30),
                 _on(node("d", 60, 30), **{"rectpacking.desiredPosition": 0})],
@@ -722,7 +764,7 @@ CASES = [
                direction="RIGHT", **{"zevizu.weighting": "DESCENDANTS"}), check=_above("b", "a")),
     Case(_TREE + "edgeRoutingMode", "MIDDLE_TO_MIDDLE does not route a self loop either",
          graph([node("a"), node("b")], [edge("ab", "a", "b"), edge("aa", "a", "a")], algorithm="zevizu"),
-         {"zevizu.edgeRoutingMode": "MIDDLE_TO_MIDDLE"}, check=_no_sections("aa")),
+         {"zevizu.edgeRoutingMode": "MIDDLE_TO_MIDDLE"}, check=_edge_without_sections("aa")),
     Case(_TREE + "edgeRoutingMode", "after compaction changed its level, a node's edge can start away from it",
          _UP_CHAIN, {"zevizu.compaction": True}, check=_starts_off_source),
     Case(_RECT + "widthApproximation.strategy", "TARGET_WIDTH without a width does not fail where trybox hands over",
@@ -736,4 +778,26 @@ CASES = [
          graph([node("a", 40, 40, x=0, y=0), node("b", 40, 40, x=300, y=0), node("c", 20, 20, x=200, y=60)],
                algorithm="vovavCompaction", **{"processingOrder.treeConstruction": "MAXIMUM_SPANNING_TREE"}),
          check=_overlap("b", "c")),
+    Case(_RADIAL + "radius", "a compactor pulls a level inside its circle",
+         graph([node(i) for i in "abc"], [edge("ab", "a", "b"), edge("ac", "a", "c")], algorithm="radial",
+               **{"radial.radius": 100}), {"radial.compactor": "RADIAL_COMPACTION"},
+         check=_centre_distance_below("a", "b", 99)),
+    Case(_RADIAL + "centerOnRoot", "with fixedGraphSize the node keeps its size and the root is not in its middle",
+         {**graph([node("a", 30, 30), node("b", 30, 30)], [edge("e", "a", "b")], algorithm="radial",
+                  **{"radial.centerOnRoot": True}), "width": 500, "height": 400},
+         {"nodeSize.fixedGraphSize": True}, check=_root_off_middle),
+    Case(_RADIAL + "sorter", "POLAR_COORDINATE: the order of the root's edges still moves overlapping successors",
+         _polar_children(list(_POLAR_SIZES)), check=_moved_by_polar_edge_order),
+    Case(_RECT + "currentPosition", "not written where trybox hands the level to the box algorithm",
+         graph([node(f"n{i}") for i in range(4)], algorithm="rectpacking", interactive=True),
+         {"rectpacking.trybox": True}, check=_no_current_position),
+    Case(_RECT + "inNewRow", "the default greedy width approximation still starts the new row",
+         graph([node("n0"), _on(node("n1"), **{"rectpacking.inNewRow": True}), node("n2"), node("n3")],
+               algorithm="rectpacking"), check=_n1_in_new_row),
+    Case(_RECT + "orderBySize", "no sort where trybox hands the level to the box algorithm",
+         graph([node("a", 30, 30), node("b", 30, 20), node("c", 30, 40), node("d", 30, 10)], algorithm="rectpacking",
+               **{"rectpacking.orderBySize": True}), {"rectpacking.trybox": True}, check=_child_order("a", "b", "c", "d")),
+    Case(_FORCE + "repulsion", "NaN: a component whose nodes are all joined in pairs keeps its coordinates",
+         graph([node(i) for i in "abc"], [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("ca", "c", "a")],
+               algorithm="force", **{"force.model": "EADES"}), {"force.repulsion": "NaN"}, check=_all_numbers),
 ]

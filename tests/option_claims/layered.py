@@ -494,6 +494,24 @@ def hub_with_labelled_leaf():
     return g
 
 
+
+def back_edge_pair():
+    """Two nodes with a fixed-side port each and edges both ways, laid out downwards."""
+    def fixed(ident, width, height, side):
+        return node(ident, width, height, layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"},
+                    ports=[{"id": "p" + ident, "width": 4, "height": 4,
+                            "layoutOptions": {PREFIX + "port.side": side}}])
+    return graph([fixed("a", 51, 58, "NORTH"), fixed("b", 26, 52, "SOUTH")],
+                 [edge("ba", "b", "a"), edge("ab", "a", "b")], direction="DOWN", edgeRouting="POLYLINE")
+
+
+def ends_repeated(laid_out):
+    section = find(laid_out, "ab")["sections"][0]
+    points = [(p["x"], p["y"]) for p in section["bendPoints"]]
+    ends = [(section[k]["x"], section[k]["y"]) for k in ("startPoint", "endPoint")]
+    return [points[0], points[-1]] == ends
+
+
 CASES = [
     Case(L + "portSortingStrategy", "PORT_DEGREE under LEFT with ROTATION puts the port with most edges at the bottom",
          degree_ports([1, 2, 3], side="WEST"), {"direction": "LEFT", "layered.directionCongruency": "ROTATION",
@@ -1143,4 +1161,13 @@ CASES = [
     Case(L + "highDegreeNodes.treatment", "a leaf with a labelled edge sits two layers before the node",
          hub_with_labelled_leaf(), {"layered.highDegreeNodes.treatment": True},
          check=checked(lambda g: x_ranks(g, ["l0", "l1", "h"]) == {"l0": 0, "l1": 1, "h": 2})),
+    Case(L + "spacing.baseValue", "1e300 without edges gives huge coordinates, also under ORTHOGONAL",
+         graph([node(f"n{i}") for i in range(3)]), {"layered.spacing.baseValue": 1e300},
+         check=checked(lambda g: all(c["x"] is not None and c["y"] is not None for c in g["children"])
+                       and max(c["y"] for c in g["children"]) >= 1e300)),
+    Case(L + "edgeRouting.polyline.slopedEdgeZoneWidth", "a negative value can repeat a route's end points as bends",
+         back_edge_pair(), {"layered.edgeRouting.polyline.slopedEdgeZoneWidth": -5},
+         check=checked(lambda g: ends_repeated(g)
+                       and not ends_repeated(lay_out(with_options(back_edge_pair(), {
+                           "layered.edgeRouting.polyline.slopedEdgeZoneWidth": 0}))))),
 ]
