@@ -63,6 +63,17 @@ def without_sweepiness(laid_out):
     return laid_out
 
 
+def sided_sweepiness(value, direction):
+    """sweepiness_graph with the ports fixed on the west (p0, p1) and east (p2, p3) sides, laid out in
+    `direction`; the geometry without the sweepiness."""
+    g = sweepiness_graph(value)
+    c = find(g, "c")
+    c["layoutOptions"][PREFIX + "portConstraints"] = "FIXED_SIDE"
+    for i, port in enumerate(c["ports"]):
+        port["layoutOptions"] = {PREFIX + "port.side": "WEST" if i < 2 else "EAST"}
+    return without_sweepiness(lay_out(with_options(g, {"direction": direction})))
+
+
 def degree_ports(counts, side="EAST", **options):
     """s (FIXED_SIDE) with ports x0, x1, ... on one side; port xi has counts[i] edges to nodes of its own."""
     ports = [{"id": f"x{i}", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}
@@ -1008,4 +1019,10 @@ CASES = [
          self_loops(2, **{"layered.edgeRouting.selfLoopDistribution": "NORTH"}),
          {"direction": "LEFT", "layered.directionCongruency": "ROTATION"},
          check=checked(lambda g: loop_ends(g, "l0") == loop_ends(g, "l1") == ("SOUTH", "SOUTH"))),
+    Case(L + "crossingMinimization.hierarchicalSweepiness", "under DOWN west and east ports do not count, north "
+         "and south ones do", sweepiness_graph(-2), {"direction": "DOWN"},
+         check=checked(lambda g: without_sweepiness(g) != without_sweepiness(lay_out(with_options(
+             sweepiness_graph(2), {"direction": "DOWN"})))
+             and sided_sweepiness(-2, "DOWN") == sided_sweepiness(2, "DOWN")
+             and sided_sweepiness(-2, "RIGHT") != sided_sweepiness(2, "RIGHT"))),
 ]
