@@ -1025,4 +1025,7 @@ CASES = [
              sweepiness_graph(2), {"direction": "DOWN"})))
              and sided_sweepiness(-2, "DOWN") == sided_sweepiness(2, "DOWN")
              and sided_sweepiness(-2, "RIGHT") != sided_sweepiness(2, "RIGHT"))),
+    Case(L + "edgeRouting.selfLoopDistribution", "under DOWN a FIXED_SIDE node's loops run from south to north",
+         self_loops(2, portConstraints="FIXED_SIDE"), {"direction": "DOWN"},
+         check=checked(lambda g: loop_ends(g, "l0") == loop_ends(g, "l1") == ("SOUTH", "NORTH"))),
 ]
