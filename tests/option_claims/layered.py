@@ -1028,4 +1028,10 @@ CASES = [
     Case(L + "edgeRouting.selfLoopDistribution", "under DOWN a FIXED_SIDE node's loops run from south to north",
          self_loops(2, portConstraints="FIXED_SIDE"), {"direction": "DOWN"},
          check=checked(lambda g: loop_ends(g, "l0") == loop_ends(g, "l1") == ("SOUTH", "NORTH"))),
+    Case(L + "nodePlacement.linearSegments.deflectionDampening", "at 0 a segment still moves to straighten an edge",
+         graph([node("a"), node("b"), node("x", 30, 60), node("c")], [edge("e1", "a", "x"), edge("e2", "b", "c")],
+               separateConnectedComponents=False),
+         {"layered.nodePlacement.strategy": "LINEAR_SEGMENTS",
+          "layered.nodePlacement.linearSegments.deflectionDampening": 0},
+         check=checked(lambda g: find(g, "b")["y"] == find(g, "c")["y"] == find(g, "a")["y"] + 80)),
 ]
