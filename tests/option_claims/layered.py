@@ -157,6 +157,25 @@ def checked(predicate):
     return check
 
 
+def interactive_compound(greedy):
+    """INCLUDE_CHILDREN with INTERACTIVE crossing minimization everywhere: a compound node c holding one
+    node, with an edge to its sibling a; `greedy` the hierarchical greedy switching."""
+    interactive = {L + "crossingMinimization.strategy": "INTERACTIVE"}
+    return graph([node("a"), {"id": "c", "children": [node("x")], "layoutOptions": interactive}],
+                 [edge("e", "c", "a")], hierarchyHandling="INCLUDE_CHILDREN",
+                 **{"layered.crossingMinimization.strategy": "INTERACTIVE",
+                    "layered.crossingMinimization.greedySwitchHierarchical.type": greedy})
+
+
+def aborts(graph, message):
+    """Whether laying out `graph` stops with the abort exception and this message."""
+    try:
+        lay_out(graph)
+    except BaseException as error:  # the abort exception derives from BaseException only
+        return type(error).__name__ == "Abort" and message in str(error)
+    return False
+
+
 def fan(n=3):
     """s with edges to t0 ... t(n-1)."""
     return graph([node("s")] + [node(f"t{i}") for i in range(n)], [edge(f"e{i}", "s", f"t{i}") for i in range(n)])
@@ -1034,4 +1053,8 @@ CASES = [
          {"layered.nodePlacement.strategy": "LINEAR_SEGMENTS",
           "layered.nodePlacement.linearSegments.deflectionDampening": 0},
          check=checked(lambda g: find(g, "b")["y"] == find(g, "c")["y"] == find(g, "a")["y"] + 80)),
+    Case(L + "crossingMinimization.greedySwitchHierarchical.type", "TWO_SIDED under INTERACTIVE crossing "
+         "minimization aborts on a compound node holding one node",
+         interactive_compound("ONE_SIDED"), {},
+         check=checked(lambda g: aborts(interactive_compound("TWO_SIDED"), "free layer -1 is not one of the 0 layers"))),
 ]
