@@ -63,6 +63,17 @@ def without_sweepiness(laid_out):
     return laid_out
 
 
+def sided_sweepiness(value, direction):
+    """sweepiness_graph with the ports fixed on the west (p0, p1) and east (p2, p3) sides, laid out in
+    `direction`; the geometry without the sweepiness."""
+    g = sweepiness_graph(value)
+    c = find(g, "c")
+    c["layoutOptions"][PREFIX + "portConstraints"] = "FIXED_SIDE"
+    for i, port in enumerate(c["ports"]):
+        port["layoutOptions"] = {PREFIX + "port.side": "WEST" if i < 2 else "EAST"}
+    return without_sweepiness(lay_out(with_options(g, {"direction": direction})))
+
+
 def degree_ports(counts, side="EAST", **options):
     """s (FIXED_SIDE) with ports x0, x1, ... on one side; port xi has counts[i] edges to nodes of its own."""
     ports = [{"id": f"x{i}", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}
@@ -144,6 +155,25 @@ def checked(predicate):
     def check(laid_out):
         assert predicate(laid_out)
     return check
+
+
+def interactive_compound(greedy):
+    """INCLUDE_CHILDREN with INTERACTIVE crossing minimization everywhere: a compound node c holding one
+    node, with an edge to its sibling a; `greedy` the hierarchical greedy switching."""
+    interactive = {L + "crossingMinimization.strategy": "INTERACTIVE"}
+    return graph([node("a"), {"id": "c", "children": [node("x")], "layoutOptions": interactive}],
+                 [edge("e", "c", "a")], hierarchyHandling="INCLUDE_CHILDREN",
+                 **{"layered.crossingMinimization.strategy": "INTERACTIVE",
+                    "layered.crossingMinimization.greedySwitchHierarchical.type": greedy})
+
+
+def aborts(graph, message):
+    """Whether laying out `graph` stops with the abort exception and this message."""
+    try:
+        lay_out(graph)
+    except BaseException as error:  # the abort exception derives from BaseException only
+        return type(error).__name__ == "Abort" and message in str(error)
+    return False
 
 
 def fan(n=3):
@@ -1170,4 +1200,60 @@ CASES = [
          check=checked(lambda g: ends_repeated(g)
                        and not ends_repeated(lay_out(with_options(back_edge_pair(), {
                            "layered.edgeRouting.polyline.slopedEdgeZoneWidth": 0}))))),
+    Case(L + "layering.nodePromotion.strategy", "MODEL_ORDER_LEFT_TO_RIGHT compares only the nodes of one component "
+         "when components are laid out apart", listed("qrp", [("p", "q")]),
+         {"layered.layering.strategy": "LONGEST_PATH", "layered.generatePositionAndLayerIds": True,
+          "layered.layering.nodePromotion.strategy": "MODEL_ORDER_LEFT_TO_RIGHT"},
+         check=checked(lambda g: (option_of("p", "layered.layering.layerId")(g),
+                                  option_of("q", "layered.layering.layerId")(g)) == ("0", "1"))),
+    Case(L + "crossingMinimization.semiInteractive", "INTERACTIVE orders nodes without x and y by their positions",
+         graph([node("a", layoutOptions={PREFIX + "position": "(0, 100)"}),
+                node("b", layoutOptions={PREFIX + "position": "(0, 0)"}), node("c")],
+               [edge("e1", "a", "c"), edge("e2", "b", "c")]),
+         {"layered.crossingMinimization.strategy": "INTERACTIVE", "layered.crossingMinimization.semiInteractive": True},
+         check=checked(lambda g: above("b", "a")(g) and above("a", "b")(lay_out(with_options(
+             graph([node("a"), node("b"), node("c")], [edge("e1", "a", "c"), edge("e2", "b", "c")]),
+             {"layered.crossingMinimization.strategy": "INTERACTIVE"}))))),
+    Case(L + "crossingMinimization.positionId", "a value on the top graph does not number a compound node's content",
+         graph([node("c", children=[node("a"), node("b")], edges=[edge("e", "a", "b")]), node("d")],
+               [edge("f", "d", "c")]),
+         {"hierarchyHandling": "INCLUDE_CHILDREN", "layered.generatePositionAndLayerIds": True},
+         check=checked(lambda g: [option_of(i, "layered.crossingMinimization.positionId")(g) for i in "dab"]
+                       == ["0", "-1", "-1"])),
+    Case(L + "nodePlacement.strategy", "INTERACTIVE moves a node up to make room under LEFT with ROTATION",
+         graph([node("a", x=0, y=100), node("b", x=0, y=105), node("c", x=0, y=300), node("t", x=-200, y=50)],
+               [edge(f"e{s}", s, "t") for s in "abc"]),
+         {"direction": "LEFT", "layered.directionCongruency": "ROTATION",
+          "layered.nodePlacement.strategy": "INTERACTIVE", "layered.crossingMinimization.strategy": "INTERACTIVE"},
+         check=checked(lambda g: find(g, "c")["y"] - find(g, "b")["y"] == 195
+                       and find(g, "b")["y"] - find(g, "a")["y"] == 40)),
+    Case(L + "nodePlacement.networkSimplex.nodeFlexibility", "under DOWN a node grows wider, not taller",
+         graph([node("a", 36, 30), node("b", 30, 30), node("c", 40, 30), node("d", 24, 30)],
+               [edge("e0", "c", "d"), edge("e1", "a", "b"), edge("e2", "a", "d")]),
+         {"direction": "DOWN", "layered.nodePlacement.strategy": "NETWORK_SIMPLEX",
+          "layered.nodePlacement.networkSimplex.nodeFlexibility.default": "NODE_SIZE"},
+         check=checked(lambda g: find(g, "d")["width"] > 24 and find(g, "d")["height"] == 30)),
+    Case(L + "edgeRouting.selfLoopDistribution", "under LEFT with ROTATION, NORTH puts the loops on the south side",
+         self_loops(2, **{"layered.edgeRouting.selfLoopDistribution": "NORTH"}),
+         {"direction": "LEFT", "layered.directionCongruency": "ROTATION"},
+         check=checked(lambda g: loop_ends(g, "l0") == loop_ends(g, "l1") == ("SOUTH", "SOUTH"))),
+    Case(L + "crossingMinimization.hierarchicalSweepiness", "under DOWN west and east ports do not count, north "
+         "and south ones do", sweepiness_graph(-2), {"direction": "DOWN"},
+         check=checked(lambda g: without_sweepiness(g) != without_sweepiness(lay_out(with_options(
+             sweepiness_graph(2), {"direction": "DOWN"})))
+             and sided_sweepiness(-2, "DOWN") == sided_sweepiness(2, "DOWN")
+             and sided_sweepiness(-2, "RIGHT") != sided_sweepiness(2, "RIGHT"))),
+    Case(L + "edgeRouting.selfLoopDistribution", "under DOWN a FIXED_SIDE node's loops run from south to north",
+         self_loops(2, portConstraints="FIXED_SIDE"), {"direction": "DOWN"},
+         check=checked(lambda g: loop_ends(g, "l0") == loop_ends(g, "l1") == ("SOUTH", "NORTH"))),
+    Case(L + "nodePlacement.linearSegments.deflectionDampening", "at 0 a segment still moves to straighten an edge",
+         graph([node("a"), node("b"), node("x", 30, 60), node("c")], [edge("e1", "a", "x"), edge("e2", "b", "c")],
+               separateConnectedComponents=False),
+         {"layered.nodePlacement.strategy": "LINEAR_SEGMENTS",
+          "layered.nodePlacement.linearSegments.deflectionDampening": 0},
+         check=checked(lambda g: find(g, "b")["y"] == find(g, "c")["y"] == find(g, "a")["y"] + 80)),
+    Case(L + "crossingMinimization.greedySwitchHierarchical.type", "TWO_SIDED under INTERACTIVE crossing "
+         "minimization aborts on a compound node holding one node",
+         interactive_compound("ONE_SIDED"), {},
+         check=checked(lambda g: aborts(interactive_compound("TWO_SIDED"), "free layer -1 is not one of the 0 layers"))),
 ]
