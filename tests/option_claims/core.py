@@ -683,6 +683,11 @@ GENERAL = [
          graph([node(i) for i in "abcd"], [edge("e1", "a", "b"), edge("e2", "c", "d")]),
          {"algorithm": "radial", "radial.rotate": True, "radial.rotation.targetAngle": 1.0},
          check=_check_radial_other_part_turned),
+    Case("org.vedidiz.ruv.direction", "the tree's node sizing stacks two labels unset, lines them up under DOWN",
+         graph([node("a", 80, 60, layoutOptions={_P + "nodeLabels.placement": "[H_CENTER, V_TOP, INSIDE]"},
+                     labels=[{"id": i, "text": i, "width": 20, "height": 10} for i in ("l1", "l2")]), node("b")],
+               [edge("e", "a", "b")]),
+         {"algorithm": "zevizu"}, differs={"algorithm": "zevizu", "direction": "DOWN"}),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
