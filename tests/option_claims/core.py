@@ -161,6 +161,15 @@ def _check_radial_other_part_turned(laid_out):
     assert abs(distance - math.hypot(15, 10)) < 1e-9
 
 
+def _check_inner_edge_orthogonal(laid_out):
+    # The nested level of p sets no routing: its edge is routed orthogonally and not marked.
+    ei = find(laid_out, "ei")
+    assert _P + "edgeRouting" not in ei.get("layoutOptions", {})
+    section = ei["sections"][0]
+    points = [section["startPoint"], *section.get("bendPoints", []), section["endPoint"]]
+    assert all(a["x"] == b["x"] or a["y"] == b["y"] for a, b in zip(points, points[1:]))
+
+
 def _check_route_beside_port(laid_out):
     a = find(laid_out, "a")
     assert _xy(laid_out, "pp") == (7.0, -2.0)
@@ -688,6 +697,9 @@ GENERAL = [
                      labels=[{"id": i, "text": i, "width": 20, "height": 10} for i in ("l1", "l2")]), node("b")],
                [edge("e", "a", "b")]),
          {"algorithm": "zevizu"}, differs={"algorithm": "zevizu", "direction": "DOWN"}),
+    Case("org.vedidiz.ruv.edgeRouting", "SPLINES on the root does not reach a nested level it includes",
+         _nested(), {"edgeRouting": "SPLINES", "hierarchyHandling": "INCLUDE_CHILDREN"},
+         check=_check_inner_edge_orthogonal),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
