@@ -700,6 +700,12 @@ GENERAL = [
     Case("org.vedidiz.ruv.edgeRouting", "SPLINES on the root does not reach a nested level it includes",
          _nested(), {"edgeRouting": "SPLINES", "hierarchyHandling": "INCLUDE_CHILDREN"},
          check=_check_inner_edge_orthogonal),
+    Case("org.vedidiz.ruv.hierarchyHandling", "an INCLUDE_CHILDREN run writes it inside noLayout, SEPARATE on a box child",
+         graph([{"id": "p", "layoutOptions": {_P + "noLayout": True}, "children": [node("q")]},
+                {"id": "b", "layoutOptions": {_P + "algorithm": "box"}, "children": [node("r")]}, node("z")]),
+         {"hierarchyHandling": "INCLUDE_CHILDREN"},
+         check=_expect(lambda l: [find(l, i)["layoutOptions"].get(_P + "hierarchyHandling") for i in "qb"],
+                       ["INCLUDE_CHILDREN", "SEPARATE_CHILDREN"])),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
