@@ -706,6 +706,10 @@ GENERAL = [
          {"hierarchyHandling": "INCLUDE_CHILDREN"},
          check=_expect(lambda l: [find(l, i)["layoutOptions"].get(_P + "hierarchyHandling") for i in "qb"],
                        ["INCLUDE_CHILDREN", "SEPARATE_CHILDREN"])),
+    Case("org.vedidiz.ruv.childAreaWidth", "a padding of -500 leaves the node 0 wide, this value the children's width",
+         chain(2), {"algorithm": "zevizu", "padding": "[top=-500,left=-500,bottom=-500,right=-500]"},
+         check=_expect(lambda l: (l["width"], l["height"], float(l["layoutOptions"][_P + "childAreaWidth"]),
+                                  float(l["layoutOptions"][_P + "childAreaHeight"])), (0.0, 0.0, 30.0, 60.0))),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
