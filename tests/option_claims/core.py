@@ -710,6 +710,10 @@ GENERAL = [
          chain(2), {"algorithm": "zevizu", "padding": "[top=-500,left=-500,bottom=-500,right=-500]"},
          check=_expect(lambda l: (l["width"], l["height"], float(l["layoutOptions"][_P + "childAreaWidth"]),
                                   float(l["layoutOptions"][_P + "childAreaHeight"])), (0.0, 0.0, 30.0, 60.0))),
+    Case("org.vedidiz.ruv.omitNodeMicroLayout", "radial writes margins of 0 on a child that has none",
+         chain(2), {"algorithm": "radial", "omitNodeMicroLayout": True},
+         check=_expect(lambda l: find(l, "n1")["layoutOptions"][_P + "margins"],
+                       "[top=0.0,left=0.0,bottom=0.0,right=0.0]")),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
