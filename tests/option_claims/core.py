@@ -714,6 +714,14 @@ GENERAL = [
          chain(2), {"algorithm": "radial", "omitNodeMicroLayout": True},
          check=_expect(lambda l: find(l, "n1")["layoutOptions"][_P + "margins"],
                        "[top=0.0,left=0.0,bottom=0.0,right=0.0]")),
+    Case("org.vedidiz.ruv.direction", "fixed gives every port without a side one: RIGHT decides beyond left/right",
+         graph([{"id": "a", "width": 40, "height": 30, "layoutOptions": {_P + "algorithm": "fixed"},
+                 "children": [node("q", 80, 70)],
+                 "ports": [{"id": i, "width": 4, "height": 4, "x": x, "y": y}
+                           for i, x, y in (("p1", -4, -30), ("p2", 10, 32), ("p3", 10, 10))]}]),
+         {"algorithm": "fixed", "direction": "RIGHT"},
+         check=_expect(lambda l: [find(l, i)["layoutOptions"][_P + "port.side"] for i in ("p1", "p2", "p3")],
+                       ["WEST", "SOUTH", "WEST"])),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
