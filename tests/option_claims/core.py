@@ -722,6 +722,10 @@ GENERAL = [
          {"algorithm": "fixed", "direction": "RIGHT"},
          check=_expect(lambda l: [find(l, i)["layoutOptions"][_P + "port.side"] for i in ("p1", "p2", "p3")],
                        ["WEST", "SOUTH", "WEST"])),
+    Case("org.vedidiz.ruv.noLayout", "under INCLUDE_CHILDREN an edge inside a node left out fails the layout",
+         graph([{"id": "p", "layoutOptions": {_P + "noLayout": True}, "children": [node("q1"), node("q2")],
+                 "edges": [edge("ei", "q1", "q2")]}, node("z")]),
+         {"hierarchyHandling": "INCLUDE_CHILDREN"}, error="The source or the target of an edge could not be found."),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
