@@ -726,6 +726,14 @@ GENERAL = [
          graph([{"id": "p", "layoutOptions": {_P + "noLayout": True}, "children": [node("q1"), node("q2")],
                  "edges": [edge("ei", "q1", "q2")]}, node("z")]),
          {"hierarchyHandling": "INCLUDE_CHILDREN"}, error="The source or the target of an edge could not be found."),
+    Case("org.vedidiz.ruv.portConstraints", "FIXED_SIDE under DOWN: sides from position, NORTH beyond top, WEST inside",
+         graph([node("a", 40, 30, layoutOptions={_P + "portConstraints": "FIXED_SIDE"},
+                     ports=[{"id": i, "width": 4, "height": 4, "x": x, "y": y}
+                            for i, x, y in (("p1", -4, -30), ("p2", 10, 10))]), node("b", 20, 20)],
+               [edge("e1", "p1", "b"), edge("e2", "p2", "b")]),
+         {"direction": "DOWN"},
+         check=_expect(lambda l: [find(l, i)["layoutOptions"][_P + "port.side"] for i in ("p1", "p2")],
+                       ["NORTH", "WEST"])),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
