@@ -700,7 +700,7 @@ GENERAL = [
     Case("org.vedidiz.ruv.edgeRouting", "SPLINES on the root does not reach a nested level it includes",
          _nested(), {"edgeRouting": "SPLINES", "hierarchyHandling": "INCLUDE_CHILDREN"},
          check=_check_inner_edge_orthogonal),
-    Case("org.vedidiz.ruv.hierarchyHandling", "an INCLUDE_CHILDREN run writes it inside noLayout, SEPARATE on a box child",
+    Case("org.vedidiz.ruv.hierarchyHandling", "INCLUDE_CHILDREN is written inside noLayout, SEPARATE on a box child",
          graph([{"id": "p", "layoutOptions": {_P + "noLayout": True}, "children": [node("q")]},
                 {"id": "b", "layoutOptions": {_P + "algorithm": "box"}, "children": [node("r")]}, node("z")]),
          {"hierarchyHandling": "INCLUDE_CHILDREN"},
