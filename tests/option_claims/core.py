@@ -734,6 +734,10 @@ GENERAL = [
          {"direction": "DOWN"},
          check=_expect(lambda l: [find(l, i)["layoutOptions"][_P + "port.side"] for i in ("p1", "p2")],
                        ["NORTH", "WEST"])),
+    Case("org.vedidiz.ruv.algorithm", "a JSON number is read as its text and matches no algorithm",
+         chain(2), {"algorithm": 5}, error="Layout algorithm '5' not found for \"root\""),
+    Case("org.vedidiz.ruv.algorithm", "null means the layered algorithm", chain(2), {"algorithm": None},
+         same={"algorithm": "layered"}),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
