@@ -738,6 +738,8 @@ GENERAL = [
          chain(2), {"algorithm": 5}, error="Layout algorithm '5' not found for \"root\""),
     Case("org.vedidiz.ruv.algorithm", "null means the layered algorithm", chain(2), {"algorithm": None},
          same={"algorithm": "layered"}),
+    Case("org.vedidiz.ruv.padding", "a side in upper case is not a side: [TOP=10] pads nothing",
+         chain(2), {"padding": "[TOP=10]"}, same={"padding": "[top=0,left=0,bottom=0,right=0]"}),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
