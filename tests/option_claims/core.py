@@ -161,6 +161,15 @@ def _check_radial_other_part_turned(laid_out):
     assert abs(distance - math.hypot(15, 10)) < 1e-9
 
 
+def _check_inner_edge_orthogonal(laid_out):
+    # The nested level of p sets no routing: its edge is routed orthogonally and not marked.
+    ei = find(laid_out, "ei")
+    assert _P + "edgeRouting" not in ei.get("layoutOptions", {})
+    section = ei["sections"][0]
+    points = [section["startPoint"], *section.get("bendPoints", []), section["endPoint"]]
+    assert all(a["x"] == b["x"] or a["y"] == b["y"] for a, b in zip(points, points[1:]))
+
+
 def _check_route_beside_port(laid_out):
     a = find(laid_out, "a")
     assert _xy(laid_out, "pp") == (7.0, -2.0)
@@ -683,6 +692,54 @@ GENERAL = [
          graph([node(i) for i in "abcd"], [edge("e1", "a", "b"), edge("e2", "c", "d")]),
          {"algorithm": "radial", "radial.rotate": True, "radial.rotation.targetAngle": 1.0},
          check=_check_radial_other_part_turned),
+    Case("org.vedidiz.ruv.direction", "the tree's node sizing stacks two labels unset, lines them up under DOWN",
+         graph([node("a", 80, 60, layoutOptions={_P + "nodeLabels.placement": "[H_CENTER, V_TOP, INSIDE]"},
+                     labels=[{"id": i, "text": i, "width": 20, "height": 10} for i in ("l1", "l2")]), node("b")],
+               [edge("e", "a", "b")]),
+         {"algorithm": "zevizu"}, differs={"algorithm": "zevizu", "direction": "DOWN"}),
+    Case("org.vedidiz.ruv.edgeRouting", "SPLINES on the root does not reach a nested level it includes",
+         _nested(), {"edgeRouting": "SPLINES", "hierarchyHandling": "INCLUDE_CHILDREN"},
+         check=_check_inner_edge_orthogonal),
+    Case("org.vedidiz.ruv.hierarchyHandling", "INCLUDE_CHILDREN is written inside noLayout, SEPARATE on a box child",
+         graph([{"id": "p", "layoutOptions": {_P + "noLayout": True}, "children": [node("q")]},
+                {"id": "b", "layoutOptions": {_P + "algorithm": "box"}, "children": [node("r")]}, node("z")]),
+         {"hierarchyHandling": "INCLUDE_CHILDREN"},
+         check=_expect(lambda l: [find(l, i)["layoutOptions"].get(_P + "hierarchyHandling") for i in "qb"],
+                       ["INCLUDE_CHILDREN", "SEPARATE_CHILDREN"])),
+    Case("org.vedidiz.ruv.childAreaWidth", "a padding of -500 leaves the node 0 wide, this value the children's width",
+         chain(2), {"algorithm": "zevizu", "padding": "[top=-500,left=-500,bottom=-500,right=-500]"},
+         check=_expect(lambda l: (l["width"], l["height"], float(l["layoutOptions"][_P + "childAreaWidth"]),
+                                  float(l["layoutOptions"][_P + "childAreaHeight"])), (0.0, 0.0, 30.0, 60.0))),
+    Case("org.vedidiz.ruv.omitNodeMicroLayout", "radial writes margins of 0 on a child that has none",
+         chain(2), {"algorithm": "radial", "omitNodeMicroLayout": True},
+         check=_expect(lambda l: find(l, "n1")["layoutOptions"][_P + "margins"],
+                       "[top=0.0,left=0.0,bottom=0.0,right=0.0]")),
+    Case("org.vedidiz.ruv.direction", "fixed gives every port without a side one: RIGHT decides beyond left/right",
+         graph([{"id": "a", "width": 40, "height": 30, "layoutOptions": {_P + "algorithm": "fixed"},
+                 "children": [node("q", 80, 70)],
+                 "ports": [{"id": i, "width": 4, "height": 4, "x": x, "y": y}
+                           for i, x, y in (("p1", -4, -30), ("p2", 10, 32), ("p3", 10, 10))]}]),
+         {"algorithm": "fixed", "direction": "RIGHT"},
+         check=_expect(lambda l: [find(l, i)["layoutOptions"][_P + "port.side"] for i in ("p1", "p2", "p3")],
+                       ["WEST", "SOUTH", "WEST"])),
+    Case("org.vedidiz.ruv.noLayout", "under INCLUDE_CHILDREN an edge inside a node left out fails the layout",
+         graph([{"id": "p", "layoutOptions": {_P + "noLayout": True}, "children": [node("q1"), node("q2")],
+                 "edges": [edge("ei", "q1", "q2")]}, node("z")]),
+         {"hierarchyHandling": "INCLUDE_CHILDREN"}, error="The source or the target of an edge could not be found."),
+    Case("org.vedidiz.ruv.portConstraints", "FIXED_SIDE under DOWN: sides from position, NORTH beyond top, WEST inside",
+         graph([node("a", 40, 30, layoutOptions={_P + "portConstraints": "FIXED_SIDE"},
+                     ports=[{"id": i, "width": 4, "height": 4, "x": x, "y": y}
+                            for i, x, y in (("p1", -4, -30), ("p2", 10, 10))]), node("b", 20, 20)],
+               [edge("e1", "p1", "b"), edge("e2", "p2", "b")]),
+         {"direction": "DOWN"},
+         check=_expect(lambda l: [find(l, i)["layoutOptions"][_P + "port.side"] for i in ("p1", "p2")],
+                       ["NORTH", "WEST"])),
+    Case("org.vedidiz.ruv.algorithm", "a JSON number is read as its text and matches no algorithm",
+         chain(2), {"algorithm": 5}, error="Layout algorithm '5' not found for \"root\""),
+    Case("org.vedidiz.ruv.algorithm", "null means the layered algorithm", chain(2), {"algorithm": None},
+         same={"algorithm": "layered"}),
+    Case("org.vedidiz.ruv.padding", "a side in upper case is not a side: [TOP=10] pads nothing",
+         chain(2), {"padding": "[TOP=10]"}, same={"padding": "[top=0,left=0,bottom=0,right=0]"}),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
