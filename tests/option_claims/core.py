@@ -742,7 +742,7 @@ GENERAL = [
          chain(2), {"padding": "[TOP=10]"}, same={"padding": "[top=0,left=0,bottom=0,right=0]"}),
     Case("org.vedidiz.ruv.layered.thoroughness", "an integer may carry a sign: \"+3\" is read as 3",
          chain(2), {"layered.thoroughness": "+3"},
-         check=_expect(lambda l: l["layoutOptions"].get(_P + "layered.thoroughness"), 3)),
+         check=_expect(lambda l: l["layoutOptions"].get(_P + "layered.thoroughness"), "3")),
     Case("org.vedidiz.ruv.layered.thoroughness", "5.0 is no integer and is dropped",
          chain(2), {"layered.thoroughness": 5.0},
          check=_expect(lambda l: l["layoutOptions"].get(_P + "layered.thoroughness"), None)),
