@@ -1251,7 +1251,7 @@ SPACING_AND_PORTS = [
          chain(3), {"algorithm": "topdownpacking", "topdown.hierarchicalNodeWidth": -1},
          # two columns: the grid is -1 - 1 + 20 = 18 wide, the node 42; n2 fills the second row.
          check=lambda g: expect(box_of(g, "n0")[2] == -1 and box_of(g, "n2")[2] == 18 and box_of(g, "n2")[3] < 0)),
-    Case("org.vedidiz.ruv.topdown.hierarchicalNodeWidth", "NaN: the first child keeps its place, the others and all sizes are null",
+    Case("org.vedidiz.ruv.topdown.hierarchicalNodeWidth", "NaN: only the coordinates at the padding are kept, all sizes are null",
          chain(3), {"algorithm": "topdownpacking", "topdown.hierarchicalNodeWidth": "NaN"},
          check=lambda g: expect([box_of(g, f"n{i}") for i in range(3)]
                                 == [(12, 12, None, None), (None, 12, None, None), (12, None, None, None)])),

@@ -1010,4 +1010,12 @@ CASES = [
          check=checked(lambda g: find(g, "t0")["x"] > find(g, "t1")["x"]
                        and [find(g, t)["layoutOptions"][L + "crossingMinimization.positionId"] for t in ("t0", "t1")]
                        == ["0", "1"])),
+    Case(L + "cycleBreaking.strategy", "SCC_CONNECTIVITY counts the first node's edges from outside the component too",
+         listed(["n0", "n1", "n2", "n4"], [("n1", "n4"), ("n4", "n2"), ("n2", "n1"), ("n0", "n1")]),
+         {"layered.cycleBreaking.strategy": "SCC_CONNECTIVITY"},
+         check=checked(lambda g: left_to_right(g, ["n1", "n2", "n4"]) == "n1n4n2"
+                       and left_to_right(lay_out(with_options(listed(["n0", "n1", "n2", "n4"],
+                                                                     [("n1", "n4"), ("n4", "n2"), ("n2", "n1")]),
+                                                              {"layered.cycleBreaking.strategy": "SCC_CONNECTIVITY"})),
+                                         ["n1", "n2", "n4"]) == "n2n1n4")),
 ]
