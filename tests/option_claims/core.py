@@ -1299,6 +1299,12 @@ SPACING_AND_PORTS = [
                + [edge("x", "s", "m"), edge("y", "m", "t")]),
          check=lambda g: expect(find(g, "e2")["sections"][0]["startPoint"]["y"]
                                 - find(g, "e1")["sections"][0]["startPoint"]["y"] == 20)),
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "MINIMUM_SIZE alone does not keep the node's given 80 x 60",
+         port_loop_graph(**{"nodeSize.constraints": "MINIMUM_SIZE"}),
+         check=lambda g: expect(box_of(g, "a")[2] < 80
+                                and box_of(laid_out_with(port_loop_graph(**{"nodeSize.constraints": "MINIMUM_SIZE",
+                                                                            "nodeSize.minimum": "(80,60)"})), "a")[2:]
+                                == (80, 60))),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
