@@ -1018,4 +1018,10 @@ CASES = [
                                                                      [("n1", "n4"), ("n4", "n2"), ("n2", "n1")]),
                                                               {"layered.cycleBreaking.strategy": "SCC_CONNECTIVITY"})),
                                          ["n1", "n2", "n4"]) == "n2n1n4")),
+    Case(L + "layering.strategy", "INTERACTIVE under DOWN: a label 400 high, taken from y 0, puts a into z's layer",
+         graph([node("z", x=0, y=0), node("a", x=300, y=300), node("b", x=400, y=400)],
+               [edge("e", "a", "b", labels=[{"id": "l", "text": "l", "width": 10, "height": 400}])],
+               separateConnectedComponents=False),
+         {"direction": "DOWN", "layered.layering.strategy": "INTERACTIVE", "layered.generatePositionAndLayerIds": True},
+         check=checked(lambda g: [find(g, i)["layoutOptions"][L + "layering.layerId"] for i in "zab"] == ["0", "0", "1"])),
 ]
