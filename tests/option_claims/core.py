@@ -802,6 +802,29 @@ def box_of(laid_out, ident):
     return (n.get("x"), n.get("y"), n.get("width"), n.get("height"))
 
 
+def rooted_port_loop_graph():
+    """port_loop_graph() with a node r feeding a, so that r is the only node without incoming edges."""
+    g = port_loop_graph()
+    g["children"].append(node("r"))
+    g["edges"].append(edge("f", "r", "a"))
+    return g
+
+
+def _check_loop_at_port(laid_out):
+    a, pa = find(laid_out, "a"), find(laid_out, "pa")
+    start = find(laid_out, "s")["sections"][0]["startPoint"]
+    expect(start["x"] == a["x"] + pa["x"] + pa["width"] and a["y"] + pa["y"] <= start["y"] <= a["y"] + pa["y"] + 6)
+
+
+def _check_half_both_sides(laid_out):
+    """Label l right of e0 by 2 + 5; with ALWAYS_DOWN left of it by as much (RIGHT would keep 2 + 15 above)."""
+    right = find(laid_out, "l")["x"] - find(laid_out, "e0")["sections"][0]["startPoint"]["x"]
+    other = laid_out_with(edge_label_graph(**{"edge.thickness": 10}), direction="DOWN",
+                          **{"layered.edgeLabels.sideSelection": "ALWAYS_DOWN"})
+    left = find(other, "e0")["sections"][0]["startPoint"]["x"] - sum(box_of(other, "l")[0::2])
+    expect((right, left) == (7, 7))
+
+
 TWO_PARTS = graph([node(f"n{i}") for i in range(4)], [edge("e0", "n0", "n1"), edge("e1", "n2", "n3")])
 PASSING = graph([node(i) for i in "abcd"], [edge("e1", "a", "b"), edge("e2", "b", "c"), edge("e3", "a", "c"),
                                             edge("e4", "a", "d"), edge("e5", "d", "c")])
@@ -1291,7 +1314,7 @@ SPACING_AND_PORTS = [
          chain(3), {"algorithm": "topdownpacking", "topdown.hierarchicalNodeWidth": -1},
          # two columns: the grid is -1 - 1 + 20 = 18 wide, the node 42; n2 fills the second row.
          check=lambda g: expect(box_of(g, "n0")[2] == -1 and box_of(g, "n2")[2] == 18 and box_of(g, "n2")[3] < 0)),
-    Case("org.vedidiz.ruv.topdown.hierarchicalNodeWidth", "NaN: the first child keeps its place, the others and all sizes are null",
+    Case("org.vedidiz.ruv.topdown.hierarchicalNodeWidth", "NaN: only the coordinates at the padding are kept, all sizes are null",
          chain(3), {"algorithm": "topdownpacking", "topdown.hierarchicalNodeWidth": "NaN"},
          check=lambda g: expect([box_of(g, f"n{i}") for i in range(3)]
                                 == [(12, 12, None, None), (None, 12, None, None), (12, None, None, None)])),
@@ -1325,6 +1348,26 @@ SPACING_AND_PORTS = [
          {"algorithm": "fixed"},
          check=lambda g: expect((box_of(g, "a")[2:], find(g, "a")["layoutOptions"][PREFIX + "nodeSize.constraints"])
                                 == ((80, 70), "[]"))),
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "radial around: the loop counts as an edge into the node, no root",
+         port_loop_graph(), {"algorithm": "radial"}, error="The given graph is not a tree!"),
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "radial around with another root keeps the route at the port",
+         rooted_port_loop_graph(), {"algorithm": "radial"}, check=_check_loop_at_port),
+    Case("org.vedidiz.ruv.edge.thickness", "layered under DOWN: a centre label keeps about half of it on either side",
+         edge_label_graph(**{"edge.thickness": 10}),
+         {"direction": "DOWN", "layered.edgeLabels.sideSelection": "ALWAYS_UP"},
+         check=_check_half_both_sides),
+    Case("org.vedidiz.ruv.edge.thickness", "layered: edges side by side can run further apart than it plus edgeEdge",
+         graph([node("s", 30, 80), node("m"), node("t", 30, 80)],
+               [edge(e, "s", "t", layoutOptions={PREFIX + "edge.thickness": 0}) for e in ("e1", "e2")]
+               + [edge("x", "s", "m"), edge("y", "m", "t")]),
+         check=lambda g: expect(find(g, "e2")["sections"][0]["startPoint"]["y"]
+                                - find(g, "e1")["sections"][0]["startPoint"]["y"] == 20)),
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "MINIMUM_SIZE alone does not keep the node's given 80 x 60",
+         port_loop_graph(**{"nodeSize.constraints": "MINIMUM_SIZE"}),
+         check=lambda g: expect(box_of(g, "a")[2] < 80
+                                and box_of(laid_out_with(port_loop_graph(**{"nodeSize.constraints": "MINIMUM_SIZE",
+                                                                            "nodeSize.minimum": "(80,60)"})), "a")[2:]
+                                == (80, 60))),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS

@@ -1,5 +1,7 @@
 """Claims of the layered options."""
 
+import collections
+
 from option_claims import PREFIX, Case, chain, edge, find, geometry, graph, lay_out, node, with_options  # noqa: F401
 
 L = PREFIX + "layered."
@@ -541,6 +543,14 @@ def ends_repeated(laid_out):
     ends = [(section[k]["x"], section[k]["y"]) for k in ("startPoint", "endPoint")]
     return [points[0], points[-1]] == ends
 
+
+
+def one_port_target(side):
+    """a -> b into b's only port, fixed on `side`."""
+    return graph([node("a"), node("b", ports=[{"id": "bp", "width": 4, "height": 4,
+                                               "layoutOptions": {PREFIX + "port.side": side}}],
+                              layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})],
+                 [edge("e", "a", "bp")])
 
 CASES = [
     Case(L + "portSortingStrategy", "PORT_DEGREE under LEFT with ROTATION puts the port with most edges at the bottom",
@@ -1256,4 +1266,47 @@ CASES = [
          "minimization aborts on a compound node holding one node",
          interactive_compound("ONE_SIDED"), {},
          check=checked(lambda g: aborts(interactive_compound("TWO_SIDED"), "free layer -1 is not one of the 0 layers"))),
+    Case(L + "directionCongruency", "ROTATION arranges the components as READING_DIRECTION: a lone node can be on top",
+         listed(["n0", "n1", "n2"], [("n0", "n2")]), {"direction": "LEFT", "layered.directionCongruency": "ROTATION"},
+         check=checked(above("n1", "n0"))),
+    Case(L + "feedbackEdges", "under DOWN a free port that more edges enter than leave goes north",
+         graph([node("a", ports=[{"id": "pa", "width": 4, "height": 4}]), node("b"), node("c"), node("x")],
+               [edge("e1", "pa", "b"), edge("e2", "b", "c"), edge("e3", "c", "pa"), edge("e4", "x", "pa")]),
+         {"direction": "DOWN", "layered.feedbackEdges": True},
+         check=checked(lambda g: find(g, "pa")["layoutOptions"][PREFIX + "port.side"] == "NORTH")),
+    Case(L + "cycleBreaking.strategy", "under DOWN an edge into a node's only port on its east side stays forward",
+         one_port_target("EAST"), {"direction": "DOWN"}, check=checked(above("a", "b"))),
+    Case(L + "cycleBreaking.strategy", "under DOWN an edge into a node's only port on its south side is reversed",
+         one_port_target("SOUTH"), {"direction": "DOWN"}, check=checked(above("b", "a"))),
+    Case(L + "layering.strategy", "DF_MODEL_ORDER leaves a chain listed after the node it joins at the first layer",
+         listed("abcdxy", [("a", "b"), ("b", "c"), ("c", "d"), ("x", "y"), ("y", "d")],
+                separateConnectedComponents=False),
+         {"layered.layering.strategy": "DF_MODEL_ORDER"},
+         check=checked(lambda g: x_ranks(g, "abcdxy") == {"a": 0, "b": 1, "c": 2, "d": 3, "x": 0, "y": 1})),
+    Case(L + "layering.minWidth.upperBoundOnWidth", "under DOWN it measures the nodes' widths, not their heights",
+         graph([node(f"u{i}", 30, 20 if i < 3 else 60) for i in range(6)], separateConnectedComponents=False),
+         {"direction": "DOWN", "layered.layering.strategy": "MIN_WIDTH",
+          "layered.layering.minWidth.upperBoundOnWidth": 2, "layered.generatePositionAndLayerIds": True},
+         check=checked(lambda g: sorted(collections.Counter(find(g, f"u{i}")["layoutOptions"][L + "layering.layerId"]
+                                                            for i in range(6)).values()) == [2, 2, 2])),
+    Case(L + "generatePositionAndLayerIds", "under DOWN with ROTATION places count from the right end of a layer",
+         fan(2),
+         {"direction": "DOWN", "layered.directionCongruency": "ROTATION", "layered.generatePositionAndLayerIds": True},
+         check=checked(lambda g: find(g, "t0")["x"] > find(g, "t1")["x"]
+                       and [find(g, t)["layoutOptions"][L + "crossingMinimization.positionId"] for t in ("t0", "t1")]
+                       == ["0", "1"])),
+    Case(L + "cycleBreaking.strategy", "SCC_CONNECTIVITY counts the first node's edges from outside the component too",
+         listed(["n0", "n1", "n2", "n4"], [("n1", "n4"), ("n4", "n2"), ("n2", "n1"), ("n0", "n1")]),
+         {"layered.cycleBreaking.strategy": "SCC_CONNECTIVITY"},
+         check=checked(lambda g: left_to_right(g, ["n1", "n2", "n4"]) == "n1n4n2"
+                       and left_to_right(lay_out(with_options(listed(["n0", "n1", "n2", "n4"],
+                                                                     [("n1", "n4"), ("n4", "n2"), ("n2", "n1")]),
+                                                              {"layered.cycleBreaking.strategy": "SCC_CONNECTIVITY"})),
+                                         ["n1", "n2", "n4"]) == "n2n1n4")),
+    Case(L + "layering.strategy", "INTERACTIVE under DOWN: a label 400 high, taken from y 0, puts a into z's layer",
+         graph([node("z", x=0, y=0), node("a", x=300, y=300), node("b", x=400, y=400)],
+               [edge("e", "a", "b", labels=[{"id": "l", "text": "l", "width": 10, "height": 400}])],
+               separateConnectedComponents=False),
+         {"direction": "DOWN", "layered.layering.strategy": "INTERACTIVE", "layered.generatePositionAndLayerIds": True},
+         check=checked(lambda g: [find(g, i)["layoutOptions"][L + "layering.layerId"] for i in "zab"] == ["0", "0", "1"])),
 ]
