@@ -739,6 +739,14 @@ def box_of(laid_out, ident):
     return (n.get("x"), n.get("y"), n.get("width"), n.get("height"))
 
 
+def _top_ported(**options):
+    """Node "a" (100 x 100) with three 10 x 10 ports on its top side (sides fixed), p0 -> b."""
+    a = node("a", 100, 100, layoutOptions={PREFIX + k: v for k, v in {"portConstraints": "FIXED_SIDE", **options}.items()},
+             ports=[{"id": f"p{i}", "width": 10, "height": 10, "layoutOptions": {PREFIX + "port.side": "NORTH"}}
+                    for i in range(3)])
+    return graph([a, node("b")], [edge("e", "p0", "b")])
+
+
 TWO_PARTS = graph([node(f"n{i}") for i in range(4)], [edge("e0", "n0", "n1"), edge("e1", "n2", "n3")])
 PASSING = graph([node(i) for i in "abcd"], [edge("e1", "a", "b"), edge("e2", "b", "c"), edge("e3", "a", "c"),
                                             edge("e4", "a", "d"), edge("e5", "d", "c")])
@@ -1262,6 +1270,12 @@ SPACING_AND_PORTS = [
          {"algorithm": "fixed"},
          check=lambda g: expect((box_of(g, "a")[2:], find(g, "a")["layoutOptions"][PREFIX + "nodeSize.constraints"])
                                 == ((80, 70), "[]"))),
+    Case("org.vedidiz.ruv.portAlignment.west", "layered laid out DOWN: the west value spreads the top side's ports",
+         _top_ported(**{"portAlignment.west": "BEGIN"}), {"direction": "DOWN"},
+         check=lambda g: expect([find(g, f"p{i}")["x"] for i in range(3)] == [0, 20, 40])),
+    Case("org.vedidiz.ruv.portAlignment.default", "layered laid out LEFT: BEGIN packs the top side's ports at its right end",
+         _top_ported(**{"portAlignment.default": "BEGIN"}), {"direction": "LEFT"},
+         check=lambda g: expect(sorted(find(g, f"p{i}")["x"] for i in range(3)) == [50, 70, 90])),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
