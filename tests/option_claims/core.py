@@ -747,6 +747,15 @@ def _top_ported(**options):
     return graph([a, node("b")], [edge("e", "p0", "b")])
 
 
+def _inline_label_halfway(laid_out):
+    a, b, label = box_of(laid_out, "a"), box_of(laid_out, "b"), box_of(laid_out, "l")
+    centre = (label[0] + label[2] / 2, label[1] + label[3] / 2)
+    halfway = ((a[0] + a[2] / 2 + b[0] + b[2] / 2) / 2, (a[1] + a[3] / 2 + b[1] + b[3] / 2) / 2)
+    section = find(laid_out, "e0")["sections"][0]
+    middle_x = (section["startPoint"]["x"] + section["endPoint"]["x"]) / 2
+    expect(max(abs(u - v) for u, v in zip(centre, halfway)) < 1e-9 and abs(middle_x - centre[0] - 12.5) < 1e-9)
+
+
 TWO_PARTS = graph([node(f"n{i}") for i in range(4)], [edge("e0", "n0", "n1"), edge("e1", "n2", "n3")])
 PASSING = graph([node(i) for i in "abcd"], [edge("e1", "a", "b"), edge("e2", "b", "c"), edge("e3", "a", "c"),
                                             edge("e4", "a", "d"), edge("e5", "d", "c")])
@@ -1276,6 +1285,11 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.portAlignment.default", "layered laid out LEFT: BEGIN packs the top side's ports at its right end",
          _top_ported(**{"portAlignment.default": "BEGIN"}), {"direction": "LEFT"},
          check=lambda g: expect(sorted(find(g, f"p{i}")["x"] for i in range(3)) == [50, 70, 90])),
+    Case("org.vedidiz.ruv.edgeLabels.inline", "force: halfway between the node centres, 12.5 off the middle of the section",
+         graph([node("a"), node("b", 80, 60)],
+               [edge("e0", "a", "b", labels=[{"id": "l", "text": "l", "width": 20, "height": 10,
+                                             "layoutOptions": {PREFIX + "edgeLabels.inline": True}}])]),
+         {"algorithm": "force"}, check=_inline_label_halfway),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
