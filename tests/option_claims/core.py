@@ -1290,6 +1290,11 @@ SPACING_AND_PORTS = [
                [edge("e0", "a", "b", labels=[{"id": "l", "text": "l", "width": 20, "height": 10,
                                              "layoutOptions": {PREFIX + "edgeLabels.inline": True}}])]),
          {"algorithm": "force"}, check=_inline_label_halfway),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "a nested node laid out by radial gets its minimum size from the level around",
+         graph([{"id": "p", "layoutOptions": {PREFIX + "algorithm": "radial", PREFIX + "nodeSize.constraints": "[MINIMUM_SIZE]",
+                                              PREFIX + "nodeSize.minimum": "(500, 400)"},
+                 "children": [node("a"), node("b")], "edges": [edge("e", "a", "b")]}]),
+         check=lambda g: expect(box_of(g, "p")[2:] == (500, 400))),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
