@@ -1295,6 +1295,11 @@ SPACING_AND_PORTS = [
                                               PREFIX + "nodeSize.minimum": "(500, 400)"},
                  "children": [node("a"), node("b")], "edges": [edge("e", "a", "b")]}]),
          check=lambda g: expect(box_of(g, "p")[2:] == (500, 400))),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "layered: FIXED_RATIO ports under PORTS keep their ratios beyond a 10 wide node",
+         graph([node("a", 10, 10, layoutOptions={PREFIX + "nodeSize.constraints": "[PORTS]", PREFIX + "portConstraints": "FIXED_RATIO"},
+                     ports=[{"id": f"p{i}", "width": 10, "height": 10, "x": 20 * i, "y": -10,
+                             "layoutOptions": {PREFIX + "port.side": "NORTH"}} for i in range(5)])]),
+         check=lambda g: expect(box_of(g, "a")[2] == 10 and find(g, "p4")["x"] == 80)),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
