@@ -756,6 +756,14 @@ def _inline_label_halfway(laid_out):
     expect(max(abs(u - v) for u, v in zip(centre, halfway)) < 1e-9 and abs(middle_x - centre[0] - 12.5) < 1e-9)
 
 
+def _looped_label(placement):
+    """a -> b, and a self loop s on a with one label "l" placed as given."""
+    return graph([node("a"), node("b")],
+                 [edge("e", "a", "b"),
+                  edge("s", "a", "a", labels=[{"id": "l", "text": "l", "width": 20, "height": 10,
+                                               "layoutOptions": {PREFIX + "edgeLabels.placement": placement}}])])
+
+
 TWO_PARTS = graph([node(f"n{i}") for i in range(4)], [edge("e0", "n0", "n1"), edge("e1", "n2", "n3")])
 PASSING = graph([node(i) for i in "abcd"], [edge("e1", "a", "b"), edge("e2", "b", "c"), edge("e3", "a", "c"),
                                             edge("e4", "a", "d"), edge("e5", "d", "c")])
@@ -1300,6 +1308,9 @@ SPACING_AND_PORTS = [
                      ports=[{"id": f"p{i}", "width": 10, "height": 10, "x": 20 * i, "y": -10,
                              "layoutOptions": {PREFIX + "port.side": "NORTH"}} for i in range(5)])]),
          check=lambda g: expect(box_of(g, "a")[2] == 10 and find(g, "p4")["x"] == 80)),
+    Case("org.vedidiz.ruv.edgeLabels.placement", "layered: a self loop's HEAD label sits where its CENTER label does",
+         _looped_label("HEAD"),
+         check=lambda g: expect(box_of(g, "l") == box_of(lay_out(_looped_label("CENTER")), "l"))),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
