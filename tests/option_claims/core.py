@@ -1311,6 +1311,14 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.edgeLabels.placement", "layered: a self loop's HEAD label sits where its CENTER label does",
          _looped_label("HEAD"),
          check=lambda g: expect(box_of(g, "l") == box_of(lay_out(_looped_label("CENTER")), "l"))),
+    Case("org.vedidiz.ruv.portLabels.placement", "layered laid out LEFT: ALWAYS_SAME_SIDE puts a top port's label left of it",
+         graph([labelled_node([], [("p0", "NORTH", 1), ("p1", "NORTH", 1)], **{"portLabels.placement": "[OUTSIDE,ALWAYS_SAME_SIDE]",
+                                                                              "portConstraints": "FIXED_SIDE"})],
+               direction="LEFT"),
+         check=lambda g: expect(all(find(g, f"p{i}l0")["x"] + 10 <= 0 for i in range(2)))),
+    Case("org.vedidiz.ruv.portLabels.placement", "neither INSIDE nor OUTSIDE but two side members fails",
+         graph([labelled_node([], [("p0", "NORTH", 1)], **{"portLabels.placement": "[ALWAYS_SAME_SIDE,SPACE_EFFICIENT]"})]),
+         error="Invalid port label placement: "),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
