@@ -1319,6 +1319,11 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.portLabels.placement", "neither INSIDE nor OUTSIDE but two side members fails",
          graph([labelled_node([], [("p0", "NORTH", 1)], **{"portLabels.placement": "[ALWAYS_SAME_SIDE,SPACE_EFFICIENT]"})]),
          error="Invalid port label placement: "),
+    Case("org.vedidiz.ruv.portLabels.treatAsGroup", "layered laid out DOWN: false puts a top port's labels in a row from the first on",
+         graph([labelled_node([], [("p", "NORTH", 3)], 80, 80, **{"portLabels.placement": "[INSIDE]", "portConstraints": "FIXED_SIDE",
+                                                                 "portLabels.treatAsGroup": False})],
+               direction="DOWN"),
+         check=lambda g: expect([find(g, f"pl{k}")["x"] for k in range(3)] == [-2, 8, 18])),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
