@@ -1324,6 +1324,10 @@ SPACING_AND_PORTS = [
                                                                  "portLabels.treatAsGroup": False})],
                direction="DOWN"),
          check=lambda g: expect([find(g, f"pl{k}")["x"] for k in range(3)] == [-2, 8, 18])),
+    Case("org.vedidiz.ruv.nodeSize.minimum", "box: NODE_LABELS does not let a child grow beyond its minimum",
+         graph([labelled_node([("l", 90, 80, {"nodeLabels.placement": "[INSIDE,V_TOP,H_LEFT]"})], width=300, height=300,
+                              **{"nodeSize.constraints": "[MINIMUM_SIZE,NODE_LABELS]", "nodeSize.minimum": "(50, 45)"})]),
+         {"algorithm": "box"}, check=lambda g: expect(box_of(g, "a")[2:] == (50, 45))),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
