@@ -1328,6 +1328,10 @@ SPACING_AND_PORTS = [
          graph([labelled_node([("l", 90, 80, {"nodeLabels.placement": "[INSIDE,V_TOP,H_LEFT]"})], width=300, height=300,
                               **{"nodeSize.constraints": "[MINIMUM_SIZE,NODE_LABELS]", "nodeSize.minimum": "(50, 45)"})]),
          {"algorithm": "box"}, check=lambda g: expect(box_of(g, "a")[2:] == (50, 45))),
+    Case("org.vedidiz.ruv.nodeSize.minimum", "a root without children keeps its given size",
+         {"id": "root", "width": 100, "height": 90, "children": []},
+         {"nodeSize.constraints": "[MINIMUM_SIZE]", "nodeSize.minimum": "(500, 400)"},
+         check=lambda g: expect((g["width"], g["height"]) == (100, 90))),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
