@@ -1332,6 +1332,11 @@ SPACING_AND_PORTS = [
          {"id": "root", "width": 100, "height": 90, "children": []},
          {"nodeSize.constraints": "[MINIMUM_SIZE]", "nodeSize.minimum": "(500, 400)"},
          check=lambda g: expect((g["width"], g["height"]) == (100, 90))),
+    Case("org.vedidiz.ruv.nodeSize.options", "layered laid out DOWN: MINIMUM_SIZE_ACCOUNTS_FOR_PADDING drops the height instead",
+         graph([node("a", layoutOptions={PREFIX + "nodeSize.constraints": "MINIMUM_SIZE", PREFIX + "nodeSize.minimum": "(40,40)",
+                                         PREFIX + "nodeSize.options": "[MINIMUM_SIZE_ACCOUNTS_FOR_PADDING]"})],
+               direction="DOWN"),
+         check=lambda g: expect(box_of(g, "a")[2:] == (50, 0))),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
