@@ -1337,6 +1337,13 @@ SPACING_AND_PORTS = [
                                          PREFIX + "nodeSize.options": "[MINIMUM_SIZE_ACCOUNTS_FOR_PADDING]"})],
                direction="DOWN"),
          check=lambda g: expect(box_of(g, "a")[2:] == (50, 0))),
+    Case("org.vedidiz.ruv.nodeSize.options", "layered laid out DOWN: the columns line up without FORCE_TABULAR_NODE_LABELS",
+         graph([labelled_node([(i, w, 10, {"nodeLabels.placement": f"[INSIDE,{v},{h}]"})
+                               for i, w, v, h in (("a1", 40, "V_TOP", "H_LEFT"), ("a2", 10, "V_TOP", "H_CENTER"),
+                                                  ("b1", 10, "V_CENTER", "H_LEFT"), ("b2", 40, "V_CENTER", "H_CENTER"))],
+                              width=30, height=30, **{"nodeSize.constraints": "[NODE_LABELS]"})],
+               direction="DOWN"),
+         check=lambda g: expect((find(g, "a2")["x"], find(g, "b2")["x"]) == (60, 45))),  # 45, 30 laid out RIGHT
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
