@@ -1344,6 +1344,10 @@ SPACING_AND_PORTS = [
                               width=30, height=30, **{"nodeSize.constraints": "[NODE_LABELS]"})],
                direction="DOWN"),
          check=lambda g: expect((find(g, "a2")["x"], find(g, "b2")["x"]) == (60, 45))),  # 45, 30 laid out RIGHT
+    Case("org.vedidiz.ruv.nodeLabels.placement", "force with direction DOWN: two labels of one place stand in a row",
+         graph([labelled_node([(f"l{k}", 12, 8, {"nodeLabels.placement": "[INSIDE,V_TOP,H_LEFT]"}) for k in range(2)])],
+               algorithm="force", direction="DOWN"),
+         check=lambda g: expect([(find(g, f"l{k}")["x"], find(g, f"l{k}")["y"]) for k in range(2)] == [(5, 5), (17, 5)])),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
