@@ -764,6 +764,13 @@ def _looped_label(placement):
                                                "layoutOptions": {PREFIX + "edgeLabels.placement": placement}}])])
 
 
+def _corner_port(direction):
+    """Node "a" (40 x 30, FIXED_SIDE) with a side-less 6 x 6 port p at (-6, -6), p -> b."""
+    a = node("a", 40, 30, layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"},
+             ports=[{"id": "p", "width": 6, "height": 6, "x": -6, "y": -6}])
+    return graph([a, node("b")], [edge("e", "p", "b")], direction=direction)
+
+
 TWO_PARTS = graph([node(f"n{i}") for i in range(4)], [edge("e0", "n0", "n1"), edge("e1", "n2", "n3")])
 PASSING = graph([node(i) for i in "abcd"], [edge("e1", "a", "b"), edge("e2", "b", "c"), edge("e3", "a", "c"),
                                             edge("e4", "a", "d"), edge("e5", "d", "c")])
@@ -1348,6 +1355,10 @@ SPACING_AND_PORTS = [
          graph([labelled_node([(f"l{k}", 12, 8, {"nodeLabels.placement": "[INSIDE,V_TOP,H_LEFT]"}) for k in range(2)])],
                algorithm="force", direction="DOWN"),
          check=lambda g: expect([(find(g, f"l{k}")["x"], find(g, f"l{k}")["y"]) for k in range(2)] == [(5, 5), (17, 5)])),
+    Case("org.vedidiz.ruv.port.side", "layered: a side-less port at the top-left corner gets WEST laid out RIGHT",
+         _corner_port("RIGHT"), check=lambda g: expect(find(g, "p")["layoutOptions"][PREFIX + "port.side"] == "WEST")),
+    Case("org.vedidiz.ruv.port.side", "layered: a side-less port at the top-left corner gets NORTH laid out DOWN",
+         _corner_port("DOWN"), check=lambda g: expect(find(g, "p")["layoutOptions"][PREFIX + "port.side"] == "NORTH")),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
