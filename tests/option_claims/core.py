@@ -1359,6 +1359,11 @@ SPACING_AND_PORTS = [
          _corner_port("RIGHT"), check=lambda g: expect(find(g, "p")["layoutOptions"][PREFIX + "port.side"] == "WEST")),
     Case("org.vedidiz.ruv.port.side", "layered: a side-less port at the top-left corner gets NORTH laid out DOWN",
          _corner_port("DOWN"), check=lambda g: expect(find(g, "p")["layoutOptions"][PREFIX + "port.side"] == "NORTH")),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "layered content: PORT_LABELS with a top port wired inside fails",
+         graph([{"id": "p", "layoutOptions": {PREFIX + "portConstraints": "FIXED_SIDE", PREFIX + "nodeSize.constraints": "[PORT_LABELS]"},
+                 "ports": [{"id": "pp", "width": 6, "height": 6, "layoutOptions": {PREFIX + "port.side": "NORTH"}}],
+                 "children": [node("c")], "edges": [edge("ei", "pp", "c")]}]),
+         error="TODO: hierarchical north/south port dummy label margins (PORT_LABELS) not implemented yet"),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
