@@ -771,6 +771,10 @@ def _corner_port(direction):
     return graph([a, node("b")], [edge("e", "p", "b")], direction=direction)
 
 
+def _minus_infinite_offset(laid_out):
+    expect(box_of(laid_out, "a")[2] is None and box_of(laid_out, "a")[0] is None and box_of(laid_out, "b")[0] is None)
+
+
 TWO_PARTS = graph([node(f"n{i}") for i in range(4)], [edge("e0", "n0", "n1"), edge("e1", "n2", "n3")])
 PASSING = graph([node(i) for i in "abcd"], [edge("e1", "a", "b"), edge("e2", "b", "c"), edge("e3", "a", "c"),
                                             edge("e4", "a", "d"), edge("e5", "d", "c")])
@@ -1364,6 +1368,15 @@ SPACING_AND_PORTS = [
                  "ports": [{"id": "pp", "width": 6, "height": 6, "layoutOptions": {PREFIX + "port.side": "NORTH"}}],
                  "children": [node("c")], "edges": [edge("ei", "pp", "c")]}]),
          error="TODO: hierarchical north/south port dummy label margins (PORT_LABELS) not implemented yet"),
+    Case("org.vedidiz.ruv.port.borderOffset", "force: -Infinity on a NODE_LABELS node with an inside label nulls its width and x's",
+         graph([node("a", 40, 30, layoutOptions={PREFIX + "nodeSize.constraints": "[NODE_LABELS]"},
+                     labels=[{"id": "l", "text": "l", "width": 10, "height": 6,
+                              "layoutOptions": {PREFIX + "nodeLabels.placement": "[INSIDE,V_TOP,H_LEFT]"}}],
+                     ports=[{"id": "p", "width": 6, "height": 6,
+                             "layoutOptions": {PREFIX + "port.side": "WEST", PREFIX + "port.borderOffset": "-Infinity"}}]),
+                node("b")],
+               [edge("e", "a", "b")], algorithm="force"),
+         check=_minus_infinite_offset),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
