@@ -1377,6 +1377,12 @@ SPACING_AND_PORTS = [
                 node("b")],
                [edge("e", "a", "b")], algorithm="force"),
          check=_minus_infinite_offset),
+    Case("org.vedidiz.ruv.portAlignment.default", "layered laid out LEFT mirrors a FIXED_RATIO top port along its side",
+         graph([node("a", 100, 60, layoutOptions={PREFIX + "portConstraints": "FIXED_RATIO"},
+                     ports=[{"id": "p", "width": 6, "height": 6, "x": 20, "y": -6,
+                             "layoutOptions": {PREFIX + "port.side": "NORTH"}}]), node("b")],
+               [edge("e", "p", "b")], direction="LEFT"),
+         check=lambda g: expect(find(g, "p")["x"] == 74)),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
