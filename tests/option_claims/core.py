@@ -1383,6 +1383,11 @@ SPACING_AND_PORTS = [
                              "layoutOptions": {PREFIX + "port.side": "NORTH"}}]), node("b")],
                [edge("e", "p", "b")], direction="LEFT"),
          check=lambda g: expect(find(g, "p")["x"] == 74)),
+    Case("org.vedidiz.ruv.nodeSize.fixedGraphSize", "ignored on a nested node laid out in its parent's run",
+         graph([{"id": "p", "width": 10, "height": 10, "layoutOptions": {PREFIX + "nodeSize.fixedGraphSize": True},
+                 "children": [node("a", 100, 100), node("b")], "edges": [edge("e", "a", "b")]}, node("q")],
+               [edge("e2", "q", "p")], hierarchyHandling="INCLUDE_CHILDREN"),
+         check=lambda g: expect(box_of(g, "p")[2] > 100)),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
