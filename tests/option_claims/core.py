@@ -1388,6 +1388,11 @@ SPACING_AND_PORTS = [
                  "children": [node("a", 100, 100), node("b")], "edges": [edge("e", "a", "b")]}, node("q")],
                [edge("e2", "q", "p")], hierarchyHandling="INCLUDE_CHILDREN"),
          check=lambda g: expect(box_of(g, "p")[2] > 100)),
+    Case("org.vedidiz.ruv.nodeSize.minimum", "layered content: NODE_LABELS alone gives the nested node its minimum",
+         graph([{"id": "p", "layoutOptions": {PREFIX + "algorithm": "layered", PREFIX + "nodeSize.constraints": "[NODE_LABELS]",
+                                              PREFIX + "nodeSize.minimum": "(500, 400)"},
+                 "children": [node("a", 100, 100), node("b")], "edges": [edge("e", "a", "b")]}]),
+         {"algorithm": "fixed"}, check=lambda g: expect(box_of(g, "p")[2:] == (500, 400))),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
