@@ -823,6 +823,40 @@ def _check_half_both_sides(laid_out):
                           **{"layered.edgeLabels.sideSelection": "ALWAYS_DOWN"})
     left = find(other, "e0")["sections"][0]["startPoint"]["x"] - sum(box_of(other, "l")[0::2])
     expect((right, left) == (7, 7))
+def _top_ported(**options):
+    """Node "a" (100 x 100) with three 10 x 10 ports on its top side (sides fixed), p0 -> b."""
+    a = node("a", 100, 100, layoutOptions={PREFIX + k: v for k, v in {"portConstraints": "FIXED_SIDE", **options}.items()},
+             ports=[{"id": f"p{i}", "width": 10, "height": 10, "layoutOptions": {PREFIX + "port.side": "NORTH"}}
+                    for i in range(3)])
+    return graph([a, node("b")], [edge("e", "p0", "b")])
+
+
+def _inline_label_halfway(laid_out):
+    a, b, label = box_of(laid_out, "a"), box_of(laid_out, "b"), box_of(laid_out, "l")
+    centre = (label[0] + label[2] / 2, label[1] + label[3] / 2)
+    halfway = ((a[0] + a[2] / 2 + b[0] + b[2] / 2) / 2, (a[1] + a[3] / 2 + b[1] + b[3] / 2) / 2)
+    section = find(laid_out, "e0")["sections"][0]
+    middle_x = (section["startPoint"]["x"] + section["endPoint"]["x"]) / 2
+    expect(max(abs(u - v) for u, v in zip(centre, halfway)) < 1e-9 and abs(middle_x - centre[0] - 12.5) < 1e-9)
+
+
+def _looped_label(placement):
+    """a -> b, and a self loop s on a with one label "l" placed as given."""
+    return graph([node("a"), node("b")],
+                 [edge("e", "a", "b"),
+                  edge("s", "a", "a", labels=[{"id": "l", "text": "l", "width": 20, "height": 10,
+                                               "layoutOptions": {PREFIX + "edgeLabels.placement": placement}}])])
+
+
+def _corner_port(direction):
+    """Node "a" (40 x 30, FIXED_SIDE) with a side-less 6 x 6 port p at (-6, -6), p -> b."""
+    a = node("a", 40, 30, layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"},
+             ports=[{"id": "p", "width": 6, "height": 6, "x": -6, "y": -6}])
+    return graph([a, node("b")], [edge("e", "p", "b")], direction=direction)
+
+
+def _minus_infinite_offset(laid_out):
+    expect(box_of(laid_out, "a")[2] is None and box_of(laid_out, "a")[0] is None and box_of(laid_out, "b")[0] is None)
 
 
 TWO_PARTS = graph([node(f"n{i}") for i in range(4)], [edge("e0", "n0", "n1"), edge("e1", "n2", "n3")])
@@ -1368,6 +1402,105 @@ SPACING_AND_PORTS = [
                                 and box_of(laid_out_with(port_loop_graph(**{"nodeSize.constraints": "MINIMUM_SIZE",
                                                                             "nodeSize.minimum": "(80,60)"})), "a")[2:]
                                 == (80, 60))),
+    Case("org.vedidiz.ruv.portAlignment.west", "layered laid out DOWN: the west value spreads the top side's ports",
+         _top_ported(**{"portAlignment.west": "BEGIN"}), {"direction": "DOWN"},
+         check=lambda g: expect([find(g, f"p{i}")["x"] for i in range(3)] == [0, 20, 40])),
+    Case("org.vedidiz.ruv.portAlignment.default", "layered laid out LEFT: BEGIN packs the top side's ports at its right end",
+         _top_ported(**{"portAlignment.default": "BEGIN"}), {"direction": "LEFT"},
+         check=lambda g: expect(sorted(find(g, f"p{i}")["x"] for i in range(3)) == [50, 70, 90])),
+    Case("org.vedidiz.ruv.edgeLabels.inline", "force: halfway between the node centres, 12.5 off the middle of the section",
+         graph([node("a"), node("b", 80, 60)],
+               [edge("e0", "a", "b", labels=[{"id": "l", "text": "l", "width": 20, "height": 10,
+                                             "layoutOptions": {PREFIX + "edgeLabels.inline": True}}])]),
+         {"algorithm": "force"}, check=_inline_label_halfway),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "a nested node laid out by radial gets its minimum size from the level around",
+         graph([{"id": "p", "layoutOptions": {PREFIX + "algorithm": "radial", PREFIX + "nodeSize.constraints": "[MINIMUM_SIZE]",
+                                              PREFIX + "nodeSize.minimum": "(500, 400)"},
+                 "children": [node("a"), node("b")], "edges": [edge("e", "a", "b")]}]),
+         check=lambda g: expect(box_of(g, "p")[2:] == (500, 400))),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "layered: FIXED_RATIO ports under PORTS keep their ratios beyond a 10 wide node",
+         graph([node("a", 10, 10,
+                     layoutOptions={PREFIX + "nodeSize.constraints": "[PORTS]", PREFIX + "portConstraints": "FIXED_RATIO"},
+                     ports=[{"id": f"p{i}", "width": 10, "height": 10, "x": 20 * i, "y": -10,
+                             "layoutOptions": {PREFIX + "port.side": "NORTH"}} for i in range(5)])]),
+         check=lambda g: expect(box_of(g, "a")[2] == 10 and find(g, "p4")["x"] == 80)),
+    Case("org.vedidiz.ruv.edgeLabels.placement", "layered: a self loop's HEAD label sits where its CENTER label does",
+         _looped_label("HEAD"),
+         check=lambda g: expect(box_of(g, "l") == box_of(lay_out(_looped_label("CENTER")), "l"))),
+    Case("org.vedidiz.ruv.portLabels.placement", "layered laid out LEFT: ALWAYS_SAME_SIDE puts a top port's label left of it",
+         graph([labelled_node([], [("p0", "NORTH", 1), ("p1", "NORTH", 1)],
+                              **{"portLabels.placement": "[OUTSIDE,ALWAYS_SAME_SIDE]", "portConstraints": "FIXED_SIDE"})],
+               direction="LEFT"),
+         check=lambda g: expect(all(find(g, f"p{i}l0")["x"] + 10 <= 0 for i in range(2)))),
+    Case("org.vedidiz.ruv.portLabels.placement", "neither INSIDE nor OUTSIDE but two side members fails",
+         graph([labelled_node([], [("p0", "NORTH", 1)], **{"portLabels.placement": "[ALWAYS_SAME_SIDE,SPACE_EFFICIENT]"})]),
+         error="Invalid port label placement: "),
+    Case("org.vedidiz.ruv.portLabels.treatAsGroup", "layered laid out DOWN: false puts a top port's labels in a row",
+         graph([labelled_node([], [("p", "NORTH", 3)], 80, 80,
+                              **{"portLabels.placement": "[INSIDE]", "portConstraints": "FIXED_SIDE",
+                                 "portLabels.treatAsGroup": False})],
+               direction="DOWN"),
+         check=lambda g: expect([find(g, f"pl{k}")["x"] for k in range(3)] == [-2, 8, 18])),
+    Case("org.vedidiz.ruv.nodeSize.minimum", "box: NODE_LABELS does not let a child grow beyond its minimum",
+         graph([labelled_node([("l", 90, 80, {"nodeLabels.placement": "[INSIDE,V_TOP,H_LEFT]"})], width=300, height=300,
+                              **{"nodeSize.constraints": "[MINIMUM_SIZE,NODE_LABELS]", "nodeSize.minimum": "(50, 45)"})]),
+         {"algorithm": "box"}, check=lambda g: expect(box_of(g, "a")[2:] == (50, 45))),
+    Case("org.vedidiz.ruv.nodeSize.minimum", "a root without children keeps its given size",
+         {"id": "root", "width": 100, "height": 90, "children": []},
+         {"nodeSize.constraints": "[MINIMUM_SIZE]", "nodeSize.minimum": "(500, 400)"},
+         check=lambda g: expect((g["width"], g["height"]) == (100, 90))),
+    Case("org.vedidiz.ruv.nodeSize.options", "layered laid out DOWN: MINIMUM_SIZE_ACCOUNTS_FOR_PADDING drops the height",
+         graph([node("a", layoutOptions={PREFIX + "nodeSize.constraints": "MINIMUM_SIZE",
+                                         PREFIX + "nodeSize.minimum": "(40,40)",
+                                         PREFIX + "nodeSize.options": "[MINIMUM_SIZE_ACCOUNTS_FOR_PADDING]"})],
+               direction="DOWN"),
+         check=lambda g: expect(box_of(g, "a")[2:] == (50, 0))),
+    Case("org.vedidiz.ruv.nodeSize.options", "layered laid out DOWN: the columns line up without FORCE_TABULAR_NODE_LABELS",
+         graph([labelled_node([(i, w, 10, {"nodeLabels.placement": f"[INSIDE,{v},{h}]"})
+                               for i, w, v, h in (("a1", 40, "V_TOP", "H_LEFT"), ("a2", 10, "V_TOP", "H_CENTER"),
+                                                  ("b1", 10, "V_CENTER", "H_LEFT"), ("b2", 40, "V_CENTER", "H_CENTER"))],
+                              width=30, height=30, **{"nodeSize.constraints": "[NODE_LABELS]"})],
+               direction="DOWN"),
+         check=lambda g: expect((find(g, "a2")["x"], find(g, "b2")["x"]) == (60, 45))),  # 45, 30 laid out RIGHT
+    Case("org.vedidiz.ruv.nodeLabels.placement", "force with direction DOWN: two labels of one place stand in a row",
+         graph([labelled_node([(f"l{k}", 12, 8, {"nodeLabels.placement": "[INSIDE,V_TOP,H_LEFT]"}) for k in range(2)])],
+               algorithm="force", direction="DOWN"),
+         check=lambda g: expect([(find(g, f"l{k}")["x"], find(g, f"l{k}")["y"]) for k in range(2)] == [(5, 5), (17, 5)])),
+    Case("org.vedidiz.ruv.port.side", "layered: a side-less port at the top-left corner gets WEST laid out RIGHT",
+         _corner_port("RIGHT"), check=lambda g: expect(find(g, "p")["layoutOptions"][PREFIX + "port.side"] == "WEST")),
+    Case("org.vedidiz.ruv.port.side", "layered: a side-less port at the top-left corner gets NORTH laid out DOWN",
+         _corner_port("DOWN"), check=lambda g: expect(find(g, "p")["layoutOptions"][PREFIX + "port.side"] == "NORTH")),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "layered content: PORT_LABELS with a top port wired inside fails",
+         graph([{"id": "p", "layoutOptions": {PREFIX + "portConstraints": "FIXED_SIDE",
+                                              PREFIX + "nodeSize.constraints": "[PORT_LABELS]"},
+                 "ports": [{"id": "pp", "width": 6, "height": 6, "layoutOptions": {PREFIX + "port.side": "NORTH"}}],
+                 "children": [node("c")], "edges": [edge("ei", "pp", "c")]}]),
+         error="TODO: hierarchical north/south port dummy label margins (PORT_LABELS) not implemented yet"),
+    Case("org.vedidiz.ruv.port.borderOffset", "force: -Infinity on a node sized by its inside label nulls its width and x",
+         graph([node("a", 40, 30, layoutOptions={PREFIX + "nodeSize.constraints": "[NODE_LABELS]"},
+                     labels=[{"id": "l", "text": "l", "width": 10, "height": 6,
+                              "layoutOptions": {PREFIX + "nodeLabels.placement": "[INSIDE,V_TOP,H_LEFT]"}}],
+                     ports=[{"id": "p", "width": 6, "height": 6,
+                             "layoutOptions": {PREFIX + "port.side": "WEST", PREFIX + "port.borderOffset": "-Infinity"}}]),
+                node("b")],
+               [edge("e", "a", "b")], algorithm="force"),
+         check=_minus_infinite_offset),
+    Case("org.vedidiz.ruv.portAlignment.default", "layered laid out LEFT mirrors a FIXED_RATIO top port along its side",
+         graph([node("a", 100, 60, layoutOptions={PREFIX + "portConstraints": "FIXED_RATIO"},
+                     ports=[{"id": "p", "width": 6, "height": 6, "x": 20, "y": -6,
+                             "layoutOptions": {PREFIX + "port.side": "NORTH"}}]), node("b")],
+               [edge("e", "p", "b")], direction="LEFT"),
+         check=lambda g: expect(find(g, "p")["x"] == 74)),
+    Case("org.vedidiz.ruv.nodeSize.fixedGraphSize", "ignored on a nested node laid out in its parent's run",
+         graph([{"id": "p", "width": 10, "height": 10, "layoutOptions": {PREFIX + "nodeSize.fixedGraphSize": True},
+                 "children": [node("a", 100, 100), node("b")], "edges": [edge("e", "a", "b")]}, node("q")],
+               [edge("e2", "q", "p")], hierarchyHandling="INCLUDE_CHILDREN"),
+         check=lambda g: expect(box_of(g, "p")[2] > 100)),
+    Case("org.vedidiz.ruv.nodeSize.minimum", "layered content: NODE_LABELS alone gives the nested node its minimum",
+         graph([{"id": "p", "layoutOptions": {PREFIX + "algorithm": "layered", PREFIX + "nodeSize.constraints": "[NODE_LABELS]",
+                                              PREFIX + "nodeSize.minimum": "(500, 400)"},
+                 "children": [node("a", 100, 100), node("b")], "edges": [edge("e", "a", "b")]}]),
+         {"algorithm": "fixed"}, check=lambda g: expect(box_of(g, "p")[2:] == (500, 400))),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
