@@ -683,6 +683,10 @@ GENERAL = [
          graph([node(i) for i in "abcd"], [edge("e1", "a", "b"), edge("e2", "c", "d")]),
          {"algorithm": "radial", "radial.rotate": True, "radial.rotation.targetAngle": 1.0},
          check=_check_radial_other_part_turned),
+    Case("org.vedidiz.ruv.box.packingMode", "group modes give every group the minimum size less the padding",
+         _boxes(("A", 10, 10), ("B", 100, 100)),
+         {"algorithm": "box", "box.packingMode": "GROUP_INC", "nodeSize.minimum": "(150,150)"},
+         check=lambda g: expect((box_of(g, "B")[:2], box_of(g, "root")[2:]) == ((15, 150), (150, 265)))),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
@@ -1262,6 +1266,49 @@ SPACING_AND_PORTS = [
          {"algorithm": "fixed"},
          check=lambda g: expect((box_of(g, "a")[2:], find(g, "a")["layoutOptions"][PREFIX + "nodeSize.constraints"])
                                 == ((80, 70), "[]"))),
+    Case("org.vedidiz.ruv.spacing.componentComponent", "layered does not read it under INCLUDE_CHILDREN",
+         TWO_PARTS, {"hierarchyHandling": "INCLUDE_CHILDREN", "spacing.componentComponent": 100},
+         same={"hierarchyHandling": "INCLUDE_CHILDREN"}),
+    Case("org.vedidiz.ruv.spacing.edgeEdge", "a node's own value below 2 is used as given: its self loops cross",
+         graph([node("a", 30, 30, individualSpacings={PREFIX + "spacing.edgeEdge": -5}), node("b", 30, 30)],
+               [edge("s1", "a", "a"), edge("s2", "a", "a"), edge("e", "a", "b")]),
+         check=lambda g: expect(min(y for _, y in bends(g, "s2")) > min(y for _, y in bends(g, "s1")))),
+    Case("org.vedidiz.ruv.spacing.edgeLabel", "under DOWN a label right of its edge is this far plus half the thickness away",
+         edge_label_graph(**{"edge.thickness": 10}),
+         {"direction": "DOWN", "spacing.edgeLabel": 5, "layered.edgeLabels.sideSelection": "ALWAYS_UP"},
+         check=lambda g: expect(find(g, "l")["x"] - find(g, "e0")["sections"][0]["startPoint"]["x"] == 10)),
+    Case("org.vedidiz.ruv.spacing.edgeNode", "tree under UP: an edge may turn right at the end of its source's level",
+         graph([node("r", 20, 20), node("a", 60, 60), node("b", 20, 20), node("c", 20, 20)],
+               [edge("ra", "r", "a"), edge("rb", "r", "b"), edge("bc", "b", "c")]),
+         {"algorithm": "zevizu", "direction": "UP", "spacing.edgeNode": 5},
+         check=lambda g: expect((box_of(g, "a")[1], bends(g, "bc")[0][1]) == (60, 60))),
+    Case("org.vedidiz.ruv.spacing.nodeNode", "the tree rounds node centres: gaps of 20.5 and 19.5",
+         graph([node("n0", 30, 20), node("n1", 30, 21), node("n2", 30, 20)],
+               [edge("e0", "n0", "n1"), edge("e1", "n1", "n2")]), {"algorithm": "zevizu"},
+         check=lambda g: expect([box_of(g, f"n{i + 1}")[1] - sum(box_of(g, f"n{i}")[1::2]) for i in range(2)]
+                                == [20.5, 19.5])),
+    Case("org.vedidiz.ruv.spacing.nodeNode", "radial without a compactor lays out NaN as a negative value",
+         graph([node(f"n{i}", 40, 40) for i in range(7)], [edge(f"e{i}", "n0", f"n{i}") for i in range(1, 7)]),
+         {"algorithm": "radial", "spacing.nodeNode": "NaN"},
+         same={"algorithm": "radial", "spacing.nodeNode": -1000}),
+    Case("org.vedidiz.ruv.spacing.nodeSelfLoop", "0 under SPLINES: the loop's middle bend points lie 1 beyond the border",
+         graph([node("a", 40, 40), node("b", 30, 30)], [edge("e", "a", "b"), edge("s", "a", "a")]),
+         {"edgeRouting": "SPLINES", "spacing.nodeSelfLoop": 0},
+         check=lambda g: expect(box_of(g, "a")[1] - min(y for _, y in bends(g, "s")) == 1)),
+    Case("org.vedidiz.ruv.spacing.individual", "a value in layoutOptions keeps the node's individualSpacings",
+         graph([node("a", 10, 10, individualSpacings={PREFIX + "spacing.portPort": 4},
+                     ports=[{"id": f"p{i}", "width": 6, "height": 6, "layoutOptions": {PREFIX + "port.side": "NORTH"}}
+                            for i in range(3)],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE", PREFIX + "nodeSize.constraints": "[PORTS]",
+                                    PREFIX + "portAlignment.default": "BEGIN", PREFIX + "spacing.individual": "x"})]),
+         {"algorithm": "force"},
+         check=lambda g: expect((box_of(g, "a")[2], find(g, "a")["individualSpacings"])
+                                == (26, {PREFIX + "spacing.portPort": "4.0"}))),
+    Case("org.vedidiz.ruv.partitioning.partition", "MODEL_ORDER cycle breaking can put a higher partition first",
+         graph([node("a", layoutOptions={PREFIX + "partitioning.partition": 1}),
+                node("b", layoutOptions={PREFIX + "partitioning.partition": 0})], [edge("e", "a", "b")]),
+         {"partitioning.activate": True, "layered.cycleBreaking.strategy": "MODEL_ORDER"},
+         check=lambda g: expect(box_of(g, "a")[0] < box_of(g, "b")[0])),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
