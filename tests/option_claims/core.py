@@ -1309,6 +1309,14 @@ SPACING_AND_PORTS = [
                 node("b", layoutOptions={PREFIX + "partitioning.partition": 0})], [edge("e", "a", "b")]),
          {"partitioning.activate": True, "layered.cycleBreaking.strategy": "MODEL_ORDER"},
          check=lambda g: expect(box_of(g, "a")[0] < box_of(g, "b")[0])),
+    Case("org.vedidiz.ruv.spacing.portsSurrounding", "layered under DOWN keeps the top value left of the level's first port",
+         graph([{"id": "X", "children": [node("c0", 20, 20), node("c1", 20, 20)],
+                 "ports": [{"id": f"p{i}", "width": 6, "height": 6, "layoutOptions": {PREFIX + "port.side": "SOUTH"}}
+                           for i in range(2)],
+                 "edges": [edge(f"i{i}", f"c{i}", f"p{i}") for i in range(2)],
+                 "layoutOptions": {PREFIX + "portConstraints": "FIXED_ORDER", PREFIX + "direction": "DOWN",
+                                   PREFIX + "spacing.portsSurrounding": "[top=30,left=0,bottom=0,right=0]"}}]),
+         check=lambda g: expect(min(box_of(g, f"p{i}")[0] for i in range(2)) == 42)),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
