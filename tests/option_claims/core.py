@@ -1317,6 +1317,14 @@ SPACING_AND_PORTS = [
                  "layoutOptions": {PREFIX + "portConstraints": "FIXED_ORDER", PREFIX + "direction": "DOWN",
                                    PREFIX + "spacing.portsSurrounding": "[top=30,left=0,bottom=0,right=0]"}}]),
          check=lambda g: expect(min(box_of(g, f"p{i}")[0] for i in range(2)) == 42)),
+    Case("org.vedidiz.ruv.spacing.edgeLabel", "stress: NaN on one edge leaves only that edge's label null",
+         graph([node("a"), node("b"), node("c")],
+               [edge("e0", "a", "b", layoutOptions={PREFIX + "spacing.edgeLabel": "NaN"},
+                     labels=[{"id": "l0", "text": "l", "width": 10, "height": 6}]),
+                edge("e1", "b", "c", labels=[{"id": "l1", "text": "l", "width": 10, "height": 6}])]),
+         {"algorithm": "stress"},
+         check=lambda g: expect(len({box_of(g, i)[:2] for i in "abc"}) == 1 and box_of(g, "l0")[0] is None
+                                and box_of(g, "l1")[0] is not None)),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
