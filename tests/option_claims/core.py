@@ -1325,6 +1325,12 @@ SPACING_AND_PORTS = [
          {"algorithm": "stress"},
          check=lambda g: expect(len({box_of(g, i)[:2] for i in "abc"}) == 1 and box_of(g, "l0")[0] is None
                                 and box_of(g, "l1")[0] is not None)),
+    Case("org.vedidiz.ruv.spacing.edgeNode", "tree under RIGHT: a back edge passes this far right of the last level, further left of the root",
+         graph([node(f"n{i}", 30, 20) for i in range(3)],
+               [edge("e0", "n0", "n1"), edge("e1", "n1", "n2"), edge("back", "n2", "n0")]),
+         {"algorithm": "zevizu", "direction": "RIGHT", "spacing.edgeNode": 8},
+         check=lambda g: expect((max(x for x, _ in bends(g, "back")), min(x for x, _ in bends(g, "back")))
+                                == (sum(box_of(g, "n2")[0::2]) + 8, box_of(g, "n0")[0] - 15))),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
