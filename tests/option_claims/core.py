@@ -1331,6 +1331,9 @@ SPACING_AND_PORTS = [
          {"algorithm": "zevizu", "direction": "RIGHT", "spacing.edgeNode": 8},
          check=lambda g: expect((max(x for x, _ in bends(g, "back")), min(x for x, _ in bends(g, "back")))
                                 == (sum(box_of(g, "n2")[0::2]) + 8, box_of(g, "n0")[0] - 15))),
+    Case("org.vedidiz.ruv.spacing.edgeNode", "tree under UP: -Infinity turns an edge at its level's end, nothing null",
+         chain(2), {"algorithm": "zevizu", "direction": "UP", "spacing.edgeNode": "-Infinity"},
+         check=lambda g: expect(bends(g, "e0") == [(box_of(g, "n0")[0] + 15, box_of(g, "n0")[1])])),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
