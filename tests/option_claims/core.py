@@ -1334,6 +1334,11 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.spacing.edgeNode", "tree under UP: -Infinity turns an edge at its level's end, nothing null",
          chain(2), {"algorithm": "zevizu", "direction": "UP", "spacing.edgeNode": "-Infinity"},
          check=lambda g: expect(bends(g, "e0") == [(box_of(g, "n0")[0] + 15, box_of(g, "n0")[1])])),
+    Case("org.vedidiz.ruv.spacing.nodeSelfLoop", "Infinity under POLYLINE leaves only the loop's bend points null",
+         graph([node("a", 40, 40), node("b", 30, 30)], [edge("e", "a", "b"), edge("s", "a", "a")]),
+         {"edgeRouting": "POLYLINE", "spacing.nodeSelfLoop": "Infinity"},
+         check=lambda g: expect(None not in box_of(g, "a") + box_of(g, "b")
+                                and None in [c for p in bends(g, "s") for c in p])),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
