@@ -1339,6 +1339,9 @@ SPACING_AND_PORTS = [
          {"edgeRouting": "POLYLINE", "spacing.nodeSelfLoop": "Infinity"},
          check=lambda g: expect(None not in box_of(g, "a") + box_of(g, "b")
                                 and None in [c for p in bends(g, "s") for c in p])),
+    Case("org.vedidiz.ruv.spacing.nodeNode", "the tree wraps centres beyond 2^31: with 3e9 the children end up above the root",
+         FAN, {"algorithm": "zevizu", "spacing.nodeNode": 3e9},
+         check=lambda g: expect(box_of(g, "b")[1] < box_of(g, "a")[1])),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
