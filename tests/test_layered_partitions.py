@@ -77,3 +77,21 @@ def test_every_node_of_a_lower_partition_lies_in_an_earlier_layer(layering):
 def test_partitions_off_ignore_the_values():
     result = lay_out([("a", 2), ("b", 1)], [("a", "b")], **{CORE + "partitioning.activate": "false"})
     assert layer_ids(result) == {"a": 0, "b": 1}
+
+
+def test_interactive_layering_of_a_cycle_stops_instead_of_growing_layers():
+    # The partition edge runs a -> b while INTERACTIVE cycle breaking keeps b -> a: the repair that
+    # moves targets rightwards would add layers for ever.
+    document = {
+        "id": "root",
+        "layoutOptions": {CORE + "partitioning.activate": True, L + "cycleBreaking.strategy": "INTERACTIVE",
+                          L + "layering.strategy": "INTERACTIVE"},
+        "children": [{"id": "a", "width": 10, "height": 10, "x": 40, "y": 0,
+                      "layoutOptions": {CORE + "partitioning.partition": 1}},
+                     {"id": "b", "width": 10, "height": 10, "x": 0, "y": 0,
+                      "layoutOptions": {CORE + "partitioning.partition": 5}}],
+        "edges": [{"id": "e", "sources": ["b"], "targets": ["a"]}],
+    }
+    with pytest.raises(BaseException, match="interactive layering met a cycle") as raised:
+        native.ruv_layout_json(json.dumps(document))
+    assert type(raised.value).__name__ == "Abort"

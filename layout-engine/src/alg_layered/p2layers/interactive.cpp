@@ -51,7 +51,9 @@ std::int32_t layer_id_of(const LGraphArena& store, LNodeId node) {
 
 // Examines the node: every target of its outgoing edges that does not lie right of it moves into the
 // layer right after it (layer ids equal positions here). Returns the moved nodes in move order.
-std::vector<LNodeId> check_node(LGraphArena& store, LNodeId node, graph::LGraphId graph) {
+// Without cycles no node ends more layers right than the graph has nodes; a layer beyond
+// `layer_bound` means the edges run in a cycle, which would push nodes rightwards for ever.
+std::vector<LNodeId> check_node(LGraphArena& store, LNodeId node, graph::LGraphId graph, std::size_t layer_bound) {
     store.node(node).id = 1;
     const std::int32_t l = layer_id_of(store, node);
     std::vector<LNodeId> moved;
@@ -62,6 +64,7 @@ std::vector<LNodeId> check_node(LGraphArena& store, LNodeId node, graph::LGraphI
         std::vector<LayerId>& layers = store.graph(graph).layers;
         LayerId next;
         if (layers.size() == i) {
+            if (i >= layer_bound) fail("interactive layering met a cycle at " + morvik::graph::debug_text(target));
             next = store.create_layer(graph);
             store.layer(next).id = static_cast<std::int32_t>(i);
             store.graph(graph).layers.push_back(next);
@@ -121,12 +124,13 @@ StepResult process(LGraphArena& store, graph::LGraphId graph) {
         }
     }
 
+    const std::size_t layer_bound = spans.size() + nodes.size();
     for (LNodeId node : nodes) {
         if (store.node(node).id != 0) continue;
         NodeQueue work;
-        for (LNodeId moved : check_node(store, node, graph)) work.add(moved);
+        for (LNodeId moved : check_node(store, node, graph, layer_bound)) work.add(moved);
         while (!work.order.empty()) {
-            for (LNodeId moved : check_node(store, work.take(), graph)) work.add(moved);
+            for (LNodeId moved : check_node(store, work.take(), graph, layer_bound)) work.add(moved);
         }
     }
 
