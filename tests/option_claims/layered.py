@@ -183,6 +183,16 @@ def fan(n=3):
     return graph([node("s")] + [node(f"t{i}") for i in range(n)], [edge(f"e{i}", "s", f"t{i}") for i in range(n)])
 
 
+def tall_layer(passing):
+    """s -> m0 ... m3 -> t, the m nodes 30 x 60 (m0 asking for unzipping only where it pays), and
+    `passing` more edges s -> t that pass through the m nodes' layer."""
+    middle = [node(f"m{i}", 30, 60) for i in range(4)]
+    middle[0]["layoutOptions"] = {L + "layerUnzipping.minimizeEdgeLength": True}
+    return graph([node("s")] + middle + [node("t")],
+                 [edge(f"a{i}", "s", f"m{i}") for i in range(4)] + [edge(f"b{i}", f"m{i}", "t") for i in range(4)]
+                 + [edge(f"p{i}", "s", "t") for i in range(passing)])
+
+
 def hub_with_leaves(leaves):
     """h fed by a chain c0 -> c1 -> c2 -> c3 (c0 also feeding z, so the chain is no tree) and by
     `leaves` single nodes: h has leaves + 1 edges."""
@@ -606,6 +616,11 @@ CASES = [
          crossed(), {"layered.crossingMinimization.strategy": "NONE",
                      "layered.crossingMinimization.greedySwitch.type": "OFF"},
          check=checked(above("b2", "b1"))),
+    Case(L + "crossingMinimization.strategy", "NONE does not read forceNodeModelOrder",
+         crossed(), {"layered.crossingMinimization.strategy": "NONE",
+                     "layered.crossingMinimization.greedySwitch.type": "OFF",
+                     "layered.crossingMinimization.forceNodeModelOrder": True},
+         check=checked(above("b2", "b1"))),
     Case(L + "crossingMinimization.hierarchicalSweepiness", "NaN sweeps jointly, as a value above 1 does",
          sweepiness_graph("NaN"), {},
          check=checked(lambda g: without_sweepiness(g) == without_sweepiness(lay_out(sweepiness_graph(2)))
@@ -866,6 +881,12 @@ CASES = [
                + [node(f"t{i}") for i in range(1, 20)], [edge(f"e{i}", "s", f"t{i}") for i in range(20)]),
          {"layered.layerUnzipping.strategy": "ALTERNATING"},
          check=checked(lambda g: len({find(g, f"t{i}")["x"] for i in range(20)}) == 1)),
+    Case(L + "layerUnzipping.minimizeEdgeLength", "four nodes 30 x 60 pay when no edge passes through their layer",
+         tall_layer(0), {"layered.layerUnzipping.strategy": "ALTERNATING"},
+         check=checked(lambda g: len({find(g, f"m{i}")["x"] for i in range(4)}) == 2)),
+    Case(L + "layerUnzipping.minimizeEdgeLength", "three edges passing through count as nodes and keep the layer whole",
+         tall_layer(3), {"layered.layerUnzipping.strategy": "ALTERNATING"},
+         check=checked(lambda g: len({find(g, f"m{i}")["x"] for i in range(4)}) == 1)),
     Case(L + "layerUnzipping.minimizeEdgeLength", "a value on the graph is not read", fan(20),
          {"layered.layerUnzipping.strategy": "ALTERNATING", "layered.layerUnzipping.minimizeEdgeLength": True},
          same={"layered.layerUnzipping.strategy": "ALTERNATING"}),
