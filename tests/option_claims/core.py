@@ -1604,6 +1604,23 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.spacing.nodeNode", "the tree wraps centres beyond 2^31: with 3e9 the children end up above the root",
          FAN, {"algorithm": "zevizu", "spacing.nodeNode": 3e9},
          check=lambda g: expect(box_of(g, "b")[1] < box_of(g, "a")[1])),
+    Case("org.vedidiz.ruv.spacing.edgeLabel", "layered: -12 puts a centre label 10 high wholly on the edge's other side",
+         edge_label_graph(), {"spacing.edgeLabel": -12},
+         check=lambda g: expect(box_of(g, "l")[1] + 10 < find(g, "e0")["sections"][0]["startPoint"]["y"])),
+    Case("org.vedidiz.ruv.spacing.portsSurrounding", "layered under DOWN: the top value, less 1, on a top side",
+         ported_node([("p0", "NORTH"), ("p1", "NORTH")], **{"nodeSize.constraints": "[PORTS]",
+                                                             "portAlignment.default": "BEGIN"}),
+         {"direction": "DOWN", "spacing.portsSurrounding": "[top=20,left=0,bottom=0,right=0]"},
+         check=lambda g: expect(box_of(g, "a")[2] == 2 * 6 + 10 + 19)),
+    Case("org.vedidiz.ruv.spacing.portsSurrounding", "layered under DOWN: the left value, in full, on a right side",
+         ported_node([("p0", "EAST"), ("p1", "EAST")], **{"nodeSize.constraints": "[PORTS]",
+                                                           "portAlignment.default": "BEGIN"}),
+         {"direction": "DOWN", "spacing.portsSurrounding": "[top=0,left=20,bottom=0,right=0]"},
+         check=lambda g: expect(box_of(g, "a")[3] == 2 * 6 + 10 + 20)),
+    Case("org.vedidiz.ruv.spacing.portsSurrounding", "box ignores it when it sizes a node to its ports",
+         ported_node([("p0", "NORTH"), ("p1", "EAST")], **{"nodeSize.constraints": "[PORTS]"}),
+         {"algorithm": "box", "spacing.portsSurrounding": "[top=20,left=20,bottom=20,right=20]"},
+         same={"algorithm": "box"}),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
