@@ -369,6 +369,38 @@ def _hyper(height):
                  [edge("e1", "a", "h"), edge("e2", "h", "b"), edge("e3", "h", "c")], **{"spacing.nodeNode": 10})
 
 
+def _promotable():
+    """Six nodes that longest-path layering leaves with long edges that one promotion pass shortens."""
+    return graph([node(f"n{i}") for i in range(6)],
+                 [edge(f"e{k}", f"n{a}", f"n{b}") for k, (a, b) in
+                  enumerate([(1, 4), (0, 4), (3, 4), (0, 1), (0, 4), (4, 5), (0, 2)])],
+                 separateConnectedComponents=False)
+
+
+def _fan_out(constraints):
+    """a, under the given port constraints, with edges to b and c and no ports of its own."""
+    return graph([node("a", layoutOptions={_P + "portConstraints": constraints}), node("b"), node("c")],
+                 [edge("e0", "a", "b"), edge("e1", "a", "c")])
+
+
+def _starts(laid_out):
+    return {tuple(e["sections"][0]["startPoint"].values()) for e in laid_out["edges"]}
+
+
+def _south_ported(alignment=None):
+    """A 200 x 200 node with two ports of fixed side on its bottom, sized from its ports."""
+    options = {_P + "portConstraints": "FIXED_SIDE", _P + "nodeSize.constraints": "[PORTS, MINIMUM_SIZE]",
+               _P + "nodeSize.minimum": "(200,200)"}
+    if alignment:
+        options[_P + "portAlignment.south"] = alignment
+    ports = [{"id": f"s{k}", "width": 4, "height": 4, "layoutOptions": {_P + "port.side": "SOUTH"}} for k in range(2)]
+    return graph([node("a", ports=ports, layoutOptions=options)])
+
+
+def _port_places(laid_out):
+    return [(p["x"], p["y"]) for p in find(laid_out, "a")["ports"]]
+
+
 GENERAL = [
     Case("org.vedidiz.ruv.algorithm", "a name that matches no algorithm fails on a node with children",
          chain(2), {"algorithm": "noSuchAlgorithm"},
@@ -580,6 +612,10 @@ GENERAL = [
                                              layoutOptions={_P + "nodeLabels.placement": "[INSIDE, V_BOTTOM, H_LEFT]"})]
           + _commented(2)["children"][1:]},
          check=_check_first_comment_below),
+    Case("org.vedidiz.ruv.commentBox", "a label's centre counts: one without a position, taller than the node, "
+         "sends the first box above", {**_commented(2), "children": [node("a", 40, 30, labels=[
+             {"id": "la", "text": "A", "width": 10, "height": 40}])] + _commented(2)["children"][1:]},
+         check=_check_comments_above_and_below),
     Case("org.vedidiz.ruv.scaleFactor", "the radial algorithm fails on NaN",
          graph([node("a", layoutOptions={_P + "scaleFactor": "NaN"}), node("b")], [edge("e", "a", "b")]),
          {"algorithm": "radial"}, error="The radial layout does not fit into finite coordinates."),
@@ -753,6 +789,31 @@ GENERAL = [
          _boxes(("A", 10, 10), ("B", 100, 100)),
          {"algorithm": "box", "box.packingMode": "GROUP_INC", "nodeSize.minimum": "(150,150)"},
          check=lambda g: expect((box_of(g, "B")[:2], box_of(g, "root")[2:]) == ((15, 150), (150, 265)))),
+    Case("org.vedidiz.ruv.layered.layering.nodePromotion.strategy",
+         "NODECOUNT_PERCENTAGE runs one pass under the default maxIterations 0",
+         _promotable(), {"layered.layering.strategy": "LONGEST_PATH",
+                         "layered.layering.nodePromotion.strategy": "NODECOUNT_PERCENTAGE"},
+         differs={"layered.layering.strategy": "LONGEST_PATH"}),
+    Case("org.vedidiz.ruv.layered.layering.nodePromotion.strategy",
+         "MODEL_ORDER_LEFT_TO_RIGHT stops a drift: n2 stays before the earlier n0",
+         graph([node(f"n{i}") for i in range(3)], [edge("e", "n1", "n0")], separateConnectedComponents=False),
+         {"layered.layering.nodePromotion.strategy": "MODEL_ORDER_LEFT_TO_RIGHT"},
+         check=lambda g: expect(find(g, "n2")["x"] == find(g, "n1")["x"] < find(g, "n0")["x"])),
+    Case("org.vedidiz.ruv.layered.mergeEdges", "a node whose port constraints are UNDEFINED merges too",
+         _fan_out("UNDEFINED"), {"edgeRouting": "POLYLINE", "layered.mergeEdges": True},
+         check=lambda g: expect(len(_starts(g)) == 1)),
+    Case("org.vedidiz.ruv.layered.mergeEdges", "a node of fixed port sides does not merge",
+         _fan_out("FIXED_SIDE"), {"edgeRouting": "POLYLINE", "layered.mergeEdges": True},
+         check=lambda g: expect(len(_starts(g)) == 2)),
+    Case("org.vedidiz.ruv.layered.nodePlacement.favorStraightEdges", "ignored under a fixed alignment other than NONE",
+         _triangle(), {"layered.nodePlacement.bk.fixedAlignment": "LEFTUP",
+                       "layered.nodePlacement.favorStraightEdges": False},
+         same={"layered.nodePlacement.bk.fixedAlignment": "LEFTUP",
+               "layered.nodePlacement.favorStraightEdges": True}),
+    Case("org.vedidiz.ruv.portAlignment.south", "box sizes the node from its ports but does not align them",
+         _south_ported("END"), {"algorithm": "box"},
+         check=lambda g: expect(find(g, "a")["width"] == 200 and _port_places(g) == _port_places(
+             lay_out(with_options(_south_ported(), {"algorithm": "box"}))))),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
@@ -875,6 +936,12 @@ TREE = graph([node(f"n{i}") for i in range(6)],
              [edge("e1", "n0", "n1"), edge("e2", "n0", "n2"), edge("e3", "n1", "n3"), edge("e4", "n1", "n4"),
               edge("e5", "n0", "n5"), edge("e6", "n3", "n0")])
 FAN = graph([node("a"), node("b"), node("c")], [edge("e0", "a", "b"), edge("e1", "a", "c")])
+STEEP_FAN = graph([node("a", 30, 600), node("b", 30, 600), node("c", 30, 600)], [edge("e0", "a", "b"), edge("e1", "a", "c")])
+
+
+def fan_gap(laid_out):
+    """The gap between a and the layer of b in a fan laid out RIGHT."""
+    return box_of(laid_out, "b")[0] - box_of(laid_out, "a")[0] - box_of(laid_out, "a")[2]
 SIZED = graph([node("a"), node("b")], [edge("e", "a", "b")],
               **{"nodeSize.constraints": "MINIMUM_SIZE", "nodeSize.minimum": "(500,400)"})
 
@@ -1621,6 +1688,22 @@ SPACING_AND_PORTS = [
          ported_node([("p0", "NORTH"), ("p1", "EAST")], **{"nodeSize.constraints": "[PORTS]"}),
          {"algorithm": "box", "spacing.portsSurrounding": "[top=20,left=20,bottom=20,right=20]"},
          same={"algorithm": "box"}),
+    Case("org.vedidiz.ruv.layered.spacing.edgeEdgeBetweenLayers",
+         "-Infinity under POLYLINE nulls only the coordinates along the direction, also without edges",
+         graph([node("a"), node("b")]), {"direction": "DOWN", "edgeRouting": "POLYLINE",
+                                         "layered.spacing.edgeEdgeBetweenLayers": "-Infinity"},
+         check=lambda g: expect(all(box_of(g, i)[1] is None and box_of(g, i)[0] is not None for i in "ab"))),
+    Case("org.vedidiz.ruv.layered.spacing.edgeEdgeBetweenLayers",
+         "SLOPPY splines: a larger value widens the gap of a steep fan of two",
+         STEEP_FAN, {"edgeRouting": "SPLINES", "layered.spacing.edgeEdgeBetweenLayers": 20},
+         check=lambda g: expect(fan_gap(g) == 42)),
+    Case("org.vedidiz.ruv.layered.spacing.nodeNodeBetweenLayers",
+         "SLOPPY splines: a value below the default widens the gap of a steep fan, a negative one does not",
+         STEEP_FAN, {"edgeRouting": "SPLINES", "layered.spacing.nodeNodeBetweenLayers": 0},
+         check=lambda g: expect((fan_gap(g), fan_gap(laid_out_with(STEEP_FAN, edgeRouting="SPLINES")),
+                                 fan_gap(laid_out_with(STEEP_FAN, edgeRouting="SPLINES",
+                                                       **{"layered.spacing.nodeNodeBetweenLayers": -50})))
+                                == (42, 21, 20))),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
