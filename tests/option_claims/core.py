@@ -814,6 +814,24 @@ GENERAL = [
          _south_ported("END"), {"algorithm": "box"},
          check=lambda g: expect(find(g, "a")["width"] == 200 and _port_places(g) == _port_places(
              lay_out(with_options(_south_ported(), {"algorithm": "box"}))))),
+    Case("org.vedidiz.ruv.alignment", "TOP keeps clear of a neighbour's outside label above: 35 below the layer's top",
+         graph([node("s"), node("a", 80, 80), node("b", 10, 10, layoutOptions={_P + "alignment": "TOP"}),
+                node("c", 10, 10, labels=[{"id": "cl", "text": "x", "width": 30, "height": 30}],
+                     layoutOptions={_P + "nodeLabels.placement": "[OUTSIDE, H_LEFT, V_TOP]"})],
+               [edge("e1", "s", "a"), edge("e2", "s", "b"), edge("e3", "s", "c")]),
+         {"direction": "DOWN"}, check=lambda g: expect(find(g, "b")["y"] - find(g, "a")["y"] == 35)),
+    Case("org.vedidiz.ruv.separateConnectedComponents",
+         "layered puts the parts joined to a level's EAST and WEST ports at its right and left, not in rows",
+         graph([{"id": "P", "ports": [_sided_port("pe", "EAST"), _sided_port("pw", "WEST")],
+                 "children": [node(f"k{i}") for i in range(6)],
+                 "edges": [edge("a", "k0", "pe"), edge("b", "pw", "k1"), edge("c", "k2", "k3"), edge("d", "k4", "k5")]}]),
+         check=lambda g: expect(find(g, "k0")["x"] > find(g, "k3")["x"] > find(g, "k2")["x"] > find(g, "k1")["x"])),
+    Case("org.vedidiz.ruv.margins", "radial with omitNodeMicroLayout writes zero margins beside an outside label",
+         graph([node("a", labels=[{"id": "la", "text": "x", "width": 40, "height": 10}],
+                     layoutOptions={_P + "nodeLabels.placement": "[OUTSIDE, H_CENTER, V_TOP]"}), node("b")],
+               [edge("e", "a", "b")]),
+         {"algorithm": "radial", "omitNodeMicroLayout": True},
+         check=_expect(lambda l: find(l, "a")["layoutOptions"][_P + "margins"], "[top=0.0,left=0.0,bottom=0.0,right=0.0]")),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
