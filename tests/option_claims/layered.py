@@ -159,6 +159,16 @@ def checked(predicate):
     return check
 
 
+def wrapped_priority(value):
+    """n0 -> n2 -> n1 -> n2 and n0 -> n1, the edge n1 -> n2 carrying the direction priority value."""
+    return graph([node("n0", 30, 30), node("n1", 10, 20), node("n2", 80, 50)],
+                 [edge("e0", "n0", "n2"), edge("e1", "n2", "n1"),
+                  edge("e2", "n1", "n2", layoutOptions={L + "priority.direction": value}), edge("e3", "n0", "n1")])
+
+
+def n1_before_n2(laid_out):
+    return find(laid_out, "n1")["x"] < find(laid_out, "n2")["x"]
+
 def interactive_compound(greedy):
     """INCLUDE_CHILDREN with INTERACTIVE crossing minimization everywhere: a compound node c holding one
     node, with an edge to its sibling a; `greedy` the hierarchical greedy switching."""
@@ -1330,4 +1340,8 @@ CASES = [
                separateConnectedComponents=False),
          {"direction": "DOWN", "layered.layering.strategy": "INTERACTIVE", "layered.generatePositionAndLayerIds": True},
          check=checked(lambda g: [find(g, i)["layoutOptions"][L + "layering.layerId"] for i in "zab"] == ["0", "0", "1"])),
+    Case(L + "priority.direction", "2147483647 wraps around: the edge is reversed where 100 keeps it",
+         wrapped_priority(2147483647),
+         check=checked(lambda g: find(g, "n1")["x"] > find(g, "n2")["x"]
+                       and n1_before_n2(lay_out(wrapped_priority(100))))),
 ]
