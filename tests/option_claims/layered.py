@@ -169,6 +169,13 @@ def wrapped_priority(value):
 def n1_before_n2(laid_out):
     return find(laid_out, "n1")["x"] < find(laid_out, "n2")["x"]
 
+def west_looped():
+    """a and b of fixed port sides, an edge from a's WEST port to b's WEST port."""
+    def sided(ident):
+        return node(ident, layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"},
+                    ports=[{"id": ident + "p", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "WEST"}}])
+    return graph([sided("a"), sided("b")], [edge("e", "ap", "bp")])
+
 def interactive_compound(greedy):
     """INCLUDE_CHILDREN with INTERACTIVE crossing minimization everywhere: a compound node c holding one
     node, with an edge to its sibling a; `greedy` the hierarchical greedy switching."""
@@ -1344,4 +1351,9 @@ CASES = [
          wrapped_priority(2147483647),
          check=checked(lambda g: find(g, "n1")["x"] > find(g, "n2")["x"]
                        and n1_before_n2(lay_out(wrapped_priority(100))))),
+    Case(L + "spacing.edgeNodeBetweenLayers", "-Infinity: an edge between two west ports nulls x under RIGHT, nothing under DOWN",
+         west_looped(), {L + "spacing.edgeNodeBetweenLayers": "-Infinity"},
+         check=checked(lambda g: [find(g, i)["x"] for i in "ab"] == [None, None] and None not in [
+             find(lay_out(with_options(west_looped(), {"direction": "DOWN", L + "spacing.edgeNodeBetweenLayers": "-Infinity"})),
+                  i)[k] for i in "ab" for k in "xy"])),
 ]
