@@ -832,6 +832,14 @@ GENERAL = [
                [edge("e", "a", "b")]),
          {"algorithm": "radial", "omitNodeMicroLayout": True},
          check=_expect(lambda l: find(l, "a")["layoutOptions"][_P + "margins"], "[top=0.0,left=0.0,bottom=0.0,right=0.0]")),
+    Case("org.vedidiz.ruv.alignment", "AUTOMATIC counts a port with an incoming and an outgoing edge on both sides",
+         graph([node("s"), node("m", 10, 10, layoutOptions={_P + "portConstraints": "FIXED_SIDE"},
+                                ports=[_sided_port("p1", "EAST", width=2, height=2),
+                                       _sided_port("p2", "EAST", width=2, height=2)]),
+                node("w", 100, 100), node("t")],
+               [edge("a", "s", "p1"), edge("b", "p1", "t"), edge("c", "s", "p2"), edge("d", "s", "w"),
+                edge("e", "w", "t")]),
+         check=lambda g: expect(find(g, "m")["x"] - find(g, "w")["x"] == 30)),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
