@@ -840,6 +840,10 @@ GENERAL = [
                [edge("a", "s", "p1"), edge("b", "p1", "t"), edge("c", "s", "p2"), edge("d", "s", "w"),
                 edge("e", "w", "t")]),
          check=lambda g: expect(find(g, "m")["x"] - find(g, "w")["x"] == 30)),
+    Case("org.vedidiz.ruv.alignment", "AUTOMATIC with merged edges: two incoming and one outgoing sit half way",
+         graph([node("s"), node("s2"), node("m", 10, 10), node("w", 100, 100), node("t")],
+               [edge("a", "s", "m"), edge("b", "m", "t"), edge("c", "s2", "m"), edge("d", "s", "w"), edge("e", "w", "t")]),
+         {"layered.mergeEdges": True}, check=lambda g: expect(find(g, "m")["x"] - find(g, "w")["x"] == 45)),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
