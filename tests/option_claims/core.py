@@ -844,6 +844,9 @@ GENERAL = [
          graph([node("s"), node("s2"), node("m", 10, 10), node("w", 100, 100), node("t")],
                [edge("a", "s", "m"), edge("b", "m", "t"), edge("c", "s2", "m"), edge("d", "s", "w"), edge("e", "w", "t")]),
          {"layered.mergeEdges": True}, check=lambda g: expect(find(g, "m")["x"] - find(g, "w")["x"] == 45)),
+    Case("org.vedidiz.ruv.validateOptions", "true with a spacing of -50 between layers puts n1 wholly above n0 under DOWN",
+         chain(2, **{"layered.spacing.nodeNodeBetweenLayers": -50}), {"validateOptions": True, "direction": "DOWN"},
+         check=_expect(lambda l: (_xy(l, "n0"), _xy(l, "n1")), ((12.0, 12.0), (12.0, -18.0)))),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
