@@ -562,6 +562,32 @@ def one_port_target(side):
                               layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})],
                  [edge("e", "a", "bp")])
 
+
+def unzip_reset(reset, direction):
+    """s feeds a, b, c and t; a, b, c feed t: one layer holds a, b, c and the helper of s -> t."""
+    nodes = [node(n) if reset is None else node(n, layoutOptions={L + "layerUnzipping.resetOnLongEdges": reset})
+             for n in "sabct"]
+    pairs = [("s", "a"), ("s", "b"), ("s", "c"), ("s", "t"), ("a", "t"), ("b", "t"), ("c", "t")]
+    return graph(nodes, [edge(f"e{k}", a, b) for k, (a, b) in enumerate(pairs)], direction=direction)
+
+
+def along(laid_out, ident, direction):
+    return find(laid_out, ident)["x" if direction in ("RIGHT", "LEFT") else "y"]
+
+
+def sided_port_order(direction):
+    """Four EAST ports of a FIXED_SIDE node, listed p0 to p3: p0 and p1 receive edges, p2 and p3 send."""
+    ports = [{"id": f"p{i}", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "EAST"}}
+             for i in range(4)]
+    return graph([node("n", 40, 60, ports=ports, layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"}),
+                  node("a"), node("b"), node("c"), node("d")],
+                 [edge("e0", "p3", "a"), edge("e1", "b", "p1"), edge("e2", "p2", "c"), edge("e3", "d", "p0")],
+                 direction=direction)
+
+
+def ports_from_top(laid_out):
+    return [p["id"] for p in sorted(find(laid_out, "n")["ports"], key=lambda p: p["y"])]
+
 CASES = [
     Case(L + "portSortingStrategy", "PORT_DEGREE under LEFT with ROTATION puts the port with most edges at the bottom",
          degree_ports([1, 2, 3], side="WEST"), {"direction": "LEFT", "layered.directionCongruency": "ROTATION",
@@ -1330,4 +1356,18 @@ CASES = [
                separateConnectedComponents=False),
          {"direction": "DOWN", "layered.layering.strategy": "INTERACTIVE", "layered.generatePositionAndLayerIds": True},
          check=checked(lambda g: [find(g, i)["layoutOptions"][L + "layering.layerId"] for i in "zab"] == ["0", "0", "1"])),
+    *[Case(L + "layerUnzipping.resetOnLongEdges",
+           f"under {d} a node after an edge helper is dealt back to the layer; false deals on",
+           unzip_reset(reset, d), {"layered.layerUnzipping.strategy": "ALTERNATING"},
+           check=checked(lambda g, d=d, reset=reset: (
+               along(g, "a", d) == along(g, "c", d) != along(g, "b", d)
+               and (abs(along(g, "a", d) - along(g, "s", d)) < abs(along(g, "b", d) - along(g, "s", d)))
+               == (reset is None))))
+      for d in ("RIGHT", "DOWN", "LEFT", "UP") for reset in (None, False)],
+    Case(L + "considerModelOrder.portModelOrder",
+         "it orders ports that both receive or both send edges, not a receiving port against a sending one",
+         sided_port_order("RIGHT"),
+         {"layered.considerModelOrder.strategy": "NODES_AND_EDGES", "layered.considerModelOrder.portModelOrder": True,
+          "layered.crossingMinimization.strategy": "NONE", "layered.crossingMinimization.greedySwitch.type": "OFF"},
+         check=checked(lambda g: ports_from_top(g) == ["p2", "p3", "p0", "p1"])),
 ]
