@@ -1370,4 +1370,13 @@ CASES = [
          {"layered.considerModelOrder.strategy": "NODES_AND_EDGES", "layered.considerModelOrder.portModelOrder": True,
           "layered.crossingMinimization.strategy": "NONE", "layered.crossingMinimization.greedySwitch.type": "OFF"},
          check=checked(lambda g: ports_from_top(g) == ["p2", "p3", "p0", "p1"])),
+    Case(L + "considerModelOrder.strategy",
+         "NODES_AND_EDGES: the helper of a centre label can put d, listed after c, above it",
+         graph([node(n) for n in "aebcd"],
+               [edge("e0", "b", "c"), edge("e1", "a", "d"),
+                edge("e2", "a", "e", labels=[{"id": "l", "text": "l", "width": 40, "height": 10}])],
+               separateConnectedComponents=False),
+         {"layered.considerModelOrder.strategy": "NODES_AND_EDGES", "layered.crossingMinimization.strategy": "NONE",
+          "layered.crossingMinimization.greedySwitch.type": "OFF"},
+         check=checked(lambda g: find(g, "d")["y"] < find(g, "c")["y"])),
 ]
