@@ -1379,4 +1379,11 @@ CASES = [
          {"layered.considerModelOrder.strategy": "NODES_AND_EDGES", "layered.crossingMinimization.strategy": "NONE",
           "layered.crossingMinimization.greedySwitch.type": "OFF"},
          check=checked(lambda g: find(g, "d")["y"] < find(g, "c")["y"])),
+    Case(L + "considerModelOrder.strategy",
+         "PREFER_EDGES: a node without incoming edges can leave c, fed by b, above d, fed by a above b",
+         listed("abcxdt", [("c", "t"), ("x", "t"), ("b", "c"), ("a", "d")], separateConnectedComponents=False),
+         {"layered.considerModelOrder.strategy": "PREFER_EDGES", "layered.crossingMinimization.strategy": "NONE",
+          "layered.crossingMinimization.greedySwitch.type": "OFF"},
+         check=checked(lambda g: find(g, "a")["y"] < find(g, "b")["y"]
+                       and find(g, "c")["y"] < find(g, "x")["y"] < find(g, "d")["y"])),
 ]
