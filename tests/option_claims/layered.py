@@ -1386,4 +1386,13 @@ CASES = [
           "layered.crossingMinimization.greedySwitch.type": "OFF"},
          check=checked(lambda g: find(g, "a")["y"] < find(g, "b")["y"]
                        and find(g, "c")["y"] < find(g, "x")["y"] < find(g, "d")["y"])),
+    *[Case(L + "considerModelOrder.groupModelOrder.cycleBreakingId",
+           f"DFS_NODE_ORDER visits b's group -1 first only under ENFORCED (group order {order})",
+           graph([node("s"), node("a"),
+                  node("b", layoutOptions={L + "considerModelOrder.groupModelOrder.cycleBreakingId": -1})],
+                 [edge("sa", "s", "a"), edge("sb", "s", "b"), edge("ab", "a", "b"), edge("ba", "b", "a")]),
+           {"layered.cycleBreaking.strategy": "DFS_NODE_ORDER",
+            "layered.considerModelOrder.groupModelOrder.cbGroupOrderStrategy": order},
+           check=checked(lambda g, first=first: find(g, first)["x"] < find(g, "b" if first == "a" else "a")["x"]))
+      for order, first in (("ONLY_WITHIN_GROUP", "a"), ("MODEL_ORDER", "a"), ("ENFORCED", "b"))],
 ]
