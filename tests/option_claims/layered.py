@@ -579,6 +579,32 @@ def one_port_target(side):
                               layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})],
                  [edge("e", "a", "bp")])
 
+
+def unzip_reset(reset, direction):
+    """s feeds a, b, c and t; a, b, c feed t: one layer holds a, b, c and the helper of s -> t."""
+    nodes = [node(n) if reset is None else node(n, layoutOptions={L + "layerUnzipping.resetOnLongEdges": reset})
+             for n in "sabct"]
+    pairs = [("s", "a"), ("s", "b"), ("s", "c"), ("s", "t"), ("a", "t"), ("b", "t"), ("c", "t")]
+    return graph(nodes, [edge(f"e{k}", a, b) for k, (a, b) in enumerate(pairs)], direction=direction)
+
+
+def along(laid_out, ident, direction):
+    return find(laid_out, ident)["x" if direction in ("RIGHT", "LEFT") else "y"]
+
+
+def sided_port_order(direction):
+    """Four EAST ports of a FIXED_SIDE node, listed p0 to p3: p0 and p1 receive edges, p2 and p3 send."""
+    ports = [{"id": f"p{i}", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "EAST"}}
+             for i in range(4)]
+    return graph([node("n", 40, 60, ports=ports, layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"}),
+                  node("a"), node("b"), node("c"), node("d")],
+                 [edge("e0", "p3", "a"), edge("e1", "b", "p1"), edge("e2", "p2", "c"), edge("e3", "d", "p0")],
+                 direction=direction)
+
+
+def ports_from_top(laid_out):
+    return [p["id"] for p in sorted(find(laid_out, "n")["ports"], key=lambda p: p["y"])]
+
 CASES = [
     Case(L + "portSortingStrategy", "PORT_DEGREE under LEFT with ROTATION puts the port with most edges at the bottom",
          degree_ports([1, 2, 3], side="WEST"), {"direction": "LEFT", "layered.directionCongruency": "ROTATION",
@@ -1356,4 +1382,43 @@ CASES = [
          check=checked(lambda g: [find(g, i)["x"] for i in "ab"] == [None, None] and None not in [
              find(lay_out(with_options(west_looped(), {"direction": "DOWN", L + "spacing.edgeNodeBetweenLayers": "-Infinity"})),
                   i)[k] for i in "ab" for k in "xy"])),
+    *[Case(L + "layerUnzipping.resetOnLongEdges",
+           f"under {d} a node after an edge helper is dealt back to the layer; false deals on",
+           unzip_reset(reset, d), {"layered.layerUnzipping.strategy": "ALTERNATING"},
+           check=checked(lambda g, d=d, reset=reset: (
+               along(g, "a", d) == along(g, "c", d) != along(g, "b", d)
+               and (abs(along(g, "a", d) - along(g, "s", d)) < abs(along(g, "b", d) - along(g, "s", d)))
+               == (reset is None))))
+      for d in ("RIGHT", "DOWN", "LEFT", "UP") for reset in (None, False)],
+    Case(L + "considerModelOrder.portModelOrder",
+         "it orders ports that both receive or both send edges, not a receiving port against a sending one",
+         sided_port_order("RIGHT"),
+         {"layered.considerModelOrder.strategy": "NODES_AND_EDGES", "layered.considerModelOrder.portModelOrder": True,
+          "layered.crossingMinimization.strategy": "NONE", "layered.crossingMinimization.greedySwitch.type": "OFF"},
+         check=checked(lambda g: ports_from_top(g) == ["p2", "p3", "p0", "p1"])),
+    Case(L + "considerModelOrder.strategy",
+         "NODES_AND_EDGES: the helper of a centre label can put d, listed after c, above it",
+         graph([node(n) for n in "aebcd"],
+               [edge("e0", "b", "c"), edge("e1", "a", "d"),
+                edge("e2", "a", "e", labels=[{"id": "l", "text": "l", "width": 40, "height": 10}])],
+               separateConnectedComponents=False),
+         {"layered.considerModelOrder.strategy": "NODES_AND_EDGES", "layered.crossingMinimization.strategy": "NONE",
+          "layered.crossingMinimization.greedySwitch.type": "OFF"},
+         check=checked(lambda g: find(g, "d")["y"] < find(g, "c")["y"])),
+    Case(L + "considerModelOrder.strategy",
+         "PREFER_EDGES: a node without incoming edges can leave c, fed by b, above d, fed by a above b",
+         listed("abcxdt", [("c", "t"), ("x", "t"), ("b", "c"), ("a", "d")], separateConnectedComponents=False),
+         {"layered.considerModelOrder.strategy": "PREFER_EDGES", "layered.crossingMinimization.strategy": "NONE",
+          "layered.crossingMinimization.greedySwitch.type": "OFF"},
+         check=checked(lambda g: find(g, "a")["y"] < find(g, "b")["y"]
+                       and find(g, "c")["y"] < find(g, "x")["y"] < find(g, "d")["y"])),
+    *[Case(L + "considerModelOrder.groupModelOrder.cycleBreakingId",
+           f"DFS_NODE_ORDER visits b's group -1 first only under ENFORCED (group order {order})",
+           graph([node("s"), node("a"),
+                  node("b", layoutOptions={L + "considerModelOrder.groupModelOrder.cycleBreakingId": -1})],
+                 [edge("sa", "s", "a"), edge("sb", "s", "b"), edge("ab", "a", "b"), edge("ba", "b", "a")]),
+           {"layered.cycleBreaking.strategy": "DFS_NODE_ORDER",
+            "layered.considerModelOrder.groupModelOrder.cbGroupOrderStrategy": order},
+           check=checked(lambda g, first=first: find(g, first)["x"] < find(g, "b" if first == "a" else "a")["x"]))
+      for order, first in (("ONLY_WITHIN_GROUP", "a"), ("MODEL_ORDER", "a"), ("ENFORCED", "b"))],
 ]
