@@ -373,6 +373,26 @@ def _moved_by_polar_edge_order(laid_out):
     assert moved > 10
 
 
+def _two_parents(d_value, e_value):
+    """r → a; a → b, c; b → d; c → e: d and e have different parents and these order ids."""
+    sizes = {"r": (34, 46), "a": (34, 45), "b": (21, 11), "d": (22, 16), "c": (10, 10), "e": (38, 48)}
+    ids = {"b": 0, "c": 1, "d": d_value, "e": e_value}
+    nodes = [_on(node(i, *sizes[i]), **({"radial.orderId": ids[i]} if i in ids else {})) for i in sizes]
+    return graph(nodes, [edge("ra", "r", "a"), edge("ab", "a", "b"), edge("ac", "a", "c"), edge("bd", "b", "d"),
+                         edge("ce", "c", "e")], algorithm="radial",
+                 **{"radial.sorter": "ID", "radial.compactor": "WEDGE_COMPACTION"})
+
+
+def _moved_by_other_parents_ids(laid_out):
+    other = lay_out(_two_parents(1, 0))
+    assert abs(_centre_distance(laid_out, "r", "d") - _centre_distance(other, "r", "d")) > 10
+
+
+def _b_below_c(laid_out):
+    b, c = find(laid_out, "b"), find(laid_out, "c")
+    assert b["y"] >= c["y"] + c["height"]
+
+
 def _no_current_position(laid_out):
     assert all(PREFIX + "rectpacking.currentPosition" not in c.get("layoutOptions", {}) for c in laid_out["children"])
 
@@ -800,4 +820,10 @@ CASES = [
     Case(_FORCE + "repulsion", "NaN: a component whose nodes are all joined in pairs keeps its coordinates",
          graph([node(i) for i in "abc"], [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("ca", "c", "a")],
                algorithm="force", **{"force.model": "EADES"}), {"force.repulsion": "NaN"}, check=_all_numbers),
+    Case(_RADIAL + "orderId", "under a compactor the ids of children of different parents move the drawing",
+         _two_parents(0, 1), check=_moved_by_other_parents_ids),
+    Case("org.vedidiz.ruv.zevizu.compaction", "with spacing 0 a touching sibling decides: b moves away from the root",
+         graph([node("a", 20, 20), node("b", 60, 30), node("c", 50, 50)], [edge("ab", "a", "b"), edge("ac", "a", "c")],
+               algorithm="zevizu", **{"zevizu.edgeRoutingMode": "NONE", "spacing.nodeNode": 0}),
+         {"zevizu.compaction": True}, check=_b_below_c),
 ]
