@@ -340,6 +340,12 @@ def _cells_per_piece(laid_out):
     assert [(len(r[0]) - 1, len(r)) for r in rows] == [(19, 19), (3, 3), (3, 3), (3, 3)]
 
 
+def _cells_with_one_small_piece(laid_out):
+    pieces = laid_out["layoutOptions"][PREFIX + "ridiv.debug.ridivPolys"][1:-1].split(", ")
+    rows = [p.strip("\n").split("\n")[1:] for p in pieces]
+    assert [(len(r[0]) - 1, len(r)) for r in rows] == [(13, 13), (2, 2)]
+
+
 
 def _centre_distance_below(a, b, limit):
     def check(laid_out):
@@ -826,4 +832,7 @@ CASES = [
          graph([node("a", 20, 20), node("b", 60, 30), node("c", 50, 50)], [edge("ab", "a", "b"), edge("ac", "a", "c")],
                algorithm="zevizu", **{"zevizu.edgeRoutingMode": "NONE", "spacing.nodeNode": 0}),
          {"zevizu.compaction": True}, check=_b_below_c),
+    Case("org.vedidiz.ruv.ridiv.componentCompaction.strategy", "the cell size depends on the other pieces",
+         graph([node("a", 200, 200, x=0, y=0), node("b", 10, 10, x=300, y=0)], algorithm="ridiv"),
+         check=_cells_with_one_small_piece),
 ]
