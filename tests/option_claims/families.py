@@ -399,6 +399,17 @@ def _b_below_c(laid_out):
     assert b["y"] >= c["y"] + c["height"]
 
 
+_ROOTS = graph([node("a", 10, 20, x=160, y=180), node("5", 20, 20, x=40, y=200), node("c", 40, 40, x=60, y=60)],
+               algorithm="vovavCompaction", **{"processingOrder.rootSelection": "FIXED"})
+
+
+def _rooted_at_5(laid_out):
+    def places(options):
+        return [(c["x"], c["y"]) for c in lay_out(dict(_ROOTS, layoutOptions={**_ROOTS["layoutOptions"], **options}))["children"]]
+    assert [(c["x"], c["y"]) for c in laid_out["children"]] == places({PREFIX + "processingOrder.preferredRoot": "5"})
+    assert places({PREFIX + "processingOrder.preferredRoot": "5"}) != places({})
+
+
 def _no_current_position(laid_out):
     assert all(PREFIX + "rectpacking.currentPosition" not in c.get("layoutOptions", {}) for c in laid_out["children"])
 
@@ -835,4 +846,6 @@ CASES = [
     Case("org.vedidiz.ruv.ridiv.componentCompaction.strategy", "the cell size depends on the other pieces",
          graph([node("a", 200, 200, x=0, y=0), node("b", 10, 10, x=300, y=0)], algorithm="ridiv"),
          check=_cells_with_one_small_piece),
+    Case("org.vedidiz.ruv.processingOrder.preferredRoot", "the number 5 names the child with id \"5\"",
+         _ROOTS, {"processingOrder.preferredRoot": 5}, check=_rooted_at_5),
 ]
