@@ -405,7 +405,8 @@ _ROOTS = graph([node("a", 10, 20, x=160, y=180), node("5", 20, 20, x=40, y=200),
 
 def _rooted_at_5(laid_out):
     def places(options):
-        return [(c["x"], c["y"]) for c in lay_out(dict(_ROOTS, layoutOptions={**_ROOTS["layoutOptions"], **options}))["children"]]
+        laid = lay_out(dict(_ROOTS, layoutOptions={**_ROOTS["layoutOptions"], **options}))
+        return [(c["x"], c["y"]) for c in laid["children"]]
     assert [(c["x"], c["y"]) for c in laid_out["children"]] == places({PREFIX + "processingOrder.preferredRoot": "5"})
     assert places({PREFIX + "processingOrder.preferredRoot": "5"}) != places({})
 
