@@ -340,6 +340,12 @@ def _cells_per_piece(laid_out):
     assert [(len(r[0]) - 1, len(r)) for r in rows] == [(19, 19), (3, 3), (3, 3), (3, 3)]
 
 
+def _cells_with_one_small_piece(laid_out):
+    pieces = laid_out["layoutOptions"][PREFIX + "ridiv.debug.ridivPolys"][1:-1].split(", ")
+    rows = [p.strip("\n").split("\n")[1:] for p in pieces]
+    assert [(len(r[0]) - 1, len(r)) for r in rows] == [(13, 13), (2, 2)]
+
+
 
 def _centre_distance_below(a, b, limit):
     def check(laid_out):
@@ -371,6 +377,38 @@ def _moved_by_polar_edge_order(laid_out):
     other = lay_out(_polar_children(["c5", "c0", "c2", "c1", "c4", "c3"]))
     moved = max(abs(find(laid_out, i)[k] - find(other, i)[k]) for i in _POLAR_SIZES for k in "xy")
     assert moved > 10
+
+
+def _two_parents(d_value, e_value):
+    """r → a; a → b, c; b → d; c → e: d and e have different parents and these order ids."""
+    sizes = {"r": (34, 46), "a": (34, 45), "b": (21, 11), "d": (22, 16), "c": (10, 10), "e": (38, 48)}
+    ids = {"b": 0, "c": 1, "d": d_value, "e": e_value}
+    nodes = [_on(node(i, *sizes[i]), **({"radial.orderId": ids[i]} if i in ids else {})) for i in sizes]
+    return graph(nodes, [edge("ra", "r", "a"), edge("ab", "a", "b"), edge("ac", "a", "c"), edge("bd", "b", "d"),
+                         edge("ce", "c", "e")], algorithm="radial",
+                 **{"radial.sorter": "ID", "radial.compactor": "WEDGE_COMPACTION"})
+
+
+def _moved_by_other_parents_ids(laid_out):
+    other = lay_out(_two_parents(1, 0))
+    assert abs(_centre_distance(laid_out, "r", "d") - _centre_distance(other, "r", "d")) > 10
+
+
+def _b_below_c(laid_out):
+    b, c = find(laid_out, "b"), find(laid_out, "c")
+    assert b["y"] >= c["y"] + c["height"]
+
+
+_ROOTS = graph([node("a", 10, 20, x=160, y=180), node("5", 20, 20, x=40, y=200), node("c", 40, 40, x=60, y=60)],
+               algorithm="vovavCompaction", **{"processingOrder.rootSelection": "FIXED"})
+
+
+def _rooted_at_5(laid_out):
+    def places(options):
+        laid = lay_out(dict(_ROOTS, layoutOptions={**_ROOTS["layoutOptions"], **options}))
+        return [(c["x"], c["y"]) for c in laid["children"]]
+    assert [(c["x"], c["y"]) for c in laid_out["children"]] == places({PREFIX + "processingOrder.preferredRoot": "5"})
+    assert places({PREFIX + "processingOrder.preferredRoot": "5"}) != places({})
 
 
 def _no_current_position(laid_out):
@@ -800,4 +838,15 @@ CASES = [
     Case(_FORCE + "repulsion", "NaN: a component whose nodes are all joined in pairs keeps its coordinates",
          graph([node(i) for i in "abc"], [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("ca", "c", "a")],
                algorithm="force", **{"force.model": "EADES"}), {"force.repulsion": "NaN"}, check=_all_numbers),
+    Case(_RADIAL + "orderId", "under a compactor the ids of children of different parents move the drawing",
+         _two_parents(0, 1), check=_moved_by_other_parents_ids),
+    Case("org.vedidiz.ruv.zevizu.compaction", "with spacing 0 a touching sibling decides: b moves away from the root",
+         graph([node("a", 20, 20), node("b", 60, 30), node("c", 50, 50)], [edge("ab", "a", "b"), edge("ac", "a", "c")],
+               algorithm="zevizu", **{"zevizu.edgeRoutingMode": "NONE", "spacing.nodeNode": 0}),
+         {"zevizu.compaction": True}, check=_b_below_c),
+    Case("org.vedidiz.ruv.ridiv.componentCompaction.strategy", "the cell size depends on the other pieces",
+         graph([node("a", 200, 200, x=0, y=0), node("b", 10, 10, x=300, y=0)], algorithm="ridiv"),
+         check=_cells_with_one_small_piece),
+    Case("org.vedidiz.ruv.processingOrder.preferredRoot", "the number 5 names the child with id \"5\"",
+         _ROOTS, {"processingOrder.preferredRoot": 5}, check=_rooted_at_5),
 ]

@@ -175,6 +175,25 @@ def west_looped():
         return node(ident, layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"},
                     ports=[{"id": ident + "p", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "WEST"}}])
     return graph([sided("a"), sided("b")], [edge("e", "ap", "bp")])
+def ports_by_edge_groups(between):
+    """s's two EAST ports lead to t by edges in groups 7 and 1 (the group-7 edge listed first), with
+    `between` other edges listed between the two."""
+    group = L + "considerModelOrder.groupModelOrder.crossingMinimizationId"
+    side = {PREFIX + "port.side": "EAST"}
+    s = node("s", 30, 40, ports=[{"id": p, "width": 4, "height": 4, "layoutOptions": side} for p in ("p1", "p2")],
+             layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})
+    return graph([s, node("t")] + [node(f"f{i}") for i in range(between + 1)],
+                 [edge("eA", "p1", "t", layoutOptions={group: 7})]
+                 + [edge(f"x{i}", f"f{i}", f"f{i + 1}") for i in range(between)]
+                 + [edge("eB", "p2", "t", layoutOptions={group: 1})],
+                 **{"layered.considerModelOrder.strategy": "NODES_AND_EDGES",
+                    "layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "ENFORCED"})
+
+
+def group_1_port_first_only_when_near(laid_out):
+    far = lay_out(ports_by_edge_groups(6))
+    return find(laid_out, "p2")["y"] < find(laid_out, "p1")["y"] and find(far, "p1")["y"] < find(far, "p2")["y"]
+
 
 def interactive_compound(greedy):
     """INCLUDE_CHILDREN with INTERACTIVE crossing minimization everywhere: a compound node c holding one
@@ -1421,4 +1440,7 @@ CASES = [
             "layered.considerModelOrder.groupModelOrder.cbGroupOrderStrategy": order},
            check=checked(lambda g, first=first: find(g, first)["x"] < find(g, "b" if first == "a" else "a")["x"]))
       for order, first in (("ONLY_WITHIN_GROUP", "a"), ("MODEL_ORDER", "a"), ("ENFORCED", "b"))],
+    Case(L + "considerModelOrder.groupModelOrder.cmGroupOrderStrategy",
+         "ENFORCED: an edge group outweighs five edges of input order between, not six",
+         ports_by_edge_groups(5), check=checked(group_1_port_first_only_when_near)),
 ]
