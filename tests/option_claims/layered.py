@@ -562,6 +562,25 @@ def one_port_target(side):
                               layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})],
                  [edge("e", "a", "bp")])
 
+def compaction_pair():
+    """n0 with two edges and n1 with one into n2, beside a lone n3: shorter under QUADRATIC."""
+    return graph([node("n0", 40, 10), node("n1", 30, 50), node("n2", 60, 10), node("n3", 20, 20)],
+                 [edge("e0", "n1", "n2"), edge("e1", "n0", "n2"), edge("e2", "n0", "n2")])
+
+
+def piece_lengths(laid_out, n=20):
+    """The number of chain nodes in each row of a wrapped chain n0 ... n(n-1) in a RIGHT layout."""
+    xs = [find(laid_out, f"n{i}")["x"] for i in range(n)]
+    starts = [0] + [i for i in range(1, n) if xs[i] <= xs[i - 1]]
+    return [b - a for a, b in zip(starts, starts[1:] + [n])]
+
+
+def hub_with_loops(leaves, loops):
+    g = hub_with_leaves(leaves)
+    g["edges"] += [edge(f"loop{i}", "h", "h") for i in range(loops)]
+    return g
+
+
 CASES = [
     Case(L + "portSortingStrategy", "PORT_DEGREE under LEFT with ROTATION puts the port with most edges at the bottom",
          degree_ports([1, 2, 3], side="WEST"), {"direction": "LEFT", "layered.directionCongruency": "ROTATION",
@@ -1330,4 +1349,35 @@ CASES = [
                separateConnectedComponents=False),
          {"direction": "DOWN", "layered.layering.strategy": "INTERACTIVE", "layered.generatePositionAndLayerIds": True},
          check=checked(lambda g: [find(g, i)["layoutOptions"][L + "layering.layerId"] for i in "zab"] == ["0", "0", "1"])),
+    Case(L + "compaction.postCompaction.constraints", "QUADRATIC can give the shorter drawing",
+         compaction_pair(), {"layered.compaction.postCompaction.strategy": "LEFT",
+                             "layered.compaction.postCompaction.constraints": "QUADRATIC"},
+         check=checked(lambda g: g["width"] == 154 and lay_out(with_options(compaction_pair(), {
+             "layered.compaction.postCompaction.strategy": "LEFT",
+             "layered.compaction.postCompaction.constraints": "SCANLINE"}))["width"] == 184)),
+    Case(L + "wrapping.additionalEdgeSpacing", "each of the 3 cuts of a chain of 20 widens the drawing by twice 20",
+         chain(20), {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.additionalEdgeSpacing": 20},
+         check=checked(lambda g: g["height"] - lay_out(with_options(chain(20), {
+             "layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.additionalEdgeSpacing": 0}))["height"]
+                       == 120)),
+    Case(L + "wrapping.additionalEdgeSpacing", "infinity nulls y of the later rows only under ORTHOGONAL",
+         chain(20), {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.additionalEdgeSpacing": "Infinity"},
+         check=checked(lambda g: find(g, "n4")["y"] is not None and find(g, "n5")["y"] is None
+                       and find(g, "n5")["x"] is not None)),
+    Case(L + "wrapping.additionalEdgeSpacing", "infinity under SPLINES nulls the first row too",
+         chain(20), {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.additionalEdgeSpacing": "Infinity",
+                     "edgeRouting": "SPLINES"},
+         check=checked(lambda g: find(g, "n0")["x"] is None)),
+    Case(L + "wrapping.cutting.strategy", "ARD splits 20 layers into rows of 7, 6 and 7", chain(20),
+         {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.cutting.strategy": "ARD",
+          "layered.wrapping.correctionFactor": 2},
+         check=checked(lambda g: piece_lengths(g) == [7, 6, 7])),
+    Case(L + "highDegreeNodes.threshold", "self loops do not count", hub_with_loops(14, 2),
+         {"layered.highDegreeNodes.treatment": True}, same={}),
+    Case(L + "wrapping.correctionFactor", "0 cuts in RIGHT from MSD freedom 3 on", chain(20),
+         {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.correctionFactor": 0,
+          "layered.wrapping.cutting.msd.freedom": 3}, check=checked(lambda g: pieces(g) == 2)),
+    Case(L + "wrapping.correctionFactor", "infinity in RIGHT never cuts, whatever the freedom", chain(20),
+         {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.correctionFactor": "Infinity",
+          "layered.wrapping.cutting.msd.freedom": 10}, same={}),
 ]
