@@ -581,6 +581,13 @@ def hub_with_loops(leaves, loops):
     return g
 
 
+def chain_with_late_skip():
+    """A chain of 15 with an edge from n8 to n10, so that no cut is allowed before the layers 9 and 10."""
+    g = chain(15)
+    g["edges"].append(edge("skip", "n8", "n10"))
+    return g
+
+
 CASES = [
     Case(L + "portSortingStrategy", "PORT_DEGREE under LEFT with ROTATION puts the port with most edges at the bottom",
          degree_ports([1, 2, 3], side="WEST"), {"direction": "LEFT", "layered.directionCongruency": "ROTATION",
@@ -1380,4 +1387,10 @@ CASES = [
     Case(L + "wrapping.correctionFactor", "infinity in RIGHT never cuts, whatever the freedom", chain(20),
          {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.correctionFactor": "Infinity",
           "layered.wrapping.cutting.msd.freedom": 10}, same={}),
+    *[Case(L + "wrapping.validify.strategy", f"{strategy} moves the cuts 3, 6, 9, 12 to {lengths}",
+           chain_with_late_skip(),
+           {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.cutting.strategy": "ARD",
+            "layered.wrapping.correctionFactor": 0.3, "layered.wrapping.validify.strategy": strategy},
+           check=checked(lambda g, lengths=lengths: piece_lengths(g, 15) == lengths))
+      for strategy, lengths in [("NO", [3, 3, 3, 3, 3]), ("LOOK_BACK", [3, 3, 2, 3, 4]), ("GREEDY", [3, 3, 5, 3, 1])]],
 ]
