@@ -588,6 +588,14 @@ def chain_with_late_skip():
     return g
 
 
+def nested_straightness(value=None):
+    """Inside c, a (50 high) and z feed b; a's edge may carry a straightness. The root places SIMPLE and
+    includes the children; c sets no placement of its own."""
+    ab = edge("ab", "a", "b", **({"layoutOptions": {L + "priority.straightness": value}} if value is not None else {}))
+    inner = {"id": "c", "children": [node("a", 30, 50), node("b"), node("z")], "edges": [ab, edge("zb", "z", "b")]}
+    return graph([inner], hierarchyHandling="INCLUDE_CHILDREN", **{"layered.nodePlacement.strategy": "SIMPLE"})
+
+
 CASES = [
     Case(L + "portSortingStrategy", "PORT_DEGREE under LEFT with ROTATION puts the port with most edges at the bottom",
          degree_ports([1, 2, 3], side="WEST"), {"direction": "LEFT", "layered.directionCongruency": "ROTATION",
@@ -1393,4 +1401,7 @@ CASES = [
             "layered.wrapping.correctionFactor": 0.3, "layered.wrapping.validify.strategy": strategy},
            check=checked(lambda g, lengths=lengths: piece_lengths(g, 15) == lengths))
       for strategy, lengths in [("NO", [3, 3, 3, 3, 3]), ("LOOK_BACK", [3, 3, 2, 3, 4]), ("GREEDY", [3, 3, 5, 3, 1])]],
+    Case(L + "priority.straightness", "a nested level under INCLUDE_CHILDREN places by its own default, which reads it",
+         nested_straightness(-3),
+         check=checked(lambda g: find(g, "b")["y"] != find(lay_out(nested_straightness()), "b")["y"])),
 ]
