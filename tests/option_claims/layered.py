@@ -623,6 +623,39 @@ def sided_port_order(direction):
 
 def ports_from_top(laid_out):
     return [p["id"] for p in sorted(find(laid_out, "n")["ports"], key=lambda p: p["y"])]
+def compaction_pair():
+    """n0 with two edges and n1 with one into n2, beside a lone n3: shorter under QUADRATIC."""
+    return graph([node("n0", 40, 10), node("n1", 30, 50), node("n2", 60, 10), node("n3", 20, 20)],
+                 [edge("e0", "n1", "n2"), edge("e1", "n0", "n2"), edge("e2", "n0", "n2")])
+
+
+def piece_lengths(laid_out, n=20):
+    """The number of chain nodes in each row of a wrapped chain n0 ... n(n-1) in a RIGHT layout."""
+    xs = [find(laid_out, f"n{i}")["x"] for i in range(n)]
+    starts = [0] + [i for i in range(1, n) if xs[i] <= xs[i - 1]]
+    return [b - a for a, b in zip(starts, starts[1:] + [n])]
+
+
+def hub_with_loops(leaves, loops):
+    g = hub_with_leaves(leaves)
+    g["edges"] += [edge(f"loop{i}", "h", "h") for i in range(loops)]
+    return g
+
+
+def chain_with_late_skip():
+    """A chain of 15 with an edge from n8 to n10, so that no cut is allowed before the layers 9 and 10."""
+    g = chain(15)
+    g["edges"].append(edge("skip", "n8", "n10"))
+    return g
+
+
+def nested_straightness(value=None):
+    """Inside c, a (50 high) and z feed b; a's edge may carry a straightness. The root places SIMPLE and
+    includes the children; c sets no placement of its own."""
+    ab = edge("ab", "a", "b", **({"layoutOptions": {L + "priority.straightness": value}} if value is not None else {}))
+    inner = {"id": "c", "children": [node("a", 30, 50), node("b"), node("z")], "edges": [ab, edge("zb", "z", "b")]}
+    return graph([inner], hierarchyHandling="INCLUDE_CHILDREN", **{"layered.nodePlacement.strategy": "SIMPLE"})
+
 
 CASES = [
     Case(L + "portSortingStrategy", "PORT_DEGREE under LEFT with ROTATION puts the port with most edges at the bottom",
@@ -1443,4 +1476,47 @@ CASES = [
     Case(L + "considerModelOrder.groupModelOrder.cmGroupOrderStrategy",
          "ENFORCED: an edge group outweighs five edges of input order between, not six",
          ports_by_edge_groups(5), check=checked(group_1_port_first_only_when_near)),
+    Case(L + "compaction.postCompaction.constraints", "QUADRATIC can give the shorter drawing",
+         compaction_pair(), {"layered.compaction.postCompaction.strategy": "LEFT",
+                             "layered.compaction.postCompaction.constraints": "QUADRATIC"},
+         check=checked(lambda g: g["width"] == 154 and lay_out(with_options(compaction_pair(), {
+             "layered.compaction.postCompaction.strategy": "LEFT",
+             "layered.compaction.postCompaction.constraints": "SCANLINE"}))["width"] == 184)),
+    Case(L + "wrapping.additionalEdgeSpacing", "each of the 3 cuts of a chain of 20 widens the drawing by twice 20",
+         chain(20), {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.additionalEdgeSpacing": 20},
+         check=checked(lambda g: g["height"] - lay_out(with_options(chain(20), {
+             "layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.additionalEdgeSpacing": 0}))["height"]
+                       == 120)),
+    Case(L + "wrapping.additionalEdgeSpacing", "infinity nulls y of the later rows only under ORTHOGONAL",
+         chain(20), {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.additionalEdgeSpacing": "Infinity"},
+         check=checked(lambda g: find(g, "n4")["y"] is not None and find(g, "n5")["y"] is None
+                       and find(g, "n5")["x"] is not None)),
+    Case(L + "wrapping.additionalEdgeSpacing", "infinity under SPLINES nulls the first row too",
+         chain(20), {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.additionalEdgeSpacing": "Infinity",
+                     "edgeRouting": "SPLINES"},
+         check=checked(lambda g: find(g, "n0")["x"] is None)),
+    Case(L + "wrapping.cutting.strategy", "ARD splits 20 layers into rows of 7, 6 and 7", chain(20),
+         {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.cutting.strategy": "ARD",
+          "layered.wrapping.correctionFactor": 2},
+         check=checked(lambda g: piece_lengths(g) == [7, 6, 7])),
+    Case(L + "highDegreeNodes.threshold", "self loops do not count", hub_with_loops(14, 2),
+         {"layered.highDegreeNodes.treatment": True}, same={}),
+    Case(L + "wrapping.correctionFactor", "0 cuts in RIGHT from MSD freedom 3 on", chain(20),
+         {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.correctionFactor": 0,
+          "layered.wrapping.cutting.msd.freedom": 3}, check=checked(lambda g: pieces(g) == 2)),
+    Case(L + "wrapping.correctionFactor", "infinity in RIGHT never cuts, whatever the freedom", chain(20),
+         {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.correctionFactor": "Infinity",
+          "layered.wrapping.cutting.msd.freedom": 10}, same={}),
+    *[Case(L + "wrapping.validify.strategy", f"{strategy} moves the cuts 3, 6, 9, 12 to {lengths}",
+           chain_with_late_skip(),
+           {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.cutting.strategy": "ARD",
+            "layered.wrapping.correctionFactor": 0.3, "layered.wrapping.validify.strategy": strategy},
+           check=checked(lambda g, lengths=lengths: piece_lengths(g, 15) == lengths))
+      for strategy, lengths in [("NO", [3, 3, 3, 3, 3]), ("LOOK_BACK", [3, 3, 2, 3, 4]), ("GREEDY", [3, 3, 5, 3, 1])]],
+    Case(L + "priority.straightness", "a nested level under INCLUDE_CHILDREN places by its own default, which reads it",
+         nested_straightness(-3),
+         check=checked(lambda g: find(g, "b")["y"] != find(lay_out(nested_straightness()), "b")["y"])),
+    Case(L + "wrapping.additionalEdgeSpacing", "1e308 nulls the later rows as infinity does", chain(20),
+         {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.additionalEdgeSpacing": 1e308},
+         check=checked(lambda g: find(g, "n4")["y"] is not None and find(g, "n5")["y"] is None)),
 ]
