@@ -466,14 +466,6 @@ _UP_CHAIN = graph([node("v0", 49, 32), node("v1", 25, 25), node("v2", 25, 48), n
 _TALL_LAST = [node("a", 30, 20), node("b", 30, 20), node("c", 30, 60)]
 
 
-def _overlap(a, b):
-    def check(laid_out):
-        p, q = find(laid_out, a), find(laid_out, b)
-        assert p["x"] < q["x"] + q["width"] and q["x"] < p["x"] + p["width"]
-        assert p["y"] < q["y"] + q["height"] and q["y"] < p["y"] + p["height"]
-    return check
-
-
 _SNAP_CHAIN = graph([node("a", 29, 60), node("b", 16, 19), node("c", 78, 22), node("d", 56, 17)],
                     [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("cd", "c", "d")], algorithm="zevizu")
 
@@ -815,7 +807,7 @@ CASES = [
     Case("org.vedidiz.ruv.compaction.compactionStrategy", "a child is not tested against its siblings: c ends on b",
          graph([node("a", 40, 40, x=0, y=0), node("b", 40, 40, x=300, y=0), node("c", 20, 20, x=200, y=60)],
                algorithm="vovavCompaction", **{"processingOrder.treeConstruction": "MAXIMUM_SPANNING_TREE"}),
-         check=_overlap("b", "c")),
+         check=_on_top_of("b", "c")),
     Case(_RADIAL + "radius", "a compactor pulls a level inside its circle",
          graph([node(i) for i in "abc"], [edge("ab", "a", "b"), edge("ac", "a", "c")], algorithm="radial",
                **{"radial.radius": 100}), {"radial.compactor": "RADIAL_COMPACTION"},
