@@ -92,3 +92,10 @@ def find(laid_out, ident):
         for key in ("children", "edges", "ports", "labels"):
             stack.extend(reversed(element.get(key, [])))
     raise KeyError(ident)
+
+
+def unrouted(ident):
+    """A check that the edge with this id came back without sections."""
+    def check(laid_out):
+        assert "sections" not in find(laid_out, ident), f"{ident} was routed"
+    return check

@@ -2,7 +2,7 @@
 
 import math
 
-from option_claims import Case, chain, edge, find, graph, node  # noqa: F401
+from option_claims import Case, chain, edge, find, graph, node, unrouted  # noqa: F401
 
 # The engine, layout-wide choices, the box algorithm and JSON output.
 
@@ -55,12 +55,6 @@ def _expect(value_of, expected):
     def check(laid_out):
         got = value_of(laid_out)
         assert got == expected, f"{got!r} != {expected!r}"
-    return check
-
-
-def _unrouted(ident):
-    def check(laid_out):
-        assert "sections" not in find(laid_out, ident), f"{ident} was routed"
     return check
 
 
@@ -420,7 +414,7 @@ GENERAL = [
          _nested({_P + "algorithm": " "}, cross=False), {"hierarchyHandling": "INCLUDE_CHILDREN"},
          check=_check_blank_nested_algorithm),
     Case("org.vedidiz.ruv.algorithm", "the box algorithm routes no edges",
-         chain(2), {"algorithm": "box"}, check=_unrouted("e0")),
+         chain(2), {"algorithm": "box"}, check=unrouted("e0")),
     Case("org.vedidiz.ruv.aspectRatio", "box replaces a ratio of 0 or less by 1.3",
          _boxes(("a", 40, 30), ("b", 20, 20), ("c", 30, 10), ("d", 50, 20)), {"algorithm": "box", "aspectRatio": -2},
          same={"algorithm": "box", "aspectRatio": 1.3}),
@@ -457,7 +451,7 @@ GENERAL = [
          graph([_holder("A", 40, 30, "[H_RIGHT]"), _holder("B", 20, 20), _holder("C", 30, 10)]),
          {"algorithm": "box", "expandNodes": True, "box.packingMode": "GROUP_DEC"}, check=_check_group_expansion),
     Case("org.vedidiz.ruv.hierarchyHandling", "by default an edge between levels comes back without sections",
-         _nested(), check=_unrouted("eo")),
+         _nested(), check=unrouted("eo")),
     Case("org.vedidiz.ruv.hierarchyHandling", "INCLUDE_CHILDREN routes an edge between levels",
          _nested(), {"hierarchyHandling": "INCLUDE_CHILDREN"}, check=_routed("eo")),
     Case("org.vedidiz.ruv.hierarchyHandling", "INCLUDE_CHILDREN fails on an edge out of a nested node laid out alone",
@@ -465,7 +459,7 @@ GENERAL = [
          error="The source or the target of an edge could not be found."),
     Case("org.vedidiz.ruv.hierarchyHandling", "INCLUDE_CHILDREN acts as SEPARATE_CHILDREN under force",
          _nested(), {"algorithm": "force", "hierarchyHandling": "INCLUDE_CHILDREN"},
-         check=_unrouted("eo")),
+         check=unrouted("eo")),
     Case("org.vedidiz.ruv.padding", "a side left out is 0",
          chain(1), {"padding": "[left=30]"}, check=_expect(lambda l: _xy(l, "n0"), (30.0, 0.0))),
     Case("org.vedidiz.ruv.padding", "the key padding alone sets nothing",
@@ -663,7 +657,7 @@ GENERAL = [
          _boxes(*[(f"r{i}", 22, 22) for i in range(8)]), {"algorithm": "rectpacking", "aspectRatio": "-Infinity"},
          differs={"algorithm": "rectpacking", "aspectRatio": 0}),
     Case("org.vedidiz.ruv.bendPoints", "the fixed algorithm leaves a chain between two grandchildren alone",
-         _grandchildren_edge(), check=_unrouted("x")),
+         _grandchildren_edge(), check=unrouted("x")),
     Case("org.vedidiz.ruv.direction", "box gives a port without a side beyond the top-left corner NORTH under DOWN",
          _unsided_port_node(), {"direction": "DOWN"}, check=_expect(_port_side("pp"), "NORTH")),
     Case("org.vedidiz.ruv.direction", "box gives a port without a side beyond the top-left corner WEST under RIGHT",
@@ -1238,7 +1232,7 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.insideSelfLoops.activate", "a childless node takes the size its inside loops need",
          port_loop_graph(), check=lambda g: expect(box_of(g, "a")[2] < 80 and find(g, "s")["sections"])),
     Case("org.vedidiz.ruv.insideSelfLoops.activate", "under another algorithm for the content the loop gets no route",
-         port_loop_graph(algorithm="force"), check=lambda g: expect("sections" not in find(g, "s"))),
+         port_loop_graph(algorithm="force"), check=unrouted("s")),
     Case("org.vedidiz.ruv.edge.thickness", "RidIv fails on an infinite thickness",
          graph([node("a"), node("b")], [edge("e0", "a", "b", layoutOptions={PREFIX + "edge.thickness": "Infinity"})]),
          {"algorithm": "ridiv"},

@@ -2,7 +2,7 @@
 
 import math
 
-from option_claims import PREFIX, Case, chain, edge, find, graph, lay_out, node
+from option_claims import PREFIX, Case, chain, edge, find, graph, lay_out, node, unrouted
 
 
 def _star(n, **options):
@@ -238,12 +238,6 @@ def _input_corners_kept(laid_out):
     assert a["width"] == 60 and b["x"] - a["x"] == 200 and b["y"] - a["y"] == 0
 
 
-def _no_section(ident):
-    def check(laid_out):
-        assert "sections" not in find(laid_out, ident)
-    return check
-
-
 def _component_moved_on_kept_axis(laid_out):
     force = lay_out(graph(_STAR_AND_PAIR_NODES, _STAR_AND_PAIR_EDGES, algorithm="force"))
     def dy(g, a, b):
@@ -426,12 +420,6 @@ _LABELLED = {"nodeSize.constraints": "[NODE_LABELS]", "nodeLabels.placement": "[
 _TALL_PARENT = graph([node("a", 10, 20), node("b", 10, 80), node("c", 40, 40), node("d", 40, 40), node("e", 10, 20)],
                      [edge("e1", "a", "b"), edge("e2", "a", "c"), edge("e3", "b", "d"), edge("e4", "b", "e")],
                      algorithm="zevizu", **{"zevizu.compaction": True})
-
-def _edge_without_sections(ident):
-    def check(laid_out):
-        assert "sections" not in find(laid_out, ident)
-    return check
-
 
 def _child_order(*ids):
     def check(laid_out):
@@ -688,7 +676,7 @@ CASES = [
          chain(2, algorithm="force", **{"force.model": "EADES"}), {"force.repulsion": "NaN"}, check=_all_numbers),
     Case(_FORCE + "repulsivePower", "a self loop gets no bend points, and no section at all",
          graph([node("a"), node("b")], [_on(edge("s", "a", "a"), **{"force.repulsivePower": 3}), edge("e", "a", "b")],
-               algorithm="force"), check=_no_section("s")),
+               algorithm="force"), check=unrouted("s")),
     Case(_STRESS + "dimension", "X keeps y within each component, but the components are packed again",
          graph(_STAR_AND_PAIR_NODES, _STAR_AND_PAIR_EDGES, algorithm="stress"), {"stress.dimension": "X"},
          check=_component_moved_on_kept_axis),
@@ -752,7 +740,7 @@ CASES = [
          check=_on_top_of("c", "a")),
     Case(_TREE + "searchOrder", "a self loop is not drawn: it comes back without sections",
          graph([node("a"), node("b")], [edge("ab", "a", "b"), edge("aa", "a", "a")], algorithm="zevizu"),
-         check=_edge_without_sections("aa")),
+         check=unrouted("aa")),
     Case(_RECT + "desiredPosition", "ignored where trybox hands the level to the box algorithm",
          graph([node("a", 40, 30), node("b", 20, 30), node("c", 30, 30),
                 _on(node("d", 60, 30), **{"rectpacking.desiredPosition": 0})],
@@ -794,7 +782,7 @@ CASES = [
                direction="RIGHT", **{"zevizu.weighting": "DESCENDANTS"}), check=_above("b", "a")),
     Case(_TREE + "edgeRoutingMode", "MIDDLE_TO_MIDDLE does not route a self loop either",
          graph([node("a"), node("b")], [edge("ab", "a", "b"), edge("aa", "a", "a")], algorithm="zevizu"),
-         {"zevizu.edgeRoutingMode": "MIDDLE_TO_MIDDLE"}, check=_edge_without_sections("aa")),
+         {"zevizu.edgeRoutingMode": "MIDDLE_TO_MIDDLE"}, check=unrouted("aa")),
     Case(_TREE + "edgeRoutingMode", "after compaction changed its level, a node's edge can start away from it",
          _UP_CHAIN, {"zevizu.compaction": True}, check=_starts_off_source),
     Case(_RECT + "widthApproximation.strategy", "TARGET_WIDTH without a width does not fail where trybox hands over",
