@@ -487,15 +487,12 @@ std::vector<Polygon> unite(std::span<const Polygon> pieces, Use use) {
 
 namespace {
 
-// The overlay of subject and clip under the non-zero rule. `output_form`: both are in the
-// library's output form, where every point is inside at most one ring of a shape (but for the
-// rings themselves), so their symmetric difference is the even-odd region of all their rings.
-std::vector<Polygon> overlay_on_grid(Overlay op, const Shape& subject, const Shape& clip, bool output_form) {
-    Box box;
-    include_shape(box, subject, ADAPTER_BOUNDS);
-    include_shape(box, clip, ADAPTER_BOUNDS);
-    if (!box.has_points()) return {};
-    Grid grid(box);
+// The overlay of subject and clip under the non-zero rule, on the grid of their bounding box.
+// `output_form`: both are in the library's output form, where every point is inside at most one
+// ring of a shape (but for the rings themselves), so their symmetric difference is the even-odd
+// region of all their rings.
+std::vector<Polygon> overlay_on_grid(Overlay op, const Shape& subject, const Shape& clip, Grid& grid,
+                                     bool output_form) {
     Paths subject_paths;
     Paths clip_paths;
     grid.add_shape(subject_paths, subject);
@@ -520,7 +517,12 @@ std::vector<Polygon> overlay_on_grid(Overlay op, const Shape& subject, const Sha
 }  // namespace
 
 std::vector<Polygon> overlay(Overlay op, const Shape& subject, const Shape& clip) {
-    return overlay_on_grid(op, subject, clip, false);
+    Box box;
+    include_shape(box, subject, ADAPTER_BOUNDS);
+    include_shape(box, clip, ADAPTER_BOUNDS);
+    if (!box.has_points()) return {};
+    Grid grid(box);
+    return overlay_on_grid(op, subject, clip, grid, false);
 }
 
 std::vector<Polygon> overlay_outputs(Overlay op, const Shape& subject, const Shape& clip) {
@@ -528,7 +530,7 @@ std::vector<Polygon> overlay_outputs(Overlay op, const Shape& subject, const Sha
     include_shape(box, subject, ADAPTER_BOUNDS);
     include_shape(box, clip, ADAPTER_BOUNDS);
     if (!box.has_points()) return {};
-    const Grid grid(box);
+    Grid grid(box);
     GridPieces on_grid;
     on_grid.add(subject.polygons(), 0, grid);
     on_grid.add(clip.polygons(), 1, grid);
@@ -544,7 +546,8 @@ std::vector<Polygon> overlay_outputs(Overlay op, const Shape& subject, const Sha
             return grid_polygons(std::move(*traced), grid);
         }
     }
-    return overlay_on_grid(op, subject, clip, true);
+    // The tracer declined: the library overlays the same operands on the same grid.
+    return overlay_on_grid(op, subject, clip, grid, true);
 }
 
 namespace {
