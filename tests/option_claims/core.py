@@ -1731,6 +1731,35 @@ SPACING_AND_PORTS = [
                                  fan_gap(laid_out_with(STEEP_FAN, edgeRouting="SPLINES",
                                                        **{"layered.spacing.nodeNodeBetweenLayers": -50})))
                                 == (42, 21, 20))),
+    Case("org.vedidiz.ruv.nodeLabels.placement", "box does not fail on a contradicting set on a node",
+         graph([labelled_node([("la", 25, 8)], **{"nodeLabels.placement": "[INSIDE, OUTSIDE, V_TOP, H_LEFT]"})]),
+         {"algorithm": "box"}, check=lambda g: expect((find(g, "la")["x"], find(g, "la")["y"]) == (3, 4))),
+    Case("org.vedidiz.ruv.portLabels.placement", "box does not fail on INSIDE with OUTSIDE",
+         graph([labelled_node([], ports=[("p", "EAST", 1)], **{"portLabels.placement": "[INSIDE, OUTSIDE]"})]),
+         {"algorithm": "box"}, check=lambda g: expect(box_of(g, "a")[0] is not None)),
+    Case("org.vedidiz.ruv.portLabels.placement", "SPACE_EFFICIENT: the leftmost of three top ports has its label left",
+         graph([labelled_node([], ports=[(i, "NORTH", 1) for i in ("p0", "p1", "p2")],
+                              **{"portConstraints": "FIXED_SIDE",
+                                 "portLabels.placement": "[OUTSIDE, SPACE_EFFICIENT]"})]),
+         {"algorithm": "force"},
+         check=lambda g: expect([find(g, p + "l0")["x"] + 10 <= 0
+                                 for p in sorted(("p0", "p1", "p2"), key=lambda p: find(g, p)["x"])]
+                                == [True, False, False])),
+    Case("org.vedidiz.ruv.nodeSize.minimum", "fixed: a minimum with a component of 0 keeps the positioned child's size",
+         graph([node("a", 60, 40, layoutOptions={PREFIX + "nodeSize.constraints": "MINIMUM_SIZE",
+                                                 PREFIX + "nodeSize.minimum": "(0,30)",
+                                                 PREFIX + "position": "(5,5)"})]),
+         {"algorithm": "fixed"}, check=lambda g: expect(box_of(g, "a") == (5, 5, 60, 40))),
+    Case("org.vedidiz.ruv.nodeSize.options", "COMPUTE_PADDING: the layered algorithm stores none on a node it sizes",
+         graph([labelled_node([("la", 25, 8, {"nodeLabels.placement": "[INSIDE, V_TOP, H_CENTER]"})],
+                              **{"nodeSize.constraints": "[NODE_LABELS]", "nodeSize.options": "[COMPUTE_PADDING]"})]),
+         check=lambda g: expect(PREFIX + "padding" not in find(g, "a").get("layoutOptions", {})
+                                and PREFIX + "padding" in find(laid_out_with(
+                                    graph([labelled_node([("la", 25, 8, {"nodeLabels.placement":
+                                                                         "[INSIDE, V_TOP, H_CENTER]"})],
+                                                         **{"nodeSize.constraints": "[NODE_LABELS]",
+                                                            "nodeSize.options": "[COMPUTE_PADDING]"})]),
+                                    algorithm="force"), "a").get("layoutOptions", {}))),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
