@@ -1760,6 +1760,12 @@ SPACING_AND_PORTS = [
                                                          **{"nodeSize.constraints": "[NODE_LABELS]",
                                                             "nodeSize.options": "[COMPUTE_PADDING]"})]),
                                     algorithm="force"), "a").get("layoutOptions", {}))),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "box: a nested node laid out by the layered algorithm with PORT_LABELS is 0 x 0",
+         graph([node("p", 40, 40, layoutOptions={PREFIX + "algorithm": "layered",
+                                                 PREFIX + "nodeSize.constraints": "[PORT_LABELS]",
+                                                 PREFIX + "nodeSize.minimum": "(300,250)"},
+                     children=[node("q")]), node("b")]),
+         {"algorithm": "box"}, check=lambda g: expect(box_of(g, "p")[2:] == (0, 0))),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
