@@ -1766,6 +1766,9 @@ SPACING_AND_PORTS = [
                                                  PREFIX + "nodeSize.minimum": "(300,250)"},
                      children=[node("q")]), node("b")]),
          {"algorithm": "box"}, check=lambda g: expect(box_of(g, "p")[2:] == (0, 0))),
+    Case("org.vedidiz.ruv.nodeLabels.placement", "OUTSIDE with V_CENTER and H_CENTER leaves the label in place",
+         graph([labelled_node([("la", 25, 8, {"nodeLabels.placement": "[OUTSIDE, V_CENTER, H_CENTER]"})])]),
+         {"algorithm": "force"}, check=lambda g: expect((find(g, "la")["x"], find(g, "la")["y"]) == (3, 4))),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
