@@ -1519,4 +1519,12 @@ CASES = [
     Case(L + "wrapping.additionalEdgeSpacing", "1e308 nulls the later rows as infinity does", chain(20),
          {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.additionalEdgeSpacing": 1e308},
          check=checked(lambda g: find(g, "n4")["y"] is not None and find(g, "n5")["y"] is None)),
+    Case(L + "edgeLabels.sideSelection", "ALWAYS_UP under DOWN puts the label right of its edge",
+         graph([node("a"), node("b")],
+               [edge("e", "a", "b", labels=[{"id": "l", "text": "x", "width": 20, "height": 10}])]),
+         {"direction": "DOWN", "layered.edgeLabels.sideSelection": "ALWAYS_UP"},
+         check=checked(lambda g: find(g, "l")["x"] >= find(g, "e")["sections"][0]["startPoint"]["x"])),
+    Case(L + "wrapping.multiEdge.distancePenalty", "a negative value puts the cuts of a chain where 0 does", chain(20),
+         {"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.multiEdge.distancePenalty": -1},
+         same={"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.multiEdge.distancePenalty": 0}),
 ]
