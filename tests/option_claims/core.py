@@ -841,6 +841,8 @@ GENERAL = [
     Case("org.vedidiz.ruv.validateOptions", "true with a spacing of -50 between layers puts n1 wholly above n0 under DOWN",
          chain(2, **{"layered.spacing.nodeNodeBetweenLayers": -50}), {"validateOptions": True, "direction": "DOWN"},
          check=_expect(lambda l: (_xy(l, "n0"), _xy(l, "n1")), ((12.0, 12.0), (12.0, -18.0)))),
+    Case("org.vedidiz.ruv.padding", "a plain number is ignored: force keeps its default padding",
+         chain(2), {"algorithm": "force", "padding": 10}, same={"algorithm": "force"}),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
