@@ -843,6 +843,10 @@ GENERAL = [
          check=_expect(lambda l: (_xy(l, "n0"), _xy(l, "n1")), ((12.0, 12.0), (12.0, -18.0)))),
     Case("org.vedidiz.ruv.padding", "a plain number is ignored: force keeps its default padding",
          chain(2), {"algorithm": "force", "padding": 10}, same={"algorithm": "force"}),
+    Case("org.vedidiz.ruv.randomSeed", "a value beyond 32 bits is ignored, as if unset",
+         chain(4), {"algorithm": "random", "randomSeed": 2147483648}, same={"algorithm": "random"}),
+    Case("org.vedidiz.ruv.randomSeed", "the random algorithm reads the seed",
+         chain(4), {"algorithm": "random", "randomSeed": 2}, differs={"algorithm": "random"}),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
