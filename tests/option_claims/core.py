@@ -847,6 +847,11 @@ GENERAL = [
          chain(4), {"algorithm": "random", "randomSeed": 2147483648}, same={"algorithm": "random"}),
     Case("org.vedidiz.ruv.randomSeed", "the random algorithm reads the seed",
          chain(4), {"algorithm": "random", "randomSeed": 2}, differs={"algorithm": "random"}),
+    Case("org.vedidiz.ruv.priority", "rectangle packing handing a level to box overwrites the priorities in input order",
+         graph([node("a", layoutOptions={_P + "priority": 1}), node("b", layoutOptions={_P + "priority": 9}), node("c")]),
+         {"algorithm": "rectpacking", "rectpacking.trybox": True},
+         check=_expect(lambda l: [find(l, i)["layoutOptions"][_P + "priority"] for i in ("a", "b", "c")],
+                       ["3", "2", "1"])),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
