@@ -852,6 +852,10 @@ GENERAL = [
          {"algorithm": "rectpacking", "rectpacking.trybox": True},
          check=_expect(lambda l: [find(l, i)["layoutOptions"][_P + "priority"] for i in ("a", "b", "c")],
                        ["3", "2", "1"])),
+    Case("org.vedidiz.ruv.portConstraints", "FREE: a port whose one edge is a self loop out of it does not go east under RIGHT",
+         graph([node("a", 30, 30, ports=[{"id": "p0", "width": 4, "height": 4}]), node("b")],
+               [edge("l", "p0", "a"), edge("e", "a", "b")]),
+         {"direction": "RIGHT"}, check=lambda g: expect(find(g, "p0")["x"] < find(g, "a")["width"])),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
