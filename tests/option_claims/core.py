@@ -841,6 +841,21 @@ GENERAL = [
     Case("org.vedidiz.ruv.validateOptions", "true with a spacing of -50 between layers puts n1 wholly above n0 under DOWN",
          chain(2, **{"layered.spacing.nodeNodeBetweenLayers": -50}), {"validateOptions": True, "direction": "DOWN"},
          check=_expect(lambda l: (_xy(l, "n0"), _xy(l, "n1")), ((12.0, 12.0), (12.0, -18.0)))),
+    Case("org.vedidiz.ruv.padding", "a plain number is ignored: force keeps its default padding",
+         chain(2), {"algorithm": "force", "padding": 10}, same={"algorithm": "force"}),
+    Case("org.vedidiz.ruv.randomSeed", "a value beyond 32 bits is ignored, as if unset",
+         chain(4), {"algorithm": "random", "randomSeed": 2147483648}, same={"algorithm": "random"}),
+    Case("org.vedidiz.ruv.randomSeed", "the random algorithm reads the seed",
+         chain(4), {"algorithm": "random", "randomSeed": 2}, differs={"algorithm": "random"}),
+    Case("org.vedidiz.ruv.priority", "rectangle packing handing a level to box overwrites the priorities in input order",
+         graph([node("a", layoutOptions={_P + "priority": 1}), node("b", layoutOptions={_P + "priority": 9}), node("c")]),
+         {"algorithm": "rectpacking", "rectpacking.trybox": True},
+         check=_expect(lambda l: [find(l, i)["layoutOptions"][_P + "priority"] for i in ("a", "b", "c")],
+                       ["3", "2", "1"])),
+    Case("org.vedidiz.ruv.portConstraints", "FREE: a port whose one edge is a self loop out of it does not go east under RIGHT",
+         graph([node("a", 30, 30, ports=[{"id": "p0", "width": 4, "height": 4}]), node("b")],
+               [edge("l", "p0", "a"), edge("e", "a", "b")]),
+         {"direction": "RIGHT"}, check=lambda g: expect(find(g, "p0")["x"] < find(g, "a")["width"])),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
