@@ -1519,4 +1519,9 @@ CASES = [
     Case(L + "wrapping.additionalEdgeSpacing", "1e308 nulls the later rows as infinity does", chain(20),
          {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.additionalEdgeSpacing": 1e308},
          check=checked(lambda g: find(g, "n4")["y"] is not None and find(g, "n5")["y"] is None)),
+    Case(L + "considerModelOrder.groupModelOrder.cycleBreakingId",
+         "under ENFORCED an id of 1000000000 wraps around and sorts before group 0",
+         cycle_with_group(1000000000), {"layered.cycleBreaking.strategy": "MODEL_ORDER",
+                                        "layered.considerModelOrder.groupModelOrder.cbGroupOrderStrategy": "ENFORCED"},
+         check=checked(lambda g: left_to_right(g, "abc") == "abc")),
 ]
