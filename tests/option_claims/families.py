@@ -829,4 +829,7 @@ CASES = [
          check=_cells_with_one_small_piece),
     Case("org.vedidiz.ruv.processingOrder.preferredRoot", "the number 5 names the child with id \"5\"",
          _ROOTS, {"processingOrder.preferredRoot": 5}, check=_rooted_at_5),
+    Case(_RADIAL + "compactionStepSize", "a value written with a fraction is dropped: 3.0 steps as the default 1",
+         _star(5, algorithm="radial", **{"radial.radius": 200, "radial.compactor": "RADIAL_COMPACTION"}),
+         {"radial.compactionStepSize": 3.0}, same={}),
 ]
