@@ -472,6 +472,30 @@ _RADIAL = "org.vedidiz.ruv.radial."
 _RECT = "org.vedidiz.ruv.rectpacking."
 _TREE = "org.vedidiz.ruv.zevizu."
 
+
+def _root_arc_centred_on(target):
+    def check(laid_out):
+        # The arc from the root's first child round to its last (in the order of the root's edges).
+        root = find(laid_out, "n0")
+        cx, cy = root["x"] + root["width"] / 2, root["y"] + root["height"] / 2
+
+        def angle(ident):
+            n = find(laid_out, ident)
+            return math.atan2(n["y"] + n["height"] / 2 - cy, n["x"] + n["width"] / 2 - cx)
+        first, last = angle("a"), angle("c")
+        middle = first + ((last - first) % (2 * math.pi)) / 2
+        assert abs((middle - target + math.pi) % (2 * math.pi) - math.pi) < 1e-6
+    return check
+
+
+def _three_subtrees():
+    """n0 -> a (three leaves), b (two leaves), c: the widest gap between the children lies between a and b."""
+    leaves = {"a": ["a1", "a2", "a3"], "b": ["b1", "b2"]}
+    nodes = [node(i) for i in ["n0", "a", "b", "c"] + leaves["a"] + leaves["b"]]
+    edges = [edge(f"e{i}", "n0", i) for i in "abc"] + [edge(f"e{l}", p, l) for p in leaves for l in leaves[p]]
+    return graph(nodes, edges, algorithm="radial")
+
+
 CASES = [
     # force
     Case(_FORCE + "model", "a stored seed of 0 draws the seed from the clock", chain(4, algorithm="force"),
@@ -829,4 +853,10 @@ CASES = [
          check=_cells_with_one_small_piece),
     Case("org.vedidiz.ruv.processingOrder.preferredRoot", "the number 5 names the child with id \"5\"",
          _ROOTS, {"processingOrder.preferredRoot": 5}, check=_rooted_at_5),
+    Case(_RADIAL + "compactionStepSize", "a value written with a fraction is dropped: 3.0 steps as the default 1",
+         _star(5, algorithm="radial", **{"radial.radius": 200, "radial.compactor": "RADIAL_COMPACTION"}),
+         {"radial.compactionStepSize": 3.0}, same={}),
+    Case(_RADIAL + "rotation.computeAdditionalWedgeSpace", "the arc from the first child to the last is centred on t",
+         _three_subtrees(), {"radial.rotate": True, "radial.rotation.targetAngle": 0.5,
+                             "radial.rotation.computeAdditionalWedgeSpace": True}, check=_root_arc_centred_on(0.5)),
 ]

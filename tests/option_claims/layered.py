@@ -1527,4 +1527,9 @@ CASES = [
     Case(L + "wrapping.multiEdge.distancePenalty", "a negative value puts the cuts of a chain where 0 does", chain(20),
          {"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.multiEdge.distancePenalty": -1},
          same={"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.multiEdge.distancePenalty": 0}),
+    Case(L + "considerModelOrder.groupModelOrder.cycleBreakingId",
+         "under ENFORCED an id of 1000000000 wraps around and sorts before group 0",
+         cycle_with_group(1000000000), {"layered.cycleBreaking.strategy": "MODEL_ORDER",
+                                        "layered.considerModelOrder.groupModelOrder.cbGroupOrderStrategy": "ENFORCED"},
+         check=checked(lambda g: left_to_right(g, "abc") == "abc")),
 ]
