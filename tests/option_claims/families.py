@@ -472,6 +472,12 @@ def _some_null_point(ident):
     return check
 
 
+def _wider_than(ident, width):
+    def check(laid_out):
+        assert find(laid_out, ident)["width"] > width, find(laid_out, ident)["width"]
+    return check
+
+
 _CENTRED = [node("a", 30, 60, x=20, y=80), node("b", 20, 50, x=140, y=150), node("c", 50, 30, x=30, y=150)]
 
 
@@ -863,4 +869,8 @@ CASES = [
          graph([node("a", 30, 20), node("b", 30, 20)], algorithm="rectpacking",
                **{"rectpacking.widthApproximation.strategy": "TARGET_WIDTH", "rectpacking.packing.strategy": "SIMPLE"}),
          {"rectpacking.widthApproximation.targetWidth": "NaN"}, check=_at("b", 15.0, 65.0)),
+    Case(_RECT + "whiteSpaceElimination.strategy", "with omitNodeMicroLayout a child with size constraints grows",
+         graph([node("b"), _on(node("a"), **{"nodeSize.constraints": "[MINIMUM_SIZE]", "nodeSize.minimum": "(30,20)"}),
+                node("c", 150, 20)], algorithm="rectpacking", omitNodeMicroLayout=True),
+         {"rectpacking.whiteSpaceElimination.strategy": "EQUAL_BETWEEN_STRUCTURES"}, check=_wider_than("a", 30)),
 ]
