@@ -464,6 +464,23 @@ def _snapped_onto_child(laid_out):
     assert c["layoutOptions"][PREFIX + "zevizu.treeLevel"] == "3"
 
 
+def _some_null_point(ident):
+    def check(laid_out):
+        sections = find(laid_out, ident)["sections"]
+        points = [p for s in sections for p in [s["startPoint"], *s.get("bendPoints", []), s["endPoint"]]]
+        assert any(p["x"] is None or p["y"] is None for p in points), points
+    return check
+
+
+def _wider_than(ident, width):
+    def check(laid_out):
+        assert find(laid_out, ident)["width"] > width, find(laid_out, ident)["width"]
+    return check
+
+
+_CENTRED = [node("a", 30, 60, x=20, y=80), node("b", 20, 50, x=140, y=150), node("c", 50, 30, x=30, y=150)]
+
+
 _RECTS = [node("a", 40, 30), node("b", 20, 50), node("c", 30, 20), node("d", 60, 10), node("e", 25, 25)]
 _OVERLAPPING = [node("a", 40, 30, x=0, y=0), node("b", 30, 30, x=20, y=10), node("c", 30, 20, x=100, y=80)]
 _FORCE = "org.vedidiz.ruv.force."
@@ -859,4 +876,31 @@ CASES = [
     Case(_RADIAL + "rotation.computeAdditionalWedgeSpace", "the arc from the first child to the last is centred on t",
          _three_subtrees(), {"radial.rotate": True, "radial.rotation.targetAngle": 0.5,
                              "radial.rotation.computeAdditionalWedgeSpace": True}, check=_root_arc_centred_on(0.5)),
+    Case("org.vedidiz.ruv.underlyingLayoutAlgorithm", "the text null is no value and does not fail",
+         graph(_OVERLAPPING, algorithm="vovavOverlap"), {"underlyingLayoutAlgorithm": "null"}, check=_laid_out),
+    Case("org.vedidiz.ruv.ridiv.componentCompaction.componentLayoutAlgorithm", "the text null is no value",
+         graph([node("a"), node("b")], algorithm="ridiv"),
+         {"ridiv.componentCompaction.componentLayoutAlgorithm": "null"}, check=_laid_out),
+    Case("org.vedidiz.ruv.compaction.orthogonal", "a child not level with its parent moves until the centres line up",
+         graph([node("a", 20, 20, x=0, y=0), node("b", 20, 20, x=200, y=60)], algorithm="vovavCompaction"),
+         {"compaction.orthogonal": True}, check=_at("b", 8.0, 68.0)),
+    Case("org.vedidiz.ruv.processingOrder.preferredRoot", "ignored under the default CENTER_NODE root selection",
+         graph(_ROOTS["children"], algorithm="vovavCompaction"), {"processingOrder.preferredRoot": "5"}, same={}),
+    Case("org.vedidiz.ruv.processingOrder.rootSelection", "CENTER_NODE takes the child nearest the node's own input box",
+         dict(graph(_CENTRED, algorithm="vovavCompaction"), x=200, y=200, width=0, height=0),
+         same={"processingOrder.rootSelection": "FIXED", "processingOrder.preferredRoot": "b"}),
+    Case(_TREE + "searchOrder", "DFS: with edges a → b, b → c, a → c in that order c hangs below b",
+         graph([node(i) for i in "abc"], [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("ac", "a", "c")],
+               algorithm="zevizu"), check=_levels(a=0, b=1, c=2)),
+    Case(_TREE + "edgeEndTextureLength", "NaN leaves null points in an edge routed back",
+         graph([node("a"), node("b")], [edge("ab", "a", "b"), edge("ba", "b", "a")], algorithm="zevizu"),
+         {"zevizu.edgeEndTextureLength": "NaN"}, check=_some_null_point("ba")),
+    Case(_RECT + "widthApproximation.targetWidth", "NaN under SIMPLE puts every child in a row of its own",
+         graph([node("a", 30, 20), node("b", 30, 20)], algorithm="rectpacking",
+               **{"rectpacking.widthApproximation.strategy": "TARGET_WIDTH", "rectpacking.packing.strategy": "SIMPLE"}),
+         {"rectpacking.widthApproximation.targetWidth": "NaN"}, check=_at("b", 15.0, 65.0)),
+    Case(_RECT + "whiteSpaceElimination.strategy", "with omitNodeMicroLayout a child with size constraints grows",
+         graph([node("b"), _on(node("a"), **{"nodeSize.constraints": "[MINIMUM_SIZE]", "nodeSize.minimum": "(30,20)"}),
+                node("c", 150, 20)], algorithm="rectpacking", omitNodeMicroLayout=True),
+         {"rectpacking.whiteSpaceElimination.strategy": "EQUAL_BETWEEN_STRUCTURES"}, check=_wider_than("a", 30)),
 ]
