@@ -879,6 +879,13 @@ def port_loop_graph(through_ports=True, **node_options):
     return graph([a, node("b")], [loop, edge("e", "a", "b")])
 
 
+def port_touches(laid_out, node_ident, port_ident, point):
+    """Whether the point lies on the box of the port (given relative to its node), within 1."""
+    n, p = find(laid_out, node_ident), find(laid_out, port_ident)
+    x0, y0 = n["x"] + p["x"], n["y"] + p["y"]
+    return x0 - 1 <= point["x"] <= x0 + p["width"] + 1 and y0 - 1 <= point["y"] <= y0 + p["height"] + 1
+
+
 def expect(condition):
     assert condition
 
@@ -1731,6 +1738,12 @@ SPACING_AND_PORTS = [
                                  fan_gap(laid_out_with(STEEP_FAN, edgeRouting="SPLINES",
                                                        **{"layered.spacing.nodeNodeBetweenLayers": -50})))
                                 == (42, 21, 20))),
+    Case("org.vedidiz.ruv.topdown.hierarchicalNodeAspectRatio", "Infinity reads as 1.414",
+         chain(3), {"algorithm": "topdownpacking", "topdown.hierarchicalNodeAspectRatio": "Infinity"},
+         same={"algorithm": "topdownpacking", "topdown.hierarchicalNodeAspectRatio": 1.414}),
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "VOVaV around the node: the inside loop no longer starts at its port",
+         port_loop_graph(), {"algorithm": "vovavOverlap"},
+         check=lambda g: expect(not port_touches(g, "a", "pa", find(g, "s")["sections"][0]["startPoint"]))),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
