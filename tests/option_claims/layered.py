@@ -1553,4 +1553,10 @@ CASES = [
                 node("b")], [edge("l", "p", "q"), edge("e", "a", "b")]),
          {"layered.feedbackEdges": True},
          check=checked(lambda g: option_of("p", "port.side")(g) != "WEST")),
+    Case(L + "cycleBreaking.strategy", "under INTERACTIVE layering the edge into a node's only east port is not turned first",
+         graph([node("a", x=0, y=0),
+                node("b", x=100, y=0, ports=[{"id": "bp", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "EAST"}}],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})], [edge("e", "a", "bp")]),
+         {"layered.layering.strategy": "INTERACTIVE", "layered.cycleBreaking.strategy": "DEPTH_FIRST"},
+         check=checked(lambda g: find(g, "a")["x"] < find(g, "b")["x"])),
 ]
