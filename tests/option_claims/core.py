@@ -919,6 +919,13 @@ def port_loop_graph(through_ports=True, **node_options):
     return graph([a, node("b")], [loop, edge("e", "a", "b")])
 
 
+def port_touches(laid_out, node_ident, port_ident, point):
+    """Whether the point lies on the box of the port (given relative to its node), within 1."""
+    n, p = find(laid_out, node_ident), find(laid_out, port_ident)
+    x0, y0 = n["x"] + p["x"], n["y"] + p["y"]
+    return x0 - 1 <= point["x"] <= x0 + p["width"] + 1 and y0 - 1 <= point["y"] <= y0 + p["height"] + 1
+
+
 def expect(condition):
     assert condition
 
@@ -1834,6 +1841,12 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.spacing.componentComponent", "layered: NaN with one component leaves every coordinate",
          chain(2), {"spacing.componentComponent": "NaN"},
          check=lambda g: expect(all(None not in box_of(g, i) for i in ("n0", "n1")))),
+    Case("org.vedidiz.ruv.topdown.hierarchicalNodeAspectRatio", "Infinity reads as 1.414",
+         chain(3), {"algorithm": "topdownpacking", "topdown.hierarchicalNodeAspectRatio": "Infinity"},
+         same={"algorithm": "topdownpacking", "topdown.hierarchicalNodeAspectRatio": 1.414}),
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "VOVaV around the node: the inside loop no longer starts at its port",
+         port_loop_graph(), {"algorithm": "vovavOverlap"},
+         check=lambda g: expect(not port_touches(g, "a", "pa", find(g, "s")["sections"][0]["startPoint"]))),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
