@@ -1550,4 +1550,9 @@ CASES = [
                [edge("x", "a", "n"), edge("y", "n", "b"), edge("l0", "q0", "q1"), edge("l1", "q2", "q3")]),
          check=checked(lambda g: min(p["y"] for p in find(g, "l0")["sections"][0]["bendPoints"])
                        < min(p["y"] for p in find(g, "l1")["sections"][0]["bendPoints"]))),
+    Case(L + "crossingMinimization.positionId", "under LEFT with ROTATION places count from the bottom of a layer",
+         fan(2),
+         {"direction": "LEFT", "layered.directionCongruency": "ROTATION", "layered.generatePositionAndLayerIds": True},
+         check=checked(lambda g: sorted(("t0", "t1"), key=lambda t: -find(g, t)["y"])
+                       == sorted(("t0", "t1"), key=lambda t: find(g, t)["layoutOptions"][L + "crossingMinimization.positionId"]))),
 ]
