@@ -1555,4 +1555,13 @@ CASES = [
          {"direction": "LEFT", "layered.directionCongruency": "ROTATION", "layered.generatePositionAndLayerIds": True},
          check=checked(lambda g: sorted(("t0", "t1"), key=lambda t: -find(g, t)["y"])
                        == sorted(("t0", "t1"), key=lambda t: find(g, t)["layoutOptions"][L + "crossingMinimization.positionId"]))),
+    *[Case(L + "nodePlacement.networkSimplex.nodeFlexibility", "NODE_SIZE on a FIXED_POS node still changes the placement",
+           fixed_pos_chain("NODE_SIZE"), {"layered.nodePlacement.strategy": "NETWORK_SIMPLEX"},
+           check=checked(lambda g, other=fixed_pos_chain("NONE"): find(g, "v1")["height"] == 40 and geometry(g) != geometry(
+               lay_out(with_options(other, {"layered.nodePlacement.strategy": "NETWORK_SIMPLEX"})))))
+      for fixed_pos_chain in [lambda flex: graph(
+          [node("v0", 30, 60), node("v2", 30, 40), node("v3"),
+           node("v1", 30, 40, layoutOptions={PREFIX + "portConstraints": "FIXED_POS",
+                                             L + "nodePlacement.networkSimplex.nodeFlexibility": flex})],
+          [edge("e0", "v0", "v1"), edge("e1", "v1", "v2"), edge("e2", "v2", "v3"), edge("e3", "v0", "v3")])]],
 ]
