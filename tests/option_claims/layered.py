@@ -1557,8 +1557,8 @@ CASES = [
                        == sorted(("t0", "t1"), key=lambda t: find(g, t)["layoutOptions"][L + "crossingMinimization.positionId"]))),
     *[Case(L + "nodePlacement.networkSimplex.nodeFlexibility", "NODE_SIZE on a FIXED_POS node still changes the placement",
            fixed_pos_chain("NODE_SIZE"), {"layered.nodePlacement.strategy": "NETWORK_SIMPLEX"},
-           check=checked(lambda g, other=fixed_pos_chain("NONE"): find(g, "v1")["height"] == 40 and geometry(g) != geometry(
-               lay_out(with_options(other, {"layered.nodePlacement.strategy": "NETWORK_SIMPLEX"})))))
+           check=checked(lambda g, other=fixed_pos_chain("NONE"): find(g, "v1")["height"] == 40 and find(g, "v3")["y"] != find(
+               lay_out(with_options(other, {"layered.nodePlacement.strategy": "NETWORK_SIMPLEX"})), "v3")["y"]))
       for fixed_pos_chain in [lambda flex: graph(
           [node("v0", 30, 60), node("v2", 30, 40), node("v3"),
            node("v1", 30, 40, layoutOptions={PREFIX + "portConstraints": "FIXED_POS",
