@@ -1572,4 +1572,49 @@ CASES = [
                      layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})], [edge("e", "a", "bp")]),
          {"layered.layering.strategy": "INTERACTIVE", "layered.cycleBreaking.strategy": "DEPTH_FIRST"},
          check=checked(lambda g: find(g, "a")["x"] < find(g, "b")["x"])),
+    Case(L + "layering.coffmanGraham.layerBound", "node promotion afterwards can fill a layer beyond the bound",
+         listed(["v0", "v1", "v2", "v3"], [("v0", "v2"), ("v1", "v2"), ("v3", "v2")], separateConnectedComponents=False),
+         {"layered.layering.strategy": "COFFMAN_GRAHAM", "layered.layering.coffmanGraham.layerBound": 2,
+          "layered.layering.nodePromotion.strategy": "NO_BOUNDARY"},
+         check=checked(lambda g: find(g, "v0")["x"] == find(g, "v1")["x"] == find(g, "v3")["x"])),
+    Case(L + "crossingMinimization.strategy", "INTERACTIVE orders by the centres the nodes bring in",
+         graph([node("a"), node("b1", 30, 100, x=0, y=0), node("b2", 30, 20, x=0, y=10)],
+               [edge("e1", "a", "b1"), edge("e2", "a", "b2")]),
+         {"layered.crossingMinimization.strategy": "INTERACTIVE"}, check=checked(above("b2", "b1"))),
+    Case(L + "crossingMinimization.greedySwitchHierarchical.type", "ONE_SIDED under NONE crossing minimization "
+         "aborts on a compound node holding one node, with edges to and from a sibling",
+         graph([node("a"), {"id": "c", "children": [node("x")],
+                            "layoutOptions": {L + "crossingMinimization.strategy": "NONE"}}],
+               [edge("e1", "a", "c"), edge("e2", "c", "a")], hierarchyHandling="INCLUDE_CHILDREN",
+               **{"layered.crossingMinimization.strategy": "NONE"}), {},
+         check=checked(lambda g: aborts(with_options(g, {"layered.crossingMinimization.greedySwitchHierarchical.type":
+                                                         "ONE_SIDED"}), "nested LGraphId(1) has no layers"))),
+    Case(L + "nodePlacement.networkSimplex.nodeFlexibility", "PORT_POSITION leaves ports whose spacing does not fit",
+         graph([node(f"s{i}") for i in range(3)]
+               + [node("n", 30, 15, ports=[{"id": f"p{i}", "width": 4, "height": 4,
+                                            "layoutOptions": {PREFIX + "port.side": "WEST"}} for i in range(3)])],
+               [edge(f"e{i}", f"s{i}", f"p{i}") for i in range(3)], portConstraints="FIXED_ORDER"),
+         {"layered.nodePlacement.strategy": "NETWORK_SIMPLEX",
+          "layered.nodePlacement.networkSimplex.nodeFlexibility.default": "PORT_POSITION"},
+         same={"layered.nodePlacement.strategy": "NETWORK_SIMPLEX"}),
+    Case(L + "edgeRouting.selfLoopOrdering", "STACKED puts outside the loop whose ports are listed later",
+         graph([node("a"), node("n", 60, 40, ports=[{"id": q, "width": 4, "height": 4} for q in ("q2", "q3", "q0", "q1")],
+                                layoutOptions={L + "edgeRouting.selfLoopOrdering": "STACKED"}), node("b")],
+               [edge("x", "a", "n"), edge("y", "n", "b"), edge("l0", "q0", "q1"), edge("l1", "q2", "q3")]),
+         check=checked(lambda g: min(p["y"] for p in find(g, "l0")["sections"][0]["bendPoints"])
+                       < min(p["y"] for p in find(g, "l1")["sections"][0]["bendPoints"]))),
+    Case(L + "crossingMinimization.positionId", "under LEFT with ROTATION places count from the bottom of a layer",
+         fan(2),
+         {"direction": "LEFT", "layered.directionCongruency": "ROTATION", "layered.generatePositionAndLayerIds": True},
+         check=checked(lambda g: sorted(("t0", "t1"), key=lambda t: -find(g, t)["y"])
+                       == sorted(("t0", "t1"), key=lambda t: find(g, t)["layoutOptions"][L + "crossingMinimization.positionId"]))),
+    *[Case(L + "nodePlacement.networkSimplex.nodeFlexibility", "NODE_SIZE on a FIXED_POS node still changes the placement",
+           fixed_pos_chain("NODE_SIZE"), {"layered.nodePlacement.strategy": "NETWORK_SIMPLEX"},
+           check=checked(lambda g, other=fixed_pos_chain("NONE"): find(g, "v1")["height"] == 40 and find(g, "v3")["y"] != find(
+               lay_out(with_options(other, {"layered.nodePlacement.strategy": "NETWORK_SIMPLEX"})), "v3")["y"]))
+      for fixed_pos_chain in [lambda flex: graph(
+          [node("v0", 30, 60), node("v2", 30, 40), node("v3"),
+           node("v1", 30, 40, layoutOptions={PREFIX + "portConstraints": "FIXED_POS",
+                                             L + "nodePlacement.networkSimplex.nodeFlexibility": flex})],
+          [edge("e0", "v0", "v1"), edge("e1", "v1", "v2"), edge("e2", "v2", "v3"), edge("e3", "v0", "v3")])]],
 ]
