@@ -25,6 +25,20 @@ def wide_and_narrow():
                   edge("wz", "w", "z")], edgeRouting="POLYLINE")
 
 
+def back_from_far_side():
+    """Under POLYLINE: a's only port faces away from b, which a feeds; w, wide, shares a's layer."""
+    a = node("a", layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"},
+             ports=[{"id": "ap", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "WEST"}}])
+    return graph([node("s"), a, node("w", 200, 20), node("b", 30, 100)],
+                 [edge("sa", "s", "a"), edge("sw", "s", "w"), edge("ab", "ap", "b"), edge("wb", "w", "b")],
+                 edgeRouting="POLYLINE")
+
+
+def on_left_border(laid_out, ident, beside):
+    border = find(laid_out, beside)["x"]
+    return any(p["x"] == border for p in find(laid_out, ident)["sections"][0].get("bendPoints", []))
+
+
 def edges_leaving_compound(**compound_options):
     """a, inside compound node c, with two edges (attached to a itself) to x and y outside."""
     c = {"id": "c", "children": [node("a", 30, 60)], "layoutOptions": {L + k: v for k, v in compound_options.items()}}
@@ -740,6 +754,10 @@ CASES = [
     Case(L + "edgeRouting.polyline.slopedEdgeZoneWidth", "NaN gives no edge the bend point at the layer border",
          wide_and_narrow(), {"layered.edgeRouting.polyline.slopedEdgeZoneWidth": "NaN"},
          check=checked(lambda g: bends(g, "an") == 0 and bends(g, "nz") == 0)),
+    Case(L + "edgeRouting.polyline.slopedEdgeZoneWidth", "NaN still leaves a bend at the border on an edge that "
+         "turns back inside its layer", back_from_far_side(),
+         {"layered.edgeRouting.polyline.slopedEdgeZoneWidth": "NaN"},
+         check=checked(lambda g: on_left_border(g, "ab", "w") and not on_left_border(g, "sa", "w"))),
     Case(L + "edgeRouting.polyline.slopedEdgeZoneWidth", "a negative value gives the bend point as 0 does",
          wide_and_narrow(), {"layered.edgeRouting.polyline.slopedEdgeZoneWidth": -5},
          same={"layered.edgeRouting.polyline.slopedEdgeZoneWidth": 0}),
