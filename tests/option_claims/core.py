@@ -1567,6 +1567,11 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.portAlignment.west", "layered laid out DOWN: the west value spreads the top side's ports",
          _top_ported(**{"portAlignment.west": "BEGIN"}), {"direction": "DOWN"},
          check=lambda g: expect([find(g, f"p{i}")["x"] for i in range(3)] == [0, 20, 40])),
+    *[Case("org.vedidiz.ruv.portAlignment.west", f"{constraints} keeps the left side's ports at their given places",
+           ported_node([("p0", "WEST", -6, 10), ("p1", "WEST", -6, 30)], portConstraints=constraints,
+                       **{"portAlignment.west": "END"}),
+           check=lambda g: expect([find(g, p)["y"] for p in ("p0", "p1")] == [10, 30]))
+      for constraints in ("FIXED_POS", "FIXED_RATIO")],
     Case("org.vedidiz.ruv.portAlignment.default", "layered laid out LEFT: BEGIN packs the top side's ports at its right end",
          _top_ported(**{"portAlignment.default": "BEGIN"}), {"direction": "LEFT"},
          check=lambda g: expect(sorted(find(g, f"p{i}")["x"] for i in range(3)) == [50, 70, 90])),

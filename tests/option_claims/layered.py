@@ -167,6 +167,10 @@ def above(first, second):
     return lambda g: find(g, first)["y"] < find(g, second)["y"]
 
 
+def east_port(ident):
+    return {"id": ident, "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "EAST"}}
+
+
 def checked(predicate):
     def check(laid_out):
         assert predicate(laid_out)
@@ -1094,6 +1098,20 @@ CASES = [
                 node("x"), node("y")], [edge("e1", "pa", "x"), edge("e2", "pb", "y")]),
          {"layered.considerModelOrder.strategy": "PREFER_NODES", "layered.considerModelOrder.portModelOrder": True},
          check=checked(above("pa", "pb"))),
+    Case(L + "considerModelOrder.portModelOrder",
+         "a port that receives and sends an edge keeps its listed place before one that only sends",
+         graph([node("b"), node("a", 30, 60, ports=[east_port("m"), east_port("o")],
+                                 layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"}), node("t0"), node("t1")],
+               [edge("e0", "o", "t0"), edge("e1", "m", "t1"), edge("e2", "b", "m")]),
+         {"layered.considerModelOrder.strategy": "NODES_AND_EDGES", "layered.considerModelOrder.portModelOrder": True},
+         check=checked(above("m", "o"))),
+    Case(L + "considerModelOrder.portModelOrder", "crossing minimization can still move a port out of its listed order",
+         graph([node("u"), node("s", 30, 60, ports=[east_port(f"p{i}") for i in range(3)],
+                                 layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"}), node("x"), node("y"),
+                node("z")],
+               [edge("e0", "p0", "x"), edge("e1", "p1", "y"), edge("e2", "p2", "z"), edge("u0", "u", "z")]),
+         {"layered.considerModelOrder.strategy": "NODES_AND_EDGES", "layered.considerModelOrder.portModelOrder": True},
+         check=checked(above("p2", "p0"))),
     Case(L + "considerModelOrder.noModelOrder", "the node is sorted by the node feeding it, not by its listing",
          graph([node("p"), node("q"), node("x", layoutOptions={L + "considerModelOrder.noModelOrder": True}),
                 node("y")],
