@@ -1653,4 +1653,11 @@ CASES = [
            node("v1", 30, 40, layoutOptions={PREFIX + "portConstraints": "FIXED_POS",
                                              L + "nodePlacement.networkSimplex.nodeFlexibility": flex})],
           [edge("e0", "v0", "v1"), edge("e1", "v1", "v2"), edge("e2", "v2", "v3"), edge("e3", "v0", "v3")])]],
+    Case(L + "crossingMinimization.greedySwitchHierarchical.type", "TWO_SIDED with a model order aborts under the "
+         "default crossing minimization",
+         graph([node("a"), {"id": "c", "children": [node("c0"), node("c1")], "edges": [edge("e0", "c0", "c1")]}],
+               [edge("e1", "a", "c")], hierarchyHandling="INCLUDE_CHILDREN",
+               **{"layered.considerModelOrder.strategy": "NODES_AND_EDGES"}), {},
+         check=checked(lambda g: aborts(with_options(g, {"layered.crossingMinimization.greedySwitchHierarchical.type":
+                                                         "TWO_SIDED"}), "free layer 0 is not one of the 0 layers"))),
 ]
