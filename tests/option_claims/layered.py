@@ -1,6 +1,7 @@
 """Claims of the layered options."""
 
 import collections
+import math
 
 from option_claims import PREFIX, Case, chain, edge, find, geometry, graph, lay_out, node, with_options  # noqa: F401
 
@@ -395,6 +396,19 @@ def scc_with_first(group):
 
 def rows(laid_out, n=20):
     return len({find(laid_out, f"n{i}")["y"] for i in range(n)})
+
+
+def farther_from_ratio(unwrapped, target):
+    """Checks that the drawing was wrapped and that its width/height ratio lies farther from the
+    target, as a factor, than that of the unwrapped layout."""
+    def distance(laid_out):
+        return abs(math.log(laid_out["width"] / laid_out["height"] / target))
+
+    def check(laid_out):
+        base = lay_out(unwrapped)
+        assert rows(laid_out, len(base["children"])) > 1
+        assert distance(laid_out) > distance(base)
+    return check
 
 
 def first_layer(ident):
@@ -857,6 +871,9 @@ CASES = [
          same={"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.additionalEdgeSpacing": 0}),
     Case(L + "wrapping.strategy", "the default aspect ratio wraps a chain of 20 into 4 rows", chain(20),
          {"layered.wrapping.strategy": "SINGLE_EDGE"}, check=checked(lambda g: rows(g) == 4)),
+    Case(L + "wrapping.strategy", "a chain of 10 wrapped for ratio 6 ends farther from it (2.6) than unwrapped (11.5)",
+         chain(10), {"aspectRatio": 6, "layered.wrapping.strategy": "SINGLE_EDGE"},
+         check=farther_from_ratio(chain(10, aspectRatio=6), 6)),
 
     # What a value does that a reader could doubt.
     Case(L + "allowNonFlowPortsToSwitchSides", "a NORTH port may end up on the south side",
