@@ -224,6 +224,18 @@ def interactive_compound(greedy):
                     "layered.crossingMinimization.greedySwitchHierarchical.type": greedy})
 
 
+def nested_include_start(inner_greedy=None, **root_options):
+    """A root laying out its own level alone, with a nested node c that lays out its content with
+    INCLUDE_CHILDREN and no crossing minimization: a compound node k holding one node, with an edge
+    from k to its sibling a. `inner_greedy` is c's own hierarchical greedy switching."""
+    inner = {PREFIX + "hierarchyHandling": "INCLUDE_CHILDREN", L + "crossingMinimization.strategy": "NONE"}
+    if inner_greedy:
+        inner[L + "crossingMinimization.greedySwitchHierarchical.type"] = inner_greedy
+    k = {"id": "k", "children": [node("x")], "layoutOptions": {L + "crossingMinimization.strategy": "NONE"}}
+    c = {"id": "c", "children": [node("a"), k], "edges": [edge("e", "k", "a")], "layoutOptions": inner}
+    return graph([c, node("z")], **root_options)
+
+
 def aborts(graph, message):
     """Whether laying out `graph` stops with the abort exception and this message."""
     try:
@@ -756,6 +768,10 @@ CASES = [
          crossed_under_hub(**{"crossingMinimization.greedySwitchHierarchical.type": "TWO_SIDED"}),
          {"hierarchyHandling": "INCLUDE_CHILDREN", "layered.crossingMinimization.forceNodeModelOrder": True},
          check=checked(above("b1", "b2"))),
+    Case(L + "crossingMinimization.greedySwitchHierarchical.type",
+         "a nested node starting an INCLUDE_CHILDREN layout reads its own value, not the root's",
+         nested_include_start(**{"layered.crossingMinimization.greedySwitchHierarchical.type": "TWO_SIDED"}), {},
+         check=checked(lambda g: aborts(nested_include_start("TWO_SIDED"), "free layer -1 is not one of the 0 layers"))),
     Case(L + "crossingMinimization.greedySwitchHierarchical.type", "on the top graph it runs below any threshold",
          crossed_under_hub(), {"hierarchyHandling": "INCLUDE_CHILDREN",
                                "layered.crossingMinimization.forceNodeModelOrder": True,
