@@ -570,6 +570,8 @@ CASES = [
     Case(_RADIAL + "rotation.targetAngle", "NaN fails with rotate", _star(5, algorithm="radial"),
          {"radial.rotate": True, "radial.rotation.targetAngle": "NaN"},
          error="The radial layout does not fit into finite coordinates."),
+    Case(_RADIAL + "rotation.targetAngle", "NaN does not fail a graph without nodes", graph([], algorithm="radial"),
+         {"radial.rotate": True, "radial.rotation.targetAngle": "NaN"}, same={"radial.rotate": True}),
     Case(_RADIAL + "rotation.targetAngle", "a positive angle turns clockwise on the screen",
          _star(3, algorithm="radial"), {"radial.rotate": True, "radial.rotation.targetAngle": math.pi / 2},
          check=_child_left_of_root),

@@ -178,6 +178,19 @@ def checked(predicate):
     return check
 
 
+def switchable(total):
+    """n0 ... n(total-1), of which n0 -> n3, n1 -> n2 and n1 -> n3 leave the layering's order crossed
+    under crossing minimization NONE; the other nodes are isolated."""
+    return graph([node(f"n{i}") for i in range(total)],
+                 [edge("e03", "n0", "n3"), edge("e12", "n1", "n2"), edge("e13", "n1", "n3")])
+
+
+def interactive_components():
+    """a -> b and d -> e given at the top and the bottom, the isolated c given between them."""
+    return graph([node("a", x=0, y=0), node("b", x=100, y=0), node("c", x=100, y=200), node("d", x=0, y=400),
+                  node("e", x=100, y=400)], [edge("ab", "a", "b"), edge("de", "d", "e")])
+
+
 def wrapped_priority(value):
     """n0 -> n2 -> n1 -> n2 and n0 -> n1, the edge n1 -> n2 carrying the direction priority value."""
     return graph([node("n0", 30, 30), node("n1", 10, 20), node("n2", 80, 50)],
@@ -987,6 +1000,23 @@ CASES = [
          nested_pair(), {"hierarchyHandling": "INCLUDE_CHILDREN", "layered.crossingMinimization.strategy": "NONE"},
          error="The hierarchy aware processor LAYER_SWEEP in a child node is only allowed if the root node "
                "specifies the same hierarchical processor."),
+    Case(L + "crossingMinimization.strategy", "with INCLUDE_CHILDREN a SEPARATE_CHILDREN compound node need not",
+         graph([{"id": "c", "children": [node("a"), node("b")], "edges": [edge("ie", "a", "b")],
+                 "layoutOptions": {PREFIX + "hierarchyHandling": "SEPARATE_CHILDREN"}}, node("x")],
+               [edge("e", "x", "c")]),
+         {"hierarchyHandling": "INCLUDE_CHILDREN", "layered.crossingMinimization.strategy": "NONE"},
+         check=checked(lambda g: find(g, "b")["x"] > find(g, "a")["x"])),
+    Case(L + "crossingMinimization.strategy", "NONE: greedy switching runs after it below the threshold",
+         switchable(39), {"layered.crossingMinimization.strategy": "NONE"},
+         differs={"layered.crossingMinimization.strategy": "NONE",
+                  "layered.crossingMinimization.greedySwitch.type": "OFF"}),
+    Case(L + "crossingMinimization.strategy", "NONE: no greedy switching from 40 nodes on by default",
+         switchable(40), {"layered.crossingMinimization.strategy": "NONE"},
+         same={"layered.crossingMinimization.strategy": "NONE",
+               "layered.crossingMinimization.greedySwitch.type": "OFF"}),
+    Case(L + "crossingMinimization.strategy", "INTERACTIVE orders each component apart",
+         interactive_components(), {"layered.crossingMinimization.strategy": "INTERACTIVE"},
+         check=checked(lambda g: above("c", "a")(g) and above("a", "d")(g))),
     Case(L + "considerModelOrder.components", "any value but NONE fails, split or not", chain(3),
          {"layered.considerModelOrder.components": "MODEL_ORDER", "separateConnectedComponents": False},
          error="TODO: model-order component sorting is not implemented yet"),
