@@ -944,6 +944,25 @@ def box_of(laid_out, ident):
     return (n.get("x"), n.get("y"), n.get("width"), n.get("height"))
 
 
+def gap_between(laid_out, first, second):
+    """How far apart two nodes' boxes are: the larger of the gaps along x and y (negative: overlap)."""
+    ax, ay, aw, ah = box_of(laid_out, first)
+    bx, by, bw, bh = box_of(laid_out, second)
+    return max(bx - (ax + aw), ax - (bx + bw), by - (ay + ah), ay - (by + bh))
+
+
+def radial_three_circles():
+    """A tree of depth 3 whose second and third circles come within 100 of each other."""
+    return graph([node("n0", 40, 20), node("n1", 20, 20), node("n2", 20, 40), node("n3", 20, 20), node("n4", 20, 40)],
+                 [edge("e1", "n0", "n1"), edge("e2", "n1", "n2"), edge("e3", "n0", "n3"), edge("e4", "n2", "n4")])
+
+
+def vovav_siblings():
+    """A root with two children, all three well apart; compaction pulls both children onto one spot."""
+    return graph([node("n0", 20, 20, x=0, y=120), node("n1", 40, 40, x=0, y=180), node("n2", 40, 40, x=60, y=120)],
+                 [edge("e1", "n0", "n1"), edge("e2", "n0", "n2")])
+
+
 def rooted_port_loop_graph():
     """port_loop_graph() with a node r feeding a, so that r is the only node without incoming edges."""
     g = port_loop_graph()
@@ -1152,6 +1171,17 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.spacing.nodeNode", "tree: NaN piles the nodes onto one point",
          TREE, {"algorithm": "zevizu", "spacing.nodeNode": "NaN"},
          check=lambda g: expect(len({box_of(g, c["id"])[:2] for c in g["children"]}) == 1)),
+    Case("org.vedidiz.ruv.spacing.nodeNode", "stress: under interactive it does not space a component",
+         chain(3), {"algorithm": "stress", "interactive": True, "spacing.nodeNode": 10},
+         same={"algorithm": "stress", "interactive": True, "spacing.nodeNode": 200}),
+    Case("org.vedidiz.ruv.spacing.nodeNode", "radial: a node and its parent can be closer than the gap",
+         chain(3), {"algorithm": "radial"}, check=lambda g: expect(gap_between(g, "n0", "n1") < 20)),
+    Case("org.vedidiz.ruv.spacing.nodeNode", "radial: nodes of different circles can overlap",
+         radial_three_circles(), {"algorithm": "radial", "spacing.nodeNode": 100},
+         check=lambda g: expect(gap_between(g, "n2", "n4") < 0)),
+    Case("org.vedidiz.ruv.spacing.nodeNode", "VOVaV compaction can make nodes overlap that were apart",
+         vovav_siblings(), {"algorithm": "vovavCompaction"},
+         check=lambda g: expect(gap_between(g, "n1", "n2") < 0)),
     Case("org.vedidiz.ruv.spacing.labelNode", "a node's own value is not read",
          graph([labelled_node([("la", 25, 8)], **{"nodeLabels.placement": "[OUTSIDE, V_TOP, H_LEFT]",
                                                   "spacing.labelNode": 17})]), {"algorithm": "force"},
