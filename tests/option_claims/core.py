@@ -1135,6 +1135,36 @@ def positions(laid_out):
     return [box_of(laid_out, c["id"]) for c in laid_out["children"]]
 
 
+
+def indexed_compound(direction=None):
+    """Compound node c (80 x 80, FIXED_ORDER) with north ports p0 (index 0, at x 10) and p1 (index 1,
+    at x 50), each wired to a node inside; `direction` lays its content out."""
+    ports = [{"id": f"p{i}", "width": 4, "height": 4, "x": x, "y": -4,
+              "layoutOptions": {PREFIX + "port.side": "NORTH", PREFIX + "port.index": i}}
+             for i, x in ((0, 10), (1, 50))]
+    options = {PREFIX + "portConstraints": "FIXED_ORDER"}
+    if direction:
+        options[PREFIX + "direction"] = direction
+    c = node("c", 80, 80, ports=ports, layoutOptions=options, children=[node("i0"), node("i1")],
+             edges=[edge("e0", "p0", "i0"), edge("e1", "p1", "i1")])
+    return graph([c])
+
+
+def content_sized_by(algorithm, constraints):
+    """A nested node k (50 x 50, content a -> b laid out by `algorithm`) with these size constraints."""
+    k = node("k", 50, 50, layoutOptions={PREFIX + "algorithm": algorithm, PREFIX + "nodeSize.constraints": constraints},
+             children=[node("a"), node("b")], edges=[edge("e", "a", "b")])
+    return graph([k, node("z")])
+
+
+def fixed_pos_east_port(direction):
+    """Node a (40 x 80, FIXED_POS, sized from its ports) with one east port at y 10."""
+    port = {"id": "pe", "width": 4, "height": 4, "x": 40, "y": 10, "layoutOptions": {PREFIX + "port.side": "EAST"}}
+    return graph([node("a", 40, 80, ports=[port], layoutOptions={PREFIX + "portConstraints": "FIXED_POS",
+                                                                PREFIX + "nodeSize.constraints": "[PORTS]"})],
+                 direction=direction)
+
+
 SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.spacing.componentComponent", "layered: not read without separate components",
          TWO_PARTS, {"separateConnectedComponents": False, "spacing.componentComponent": 5},
@@ -1894,6 +1924,31 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.insideSelfLoops.activate", "VOVaV around the node: the inside loop no longer starts at its port",
          port_loop_graph(), {"algorithm": "vovavOverlap"},
          check=lambda g: expect(not port_touches(g, "a", "pa", find(g, "s")["sections"][0]["startPoint"]))),
+    Case("org.vedidiz.ruv.port.index", "INCLUDE_CHILDREN: a compound node's ports wired inside ignore it",
+         indexed_compound(), {"hierarchyHandling": "INCLUDE_CHILDREN"},
+         check=lambda g: expect(find(g, "p1")["x"] < find(g, "p0")["x"])),
+    Case("org.vedidiz.ruv.port.index", "content laid out LEFT: a compound node's top ports come out reversed",
+         indexed_compound("LEFT"), check=lambda g: expect(find(g, "p1")["x"] < find(g, "p0")["x"])),
+    Case("org.vedidiz.ruv.port.index", "content laid out RIGHT: a compound node's top ports follow it",
+         indexed_compound("RIGHT"), check=lambda g: expect(find(g, "p0")["x"] < find(g, "p1")["x"])),
+    Case("org.vedidiz.ruv.spacing.commentNode", "a large negative value puts the boxes past the node",
+         _commented(2), {"spacing.commentNode": -100},
+         check=lambda g: expect(_xy(g, "c1")[1] + 10 < _xy(g, "a")[1] < _xy(g, "a")[1] + 30 < _xy(g, "c0")[1])),
+    Case("org.vedidiz.ruv.layered.generatePositionAndLayerIds", "a comment box beside its node gets -1",
+         _commented(1), {"layered.generatePositionAndLayerIds": True},
+         check=_expect(lambda l: (_layer_id(l, "a"), _layer_id(l, "c0")), ("0", "-1"))),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "radial content: the level around sizes the nested node anew",
+         content_sized_by("radial", "[NODE_LABELS]"),
+         check=_expect(lambda l: box_of(l, "k")[2:], (0.0, 0.0))),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "force content: the nested node keeps its content's size",
+         content_sized_by("force", "[NODE_LABELS]"),
+         check=lambda g: expect(min(box_of(g, "k")[2:]) > 30)),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "layered UP: a FIXED_POS east port is mirrored about the given height",
+         fixed_pos_east_port("UP"),
+         check=_expect(lambda l: (box_of(l, "a")[3], find(l, "pe")["y"]), (70.0, 0.0))),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "layered DOWN: a FIXED_POS east port keeps its place",
+         fixed_pos_east_port("DOWN"),
+         check=_expect(lambda l: (box_of(l, "a")[3], find(l, "pe")["y"]), (14.0, 10.0))),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
