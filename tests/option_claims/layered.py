@@ -1339,7 +1339,7 @@ CASES = [
          hub_with_separate_sink(), {"layered.highDegreeNodes.treatment": True}, same={}),
     Case(L + "highDegreeNodes.treatment", "an edge that leaves the parent node does not count towards the threshold",
          hub_with_outside_edge(),
-         check=lambda g: inner_places(g) == inner_places(lay_out(hub_with_outside_edge(treatment=False)))),
+         check=checked(lambda g: inner_places(g) == inner_places(lay_out(hub_with_outside_edge(treatment=False))))),
     Case(L + "highDegreeNodes.treatment", "a leaf with a labelled edge sits two layers before the node",
          hub_with_labelled_leaf(), {"layered.highDegreeNodes.treatment": True},
          check=checked(lambda g: x_ranks(g, ["l0", "l1", "h"]) == {"l0": 0, "l1": 1, "h": 2})),
