@@ -1225,7 +1225,8 @@ SPACING_AND_PORTS = [
                                          PREFIX + "nodeSize.options": "[ASYMMETRICAL]"})]),
          check=lambda g: expect(box_of(g, "a")[2:] == (0, 0))),
     Case("org.vedidiz.ruv.nodeSize.options", "UNIFORM_PORT_SPACING: under FIXED_POS the ports keep their given places",
-         graph([_uneven_ports("FIXED_POS")]), check=lambda g: expect([find(g, f"u{i}")["y"] for i in range(3)] == [0, 6, 40])),
+         graph([_uneven_ports("FIXED_POS")]),
+         check=lambda g: expect([find(g, f"u{i}")["y"] for i in range(3)] == [0, 6, 40])),
     Case("org.vedidiz.ruv.nodeSize.options", "box: UNIFORM_PORT_SPACING changes nothing",
          graph([_uneven_ports("FIXED_SIDE", free=True)]), {"algorithm": "box"},
          check=lambda g: expect(_port_frame(g) == _port_frame(laid_out_with(
