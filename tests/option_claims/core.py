@@ -939,6 +939,24 @@ def force_label_x():
     return find(laid_out_with(edge_label_graph(), algorithm="force"), "l")["x"]
 
 
+def _uneven_ports(constraints, free=False, uniform=True):
+    """Node "a" (40 x 60) with EAST ports u0, u1, u2 at y 0, 6 and 40 (unless free), labels 5, 30 and 5
+    high, sized from PORTS and PORT_LABELS, with UNIFORM_PORT_SPACING (unless not uniform)."""
+    ports = [{"id": f"u{i}", "width": 4, "height": 4, **({} if free else {"x": 40, "y": y}),
+              "layoutOptions": {PREFIX + "port.side": "EAST"},
+              "labels": [{"id": f"u{i}l", "text": "l", "width": 10, "height": h}]}
+             for i, (y, h) in enumerate([(0, 5), (6, 30), (40, 5)])]
+    options = {PREFIX + "portConstraints": constraints, PREFIX + "nodeSize.constraints": "[PORTS, PORT_LABELS]"}
+    if uniform:
+        options[PREFIX + "nodeSize.options"] = "[DEFAULT_MINIMUM_SIZE, UNIFORM_PORT_SPACING]"
+    return node("a", 40, 60, ports=ports, layoutOptions=options)
+
+
+def _port_frame(laid_out):
+    """Node a's box and its ports' places."""
+    return box_of(laid_out, "a"), [(p["x"], p["y"]) for p in find(laid_out, "a")["ports"]]
+
+
 def box_of(laid_out, ident):
     n = find(laid_out, ident)
     return (n.get("x"), n.get("y"), n.get("width"), n.get("height"))
@@ -1266,6 +1284,13 @@ SPACING_AND_PORTS = [
          graph([node("a", layoutOptions={PREFIX + "nodeSize.constraints": "MINIMUM_SIZE",
                                          PREFIX + "nodeSize.options": "[ASYMMETRICAL]"})]),
          check=lambda g: expect(box_of(g, "a")[2:] == (0, 0))),
+    Case("org.vedidiz.ruv.nodeSize.options", "UNIFORM_PORT_SPACING: under FIXED_POS the ports keep their given places",
+         graph([_uneven_ports("FIXED_POS")]),
+         check=lambda g: expect([find(g, f"u{i}")["y"] for i in range(3)] == [0, 6, 40])),
+    Case("org.vedidiz.ruv.nodeSize.options", "box: UNIFORM_PORT_SPACING changes nothing",
+         graph([_uneven_ports("FIXED_SIDE", free=True)]), {"algorithm": "box"},
+         check=lambda g: expect(_port_frame(g) == _port_frame(laid_out_with(
+             graph([_uneven_ports("FIXED_SIDE", free=True, uniform=False)]), algorithm="box")))),
     Case("org.vedidiz.ruv.nodeSize.options", "MINIMUM_SIZE_ACCOUNTS_FOR_PADDING without NODE_LABELS drops the width",
          graph([node("a", layoutOptions={PREFIX + "nodeSize.constraints": "MINIMUM_SIZE",
                                          PREFIX + "nodeSize.minimum": "(40,40)",

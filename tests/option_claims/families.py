@@ -393,6 +393,28 @@ def _b_below_c(laid_out):
     assert b["y"] >= c["y"] + c["height"]
 
 
+def _beside_parent(direction):
+    """r (20 x 80 across) over a and b (100 long); b over c, d and f. Laid out RIGHT, f ends up 5
+    beyond a, alongside its own parent b; laid out LEFT, f stays 5 beyond b."""
+    def sized(ident, along, across):
+        return node(ident, along, across) if direction in ("RIGHT", "LEFT") else node(ident, across, along)
+    return graph([sized("r", 20, 80), sized("a", 20, 10), sized("b", 100, 10), sized("c", 10, 10),
+                  sized("d", 10, 40), sized("f", 60, 20)],
+                 [edge("bf", "b", "f"), edge("ra", "r", "a"), edge("bd", "b", "d"), edge("rb", "r", "b"),
+                  edge("bc", "b", "c")],
+                 algorithm="zevizu", direction=direction, **{"spacing.nodeNode": 5, "zevizu.edgeRoutingMode": "NONE"})
+
+
+def _f_alongside_b(laid_out):
+    b, f = find(laid_out, "b"), find(laid_out, "f")
+    assert f["x"] < b["x"] + b["width"]
+
+
+def _f_spaced_before_b(laid_out):
+    b, f = find(laid_out, "b"), find(laid_out, "f")
+    assert f["x"] + f["width"] + 5 <= b["x"]
+
+
 _ROOTS = graph([node("a", 10, 20, x=160, y=180), node("5", 20, 20, x=40, y=200), node("c", 40, 40, x=60, y=60)],
                algorithm="vovavCompaction", **{"processingOrder.rootSelection": "FIXED"})
 
@@ -867,6 +889,10 @@ CASES = [
          graph([node("a", 20, 20), node("b", 60, 30), node("c", 50, 50)], [edge("ab", "a", "b"), edge("ac", "a", "c")],
                algorithm="zevizu", **{"zevizu.edgeRoutingMode": "NONE", "spacing.nodeNode": 0}),
          {"zevizu.compaction": True}, check=_b_below_c),
+    Case("org.vedidiz.ruv.zevizu.compaction", "RIGHT: a node nearer the root decides, f lands alongside its parent b",
+         _beside_parent("RIGHT"), {"zevizu.compaction": True}, check=_f_alongside_b),
+    Case("org.vedidiz.ruv.zevizu.compaction", "LEFT: the farther of the two decides, f keeps the spacing to b",
+         _beside_parent("LEFT"), {"zevizu.compaction": True}, check=_f_spaced_before_b),
     Case("org.vedidiz.ruv.ridiv.componentCompaction.strategy", "the cell size depends on the other pieces",
          graph([node("a", 200, 200, x=0, y=0), node("b", 10, 10, x=300, y=0)], algorithm="ridiv"),
          check=_cells_with_one_small_piece),

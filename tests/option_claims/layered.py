@@ -282,6 +282,27 @@ def hub_with_leaves(leaves):
     return graph(nodes, edges)
 
 
+def hub_with_separate_sink():
+    """hub_with_leaves(14) (h has 15 edges) plus h -> s, s a LAST_SEPARATE node: 16 edges at h."""
+    g = hub_with_leaves(14)
+    g["children"].append(node("s", layoutOptions={PREFIX + "layered.layering.layerConstraint": "LAST_SEPARATE"}))
+    g["edges"].append(edge("hs", "h", "s"))
+    return g
+
+
+def hub_with_outside_edge(leaves=14, treatment=True):
+    """hub_with_leaves(leaves) inside compound k (h has leaves + 1 edges there) and an edge from y
+    outside k to h, laid out as one with INCLUDE_CHILDREN; k sets the treatment."""
+    inner = hub_with_leaves(leaves)
+    k = {"id": "k", "children": inner["children"], "edges": inner["edges"],
+         "layoutOptions": {PREFIX + "layered.highDegreeNodes.treatment": treatment}}
+    return graph([k, node("y")], [edge("yh", "y", "h")], hierarchyHandling="INCLUDE_CHILDREN")
+
+
+def inner_places(laid_out):
+    return {c["id"]: (c["x"], c["y"]) for c in find(laid_out, "k")["children"]}
+
+
 def two_cycle():
     return graph([node("a"), node("b")], [edge("e1", "a", "b"), edge("e2", "b", "a")])
 
@@ -1419,6 +1440,11 @@ CASES = [
     Case(L + "edgeLabels.sideSelection", "SMART_DOWN: with port constraints a pair between two nodes can both go below",
          pair_with_fixed_side(), {"layered.edgeLabels.sideSelection": "SMART_DOWN"},
          check=checked(lambda g: [label_side(g, "l1", "e1"), label_side(g, "l4", "e4")] == ["below", "below"])),
+    Case(L + "highDegreeNodes.treatment", "an edge to a LAST_SEPARATE node does not count towards the threshold",
+         hub_with_separate_sink(), {"layered.highDegreeNodes.treatment": True}, same={}),
+    Case(L + "highDegreeNodes.treatment", "an edge that leaves the parent node does not count towards the threshold",
+         hub_with_outside_edge(),
+         check=checked(lambda g: inner_places(g) == inner_places(lay_out(hub_with_outside_edge(treatment=False))))),
     Case(L + "highDegreeNodes.treatment", "a leaf with a labelled edge sits two layers before the node",
          hub_with_labelled_leaf(), {"layered.highDegreeNodes.treatment": True},
          check=checked(lambda g: x_ranks(g, ["l0", "l1", "h"]) == {"l0": 0, "l1": 1, "h": 2})),
