@@ -1183,6 +1183,38 @@ def fixed_pos_east_port(direction):
                  direction=direction)
 
 
+def labelled_self_loop(first_inline, second_inline):
+    """Node a (50 x 20, one south port) with a self loop s carrying two centre labels, inline as given."""
+    labels = [{"id": "la", "text": "a", "width": 20, "height": 6,
+               "layoutOptions": {PREFIX + "edgeLabels.inline": first_inline}},
+              {"id": "lb", "text": "b", "width": 10, "height": 8,
+               "layoutOptions": {PREFIX + "edgeLabels.inline": second_inline}}]
+    port = {"id": "p", "width": 8, "height": 4, "layoutOptions": {PREFIX + "port.side": "SOUTH"}}
+    return graph([node("a", 50, 20, ports=[port], layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})],
+                 [edge("s", "a", "a", labels=labels)])
+
+
+def _loop_drawing(laid_out):
+    loop = find(laid_out, "s")
+    return loop["sections"], [(label["x"], label["y"]) for label in loop["labels"]]
+
+
+def crowded_north(alignment):
+    """Node a (60 wide, FIXED_SIDE) with four 30-wide north ports that cannot fit."""
+    ports = [{"id": f"p{i}", "width": 30, "height": 4, "layoutOptions": {PREFIX + "port.side": "NORTH"}}
+             for i in range(4)]
+    return graph([node("a", 60, 60, ports=ports, layoutOptions={
+        PREFIX + "portConstraints": "FIXED_SIDE", PREFIX + "portAlignment.default": alignment})])
+
+
+def fixed_content_unsided_port(fixed_size):
+    """Nested node m laid out by the fixed algorithm, with a port without side on its top border."""
+    m = node("m", 60, 40, x=0, y=0, ports=[{"id": "q", "width": 4, "height": 4, "x": 20, "y": -4}],
+             layoutOptions={PREFIX + "algorithm": "fixed", PREFIX + "nodeSize.fixedGraphSize": fixed_size},
+             children=[node("k", 10, 10, x=5, y=5)])
+    return graph([m], algorithm="fixed")
+
+
 SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.spacing.componentComponent", "layered: not read without separate components",
          TWO_PARTS, {"separateConnectedComponents": False, "spacing.componentComponent": 5},
@@ -1974,6 +2006,29 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.nodeSize.constraints", "layered DOWN: a FIXED_POS east port keeps its place",
          fixed_pos_east_port("DOWN"),
          check=_expect(lambda l: (box_of(l, "a")[3], find(l, "pe")["y"]), (14.0, 10.0))),
+    Case("org.vedidiz.ruv.nodeLabels.placement", "layered DOWN: a node's clashing set places its label",
+         graph([node("a", labels=[{"id": "L", "text": "x", "width": 5, "height": 5, "x": 3, "y": 2}],
+                     layoutOptions={PREFIX + "nodeLabels.placement": "[INSIDE, OUTSIDE, V_TOP, H_LEFT]"})],
+               direction="DOWN"),
+         check=_expect(lambda l: _xy(l, "L"), (5.0, 5.0))),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "box: the empty set keeps the given size",
+         graph([node("a", 33, 22, layoutOptions={PREFIX + "nodeSize.constraints": "[]"})], algorithm="box"),
+         check=_expect(lambda l: box_of(l, "a")[2:], (33.0, 22.0))),
+    Case("org.vedidiz.ruv.edgeLabels.placement", "force: a self loop's label stays where it was given",
+         graph([node("a"), node("b")], [edge("s", "a", "a", labels=[
+             {"id": "L", "text": "x", "width": 10, "height": 6, "x": 7, "y": 3,
+              "layoutOptions": {PREFIX + "edgeLabels.placement": "HEAD"}}]), edge("e", "a", "b")],
+               algorithm="force"),
+         check=_expect(lambda l: _xy(l, "L"), (7.0, 3.0))),
+    Case("org.vedidiz.ruv.edgeLabels.inline", "layered: one inline label makes all of a self loop's inline",
+         labelled_self_loop(True, False),
+         check=lambda g: expect(_loop_drawing(lay_out(labelled_self_loop(False, False))) != _loop_drawing(g)
+                                == _loop_drawing(lay_out(labelled_self_loop(True, True))))),
+    Case("org.vedidiz.ruv.portAlignment.default", "DISTRIBUTED ports that do not fit reach past the side's start",
+         crowded_north("DISTRIBUTED"), check=lambda g: expect(min(find(g, f"p{i}")["x"] for i in range(4)) < 0)),
+    Case("org.vedidiz.ruv.port.side", "fixed with fixedGraphSize leaves its node's side-less port without one",
+         fixed_content_unsided_port(True),
+         check=lambda g: expect(PREFIX + "port.side" not in find(g, "q").get("layoutOptions", {}))),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
