@@ -500,6 +500,26 @@ def _wider_than(ident, width):
     return check
 
 
+def _input_offsets_kept(*pairs):
+    """A check that each pair of nodes keeps the offset between their input corners."""
+    def check(laid_out):
+        for a, b, dx, dy in pairs:
+            p, q = find(laid_out, a), find(laid_out, b)
+            assert abs(q["x"] - p["x"] - dx) < 1e-9 and abs(q["y"] - p["y"] - dy) < 1e-9, (a, b)
+    return check
+
+
+def _arc_centred_on(root, first, last, angle):
+    """A check that the arc from `first` round (clockwise on screen) to `last` is centred on `angle`."""
+    def check(laid_out):
+        centre = {k: (find(laid_out, k)["x"] + find(laid_out, k)["width"] / 2,
+                      find(laid_out, k)["y"] + find(laid_out, k)["height"] / 2) for k in (root, first, last)}
+        a, b = (math.atan2(centre[k][1] - centre[root][1], centre[k][0] - centre[root][0]) for k in (first, last))
+        middle = a + ((b - a) % (2 * math.pi)) / 2
+        assert abs((middle - angle + math.pi) % (2 * math.pi) - math.pi) < 1e-6, middle
+    return check
+
+
 _CENTRED = [node("a", 30, 60, x=20, y=80), node("b", 20, 50, x=140, y=150), node("c", 50, 30, x=30, y=150)]
 
 
@@ -931,4 +951,13 @@ CASES = [
          graph([node("b"), _on(node("a"), **{"nodeSize.constraints": "[MINIMUM_SIZE]", "nodeSize.minimum": "(30,20)"}),
                 node("c", 150, 20)], algorithm="rectpacking", omitNodeMicroLayout=True),
          {"rectpacking.whiteSpaceElimination.strategy": "EQUAL_BETWEEN_STRUCTURES"}, check=_wider_than("a", 30)),
+    Case(_FORCE + "iterations", "with no EADES iteration each component keeps its input offsets",
+         graph([node("a", x=0, y=0), node("b", x=100, y=40), node("c", x=300, y=300), node("d", x=250, y=330)],
+               [edge("ab", "a", "b"), edge("cd", "c", "d")], algorithm="force", interactive=True,
+               **{"force.model": "EADES"}),
+         {"force.iterations": 0}, check=_input_offsets_kept(("a", "b", 100, 40), ("c", "d", -50, 30))),
+    Case(_RADIAL + "rotation.computeAdditionalWedgeSpace", "three children: the arc from the first to the last is "
+         "centred on the target angle", _star(4, algorithm="radial", **{"radial.compactor": "NONE"}),
+         {"radial.rotate": True, "radial.rotation.targetAngle": 1.0, "radial.rotation.computeAdditionalWedgeSpace": True},
+         check=_arc_centred_on("n0", "n1", "n3", 1.0)),
 ]

@@ -1755,4 +1755,13 @@ CASES = [
                **{"layered.considerModelOrder.strategy": "NODES_AND_EDGES"}), {},
          check=checked(lambda g: aborts(with_options(g, {"layered.crossingMinimization.greedySwitchHierarchical.type":
                                                          "TWO_SIDED"}), "free layer 0 is not one of the 0 layers"))),
+    Case(L + "considerModelOrder.groupModelOrder.cbPreferredTargetId",
+         "not applied to a component whose first node the preferred source id already makes its source",
+         graph([node(k, layoutOptions={L + "considerModelOrder.groupModelOrder.cycleBreakingId": group})
+                for k, group in (("a", 1), ("b", 0), ("c", 2))],
+               [edge("ac", "a", "c"), edge("cb", "c", "b"), edge("ba", "b", "a")],
+               **{"layered.cycleBreaking.strategy": "SCC_NODE_TYPE",
+                  "layered.considerModelOrder.groupModelOrder.cbPreferredTargetId": 2}),
+         {"layered.considerModelOrder.groupModelOrder.cbPreferredSourceId": 1},
+         check=checked(lambda g: find(g, "c")["x"] < find(g, "b")["x"] and find(g, "a")["x"] < find(g, "c")["x"])),
 ]
