@@ -535,6 +535,12 @@ def _three_subtrees():
     return graph(nodes, edges, algorithm="radial")
 
 
+def _child_order(*ids):
+    def check(laid_out):
+        assert [c["id"] for c in laid_out["children"]] == list(ids)
+    return check
+
+
 CASES = [
     # force
     Case(_FORCE + "model", "a stored seed of 0 draws the seed from the clock", chain(4, algorithm="force"),
@@ -931,4 +937,17 @@ CASES = [
          graph([node("b"), _on(node("a"), **{"nodeSize.constraints": "[MINIMUM_SIZE]", "nodeSize.minimum": "(30,20)"}),
                 node("c", 150, 20)], algorithm="rectpacking", omitNodeMicroLayout=True),
          {"rectpacking.whiteSpaceElimination.strategy": "EQUAL_BETWEEN_STRUCTURES"}, check=_wider_than("a", 30)),
+    Case(_RECT + "orderBySize", "a child with children is sorted by the height its own layout gave it",
+         graph([node("a", 30, 40), dict(node("b", 30, 10), children=[node("b1", 30, 30)]), node("c", 30, 20)],
+               algorithm="rectpacking"), {"rectpacking.orderBySize": True}, check=_child_order("b", "a", "c")),
+    Case(_RECT + "widthApproximation.targetWidth", "a Boolean counts as unset under TARGET_WIDTH",
+         graph(_RECTS, algorithm="rectpacking"),
+         {"rectpacking.widthApproximation.strategy": "TARGET_WIDTH", "rectpacking.widthApproximation.targetWidth": True},
+         error="A target width has to be set if the TargetWidthWidthApproximator should be used."),
+    Case("org.vedidiz.ruv.overlapRemoval.maxIterations", "a negative value that is not whole acts as 64",
+         graph(_OVERLAPPING, algorithm="vovavOverlap"), {"overlapRemoval.maxIterations": -2.5}, same={}),
+    Case(_TREE + "positionConstraint", "children without a wish fill the free slots in the order of the edges to them",
+         graph([node("n0")] + [node(f"n{i}") for i in (1, 2, 3)] + [_on(node("n4"), **{"zevizu.positionConstraint": 0})],
+               [edge(f"e{i}", "n0", f"n{i}") for i in (3, 1, 4, 2)],
+               algorithm="zevizu", **{"zevizu.weighting": "CONSTRAINT"}), check=_slots(["n4", "n3", "n1", "n2"])),
 ]
