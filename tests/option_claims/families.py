@@ -541,6 +541,11 @@ def _child_order(*ids):
     return check
 
 
+def _leaving_piece_last(laid_out):
+    pieces = find(laid_out, "p")["layoutOptions"][PREFIX + "ridiv.debug.ridivPolys"][1:-1].split(", ")
+    assert [piece.count("X") for piece in pieces] == [85, 80, 100]  # the square piece, whose edge leaves, last
+
+
 CASES = [
     # force
     Case(_FORCE + "model", "a stored seed of 0 draws the seed from the clock", chain(4, algorithm="force"),
@@ -950,4 +955,8 @@ CASES = [
          graph([node("n0")] + [node(f"n{i}") for i in (1, 2, 3)] + [_on(node("n4"), **{"zevizu.positionConstraint": 0})],
                [edge(f"e{i}", "n0", f"n{i}") for i in (3, 1, 4, 2)],
                algorithm="zevizu", **{"zevizu.weighting": "CONSTRAINT"}), check=_slots(["n4", "n3", "n1", "n2"])),
+    Case("org.vedidiz.ruv.ridiv.componentCompaction.strategy", "a piece whose edge leaves the level goes last",
+         graph([dict(node("p", 0, 0), layoutOptions={PREFIX + "algorithm": "ridiv"},
+                     children=[node("c0", 40, 40, x=0, y=0), node("c1", 10, 80, x=100, y=0), node("c2", 12, 90, x=200, y=0)]),
+                node("q", 20, 20)], [edge("x", "c0", "q")], algorithm="layered"), check=_leaving_piece_last),
 ]
