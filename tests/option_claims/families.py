@@ -959,4 +959,7 @@ CASES = [
          graph([dict(node("p", 0, 0), layoutOptions={PREFIX + "algorithm": "ridiv"},
                      children=[node("c0", 40, 40, x=0, y=0), node("c1", 10, 80, x=100, y=0), node("c2", 12, 90, x=200, y=0)]),
                 node("q", 20, 20)], [edge("x", "c0", "q")], algorithm="layered"), check=_leaving_piece_last),
+    Case(_TREE + "searchOrder", "a later search that reaches an earlier search's start takes it below",
+         graph([node(i) for i in "abc"], [edge("ab", "a", "b"), edge("ba", "b", "a"), edge("ca", "c", "a")],
+               algorithm="zevizu", separateConnectedComponents=False), check=_levels(a=1, b=2, c=0)),
 ]
