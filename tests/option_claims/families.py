@@ -555,6 +555,17 @@ def _three_subtrees():
     return graph(nodes, edges, algorithm="radial")
 
 
+def _child_order(*ids):
+    def check(laid_out):
+        assert [c["id"] for c in laid_out["children"]] == list(ids)
+    return check
+
+
+def _leaving_piece_last(laid_out):
+    pieces = find(laid_out, "p")["layoutOptions"][PREFIX + "ridiv.debug.ridivPolys"][1:-1].split(", ")
+    assert [piece.count("X") for piece in pieces] == [85, 80, 100]  # the square piece, whose edge leaves, last
+
+
 CASES = [
     # force
     Case(_FORCE + "model", "a stored seed of 0 draws the seed from the clock", chain(4, algorithm="force"),
@@ -960,4 +971,24 @@ CASES = [
          "centred on the target angle", _star(4, algorithm="radial", **{"radial.compactor": "NONE"}),
          {"radial.rotate": True, "radial.rotation.targetAngle": 1.0, "radial.rotation.computeAdditionalWedgeSpace": True},
          check=_arc_centred_on("n0", "n1", "n3", 1.0)),
+    Case(_RECT + "orderBySize", "a child with children is sorted by the height its own layout gave it",
+         graph([node("a", 30, 40), dict(node("b", 30, 10), children=[node("b1", 30, 30)]), node("c", 30, 20)],
+               algorithm="rectpacking"), {"rectpacking.orderBySize": True}, check=_child_order("b", "a", "c")),
+    Case(_RECT + "widthApproximation.targetWidth", "a Boolean counts as unset under TARGET_WIDTH",
+         graph(_RECTS, algorithm="rectpacking"),
+         {"rectpacking.widthApproximation.strategy": "TARGET_WIDTH", "rectpacking.widthApproximation.targetWidth": True},
+         error="A target width has to be set if the TargetWidthWidthApproximator should be used."),
+    Case("org.vedidiz.ruv.overlapRemoval.maxIterations", "a negative value that is not whole acts as 64",
+         graph(_OVERLAPPING, algorithm="vovavOverlap"), {"overlapRemoval.maxIterations": -2.5}, same={}),
+    Case(_TREE + "positionConstraint", "children without a wish fill the free slots in the order of the edges to them",
+         graph([node("n0")] + [node(f"n{i}") for i in (1, 2, 3)] + [_on(node("n4"), **{"zevizu.positionConstraint": 0})],
+               [edge(f"e{i}", "n0", f"n{i}") for i in (3, 1, 4, 2)],
+               algorithm="zevizu", **{"zevizu.weighting": "CONSTRAINT"}), check=_slots(["n4", "n3", "n1", "n2"])),
+    Case("org.vedidiz.ruv.ridiv.componentCompaction.strategy", "a piece whose edge leaves the level goes last",
+         graph([dict(node("p", 0, 0), layoutOptions={PREFIX + "algorithm": "ridiv"},
+                     children=[node("c0", 40, 40, x=0, y=0), node("c1", 10, 80, x=100, y=0), node("c2", 12, 90, x=200, y=0)]),
+                node("q", 20, 20)], [edge("x", "c0", "q")], algorithm="layered"), check=_leaving_piece_last),
+    Case(_TREE + "searchOrder", "a later search that reaches an earlier search's start takes it below",
+         graph([node(i) for i in "abc"], [edge("ab", "a", "b"), edge("ba", "b", "a"), edge("ca", "c", "a")],
+               algorithm="zevizu", separateConnectedComponents=False), check=_levels(a=1, b=2, c=0)),
 ]
