@@ -555,12 +555,6 @@ def _three_subtrees():
     return graph(nodes, edges, algorithm="radial")
 
 
-def _child_order(*ids):
-    def check(laid_out):
-        assert [c["id"] for c in laid_out["children"]] == list(ids)
-    return check
-
-
 def _leaving_piece_last(laid_out):
     pieces = find(laid_out, "p")["layoutOptions"][PREFIX + "ridiv.debug.ridivPolys"][1:-1].split(", ")
     assert [piece.count("X") for piece in pieces] == [85, 80, 100]  # the square piece, whose edge leaves, last
