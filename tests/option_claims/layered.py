@@ -1755,4 +1755,17 @@ CASES = [
                **{"layered.considerModelOrder.strategy": "NODES_AND_EDGES"}), {},
          check=checked(lambda g: aborts(with_options(g, {"layered.crossingMinimization.greedySwitchHierarchical.type":
                                                          "TWO_SIDED"}), "free layer 0 is not one of the 0 layers"))),
+    Case(L + "layering.strategy", "LONGEST_PATH: a sink whose edge is reversed first at its backward port leaves the "
+         "last layer",
+         graph([node("s"), node("a", layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"},
+                                ports=[{"id": "ap", "width": 4, "height": 4,
+                                        "layoutOptions": {PREFIX + "port.side": "EAST"}}]), node("b"), node("c")],
+               [edge("sa", "s", "ap"), edge("sb", "s", "b"), edge("bc", "b", "c")]),
+         {"layered.layering.strategy": "LONGEST_PATH", "layered.generatePositionAndLayerIds": True},
+         check=checked(lambda g: [find(g, n)["layoutOptions"][L + "layering.layerId"] for n in "ac"] == ["0", "3"])),
+    Case(L + "unnecessaryBendpoints", "on the top graph under INCLUDE_CHILDREN it bends a compound's edge at a border",
+         graph([{"id": "C", "children": [node("p"), {"id": "D", "children": [node("x")]}],
+                 "edges": [edge("px", "p", "x")]}], hierarchyHandling="INCLUDE_CHILDREN"),
+         {"layered.unnecessaryBendpoints": True},
+         check=checked(lambda g: len(find(g, "px")["sections"][0].get("bendPoints", [])) == 1)),
 ]
