@@ -1974,6 +1974,9 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.nodeSize.constraints", "layered DOWN: a FIXED_POS east port keeps its place",
          fixed_pos_east_port("DOWN"),
          check=_expect(lambda l: (box_of(l, "a")[3], find(l, "pe")["y"]), (14.0, 10.0))),
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "under INCLUDE_CHILDREN a marked loop from the node to itself "
+         "is drawn across the node", port_loop_graph(through_ports=False), {"hierarchyHandling": "INCLUDE_CHILDREN"},
+         check=lambda g: expect(find(g, "s")["sections"])),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
