@@ -1768,4 +1768,11 @@ CASES = [
                  "edges": [edge("px", "p", "x")]}], hierarchyHandling="INCLUDE_CHILDREN"),
          {"layered.unnecessaryBendpoints": True},
          check=checked(lambda g: len(find(g, "px")["sections"][0].get("bendPoints", [])) == 1)),
+    Case(L + "feedbackEdges", "a port entered by an edge reversed first at a backward port counts it as leaving",
+         graph([node("a", 50, 20, ports=[{"id": "ap", "width": 5, "height": 5}]),
+                node("b", layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"},
+                     ports=[{"id": "bp", "width": 5, "height": 5, "layoutOptions": {PREFIX + "port.side": "WEST"}}])],
+               [edge("e", "bp", "ap")]),
+         {"layered.feedbackEdges": True},
+         check=checked(lambda g: find(g, "ap")["layoutOptions"][PREFIX + "port.side"] == "EAST")),
 ]
