@@ -1775,4 +1775,9 @@ CASES = [
                [edge("e", "bp", "ap")]),
          {"layered.feedbackEdges": True},
          check=checked(lambda g: find(g, "ap")["layoutOptions"][PREFIX + "port.side"] == "EAST")),
+    Case(L + "mergeEdges", "under INCLUDE_CHILDREN edges leaving a nested compound node follow the level holding "
+         "both ends, not the top graph",
+         graph([{"id": "d", "children": [{"id": "c", "children": [node("a", 30, 60)]}, node("x"), node("y")],
+                 "edges": [edge("e1", "a", "x"), edge("e2", "a", "y")]}], hierarchyHandling="INCLUDE_CHILDREN"),
+         {"layered.mergeEdges": True, "edgeRouting": "POLYLINE"}, check=checked(lambda g: not same_start(g, "e1", "e2"))),
 ]
