@@ -2029,6 +2029,13 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.port.side", "fixed with fixedGraphSize leaves its node's side-less port without one",
          fixed_content_unsided_port(True),
          check=lambda g: expect(PREFIX + "port.side" not in find(g, "q").get("layoutOptions", {}))),
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "under INCLUDE_CHILDREN a marked loop from the node to itself "
+         "is drawn across the node", port_loop_graph(through_ports=False), {"hierarchyHandling": "INCLUDE_CHILDREN"},
+         check=lambda g: expect(find(g, "s")["sections"])),
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "INCLUDE_CHILDREN under DOWN: the minimum size comes out swapped",
+         port_loop_graph(**{"nodeSize.constraints": "[MINIMUM_SIZE]", "nodeSize.minimum": "(120,50)"}),
+         {"hierarchyHandling": "INCLUDE_CHILDREN", "direction": "DOWN"},
+         check=lambda g: expect(box_of(g, "a")[2] < 120 <= box_of(g, "a")[3])),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
