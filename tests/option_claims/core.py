@@ -881,6 +881,17 @@ GENERAL = [
          graph([node("a", layoutOptions={_P + "scaleFactor": 2}), node("b")], [edge("e", "a", "b")]),
          {"algorithm": "force", "hierarchyHandling": "INCLUDE_CHILDREN"},
          check=_expect(lambda l: (find(l, "a")["width"], find(l, "a")["height"]), (60.0, 40.0))),
+    Case("org.vedidiz.ruv.contentAlignment", "layered under INCLUDE_CHILDREN and LEFT mirrors H_LEFT to the right",
+         chain(2), {"hierarchyHandling": "INCLUDE_CHILDREN", "direction": "LEFT",
+                    "nodeSize.constraints": "[MINIMUM_SIZE]", "nodeSize.minimum": "(400, 300)",
+                    "contentAlignment": "[V_TOP, H_LEFT]"},
+         check=_expect(lambda l: max(find(l, n)["x"] + 30 for n in ("n0", "n1")), 388.0)),
+    Case("org.vedidiz.ruv.hierarchyHandling",
+         "under SEPARATE_CHILDREN the node's layered level routes an edge from its port to its content",
+         graph([node("X", children=[node("c")], ports=[{"id": "xp", "width": 4, "height": 4}]), node("a")],
+               [edge("e", "xp", "c")]),
+         {"hierarchyHandling": "SEPARATE_CHILDREN"},
+         check=_routed("e")),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
