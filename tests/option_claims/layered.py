@@ -1775,4 +1775,9 @@ CASES = [
     Case(L + "compaction.connectedComponents", "true on the root does not reach a nested level of two components",
          graph([{"id": "c", "children": [node("x"), node("y")]}]),
          {"layered.compaction.connectedComponents": True}, same={}),
+    Case(L + "considerModelOrder.noModelOrder", "under INCLUDE_CHILDREN a node of its own component still fails "
+         "BF_MODEL_ORDER layering",
+         graph([node("a"), node("b", layoutOptions={L + "considerModelOrder.noModelOrder": True})]),
+         {"hierarchyHandling": "INCLUDE_CHILDREN", "layered.layering.strategy": "BF_MODEL_ORDER"},
+         error="The BF model order layer assigner requires all real nodes to have a model order."),
 ]
