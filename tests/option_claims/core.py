@@ -881,6 +881,15 @@ GENERAL = [
          graph([node("a", layoutOptions={_P + "scaleFactor": 2}), node("b")], [edge("e", "a", "b")]),
          {"algorithm": "force", "hierarchyHandling": "INCLUDE_CHILDREN"},
          check=_expect(lambda l: (find(l, "a")["width"], find(l, "a")["height"]), (60.0, 40.0))),
+    Case("org.vedidiz.ruv.noLayout", "a layered edge between two nodes left out fails unless it is left out too",
+         graph([node("x", layoutOptions={_P + "noLayout": True}), node("y", layoutOptions={_P + "noLayout": True}),
+                node("a")], [edge("e", "x", "y")]),
+         error="The source or the target of an edge could not be found."),
+    Case("org.vedidiz.ruv.topdownLayout", "true on a root without children lays out without an error",
+         graph([]), {"topdownLayout": True}, check=lambda l: expect(not l.get("children"))),
+    Case("org.vedidiz.ruv.childAreaWidth", "force keeps a given value on a level without children",
+         graph([]), {"algorithm": "force", "childAreaWidth": 123},
+         check=_expect(lambda l: l["layoutOptions"][_P + "childAreaWidth"], "123.0")),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
@@ -1974,6 +1983,13 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.nodeSize.constraints", "layered DOWN: a FIXED_POS east port keeps its place",
          fixed_pos_east_port("DOWN"),
          check=_expect(lambda l: (box_of(l, "a")[3], find(l, "pe")["y"]), (14.0, 10.0))),
+    Case("org.vedidiz.ruv.spacing.edgeEdge", "-Infinity counts as 2",
+         graph([node("n0"), node("n1"), node("n2")], [edge("e0", "n0", "n1"), edge("e1", "n1", "n2"),
+                                                      edge("l1", "n0", "n2"), edge("l2", "n0", "n2")]),
+         {"spacing.edgeEdge": "-Infinity"}, same={"spacing.edgeEdge": 2}),
+    Case("org.vedidiz.ruv.spacing.componentComponent", "1e308 fails RidIv with the component size text",
+         graph([node("a"), node("b")]), {"algorithm": "ridiv", "spacing.componentComponent": 1e308},
+         error="RidIv: the components' sizes give no finite cell size"),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
