@@ -890,6 +890,10 @@ GENERAL = [
     Case("org.vedidiz.ruv.childAreaWidth", "force keeps a given value on a level without children",
          graph([]), {"algorithm": "force", "childAreaWidth": 123},
          check=_expect(lambda l: l["layoutOptions"][_P + "childAreaWidth"], "123.0")),
+    Case("org.vedidiz.ruv.box.packingMode", "GROUP_MIXED can place a large child before the group of two small ones",
+         graph([node("s1", 2, 61), node("s2", 30, 25), node("big", 34, 71)]),
+         {"algorithm": "box", "box.packingMode": "GROUP_MIXED"},
+         check=_expect(lambda l: (_xy(l, "big"), _xy(l, "s1")[0] > _xy(l, "big")[0]), ((15.0, 15.0), True))),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
