@@ -892,6 +892,19 @@ GENERAL = [
                [edge("e", "xp", "c")]),
          {"hierarchyHandling": "SEPARATE_CHILDREN"},
          check=_routed("e")),
+    Case("org.vedidiz.ruv.noLayout", "a layered edge between two nodes left out fails unless it is left out too",
+         graph([node("x", layoutOptions={_P + "noLayout": True}), node("y", layoutOptions={_P + "noLayout": True}),
+                node("a")], [edge("e", "x", "y")]),
+         error="The source or the target of an edge could not be found."),
+    Case("org.vedidiz.ruv.topdownLayout", "true on a root without children lays out without an error",
+         graph([]), {"topdownLayout": True}, check=lambda l: expect(not l.get("children"))),
+    Case("org.vedidiz.ruv.childAreaWidth", "force keeps a given value on a level without children",
+         graph([]), {"algorithm": "force", "childAreaWidth": 123},
+         check=_expect(lambda l: l["layoutOptions"][_P + "childAreaWidth"], "123.0")),
+    Case("org.vedidiz.ruv.box.packingMode", "GROUP_MIXED can place a large child before the group of two small ones",
+         graph([node("s1", 2, 61), node("s2", 30, 25), node("big", 34, 71)]),
+         {"algorithm": "box", "box.packingMode": "GROUP_MIXED"},
+         check=_expect(lambda l: (_xy(l, "big"), _xy(l, "s1")[0] > _xy(l, "big")[0]), ((15.0, 15.0), True))),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
@@ -2047,6 +2060,13 @@ SPACING_AND_PORTS = [
          port_loop_graph(**{"nodeSize.constraints": "[MINIMUM_SIZE]", "nodeSize.minimum": "(120,50)"}),
          {"hierarchyHandling": "INCLUDE_CHILDREN", "direction": "DOWN"},
          check=lambda g: expect(box_of(g, "a")[2] < 120 <= box_of(g, "a")[3])),
+    Case("org.vedidiz.ruv.spacing.edgeEdge", "-Infinity counts as 2",
+         graph([node("n0"), node("n1"), node("n2")], [edge("e0", "n0", "n1"), edge("e1", "n1", "n2"),
+                                                      edge("l1", "n0", "n2"), edge("l2", "n0", "n2")]),
+         {"spacing.edgeEdge": "-Infinity"}, same={"spacing.edgeEdge": 2}),
+    Case("org.vedidiz.ruv.spacing.componentComponent", "1e308 fails RidIv with the component size text",
+         graph([node("a"), node("b")]), {"algorithm": "ridiv", "spacing.componentComponent": 1e308},
+         error="RidIv: the components' sizes give no finite cell size"),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
