@@ -1775,4 +1775,14 @@ CASES = [
                [edge("e", "p", "c")], separateConnectedComponents=False),
          {"layered.crossingMinimization.forceNodeModelOrder": True, "layered.crossingMinimization.greedySwitch.type": "OFF"},
          check=checked(lambda g: find(g, "b")["y"] < find(g, "a")["y"])),
+    *[Case(L + "layering.coffmanGraham.layerBound", "a bound of 2 on a nested node under INCLUDE_CHILDREN can abort",
+           bounded(3), check=checked(lambda g, bounded=bounded: aborts(bounded(2), "has an empty end layer")))
+      for bounded in [lambda bound: graph(
+          [{"id": "o", "width": 10, "height": 20, "children": [
+              {"id": "c", "width": 30, "height": 20, "ports": [{"id": "cp", "width": 4, "height": 4}],
+               "layoutOptions": {PREFIX + "portConstraints": "FIXED_SIDE", L + "layering.strategy": "COFFMAN_GRAHAM",
+                                 L + "layering.coffmanGraham.layerBound": bound},
+               "children": [node("a", 80, 20), node("b", 30, 10), node("d", 80, 10)]}]},
+           node("t", ports=[{"id": "tp", "width": 4, "height": 4}])],
+          [edge("x", "a", "tp")], hierarchyHandling="INCLUDE_CHILDREN", direction="UP")]],
 ]
