@@ -1072,6 +1072,21 @@ PASSING = graph([node(i) for i in "abcd"], [edge("e1", "a", "b"), edge("e2", "b"
                                             edge("e4", "a", "d"), edge("e5", "d", "c")])
 BESIDE = graph([node(i) for i in "abcxy"], [edge("e1", "a", "b"), edge("e2", "b", "c"), edge("e3", "a", "c"),
                                            edge("e4", "x", "c"), edge("e5", "x", "y"), edge("e6", "y", "c")])
+LABEL_PASSING = graph([node(i) for i in "sat"], [edge("e1", "s", "a"), edge("e2", "a", "t"),
+                                                edge("e3", "s", "t", labels=[{"text": "l", "width": 20, "height": 10}])])
+SOUTH_OUT = graph([node("s"), node("a", ports=[_sided_port("ap", "SOUTH")],
+                                   layoutOptions={_P + "portConstraints": "FIXED_SIDE"}), node("b"), node("t")],
+                  [edge("e1", "s", "a"), edge("e2", "s", "b"), edge("e3", "ap", "t")])
+
+
+def _first_leg(laid_out, ident):
+    """How far an edge's first segment runs."""
+    section = find(laid_out, ident)["sections"][0]
+    first = section.get("bendPoints", [section["endPoint"]])[0]
+    start = section["startPoint"]
+    return abs(first["x"] - start["x"]) + abs(first["y"] - start["y"])
+
+
 TREE = graph([node(f"n{i}") for i in range(6)],
              [edge("e1", "n0", "n1"), edge("e2", "n0", "n2"), edge("e3", "n1", "n3"), edge("e4", "n1", "n4"),
               edge("e5", "n0", "n5"), edge("e6", "n3", "n0")])
@@ -1271,6 +1286,14 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.spacing.edgeNode", "the tree reads it only under AVOID_OVERLAP routing",
          TREE, {"algorithm": "zevizu", "zevizu.edgeRoutingMode": "MIDDLE_TO_MIDDLE", "spacing.edgeNode": 1},
          same={"algorithm": "zevizu", "zevizu.edgeRoutingMode": "MIDDLE_TO_MIDDLE", "spacing.edgeNode": 40}),
+    Case("org.vedidiz.ruv.spacing.edgeNode", "layered: not read beside a passing edge's centre label",
+         LABEL_PASSING, {"spacing.edgeNode": 10}, same={"spacing.edgeNode": 60}),
+    Case("org.vedidiz.ruv.spacing.edgeNode", "layered: beside a passing edge's centre label the gap is spacing.nodeNode",
+         LABEL_PASSING, {"spacing.nodeNode": 50},
+         check=lambda g: expect(find(g, "e3")["sections"][0]["bendPoints"][1]["y"] - sum(box_of(g, "a")[1::2]) == 50)),
+    *[Case("org.vedidiz.ruv.spacing.edgeNode", f"layered: an edge from a SOUTH port runs {value} out before it turns",
+           SOUTH_OUT, {"spacing.edgeNode": value}, check=lambda g, value=value: expect(_first_leg(g, "e3") == value))
+      for value in (10, 60)],
     Case("org.vedidiz.ruv.spacing.edgeNode", "layered: NaN leaves nodes without coordinates",
          PASSING, {"spacing.edgeNode": "NaN"}, check=lambda g: expect(box_of(g, "d")[1] is None)),
     Case("org.vedidiz.ruv.spacing.nodeNode", "force: 0 reads as 80",

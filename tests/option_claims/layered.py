@@ -677,12 +677,19 @@ def one_port_target(side):
                  [edge("e", "a", "bp")])
 
 
-def unzip_reset(reset, direction):
-    """s feeds a, b, c and t; a, b, c feed t: one layer holds a, b, c and the helper of s -> t."""
+def unzip_reset(reset, direction, labelled=False):
+    """s feeds a, b, c and t; a, b, c feed t: one layer holds a, b, c and the helper of s -> t (its
+    centre label's helper when labelled)."""
     nodes = [node(n) if reset is None else node(n, layoutOptions={L + "layerUnzipping.resetOnLongEdges": reset})
              for n in "sabct"]
     pairs = [("s", "a"), ("s", "b"), ("s", "c"), ("s", "t"), ("a", "t"), ("b", "t"), ("c", "t")]
-    return graph(nodes, [edge(f"e{k}", a, b) for k, (a, b) in enumerate(pairs)], direction=direction)
+    label = {"labels": [{"id": "l", "text": "l", "width": 20, "height": 10}]}
+    return graph(nodes, [edge(f"e{k}", a, b, **(label if labelled and (a, b) == ("s", "t") else {}))
+                         for k, (a, b) in enumerate(pairs)], direction=direction)
+
+
+def placed(laid_out, idents):
+    return [(find(laid_out, ident)["x"], find(laid_out, ident)["y"]) for ident in idents]
 
 
 def along(laid_out, ident, direction):
@@ -1580,6 +1587,12 @@ CASES = [
                and (abs(along(g, "a", d) - along(g, "s", d)) < abs(along(g, "b", d) - along(g, "s", d)))
                == (reset is None))))
       for d in ("RIGHT", "DOWN", "LEFT", "UP") for reset in (None, False)],
+    *[Case(L + "layerUnzipping.resetOnLongEdges",
+           f"under {d} an edge whose centre label sits in the layer does not start the dealing again",
+           unzip_reset(None, d, labelled=True), {"layered.layerUnzipping.strategy": "ALTERNATING"},
+           check=checked(lambda g, d=d: placed(g, "sabctl") == placed(lay_out(with_options(
+               unzip_reset(False, d, labelled=True), {"layered.layerUnzipping.strategy": "ALTERNATING"})), "sabctl")))
+      for d in ("RIGHT", "DOWN")],
     Case(L + "considerModelOrder.portModelOrder",
          "it orders ports that both receive or both send edges, not a receiving port against a sending one",
          sided_port_order("RIGHT"),
