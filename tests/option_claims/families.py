@@ -359,6 +359,43 @@ _POLAR_PLACES = {"c0": (-100, 0), "c1": (-100, -100), "c2": (100, 0), "c3": (100
                  "c5": (0, -100)}
 
 
+def _polar_star(children, root_position=None, sorter="POLAR_COORDINATE"):
+    """A root r with an edge to each child; children maps a child to its position (or None)."""
+    nodes = [node("r", 30, 30, **({"layoutOptions": {PREFIX + "position": root_position}} if root_position else {}))]
+    nodes += [_on(node(i, 20, 20), position=p) if p else node(i, 20, 20) for i, p in children.items()]
+    return graph(nodes, [edge(f"e{i}", "r", i) for i in children], algorithm="radial", **{"radial.sorter": sorter})
+
+
+def _placed_as_listed(order):
+    """A check that the children lie where NONE puts them with the root's edges listed in this order."""
+    def check(laid_out):
+        listed = lay_out(_polar_star(dict.fromkeys(order), sorter="NONE"))
+        assert [(find(laid_out, i)["x"], find(laid_out, i)["y"]) for i in order] == \
+            [(find(listed, i)["x"], find(listed, i)["y"]) for i in order]
+    return check
+
+
+def _polar_grandchildren():
+    """r → A (placed south of r, as its siblings S0 ... S5 take the rest) → k350, k0, k10, k170, k270, each
+    child positioned at that angle in degrees about (0,0)."""
+    def at(degrees):
+        return "({:.3f},{:.3f})".format(200 * math.cos(math.radians(degrees)), 200 * math.sin(math.radians(degrees)))
+    kids = {f"k{d}": d for d in (350, 0, 10, 170, 270)}
+    nodes = [node("r", 20, 20), _on(node("A", 20, 20), position=at(0))]
+    nodes += [_on(node(f"S{i}", 20, 20), position=at(d)) for i, d in enumerate((100, 120, 140, 160, 180, 200))]
+    nodes += [_on(node(k, 20, 20), position=at(d)) for k, d in kids.items()]
+    edges = [edge("eA", "r", "A")] + [edge(f"eS{i}", "r", f"S{i}") for i in range(6)]
+    edges += [edge("e" + k, "A", k) for k in kids]
+    return graph(nodes, edges, algorithm="radial", **{"radial.sorter": "POLAR_COORDINATE"})
+
+
+def _k350_first(laid_out):
+    # A lies south of r: its children are counted from the top, so k350 comes first, not k0.
+    ranks = [find(laid_out, k)["layoutOptions"][PREFIX + "radial.orderId"]
+             for k in ("k350", "k0", "k10", "k170", "k270")]
+    assert ranks == ["0", "1", "2", "3", "4"], ranks
+
+
 def _polar_children(root_edges):
     """A root r with six children whose positions give their polar order; the root's edges listed as given."""
     nodes = [node("r", 30, 30)] + [_on(node(i, *_POLAR_SIZES[i]), position="({}, {})".format(*_POLAR_PLACES[i]))
@@ -894,6 +931,12 @@ CASES = [
          {**graph([node("a", 30, 30), node("b", 30, 30)], [edge("e", "a", "b")], algorithm="radial",
                   **{"radial.centerOnRoot": True}), "width": 500, "height": 400},
          {"nodeSize.fixedGraphSize": True}, check=_root_off_middle),
+    Case(_RADIAL + "sorter", "POLAR_COORDINATE takes angles about (0,0), not about the root",
+         _polar_star({"N": "(100,-100)", "W": "(0,0)", "S": "(100,100)", "E": "(200,0)"}, root_position="(100,0)"),
+         check=_placed_as_listed(["W", "E", "S", "N"])),
+    Case(_RADIAL + "sorter", "POLAR_COORDINATE below the root starts where the parent lies: south of it, at the top",
+         _polar_grandchildren(),
+         check=_k350_first),
     Case(_RADIAL + "sorter", "POLAR_COORDINATE: the order of the root's edges still moves overlapping successors",
          _polar_children(list(_POLAR_SIZES)), check=_moved_by_polar_edge_order),
     Case(_RECT + "currentPosition", "not written where trybox hands the level to the box algorithm",
