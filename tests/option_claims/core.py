@@ -934,6 +934,17 @@ def labelled_node(labels, ports=(), width=60, height=40, **options):
                        for i, side, n in ports])
 
 
+def inner_edge_port_labels(group, algorithm="layered"):
+    """Node "a" with a child c0 and an east port p of three 10 x 10 labels, joined to c0 only inside
+    "a"; labels outside and next to the port where possible; a separate node "b"."""
+    port = {"id": "p", "width": 8, "height": 8, "layoutOptions": {PREFIX + "port.side": "EAST"},
+            "labels": [{"id": f"pl{k}", "text": "p", "width": 10, "height": 10} for k in range(3)]}
+    a = node("a", 60, 60, ports=[port], children=[node("c0", 20, 20)], edges=[edge("ie", "p", "c0")],
+             layoutOptions={PREFIX + "portLabels.placement": "[OUTSIDE, NEXT_TO_PORT_IF_POSSIBLE]",
+                            PREFIX + "portConstraints": "FIXED_SIDE", PREFIX + "portLabels.treatAsGroup": group})
+    return graph([a, node("b")], algorithm=algorithm)
+
+
 def edge_label_graph(placement="CENTER", **edge_options):
     """a -> b with one labelled edge e0 (label "l")."""
     return graph([node("a"), node("b")],
@@ -1444,6 +1455,12 @@ SPACING_AND_PORTS = [
                                                          "portLabels.treatAsGroup": False}), node("b")],
                [edge("e", "p0", "b")]),
          check=lambda g: expect((find(g, "p0l0")["y"], find(g, "p0l1")["y"]) == (7, 15))),
+    Case("org.vedidiz.ruv.portLabels.treatAsGroup", "layered centres the labels of a port whose only edge is inside its node",
+         inner_edge_port_labels(False), check=lambda g: expect([find(g, f"pl{k}")["y"] for k in range(3)] == [-1, 9, 19])),
+    Case("org.vedidiz.ruv.portLabels.treatAsGroup", "force leaves those labels beside the port, yet false makes the node higher",
+         inner_edge_port_labels(False, "force"),
+         check=lambda g: expect((find(g, "pl0")["y"], find(g, "a")["height"],
+                                 find(lay_out(inner_edge_port_labels(True, "force")), "a")["height"]) == (9, 59, 54))),
     Case("org.vedidiz.ruv.topdown.hierarchicalNodeWidth", "children take the cell size, whatever their own",
          chain(2), {"algorithm": "topdownpacking", "topdown.hierarchicalNodeWidth": 100,
                     "topdown.hierarchicalNodeAspectRatio": 2},

@@ -172,6 +172,14 @@ def east_port(ident):
     return {"id": ident, "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "EAST"}}
 
 
+def spline_wrapped():
+    """Six nodes with a cycle, wrapped by SINGLE_EDGE and routed as SPLINES, laid out RIGHT."""
+    pairs = [("n5", "n2"), ("n1", "n3"), ("n2", "n1"), ("n1", "n4"), ("n0", "n4"), ("n4", "n2")]
+    return graph([node(f"n{i}", 30, 30) for i in range(6)], [edge(f"e{k}", a, b) for k, (a, b) in enumerate(pairs)],
+                 **{"layered.wrapping.strategy": "SINGLE_EDGE", "edgeRouting": "SPLINES", "aspectRatio": 0.2,
+                    "direction": "RIGHT"})
+
+
 def checked(predicate):
     def check(laid_out):
         assert predicate(laid_out)
@@ -1646,6 +1654,15 @@ CASES = [
          chain(20), {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.additionalEdgeSpacing": "Infinity",
                      "edgeRouting": "SPLINES"},
          check=checked(lambda g: find(g, "n0")["x"] is None)),
+    Case(L + "wrapping.additionalEdgeSpacing", "infinity under POLYLINE laid out LEFT nulls x of the first row too",
+         chain(20), {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.additionalEdgeSpacing": "Infinity",
+                     "edgeRouting": "POLYLINE", "direction": "LEFT"},
+         check=checked(lambda g: find(g, "n0")["x"] is None and find(g, "n0")["y"] is not None)),
+    Case(L + "wrapping.additionalEdgeSpacing", "infinity under SPLINES can keep y of a node the cut pushes down",
+         spline_wrapped(), {"layered.wrapping.additionalEdgeSpacing": "Infinity"},
+         check=checked(lambda g: find(g, "n1")["x"] is None and find(g, "n1")["y"] is not None
+                       and find(lay_out(with_options(spline_wrapped(), {
+                           "layered.wrapping.additionalEdgeSpacing": 1000})), "n1")["y"] > 1000)),
     Case(L + "wrapping.cutting.strategy", "ARD splits 20 layers into rows of 7, 6 and 7", chain(20),
          {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.cutting.strategy": "ARD",
           "layered.wrapping.correctionFactor": 2},
