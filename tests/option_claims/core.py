@@ -1015,6 +1015,27 @@ def gap_between(laid_out, first, second):
     return max(bx - (ax + aw), ax - (bx + bw), by - (ay + ah), ay - (by + bh))
 
 
+def outside_label_star():
+    """A root n0 with children n1 and n2, each 30 x 20 with a 60 x 20 label above its centre."""
+    placement = {PREFIX + "nodeLabels.placement": "[OUTSIDE, V_TOP, H_CENTER]"}
+    return graph([node(f"n{i}", labels=[{"id": f"l{i}", "text": "l", "width": 60, "height": 20}],
+                       layoutOptions=placement) for i in range(3)],
+                 [edge("e1", "n0", "n1"), edge("e2", "n0", "n2")])
+
+
+def label_over_other_node(laid_out):
+    """Whether some node's label overlaps another node of the same level."""
+    nodes = laid_out["children"]
+    for owner in nodes:
+        for label in owner.get("labels", []):
+            lx, ly = owner["x"] + label["x"], owner["y"] + label["y"]
+            for other in nodes:
+                if other is not owner and lx < other["x"] + other["width"] and other["x"] < lx + label["width"] \
+                        and ly < other["y"] + other["height"] and other["y"] < ly + label["height"]:
+                    return True
+    return False
+
+
 def radial_three_circles():
     """A tree of depth 3 whose second and third circles come within 100 of each other."""
     return graph([node("n0", 40, 20), node("n1", 20, 20), node("n2", 20, 40), node("n3", 20, 20), node("n4", 20, 40)],
@@ -1370,6 +1391,18 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.nodeLabels.placement", "a contradicting set on a label leaves the label in place",
          graph([labelled_node([("la", 25, 8, {"nodeLabels.placement": "[INSIDE, OUTSIDE, V_TOP, H_LEFT]"})])]),
          check=lambda g: expect((find(g, "la")["x"], find(g, "la")["y"]) == (3, 4))),
+    Case("org.vedidiz.ruv.nodeLabels.placement", "an INSIDE label larger than its node stands out of it",
+         graph([labelled_node([("la", 100, 50)], width=30, height=20,
+                              **{"nodeLabels.placement": "[INSIDE, V_CENTER, H_CENTER]"})]), {"algorithm": "force"},
+         check=lambda g: expect((find(g, "la")["x"], find(g, "la")["y"]) == (-35, -15))),
+    Case("org.vedidiz.ruv.nodeLabels.placement", "radial: an OUTSIDE label can overlap another node",
+         outside_label_star(), {"algorithm": "radial"}, check=lambda g: expect(label_over_other_node(g))),
+    Case("org.vedidiz.ruv.nodeLabels.placement", "layered: an OUTSIDE label keeps clear of the other nodes",
+         outside_label_star(), check=lambda g: expect(not label_over_other_node(g))),
+    Case("org.vedidiz.ruv.nodeLabels.placement", "a contradicting set fails on a node whose content is layered, "
+         "also under box", _nested({_P + "algorithm": "layered", _P + "nodeLabels.placement": "[INSIDE, OUTSIDE]"},
+                                   cross=False), {"algorithm": "box"},
+         error="Invalid node label placement: [INSIDE, OUTSIDE]"),
     Case("org.vedidiz.ruv.nodeSize.constraints", "NODE_LABELS alone with unplaced labels gives 0 x 0",
          graph([labelled_node([("la", 25, 8)], **{"nodeSize.constraints": "NODE_LABELS"})]), {"algorithm": "force"},
          check=lambda g: expect(box_of(g, "a")[2:] == (0, 0))),
