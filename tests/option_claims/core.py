@@ -953,6 +953,13 @@ def edge_label_graph(placement="CENTER", **edge_options):
                                 "layoutOptions": {PREFIX + "edgeLabels.placement": placement}}])])
 
 
+def inline_label_graph():
+    """edge_label_graph() with its centre label made inline."""
+    laid = edge_label_graph()
+    laid["edges"][0]["labels"][0]["layoutOptions"][PREFIX + "edgeLabels.inline"] = True
+    return laid
+
+
 def port_loop_graph(through_ports=True, **node_options):
     """Node "a" (80 x 60) whose self loop "s" is marked to run inside it, and a -> b."""
     ports = [{"id": "pa", "width": 6, "height": 6, "layoutOptions": {PREFIX + "port.side": "EAST"}},
@@ -1321,6 +1328,10 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.spacing.edgeLabel", "layered: a centre label sits this + 1 (half the thickness) off the edge",
          edge_label_graph(), {"spacing.edgeLabel": 20},
          check=lambda g: expect(find(g, "l")["y"] - find(g, "e0")["sections"][0]["startPoint"]["y"] == 21)),
+    Case("org.vedidiz.ruv.spacing.edgeLabel", "layered: an inline centre label sits on its edge whatever the gap",
+         inline_label_graph(), {"spacing.edgeLabel": 20},
+         check=lambda g: expect(find(g, "l")["y"] < find(g, "e0")["sections"][0]["startPoint"]["y"]
+                                < find(g, "l")["y"] + find(g, "l")["height"])),
     Case("org.vedidiz.ruv.spacing.edgeNode", "the tree reads it only under AVOID_OVERLAP routing",
          TREE, {"algorithm": "zevizu", "zevizu.edgeRoutingMode": "MIDDLE_TO_MIDDLE", "spacing.edgeNode": 1},
          same={"algorithm": "zevizu", "zevizu.edgeRoutingMode": "MIDDLE_TO_MIDDLE", "spacing.edgeNode": 40}),
