@@ -2162,6 +2162,12 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.spacing.componentComponent", "1e308 fails RidIv with the component size text",
          graph([node("a"), node("b")]), {"algorithm": "ridiv", "spacing.componentComponent": 1e308},
          error="RidIv: the components' sizes give no finite cell size"),
+    Case("org.vedidiz.ruv.spacing.nodeNode", "layered: an edge passing between two nodes of a layer lets them end closer",
+         graph([node(f"v{i}") for i in range(4)],
+               [edge("e0", "v0", "v1"), edge("e1", "v0", "v2"), edge("e2", "v0", "v3"), edge("e3", "v1", "v2")]),
+         {"spacing.nodeNode": 80},
+         check=lambda g: expect(find(g, "v1")["x"] == find(g, "v3")["x"]
+                                and abs(find(g, "v1")["y"] - find(g, "v3")["y"]) - 20 < 40)),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS

@@ -1881,4 +1881,22 @@ CASES = [
                "children": [node("a", 80, 20), node("b", 30, 10), node("d", 80, 10)]}]},
            node("t", ports=[{"id": "tp", "width": 4, "height": 4}])],
           [edge("x", "a", "tp")], hierarchyHandling="INCLUDE_CHILDREN", direction="UP")]],
+    Case(L + "layering.coffmanGraham.layerBound", "nodes constrained to the first layer join it beyond the bound",
+         graph([node("a"), node("b"), node("c", layoutOptions={L + "layering.layerConstraint": "FIRST"}),
+                node("d", layoutOptions={L + "layering.layerConstraint": "FIRST"})],
+               [edge("e", "a", "b")], separateConnectedComponents=False),
+         {"layered.layering.strategy": "COFFMAN_GRAHAM", "layered.layering.coffmanGraham.layerBound": 1},
+         check=checked(lambda g: find(g, "a")["x"] == find(g, "c")["x"] == find(g, "d")["x"])),
+    *[Case(L + "edgeRouting.selfLoopOrdering", "under FIXED_ORDER STACKED leaves two loops side by side, "
+           "as REVERSE_STACKED does", looped("STACKED"),
+           check=checked(lambda g, looped=looped: max(p["x"] for p in find(g, "l0")["sections"][0]["bendPoints"])
+                         < min(p["x"] for p in find(g, "l1")["sections"][0]["bendPoints"])
+                         and geometry(g)["edges"] == geometry(lay_out(looped("REVERSE_STACKED")))["edges"]))
+      for looped in [lambda ordering: graph(
+          [node("a"), node("n", 60, 40, ports=[{"id": q, "width": 4, "height": 4,
+                                                "layoutOptions": {PREFIX + "port.side": "NORTH"}}
+                                               for q in ("q0", "q1", "q2", "q3")],
+                        layoutOptions={PREFIX + "portConstraints": "FIXED_ORDER",
+                                       L + "edgeRouting.selfLoopOrdering": ordering}), node("b")],
+          [edge("x", "a", "n"), edge("y", "n", "b"), edge("l0", "q0", "q1"), edge("l1", "q2", "q3")])]],
 ]
