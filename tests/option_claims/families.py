@@ -597,6 +597,16 @@ def _leaving_piece_last(laid_out):
     assert [piece.count("X") for piece in pieces] == [85, 80, 100]  # the square piece, whose edge leaves, last
 
 
+def _angle_only_on(written, skipped):
+    """The target of `written` carries an edge angle, that of `skipped` none."""
+    key = PREFIX + "radial.rotation.targetAngle"
+
+    def check(laid_out):
+        assert key in find(laid_out, written).get("layoutOptions", {})
+        assert key not in find(laid_out, skipped).get("layoutOptions", {})
+    return check
+
+
 CASES = [
     # force
     Case(_FORCE + "model", "a stored seed of 0 draws the seed from the clock", chain(4, algorithm="force"),
@@ -1028,4 +1038,8 @@ CASES = [
     Case(_TREE + "searchOrder", "a later search that reaches an earlier search's start takes it below",
          graph([node(i) for i in "abc"], [edge("ab", "a", "b"), edge("ba", "b", "a"), edge("ca", "c", "a")],
                algorithm="zevizu", separateConnectedComponents=False), check=_levels(a=1, b=2, c=0)),
+    Case(_RADIAL + "rotation.outgoingEdgeAngles", "an edge leaving a port of the root writes no angle",
+         graph([node("n0", ports=[_on({"id": "p", "width": 4, "height": 4}, **{"port.side": "EAST"})]),
+                node("n1"), node("n2")], [edge("e1", "p", "n1"), edge("e2", "n0", "n2")], algorithm="radial"),
+         {"radial.rotation.outgoingEdgeAngles": True}, check=_angle_only_on("n2", "n1")),
 ]
