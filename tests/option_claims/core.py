@@ -363,6 +363,20 @@ def _hyper(height):
                  [edge("e1", "a", "h"), edge("e2", "h", "b"), edge("e3", "h", "c")], **{"spacing.nodeNode": 10})
 
 
+def _joined_hypernodes():
+    """Hypernodes h (4 x 10) and k (4 x 4), h joined to k, both bent towards b under DOWN."""
+    hyper = {_P + "hypernode": True}
+    return graph([node("h", 4, 10, layoutOptions=hyper), node("a"), node("b"), node("k", 4, 4, layoutOptions=hyper)],
+                 [edge("e1", "h", "k"), edge("e2", "h", "b"), edge("e3", "a", "b"), edge("e4", "a", "k")],
+                 direction="DOWN")
+
+
+def _overlap(laid_out, first, second):
+    a, b = find(laid_out, first), find(laid_out, second)
+    return (a["x"] < b["x"] + b["width"] and b["x"] < a["x"] + a["width"]
+            and a["y"] < b["y"] + b["height"] and b["y"] < a["y"] + a["height"])
+
+
 def _promotable():
     """Six nodes that longest-path layering leaves with long edges that one promotion pass shortens."""
     return graph([node(f"n{i}") for i in range(6)],
@@ -727,6 +741,10 @@ GENERAL = [
     Case("org.vedidiz.ruv.hypernode", "an 8 x 40 one moves onto that line and its bent edge leaves at the bottom",
          _hyper(40), check=_expect(lambda l: (_xy(l, "h")[0], find(l, "e3")["sections"][0]["startPoint"]),
                                   (76.0, {"x": 80.0, "y": 52.0}))),
+    Case("org.vedidiz.ruv.hypernode", "two small joined hypernodes moved onto one line land on each other",
+         _joined_hypernodes(), check=_expect(lambda l: _overlap(l, "h", "k"), True)),
+    Case("org.vedidiz.ruv.hypernode", "under POLYLINE they are not moved and stay apart",
+         _joined_hypernodes(), {"edgeRouting": "POLYLINE"}, check=_expect(lambda l: _overlap(l, "h", "k"), False)),
     Case("org.vedidiz.ruv.resolvedAlgorithm", "not written on a leaf that sets inside self loops to false",
          graph([node("a", layoutOptions={_P + "insideSelfLoops.activate": False}), node("b")]),
          check=_expect(lambda l: find(l, "a").get("layoutOptions", {}).get(_P + "resolvedAlgorithm"), None)),

@@ -189,6 +189,12 @@ def _overlap_diagonal(n):
     return graph([node(f"n{i}", 1000, 1000, x=i * 0.05, y=i * 0.05) for i in range(n)], algorithm="vovavOverlap")
 
 
+def _overlap_shuffled(n):
+    # Children of 1000 x 1000, each 0.005 below the one before, their x shuffled: every pair overlaps.
+    return graph([node(f"n{i}", 1000, 1000, x=(i * 7919 % n) * 0.005, y=i * 0.005) for i in range(n)],
+                 algorithm="vovavOverlap")
+
+
 
 # --- fourth reading ------------------------------------------------------------------------------
 
@@ -561,6 +567,9 @@ _CENTRED = [node("a", 30, 60, x=20, y=80), node("b", 20, 50, x=140, y=150), node
 
 
 _RECTS = [node("a", 40, 30), node("b", 20, 50), node("c", 30, 20), node("d", 60, 10), node("e", 25, 25)]
+# Five overlapping children that vovavOverlap separates differently with and without the sweep.
+_SCANNED = [node("a", 20, 30, x=15, y=50), node("b", 20, 30, x=20, y=0), node("c", 30, 20, x=10, y=50),
+            node("d", 40, 30, x=5, y=55), node("e", 30, 30, x=40, y=50)]
 _OVERLAPPING = [node("a", 40, 30, x=0, y=0), node("b", 30, 30, x=20, y=10), node("c", 30, 20, x=100, y=80)]
 _FORCE = "org.vedidiz.ruv.force."
 _STRESS = "org.vedidiz.ruv.stress."
@@ -787,9 +796,15 @@ CASES = [
          differs={"stress.epsilon": 0, "stress.iterationLimit": 1000}),
     Case(_RADIAL + "radius", "a finite radius whose circles overflow fails", chain(3, algorithm="radial"),
          {"radial.radius": 1e308}, error="The radial layout does not fit into finite coordinates."),
+    Case("org.vedidiz.ruv.overlapRemoval.runScanline", "false changes what vovavOverlap does with these children",
+         graph(_SCANNED, algorithm="vovavOverlap"), {"overlapRemoval.runScanline": False}, differs={}),
+    Case("org.vedidiz.ruv.overlapRemoval.runScanline", "vovavCompaction ignores it",
+         graph(_SCANNED, algorithm="vovavCompaction"), {"overlapRemoval.runScanline": False}, same={}),
     Case("org.vedidiz.ruv.overlapRemoval.runScanline", "1449 children overlapping on a diagonal are too many pairs",
          _overlap_diagonal(1449), {"overlapRemoval.maxIterations": 1},
          error="more than 1048576 pairs of children overlap; overlap removal does not take that many"),
+    Case("org.vedidiz.ruv.overlapRemoval.runScanline", "1800 children that all overlap, in shuffled order, are not",
+         _overlap_shuffled(1800), {"overlapRemoval.maxIterations": 1}, check=_all_numbers),
     # fourth reading
     Case(_FORCE + "model", "FRUCHTERMAN_REINGOLD can run one more iteration, at -T/N", _fr_pair(5, 1.0),
          check=_one_more_iteration),
