@@ -1899,4 +1899,14 @@ CASES = [
                         layoutOptions={PREFIX + "portConstraints": "FIXED_ORDER",
                                        L + "edgeRouting.selfLoopOrdering": ordering}), node("b")],
           [edge("x", "a", "n"), edge("y", "n", "b"), edge("l0", "q0", "q1"), edge("l1", "q2", "q3")])]],
+    *[Case(L + "nodePlacement.favorStraightEdges", "a nested level without edgeRouting counts as ORTHOGONAL "
+           "under a POLYLINE INCLUDE_CHILDREN root", straight(None),
+           check=checked(lambda g, straight=straight: [find(g, n)["y"] for n in ("c0", "c1")]
+                         == [find(lay_out(straight(True)), n)["y"] for n in ("c0", "c1")]
+                         != [find(lay_out(straight(False)), n)["y"] for n in ("c0", "c1")]))
+      for straight in [lambda value: graph(
+          [{"id": "p", "layoutOptions": {} if value is None else {L + "nodePlacement.favorStraightEdges": value},
+            "children": [node("c0", 40, 40), node("c1", 20, 20)],
+            "edges": [edge("e0", "c1", "c0"), edge("e1", "c1", "c0")]}],
+          edgeRouting="POLYLINE", hierarchyHandling="INCLUDE_CHILDREN")]],
 ]
