@@ -1909,4 +1909,22 @@ CASES = [
             "children": [node("c0", 40, 40), node("c1", 20, 20)],
             "edges": [edge("e0", "c1", "c0"), edge("e1", "c1", "c0")]}],
           edgeRouting="POLYLINE", hierarchyHandling="INCLUDE_CHILDREN")]],
+    Case(L + "crossingMinimization.positionId", "a whole number with a fraction or past 32 bits comes back as -1",
+         graph([node(i, layoutOptions={L + "crossingMinimization.positionId": v})
+                for i, v in (("a", 3.0), ("b", 2147483648), ("c", "7"), ("d", -2147483648))]),
+         check=checked(lambda g: [option_of(i, "layered.crossingMinimization.positionId")(g) for i in "abcd"]
+                       == ["-1", "-1", "7", "-2147483648"])),
+    Case(L + "crossingMinimization.positionChoiceConstraint", "a whole number with a fraction or past 32 bits is not kept",
+         graph([node(i, layoutOptions={L + "crossingMinimization.positionChoiceConstraint": v})
+                for i, v in (("a", 3.0), ("b", 2147483648), ("c", "7"))]),
+         check=checked(lambda g: [find(g, i).get("layoutOptions", {}).get(L + "crossingMinimization.positionChoiceConstraint")
+                                  for i in "abc"] == [None, None, "7"])),
+    Case(L + "crossingMinimization.strategy", "under a nested node that starts INCLUDE_CHILDREN the content must carry "
+         "that node's value, not the top graph's",
+         graph([{"id": "c", "layoutOptions": {PREFIX + "hierarchyHandling": "INCLUDE_CHILDREN",
+                                              L + "crossingMinimization.strategy": "NONE"},
+                 "children": [node("a"), {"id": "k", "children": [node("x"), node("y")],
+                                          "edges": [edge("f", "x", "y")]}],
+                 "edges": [edge("e", "a", "k")]}, node("z")], [edge("g", "z", "c")]),
+         error="The hierarchy aware processor LAYER_SWEEP in a child node is only allowed"),
 ]
