@@ -1927,4 +1927,10 @@ CASES = [
                                           "edges": [edge("f", "x", "y")]}],
                  "edges": [edge("e", "a", "k")]}, node("z")], [edge("g", "z", "c")]),
          error="The hierarchy aware processor LAYER_SWEEP in a child node is only allowed"),
+    Case(L + "layering.coffmanGraham.layerBound", "a bound written with a fraction, even 1.0, leaves layers unbounded",
+         fan(3), {"layered.layering.strategy": "COFFMAN_GRAHAM", "layered.layering.coffmanGraham.layerBound": 1.0},
+         same={"layered.layering.strategy": "COFFMAN_GRAHAM"}),
+    Case(L + "layering.coffmanGraham.layerBound", "a bound of 1 puts the leaves of a fan into layers of their own",
+         fan(3), {"layered.layering.strategy": "COFFMAN_GRAHAM", "layered.layering.coffmanGraham.layerBound": 1},
+         differs={"layered.layering.strategy": "COFFMAN_GRAHAM"}),
 ]
