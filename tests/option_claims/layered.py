@@ -1933,4 +1933,12 @@ CASES = [
     Case(L + "layering.coffmanGraham.layerBound", "a bound of 1 puts the leaves of a fan into layers of their own",
          fan(3), {"layered.layering.strategy": "COFFMAN_GRAHAM", "layered.layering.coffmanGraham.layerBound": 1},
          differs={"layered.layering.strategy": "COFFMAN_GRAHAM"}),
+    Case(L + "spacing.edgeNodeBetweenLayers", "a self loop bending in a layer gap does not widen it to twice the value",
+         graph([node("a", 30, 40, ports=[{"id": q, "width": 4, "height": 4,
+                                          "layoutOptions": {PREFIX + "port.side": "EAST"}} for q in ("p0", "p1")],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"}), node("b")],
+               [edge("l", "p0", "p1"), edge("e", "a", "b")]),
+         {"layered.spacing.edgeNodeBetweenLayers": 30},
+         check=checked(lambda g: find(g, "l")["sections"][0]["bendPoints"][0]["x"] > find(g, "a")["x"] + 30
+                       and find(g, "b")["x"] - find(g, "a")["x"] - 30 < 60)),
 ]
