@@ -1941,4 +1941,14 @@ CASES = [
          {"layered.spacing.edgeNodeBetweenLayers": 30},
          check=checked(lambda g: find(g, "l")["sections"][0]["bendPoints"][0]["x"] > find(g, "a")["x"] + 30
                        and find(g, "b")["x"] - find(g, "a")["x"] - 30 < 60)),
+    Case(L + "nodePlacement.networkSimplex.nodeFlexibility.default", "NODE_SIZE on the graph moves nodes that all "
+         "set NONE, through the helpers of edge labels",
+         graph([node(i, 30, h, layoutOptions={L + "nodePlacement.networkSimplex.nodeFlexibility": "NONE"})
+                for i, h in (("n0", 20), ("n1", 20), ("n2", 40))],
+               [edge("e0", "n2", "n1", labels=[{"id": "l0", "text": "x", "width": 20, "height": 10}]),
+                edge("e1", "n0", "n2", labels=[{"id": "l1", "text": "x", "width": 20, "height": 10}]),
+                edge("e2", "n1", "n0")]),
+         {"layered.nodePlacement.strategy": "NETWORK_SIMPLEX",
+          "layered.nodePlacement.networkSimplex.nodeFlexibility.default": "NODE_SIZE"},
+         differs={"layered.nodePlacement.strategy": "NETWORK_SIMPLEX"}),
 ]
