@@ -1951,4 +1951,10 @@ CASES = [
          {"layered.nodePlacement.strategy": "NETWORK_SIMPLEX",
           "layered.nodePlacement.networkSimplex.nodeFlexibility.default": "NODE_SIZE"},
          differs={"layered.nodePlacement.strategy": "NETWORK_SIMPLEX"}),
+    Case(L + "crossingMinimization.strategy", "INTERACTIVE can put a compound node after a node whose given centre "
+         "lies below its own",
+         graph([{"id": "k", "x": 0, "y": 0, "width": 20, "height": 20, "children": [node("c", 30, 100)]},
+                node("a", 10, 10, x=0, y=15)], separateConnectedComponents=False),
+         {"layered.crossingMinimization.strategy": "INTERACTIVE"},
+         check=checked(lambda g: find(g, "a")["y"] < find(g, "k")["y"])),
 ]
