@@ -1951,4 +1951,9 @@ CASES = [
                 node("a", 10, 10, x=0, y=15)], separateConnectedComponents=False),
          {"layered.crossingMinimization.strategy": "INTERACTIVE"},
          check=checked(lambda g: find(g, "a")["y"] < find(g, "k")["y"])),
+    Case(L + "crossingMinimization.positionId", "a node with noLayout gets no place id, even when ids are generated",
+         graph([node("a", layoutOptions={PREFIX + "noLayout": True}), node("c")]),
+         {"layered.generatePositionAndLayerIds": True},
+         check=checked(lambda g: L + "crossingMinimization.positionId" not in find(g, "a").get("layoutOptions", {})
+                       and option_of("c", "layered.crossingMinimization.positionId")(g) == "0")),
 ]
