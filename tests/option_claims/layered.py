@@ -1899,4 +1899,61 @@ CASES = [
                         layoutOptions={PREFIX + "portConstraints": "FIXED_ORDER",
                                        L + "edgeRouting.selfLoopOrdering": ordering}), node("b")],
           [edge("x", "a", "n"), edge("y", "n", "b"), edge("l0", "q0", "q1"), edge("l1", "q2", "q3")])]],
+    *[Case(L + "nodePlacement.favorStraightEdges", "a nested level without edgeRouting counts as ORTHOGONAL "
+           "under a POLYLINE INCLUDE_CHILDREN root", straight(None),
+           check=checked(lambda g, straight=straight: [find(g, n)["y"] for n in ("c0", "c1")]
+                         == [find(lay_out(straight(True)), n)["y"] for n in ("c0", "c1")]
+                         != [find(lay_out(straight(False)), n)["y"] for n in ("c0", "c1")]))
+      for straight in [lambda value: graph(
+          [{"id": "p", "layoutOptions": {} if value is None else {L + "nodePlacement.favorStraightEdges": value},
+            "children": [node("c0", 40, 40), node("c1", 20, 20)],
+            "edges": [edge("e0", "c1", "c0"), edge("e1", "c1", "c0")]}],
+          edgeRouting="POLYLINE", hierarchyHandling="INCLUDE_CHILDREN")]],
+    Case(L + "crossingMinimization.positionId", "a whole number with a fraction or past 32 bits comes back as -1",
+         graph([node(i, layoutOptions={L + "crossingMinimization.positionId": v})
+                for i, v in (("a", 3.0), ("b", 2147483648), ("c", "7"), ("d", -2147483648))]),
+         check=checked(lambda g: [option_of(i, "layered.crossingMinimization.positionId")(g) for i in "abcd"]
+                       == ["-1", "-1", "7", "-2147483648"])),
+    Case(L + "crossingMinimization.positionChoiceConstraint", "a whole number with a fraction or past 32 bits is not kept",
+         graph([node(i, layoutOptions={L + "crossingMinimization.positionChoiceConstraint": v})
+                for i, v in (("a", 3.0), ("b", 2147483648), ("c", "7"))]),
+         check=checked(lambda g: [find(g, i).get("layoutOptions", {}).get(L + "crossingMinimization.positionChoiceConstraint")
+                                  for i in "abc"] == [None, None, "7"])),
+    Case(L + "crossingMinimization.strategy", "under a nested node that starts INCLUDE_CHILDREN the content must carry "
+         "that node's value, not the top graph's",
+         graph([{"id": "c", "layoutOptions": {PREFIX + "hierarchyHandling": "INCLUDE_CHILDREN",
+                                              L + "crossingMinimization.strategy": "NONE"},
+                 "children": [node("a"), {"id": "k", "children": [node("x"), node("y")],
+                                          "edges": [edge("f", "x", "y")]}],
+                 "edges": [edge("e", "a", "k")]}, node("z")], [edge("g", "z", "c")]),
+         error="The hierarchy aware processor LAYER_SWEEP in a child node is only allowed"),
+    Case(L + "spacing.edgeNodeBetweenLayers", "a self loop bending in a layer gap does not widen it to twice the value",
+         graph([node("a", 30, 40, ports=[{"id": q, "width": 4, "height": 4,
+                                          "layoutOptions": {PREFIX + "port.side": "EAST"}} for q in ("p0", "p1")],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"}), node("b")],
+               [edge("l", "p0", "p1"), edge("e", "a", "b")]),
+         {"layered.spacing.edgeNodeBetweenLayers": 30},
+         check=checked(lambda g: find(g, "l")["sections"][0]["bendPoints"][0]["x"] > find(g, "a")["x"] + 30
+                       and find(g, "b")["x"] - find(g, "a")["x"] - 30 < 60)),
+    Case(L + "nodePlacement.networkSimplex.nodeFlexibility.default", "NODE_SIZE on the graph moves nodes that all "
+         "set NONE, through the helpers of edge labels",
+         graph([node(i, 30, h, layoutOptions={L + "nodePlacement.networkSimplex.nodeFlexibility": "NONE"})
+                for i, h in (("n0", 20), ("n1", 20), ("n2", 40))],
+               [edge("e0", "n2", "n1", labels=[{"id": "l0", "text": "x", "width": 20, "height": 10}]),
+                edge("e1", "n0", "n2", labels=[{"id": "l1", "text": "x", "width": 20, "height": 10}]),
+                edge("e2", "n1", "n0")]),
+         {"layered.nodePlacement.strategy": "NETWORK_SIMPLEX",
+          "layered.nodePlacement.networkSimplex.nodeFlexibility.default": "NODE_SIZE"},
+         differs={"layered.nodePlacement.strategy": "NETWORK_SIMPLEX"}),
+    Case(L + "crossingMinimization.strategy", "INTERACTIVE can put a compound node after a node whose given centre "
+         "lies below its own",
+         graph([{"id": "k", "x": 0, "y": 0, "width": 20, "height": 20, "children": [node("c", 30, 100)]},
+                node("a", 10, 10, x=0, y=15)], separateConnectedComponents=False),
+         {"layered.crossingMinimization.strategy": "INTERACTIVE"},
+         check=checked(lambda g: find(g, "a")["y"] < find(g, "k")["y"])),
+    Case(L + "crossingMinimization.positionId", "a node with noLayout gets no place id, even when ids are generated",
+         graph([node("a", layoutOptions={PREFIX + "noLayout": True}), node("c")]),
+         {"layered.generatePositionAndLayerIds": True},
+         check=checked(lambda g: L + "crossingMinimization.positionId" not in find(g, "a").get("layoutOptions", {})
+                       and option_of("c", "layered.crossingMinimization.positionId")(g) == "0")),
 ]
