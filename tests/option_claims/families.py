@@ -1028,4 +1028,8 @@ CASES = [
     Case(_TREE + "searchOrder", "a later search that reaches an earlier search's start takes it below",
          graph([node(i) for i in "abc"], [edge("ab", "a", "b"), edge("ba", "b", "a"), edge("ca", "c", "a")],
                algorithm="zevizu", separateConnectedComponents=False), check=_levels(a=1, b=2, c=0)),
+    Case(_RECT + "widthApproximation.targetWidth", "a first child wider than the target starts one spacing lower",
+         graph([node("a", 120, 20), node("b", 30, 20), node("c", 30, 20)], algorithm="rectpacking",
+               **{"rectpacking.widthApproximation.strategy": "TARGET_WIDTH", "rectpacking.packing.strategy": "SIMPLE"}),
+         {"rectpacking.widthApproximation.targetWidth": 80}, check=_at("a", 15.0, 30.0)),
 ]
