@@ -1032,4 +1032,8 @@ CASES = [
          graph([node("a", 120, 20), node("b", 30, 20), node("c", 30, 20)], algorithm="rectpacking",
                **{"rectpacking.widthApproximation.strategy": "TARGET_WIDTH", "rectpacking.packing.strategy": "SIMPLE"}),
          {"rectpacking.widthApproximation.targetWidth": 80}, check=_at("a", 15.0, 30.0)),
+    Case(_TREE + "edgeRoutingMode", "an edge into a nested node's content is not routed",
+         graph([node("a"), dict(node("p"), layoutOptions={PREFIX + "algorithm": "zevizu"}, children=[node("p1")])],
+               [edge("ap", "a", "p1")], algorithm="zevizu"),
+         {"zevizu.edgeRoutingMode": "MIDDLE_TO_MIDDLE"}, check=_no_sections),
 ]
