@@ -1036,4 +1036,9 @@ CASES = [
          graph([node("a"), dict(node("p"), layoutOptions={PREFIX + "algorithm": "zevizu"}, children=[node("p1")])],
                [edge("ap", "a", "p1")], algorithm="zevizu"),
          {"zevizu.edgeRoutingMode": "MIDDLE_TO_MIDDLE"}, check=_no_sections),
+    Case("org.vedidiz.ruv.compaction.orthogonal", "a child stops one node spacing from its parent",
+         graph([node("a", 30, 30, x=0, y=0), node("b", 30, 30, x=100, y=0)], algorithm="vovavCompaction",
+               padding="[top=0,left=0,bottom=0,right=0]", **{"spacing.nodeNode": 20,
+               "processingOrder.rootSelection": "FIXED", "processingOrder.preferredRoot": "a"}),
+         {"compaction.orthogonal": False}, check=_at("b", 50.0, 0.0)),
 ]
