@@ -1899,4 +1899,10 @@ CASES = [
                         layoutOptions={PREFIX + "portConstraints": "FIXED_ORDER",
                                        L + "edgeRouting.selfLoopOrdering": ordering}), node("b")],
           [edge("x", "a", "n"), edge("y", "n", "b"), edge("l0", "q0", "q1"), edge("l1", "q2", "q3")])]],
+    Case(L + "considerModelOrder.noModelOrder",
+         "MODEL_ORDER cycle breaking keeps an edge from a node without model order listed last",
+         graph([node("a"), node("b"), node("c", layoutOptions={L + "considerModelOrder.noModelOrder": True})],
+               [edge("e1", "b", "a"), edge("e2", "a", "b"), edge("e3", "c", "a")]),
+         {"layered.cycleBreaking.strategy": "MODEL_ORDER"},
+         check=checked(lambda g: find(g, "c")["x"] < find(g, "a")["x"] < find(g, "b")["x"])),
 ]
