@@ -1905,4 +1905,15 @@ CASES = [
                [edge("e1", "b", "a"), edge("e2", "a", "b"), edge("e3", "c", "a")]),
          {"layered.cycleBreaking.strategy": "MODEL_ORDER"},
          check=checked(lambda g: find(g, "c")["x"] < find(g, "a")["x"] < find(g, "b")["x"])),
+    *[Case(L + "priority.straightness", "INCLUDE_CHILDREN: an edge into a nested node's content counts for that "
+           "content's placement though the root's placement is SIMPLE", crossing(10),
+           check=checked(lambda g, crossing=crossing: find(g, "c0")["y"] != find(lay_out(crossing(None)), "c0")["y"]))
+      for crossing in [lambda straightness: graph(
+          [node("a"), node("b"),
+           {"id": "h", "children": [node("c0"), node("c1"), node("c2")],
+            "edges": [edge("i0", "c0", "c1"), edge("i1", "c0", "c2")]}],
+          [edge("x", "a", "c2", **({} if straightness is None else
+                                   {"layoutOptions": {L + "priority.straightness": straightness}})),
+           edge("y", "b", "c1")],
+          hierarchyHandling="INCLUDE_CHILDREN", **{"layered.nodePlacement.strategy": "SIMPLE"})]],
 ]
