@@ -1916,4 +1916,9 @@ CASES = [
                                    {"layoutOptions": {L + "priority.straightness": straightness}})),
            edge("y", "b", "c1")],
           hierarchyHandling="INCLUDE_CHILDREN", **{"layered.nodePlacement.strategy": "SIMPLE"})]],
+    Case(L + "edgeLabels.sideSelection", "LEFT with ROTATION congruency: ALWAYS_UP puts the label below its edge",
+         graph([node("a"), node("b")], [edge("e", "a", "b", labels=[{"id": "l", "text": "x", "width": 20, "height": 10}])]),
+         {"direction": "LEFT", "layered.directionCongruency": "ROTATION", "edgeLabels.placement": "CENTER",
+          "layered.edgeLabels.sideSelection": "ALWAYS_UP"},
+         check=checked(lambda g: label_side(g, "l", "e") == "below")),
 ]
