@@ -1921,4 +1921,13 @@ CASES = [
          {"direction": "LEFT", "layered.directionCongruency": "ROTATION", "edgeLabels.placement": "CENTER",
           "layered.edgeLabels.sideSelection": "ALWAYS_UP"},
          check=checked(lambda g: label_side(g, "l", "e") == "below")),
+    *[Case(L + "highDegreeNodes.treatment", "a leaf of a hub constrained to the last layer stays there",
+           hub_leaves(True), check=checked(lambda g: find(g, "l0")["x"] == find(g, "q3")["x"] > find(g, "l1")["x"]))
+      for hub_leaves in [lambda treat: graph(
+          [node("hub", 30, 30)]
+          + [node(f"l{i}", 20, 10, **({"layoutOptions": {L + "layering.layerConstraint": "LAST"}} if i == 0 else {}))
+             for i in range(16)] + [node(f"q{i}", 20, 10) for i in range(4)],
+          [edge(f"e{i}", "hub", f"l{i}") for i in range(16)] + [edge("q0e", "hub", "q0")]
+          + [edge(f"q{i}e", f"q{i - 1}", f"q{i}") for i in range(1, 4)],
+          **{"layered.highDegreeNodes.treatment": treat, "layered.layering.strategy": "LONGEST_PATH"})]],
 ]
