@@ -1930,4 +1930,8 @@ CASES = [
           [edge(f"e{i}", "hub", f"l{i}") for i in range(16)] + [edge("q0e", "hub", "q0")]
           + [edge(f"q{i}e", f"q{i - 1}", f"q{i}") for i in range(1, 4)],
           **{"layered.highDegreeNodes.treatment": treat, "layered.layering.strategy": "LONGEST_PATH"})]],
+    Case(L + "compaction.postCompaction.strategy", "UNDEFINED routing: a level of noLayout nodes only does not fail",
+         graph([node("a", layoutOptions={PREFIX + "noLayout": True})]),
+         {"edgeRouting": "UNDEFINED", "layered.compaction.postCompaction.strategy": "LEFT"},
+         check=checked(lambda g: find(g, "a") is not None)),
 ]
