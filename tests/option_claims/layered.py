@@ -1934,4 +1934,12 @@ CASES = [
          graph([node("a", layoutOptions={PREFIX + "noLayout": True})]),
          {"edgeRouting": "UNDEFINED", "layered.compaction.postCompaction.strategy": "LEFT"},
          check=checked(lambda g: find(g, "a") is not None)),
+    Case(L + "highDegreeNodes.treatment", "leaves of a hub in a partition after its other successors stay put",
+         graph([node("hub", 30, 30, layoutOptions={PREFIX + "partitioning.partition": 0})]
+               + [node(f"l{i}", 20, 10, layoutOptions={PREFIX + "partitioning.partition": 2}) for i in range(16)]
+               + [node(f"q{i}", 20, 10, layoutOptions={PREFIX + "partitioning.partition": 1}) for i in range(4)],
+               [edge(f"e{i}", "hub", f"l{i}") for i in range(16)] + [edge("q0e", "hub", "q0")]
+               + [edge(f"q{i}e", f"q{i - 1}", f"q{i}") for i in range(1, 4)]),
+         {"layered.highDegreeNodes.treatment": True, "partitioning.activate": True},
+         check=checked(lambda g: find(g, "l0")["x"] > find(g, "q3")["x"])),
 ]
