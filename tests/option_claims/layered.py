@@ -1956,4 +1956,47 @@ CASES = [
          {"layered.generatePositionAndLayerIds": True},
          check=checked(lambda g: L + "crossingMinimization.positionId" not in find(g, "a").get("layoutOptions", {})
                        and option_of("c", "layered.crossingMinimization.positionId")(g) == "0")),
+    Case(L + "considerModelOrder.noModelOrder",
+         "MODEL_ORDER cycle breaking keeps an edge from a node without model order listed last",
+         graph([node("a"), node("b"), node("c", layoutOptions={L + "considerModelOrder.noModelOrder": True})],
+               [edge("e1", "b", "a"), edge("e2", "a", "b"), edge("e3", "c", "a")]),
+         {"layered.cycleBreaking.strategy": "MODEL_ORDER"},
+         check=checked(lambda g: find(g, "c")["x"] < find(g, "a")["x"] < find(g, "b")["x"])),
+    *[Case(L + "priority.straightness", "INCLUDE_CHILDREN: an edge into a nested node's content counts for that "
+           "content's placement though the root's placement is SIMPLE", crossing(10),
+           check=checked(lambda g, crossing=crossing: find(g, "c0")["y"] != find(lay_out(crossing(None)), "c0")["y"]))
+      for crossing in [lambda straightness: graph(
+          [node("a"), node("b"),
+           {"id": "h", "children": [node("c0"), node("c1"), node("c2")],
+            "edges": [edge("i0", "c0", "c1"), edge("i1", "c0", "c2")]}],
+          [edge("x", "a", "c2", **({} if straightness is None else
+                                   {"layoutOptions": {L + "priority.straightness": straightness}})),
+           edge("y", "b", "c1")],
+          hierarchyHandling="INCLUDE_CHILDREN", **{"layered.nodePlacement.strategy": "SIMPLE"})]],
+    Case(L + "edgeLabels.sideSelection", "LEFT with ROTATION congruency: ALWAYS_UP puts the label below its edge",
+         graph([node("a"), node("b")], [edge("e", "a", "b", labels=[{"id": "l", "text": "x", "width": 20, "height": 10}])]),
+         {"direction": "LEFT", "layered.directionCongruency": "ROTATION", "edgeLabels.placement": "CENTER",
+          "layered.edgeLabels.sideSelection": "ALWAYS_UP"},
+         check=checked(lambda g: label_side(g, "l", "e") == "below")),
+    *[Case(L + "highDegreeNodes.treatment", "a leaf of a hub constrained to the last layer stays there",
+           hub_leaves(True), check=checked(lambda g: find(g, "l0")["x"] == find(g, "q3")["x"] > find(g, "l1")["x"]))
+      for hub_leaves in [lambda treat: graph(
+          [node("hub", 30, 30)]
+          + [node(f"l{i}", 20, 10, **({"layoutOptions": {L + "layering.layerConstraint": "LAST"}} if i == 0 else {}))
+             for i in range(16)] + [node(f"q{i}", 20, 10) for i in range(4)],
+          [edge(f"e{i}", "hub", f"l{i}") for i in range(16)] + [edge("q0e", "hub", "q0")]
+          + [edge(f"q{i}e", f"q{i - 1}", f"q{i}") for i in range(1, 4)],
+          **{"layered.highDegreeNodes.treatment": treat, "layered.layering.strategy": "LONGEST_PATH"})]],
+    Case(L + "compaction.postCompaction.strategy", "UNDEFINED routing: a level of noLayout nodes only does not fail",
+         graph([node("a", layoutOptions={PREFIX + "noLayout": True})]),
+         {"edgeRouting": "UNDEFINED", "layered.compaction.postCompaction.strategy": "LEFT"},
+         check=checked(lambda g: find(g, "a") is not None)),
+    Case(L + "highDegreeNodes.treatment", "leaves of a hub in a partition after its other successors stay put",
+         graph([node("hub", 30, 30, layoutOptions={PREFIX + "partitioning.partition": 0})]
+               + [node(f"l{i}", 20, 10, layoutOptions={PREFIX + "partitioning.partition": 2}) for i in range(16)]
+               + [node(f"q{i}", 20, 10, layoutOptions={PREFIX + "partitioning.partition": 1}) for i in range(4)],
+               [edge(f"e{i}", "hub", f"l{i}") for i in range(16)] + [edge("q0e", "hub", "q0")]
+               + [edge(f"q{i}e", f"q{i - 1}", f"q{i}") for i in range(1, 4)]),
+         {"layered.highDegreeNodes.treatment": True, "partitioning.activate": True},
+         check=checked(lambda g: find(g, "l0")["x"] > find(g, "q3")["x"])),
 ]
