@@ -1899,4 +1899,26 @@ CASES = [
                         layoutOptions={PREFIX + "portConstraints": "FIXED_ORDER",
                                        L + "edgeRouting.selfLoopOrdering": ordering}), node("b")],
           [edge("x", "a", "n"), edge("y", "n", "b"), edge("l0", "q0", "q1"), edge("l1", "q2", "q3")])]],
+    Case(L + "layering.minWidth.upperBoundOnWidth", "a bound that is not a whole number is ignored, as if unset",
+         graph([node(f"n{i}") for i in range(6)], separateConnectedComponents=False),
+         {"layered.layering.strategy": "MIN_WIDTH", "layered.layering.minWidth.upperBoundOnWidth": 1.5},
+         same={"layered.layering.strategy": "MIN_WIDTH"}),
+    *[Case(L + "layering.minWidth.upperBoundOnWidth", "a bound of 0 on a nested node under INCLUDE_CHILDREN can abort",
+           nested(4), check=checked(lambda g, nested=nested: aborts(nested(0), "has an empty end layer")))
+      for nested in [lambda bound: graph(
+          [{"id": "o", "width": 50, "height": 30, "children": [
+              {"id": "c", "width": 30, "height": 20,
+               "ports": [{"id": "cp", "width": 5, "height": 5, "layoutOptions": {PREFIX + "port.side": "SOUTH"}}],
+               "layoutOptions": {PREFIX + "portConstraints": "FIXED_SIDE", L + "layering.strategy": "MIN_WIDTH",
+                                 L + "layering.minWidth.upperBoundOnWidth": bound},
+               "children": [node("a", 50, 40)]}]},
+           node("t", 30, 30)],
+          [edge("x", "t", "a")], hierarchyHandling="INCLUDE_CHILDREN", direction="LEFT")]],
+    Case(L + "layering.layerConstraint", "under INCLUDE_CHILDREN an edge from outside into a nested FIRST_SEPARATE "
+         "node fails",
+         graph([{"id": "o", "width": 30, "height": 30,
+                 "children": [node("c", layoutOptions={L + "layering.layerConstraint": "FIRST_SEPARATE"}), node("d")],
+                 "edges": [edge("i", "c", "d")]}, node("b")],
+               [edge("x", "b", "c")], hierarchyHandling="INCLUDE_CHILDREN"),
+         error="FIRST_SEPARATE nodes must not have incoming edges"),
 ]
