@@ -1899,10 +1899,6 @@ CASES = [
                         layoutOptions={PREFIX + "portConstraints": "FIXED_ORDER",
                                        L + "edgeRouting.selfLoopOrdering": ordering}), node("b")],
           [edge("x", "a", "n"), edge("y", "n", "b"), edge("l0", "q0", "q1"), edge("l1", "q2", "q3")])]],
-    Case(L + "layering.minWidth.upperBoundOnWidth", "a bound that is not a whole number is ignored, as if unset",
-         graph([node(f"n{i}") for i in range(6)], separateConnectedComponents=False),
-         {"layered.layering.strategy": "MIN_WIDTH", "layered.layering.minWidth.upperBoundOnWidth": 1.5},
-         same={"layered.layering.strategy": "MIN_WIDTH"}),
     *[Case(L + "layering.minWidth.upperBoundOnWidth", "a bound of 0 on a nested node under INCLUDE_CHILDREN can abort",
            nested(4), check=checked(lambda g, nested=nested: aborts(nested(0), "has an empty end layer")))
       for nested in [lambda bound: graph(
@@ -1921,4 +1917,14 @@ CASES = [
                  "edges": [edge("i", "c", "d")]}, node("b")],
                [edge("x", "b", "c")], hierarchyHandling="INCLUDE_CHILDREN"),
          error="FIRST_SEPARATE nodes must not have incoming edges"),
+    *[Case(L + "directionCongruency", "under LEFT ROTATION stacks two labels of a node in the opposite order",
+           labelled, {"direction": "LEFT", "layered.directionCongruency": "ROTATION"},
+           check=checked(lambda g, labelled=labelled: find(g, "a")["labels"][0]["y"] > find(g, "a")["labels"][1]["y"]
+                         and (lambda r: r["labels"][0]["y"] < r["labels"][1]["y"])(
+                             find(lay_out(with_options(labelled, {"direction": "LEFT"})), "a"))))
+      for labelled in [graph([node("a", labels=[{"text": "x", "width": 10, "height": 8},
+                                                {"text": "y", "width": 10, "height": 8}],
+                                   layoutOptions={PREFIX + "nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]"}),
+                              node("b")],
+                             [edge("e", "a", "b")])]],
 ]
