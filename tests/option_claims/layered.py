@@ -1927,4 +1927,14 @@ CASES = [
                                    layoutOptions={PREFIX + "nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]"}),
                               node("b")],
                              [edge("e", "a", "b")])]],
+    Case(L + "allowNonFlowPortsToSwitchSides", "a NORTH port can come out on the south side also under FIXED_POS",
+         graph([*[node(f"v{i}") for i in range(6)],
+                node("n", 40, 40, layoutOptions={PREFIX + "portConstraints": "FIXED_POS"},
+                     ports=[{"id": "p", "x": 20, "y": -4, "width": 4, "height": 4,
+                             "layoutOptions": {PREFIX + "port.side": "NORTH",
+                                               L + "allowNonFlowPortsToSwitchSides": True}}])],
+               [edge("e0", "v0", "v2"), edge("e1", "v4", "v3"), edge("e2", "v3", "v2"), edge("e3", "v3", "v2"),
+                edge("e4", "v4", "v1"), edge("x", "v4", "p"), edge("y", "n", "v1")]),
+         check=checked(lambda g: find(g, "p")["layoutOptions"][PREFIX + "port.side"] == "SOUTH"
+                       and find(g, "p")["y"] >= find(g, "n")["height"])),
 ]
