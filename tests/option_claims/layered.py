@@ -1999,4 +1999,42 @@ CASES = [
                + [edge(f"q{i}e", f"q{i - 1}", f"q{i}") for i in range(1, 4)]),
          {"layered.highDegreeNodes.treatment": True, "partitioning.activate": True},
          check=checked(lambda g: find(g, "l0")["x"] > find(g, "q3")["x"])),
+    *[Case(L + "layering.minWidth.upperBoundOnWidth", "a bound of 0 on a nested node under INCLUDE_CHILDREN can abort",
+           nested(4), check=checked(lambda g, nested=nested: aborts(nested(0), "has an empty end layer")))
+      for nested in [lambda bound: graph(
+          [{"id": "o", "width": 50, "height": 30, "children": [
+              {"id": "c", "width": 30, "height": 20,
+               "ports": [{"id": "cp", "width": 5, "height": 5, "layoutOptions": {PREFIX + "port.side": "SOUTH"}}],
+               "layoutOptions": {PREFIX + "portConstraints": "FIXED_SIDE", L + "layering.strategy": "MIN_WIDTH",
+                                 L + "layering.minWidth.upperBoundOnWidth": bound},
+               "children": [node("a", 50, 40)]}]},
+           node("t", 30, 30)],
+          [edge("x", "t", "a")], hierarchyHandling="INCLUDE_CHILDREN", direction="LEFT")]],
+    Case(L + "layering.layerConstraint", "under INCLUDE_CHILDREN an edge from outside into a nested FIRST_SEPARATE "
+         "node fails",
+         graph([{"id": "o", "width": 30, "height": 30,
+                 "children": [node("c", layoutOptions={L + "layering.layerConstraint": "FIRST_SEPARATE"}), node("d")],
+                 "edges": [edge("i", "c", "d")]}, node("b")],
+               [edge("x", "b", "c")], hierarchyHandling="INCLUDE_CHILDREN"),
+         error="FIRST_SEPARATE nodes must not have incoming edges"),
+    *[Case(L + "directionCongruency", "under LEFT ROTATION stacks two labels of a node in the opposite order",
+           labelled, {"direction": "LEFT", "layered.directionCongruency": "ROTATION"},
+           check=checked(lambda g, labelled=labelled: find(g, "a")["labels"][0]["y"] > find(g, "a")["labels"][1]["y"]
+                         and (lambda r: r["labels"][0]["y"] < r["labels"][1]["y"])(
+                             find(lay_out(with_options(labelled, {"direction": "LEFT"})), "a"))))
+      for labelled in [graph([node("a", labels=[{"text": "x", "width": 10, "height": 8},
+                                                {"text": "y", "width": 10, "height": 8}],
+                                   layoutOptions={PREFIX + "nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]"}),
+                              node("b")],
+                             [edge("e", "a", "b")])]],
+    Case(L + "allowNonFlowPortsToSwitchSides", "a NORTH port can come out on the south side also under FIXED_POS",
+         graph([*[node(f"v{i}") for i in range(6)],
+                node("n", 40, 40, layoutOptions={PREFIX + "portConstraints": "FIXED_POS"},
+                     ports=[{"id": "p", "x": 20, "y": -4, "width": 4, "height": 4,
+                             "layoutOptions": {PREFIX + "port.side": "NORTH",
+                                               L + "allowNonFlowPortsToSwitchSides": True}}])],
+               [edge("e0", "v0", "v2"), edge("e1", "v4", "v3"), edge("e2", "v3", "v2"), edge("e3", "v3", "v2"),
+                edge("e4", "v4", "v1"), edge("x", "v4", "p"), edge("y", "n", "v1")]),
+         check=checked(lambda g: find(g, "p")["layoutOptions"][PREFIX + "port.side"] == "SOUTH"
+                       and find(g, "p")["y"] >= find(g, "n")["height"])),
 ]
