@@ -2178,6 +2178,13 @@ SPACING_AND_PORTS = [
          graph([node("a", 50, 50, layoutOptions={PREFIX + "nodeSize.constraints": "[MINIMUM_SIZE]",
                                                  PREFIX + "nodeSize.minimum": "(NaN, 30)"})]),
          check=lambda g: expect((find(g, "a")["width"], find(g, "a")["height"]) == (20, 30))),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "rectangle packing keeps a nested node's larger given size under the "
+         "empty set only", graph([node("c", 200, 200, children=[node("a"), node("b")],
+                                      layoutOptions={PREFIX + "algorithm": "rectpacking"})]),
+         check=lambda g: expect(box_of(g, "c")[2:] == (200, 200) and box_of(lay_out(graph([node(
+             "c", 200, 200, children=[node("a"), node("b")],
+             layoutOptions={PREFIX + "algorithm": "rectpacking", PREFIX + "nodeSize.constraints": "[NODE_LABELS]"})])),
+             "c")[2] < 200)),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
