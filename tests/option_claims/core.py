@@ -2186,6 +2186,23 @@ SPACING_AND_PORTS = [
          {"spacing.nodeNode": 80},
          check=lambda g: expect(find(g, "v1")["x"] == find(g, "v3")["x"]
                                 and abs(find(g, "v1")["y"] - find(g, "v3")["y"]) - 20 < 40)),
+    Case("org.vedidiz.ruv.nodeSize.fixedGraphSize", "top-down packing resizes a child whatever the child's own value",
+         graph([node("c", 30, 40, children=[node("k0"), node("k1")], edges=[edge("ke", "k0", "k1")],
+                     layoutOptions={PREFIX + "algorithm": "layered", PREFIX + "nodeSize.fixedGraphSize": True}),
+                node("d")]),
+         {"algorithm": "topdownpacking"},
+         check=lambda g: expect((find(g, "c")["width"], find(g, "c")["height"]) != (30, 40))),
+    Case("org.vedidiz.ruv.nodeSize.minimum", "a NaN component counts as 20",
+         graph([node("a", 50, 50, layoutOptions={PREFIX + "nodeSize.constraints": "[MINIMUM_SIZE]",
+                                                 PREFIX + "nodeSize.minimum": "(NaN, 30)"})]),
+         check=lambda g: expect((find(g, "a")["width"], find(g, "a")["height"]) == (20, 30))),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "rectangle packing keeps a nested node's larger given size under the "
+         "empty set only", graph([node("c", 200, 200, children=[node("a"), node("b")],
+                                      layoutOptions={PREFIX + "algorithm": "rectpacking"})]),
+         check=lambda g: expect(box_of(g, "c")[2:] == (200, 200) and box_of(lay_out(graph([node(
+             "c", 200, 200, children=[node("a"), node("b")],
+             layoutOptions={PREFIX + "algorithm": "rectpacking", PREFIX + "nodeSize.constraints": "[NODE_LABELS]"})])),
+             "c")[2] < 200)),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
