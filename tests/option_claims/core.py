@@ -916,6 +916,18 @@ GENERAL = [
          graph([node("s1", 2, 61), node("s2", 30, 25), node("big", 34, 71)]),
          {"algorithm": "box", "box.packingMode": "GROUP_MIXED"},
          check=_expect(lambda l: (_xy(l, "big"), _xy(l, "s1")[0] > _xy(l, "big")[0]), ((15.0, 15.0), True))),
+    Case("org.vedidiz.ruv.resolvedAlgorithm", "not written on a root without children that names no algorithm",
+         graph([]), check=_expect(lambda l: l.get("layoutOptions", {}).get(_P + "resolvedAlgorithm"), None)),
+    Case("org.vedidiz.ruv.omitNodeMicroLayout", "a child with children takes the size its content's layout gives it",
+         graph([node("a", 10, 10, children=[node("c", 20, 20)]), node("b", 10, 10)]),
+         {"algorithm": "force", "omitNodeMicroLayout": True},
+         check=_expect(lambda l: (find(l, "a")["width"], find(l, "b")["width"]), (44.0, 10.0))),
+    Case("org.vedidiz.ruv.aspectRatio", "random treats a ratio of 1e-50 as its default",
+         _boxes(*[(f"r{i}", 20 + 7 * i, 15 + 5 * (i % 3)) for i in range(6)]), {"algorithm": "random", "aspectRatio": 1e-50},
+         same={"algorithm": "random"}),
+    Case("org.vedidiz.ruv.aspectRatio", "RidIv treats a ratio of 1e38 as its default",
+         graph([node("a"), node("b"), node("c", 40, 10)]), {"algorithm": "ridiv", "aspectRatio": 1e38},
+         same={"algorithm": "ridiv"}),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
