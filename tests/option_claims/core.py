@@ -928,6 +928,12 @@ GENERAL = [
     Case("org.vedidiz.ruv.aspectRatio", "RidIv treats a ratio of 1e38 as its default",
          graph([node("a"), node("b"), node("c", 40, 10)]), {"algorithm": "ridiv", "aspectRatio": 1e38},
          same={"algorithm": "ridiv"}),
+    Case("org.vedidiz.ruv.position", "forceNodeModelOrder puts a before b though b's position is higher",
+         graph([node("s"), node("a", layoutOptions={_P + "position": "(0, 100)"}),
+                node("b", layoutOptions={_P + "position": "(0, 0)"})], [edge("e1", "s", "a"), edge("e2", "s", "b")]),
+         {"layered.crossingMinimization.semiInteractive": True,
+          "layered.crossingMinimization.forceNodeModelOrder": True},
+         check=_expect(lambda l: find(l, "a")["y"] < find(l, "b")["y"], True)),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
