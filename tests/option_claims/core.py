@@ -934,6 +934,11 @@ GENERAL = [
          {"layered.crossingMinimization.semiInteractive": True,
           "layered.crossingMinimization.forceNodeModelOrder": True},
          check=_expect(lambda l: find(l, "a")["y"] < find(l, "b")["y"], True)),
+    Case("org.vedidiz.ruv.alignment", "post-compaction LEFT moves a node whose edges all leave it off the layer's right side",
+         graph([node("B", 80, 20), node("s", 10, 10), node("t", 10, 10), node("u", 10, 10)],
+               [edge("e1", "s", "t"), edge("e2", "B", "u")]),
+         {"separateConnectedComponents": False, "layered.compaction.postCompaction.strategy": "LEFT"},
+         check=_expect(lambda l: (find(l, "s")["x"], find(l, "B")["x"]), (12.0, 12.0))),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
