@@ -939,6 +939,11 @@ GENERAL = [
                [edge("e1", "s", "t"), edge("e2", "B", "u")]),
          {"separateConnectedComponents": False, "layered.compaction.postCompaction.strategy": "LEFT"},
          check=_expect(lambda l: (find(l, "s")["x"], find(l, "B")["x"]), (12.0, 12.0))),
+    Case("org.vedidiz.ruv.portConstraints", "FREE: a port whose outside edge enters it faces the next layer when an edge of the content ends at it",
+         graph([node("N", 40, 40, ports=[{"id": "p", "width": 4, "height": 4}], children=[node("c", 10, 10)],
+                     edges=[edge("ie", "c", "p")], layoutOptions={_P + "portConstraints": "FREE"}),
+                node("o", 10, 10)], [edge("x", "o", "p")]),
+         check=_expect(lambda l: find(l, "p")["x"], 34.0)),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
