@@ -944,6 +944,12 @@ GENERAL = [
                      edges=[edge("ie", "c", "p")], layoutOptions={_P + "portConstraints": "FREE"}),
                 node("o", 10, 10)], [edge("x", "o", "p")]),
          check=_expect(lambda l: find(l, "p")["x"], 34.0)),
+    Case("org.vedidiz.ruv.contentAlignment", "layered aligns the content of a node that a wide inside label widens",
+         graph([node("N", layoutOptions={_P + "contentAlignment": "[V_BOTTOM, H_RIGHT]",
+                                         _P + "nodeSize.constraints": "[NODE_LABELS, PORTS]",
+                                         _P + "nodeLabels.placement": "[H_CENTER, V_TOP, INSIDE]"},
+                     labels=[{"id": "l", "text": "x", "width": 200, "height": 10}], children=[node("c", 10, 10)])]),
+         check=_expect(lambda l: (find(l, "N")["width"], find(l, "c")["x"]), (210.0, 188.0))),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
