@@ -950,6 +950,12 @@ GENERAL = [
                                          _P + "nodeLabels.placement": "[H_CENTER, V_TOP, INSIDE]"},
                      labels=[{"id": "l", "text": "x", "width": 200, "height": 10}], children=[node("c", 10, 10)])]),
          check=_expect(lambda l: (find(l, "N")["width"], find(l, "c")["x"]), (210.0, 188.0))),
+    Case("org.vedidiz.ruv.direction", "fixed sides a port outside the node it resizes by the parent's value, not the node's own",
+         graph([node("N", 30, 30, layoutOptions={_P + "algorithm": "fixed", _P + "direction": "DOWN"},
+                     ports=[{"id": "p", "width": 4, "height": 4, "x": -4, "y": -4}],
+                     children=[node("c", 80, 80, x=0, y=0)])]),
+         {"algorithm": "fixed"},
+         differs={"algorithm": "fixed", "direction": "DOWN"}),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
