@@ -1362,6 +1362,14 @@ def fixed_content_unsided_port(fixed_size):
     return graph([m], algorithm="fixed")
 
 
+def positioned_child(minimum, constraints="MINIMUM_SIZE"):
+    """A 60 x 40 child at (5, 5) for the fixed algorithm, with a minimum size (and constraints)."""
+    options = {PREFIX + "nodeSize.minimum": minimum, PREFIX + "position": "(5,5)"}
+    if constraints:
+        options[PREFIX + "nodeSize.constraints"] = constraints
+    return graph([node("a", 60, 40, layoutOptions=options)])
+
+
 SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.spacing.componentComponent", "layered: not read without separate components",
          TWO_PARTS, {"separateConnectedComponents": False, "spacing.componentComponent": 5},
@@ -1500,13 +1508,10 @@ SPACING_AND_PORTS = [
                                          PREFIX + "nodeSize.options": "[MINIMUM_SIZE_ACCOUNTS_FOR_PADDING]"})]),
          {"algorithm": "force"}, check=lambda g: expect(box_of(g, "a")[2:] == (0, 50))),
     Case("org.vedidiz.ruv.nodeSize.minimum", "fixed: a positioned child gets exactly its minimum, also a smaller one",
-         graph([node("a", 60, 40, layoutOptions={PREFIX + "nodeSize.constraints": "MINIMUM_SIZE",
-                                                 PREFIX + "nodeSize.minimum": "(10,10)",
-                                                 PREFIX + "position": "(5,5)"})]),
+         positioned_child("(10,10)"),
          {"algorithm": "fixed"}, check=lambda g: expect(box_of(g, "a") == (5, 5, 10, 10))),
     Case("org.vedidiz.ruv.nodeSize.minimum", "fixed: without MINIMUM_SIZE a positioned child keeps its size",
-         graph([node("a", 60, 40, layoutOptions={PREFIX + "nodeSize.minimum": "(10,10)",
-                                                 PREFIX + "position": "(5,5)"})]),
+         positioned_child("(10,10)", constraints=None),
          {"algorithm": "fixed"}, check=lambda g: expect(box_of(g, "a") == (5, 5, 60, 40))),
     Case("org.vedidiz.ruv.nodeSize.minimum", "VOVaV does not size its children: a child keeps its own size",
          graph([node("a", 80, 80, x=0, y=0, layoutOptions={PREFIX + "nodeSize.constraints": "MINIMUM_SIZE",
@@ -2098,9 +2103,7 @@ SPACING_AND_PORTS = [
                                  for p in sorted(("p0", "p1", "p2"), key=lambda p: find(g, p)["x"])]
                                 == [True, False, False])),
     Case("org.vedidiz.ruv.nodeSize.minimum", "fixed: a minimum with a component of 0 keeps the positioned child's size",
-         graph([node("a", 60, 40, layoutOptions={PREFIX + "nodeSize.constraints": "MINIMUM_SIZE",
-                                                 PREFIX + "nodeSize.minimum": "(0,30)",
-                                                 PREFIX + "position": "(5,5)"})]),
+         positioned_child("(0,30)"),
          {"algorithm": "fixed"}, check=lambda g: expect(box_of(g, "a") == (5, 5, 60, 40))),
     Case("org.vedidiz.ruv.nodeSize.options", "COMPUTE_PADDING: the layered algorithm stores none on a node it sizes",
          graph([labelled_node([("la", 25, 8, {"nodeLabels.placement": "[INSIDE, V_TOP, H_CENTER]"})],
