@@ -916,6 +916,13 @@ GENERAL = [
          graph([node("s1", 2, 61), node("s2", 30, 25), node("big", 34, 71)]),
          {"algorithm": "box", "box.packingMode": "GROUP_MIXED"},
          check=_expect(lambda l: (_xy(l, "big"), _xy(l, "s1")[0] > _xy(l, "big")[0]), ((15.0, 15.0), True))),
+    Case("org.vedidiz.ruv.childAreaWidth", "radial keeps a node at its minimum size narrower than this value",
+         graph([node("m", children=[node(f"c{i}", 20, 20) for i in range(7)],
+                     edges=[edge(f"e{i}", "c0", f"c{i}") for i in range(1, 7)],
+                     layoutOptions={_P + "algorithm": "radial", _P + "nodeSize.minimum": "(50, 50)",
+                                    _P + "nodeSize.constraints": "[MINIMUM_SIZE]"})]),
+         check=lambda l: expect(find(l, "m")["width"] == 50
+                                and float(find(l, "m")["layoutOptions"][_P + "childAreaWidth"]) > 50)),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
