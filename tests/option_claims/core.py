@@ -923,6 +923,10 @@ GENERAL = [
                                     _P + "nodeSize.constraints": "[MINIMUM_SIZE]"})]),
          check=lambda l: expect(find(l, "m")["width"] == 50
                                 and float(find(l, "m")["layoutOptions"][_P + "childAreaWidth"]) > 50)),
+    Case("org.vedidiz.ruv.topdownLayout", "a node left out by noLayout ignores it",
+         graph([node("A", layoutOptions={_P + "topdownLayout": True, _P + "noLayout": True},
+                     children=[node("c")]), node("B")]),
+         check=lambda l: expect(find(l, "B")["x"] is not None)),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
