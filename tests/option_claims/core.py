@@ -2179,6 +2179,13 @@ SPACING_AND_PORTS = [
          {"spacing.nodeNode": 80},
          check=lambda g: expect(find(g, "v1")["x"] == find(g, "v3")["x"]
                                 and abs(find(g, "v1")["y"] - find(g, "v3")["y"]) - 20 < 40)),
+    Case("org.vedidiz.ruv.spacing.portPort", "FIXED_POS ports of a node sized to its ports keep their given places",
+         graph([node("a", ports=[{"id": f"p{i}", "width": 4, "height": 4, "x": 30, "y": 2 + 5 * i,
+                                  "layoutOptions": {PREFIX + "port.side": "EAST"}} for i in range(3)],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_POS",
+                                    PREFIX + "nodeSize.constraints": "[PORTS]"})]),
+         {"spacing.portPort": 50},
+         check=lambda g: expect([find(g, f"p{i}")["y"] for i in range(3)] == [2, 7, 12])),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
