@@ -974,6 +974,17 @@ GENERAL = [
                      children=[node("c", 80, 80, x=0, y=0)])]),
          {"algorithm": "fixed"},
          differs={"algorithm": "fixed", "direction": "DOWN"}),
+    Case("org.vedidiz.ruv.childAreaWidth", "radial keeps a node at its minimum size narrower than this value",
+         graph([node("m", children=[node(f"c{i}", 20, 20) for i in range(7)],
+                     edges=[edge(f"e{i}", "c0", f"c{i}") for i in range(1, 7)],
+                     layoutOptions={_P + "algorithm": "radial", _P + "nodeSize.minimum": "(50, 50)",
+                                    _P + "nodeSize.constraints": "[MINIMUM_SIZE]"})]),
+         check=lambda l: expect(find(l, "m")["width"] == 50
+                                and float(find(l, "m")["layoutOptions"][_P + "childAreaWidth"]) > 50)),
+    Case("org.vedidiz.ruv.topdownLayout", "a node left out by noLayout ignores it",
+         graph([node("A", layoutOptions={_P + "topdownLayout": True, _P + "noLayout": True},
+                     children=[node("c")]), node("B")]),
+         check=lambda l: expect(find(l, "B")["x"] is not None)),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
@@ -2246,6 +2257,13 @@ SPACING_AND_PORTS = [
              "c", 200, 200, children=[node("a"), node("b")],
              layoutOptions={PREFIX + "algorithm": "rectpacking", PREFIX + "nodeSize.constraints": "[NODE_LABELS]"})])),
              "c")[2] < 200)),
+    Case("org.vedidiz.ruv.spacing.portPort", "FIXED_POS ports of a node sized to its ports keep their given places",
+         graph([node("a", ports=[{"id": f"p{i}", "width": 4, "height": 4, "x": 30, "y": 2 + 5 * i,
+                                  "layoutOptions": {PREFIX + "port.side": "EAST"}} for i in range(3)],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_POS",
+                                    PREFIX + "nodeSize.constraints": "[PORTS]"})]),
+         {"spacing.portPort": 50},
+         check=lambda g: expect([find(g, f"p{i}")["y"] for i in range(3)] == [2, 7, 12])),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
