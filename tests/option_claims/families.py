@@ -506,6 +506,14 @@ def _above(upper, lower):
     return check
 
 
+def _full_route_on(routed, simple):
+    """`routed` bends on its way between the levels; `simple`, between the same two nodes, runs straight."""
+    def check(laid_out):
+        assert find(laid_out, routed)["sections"][0].get("bendPoints")
+        assert not find(laid_out, simple)["sections"][0].get("bendPoints")
+    return check
+
+
 def _starts_off_source(laid_out):
     # Compaction moved v2 one level on; its edge begins in front of v3's band.
     source = find(laid_out, "v2")
@@ -937,6 +945,17 @@ CASES = [
          {"zevizu.edgeRoutingMode": "MIDDLE_TO_MIDDLE"}, check=unrouted("aa")),
     Case(_TREE + "edgeRoutingMode", "after compaction changed its level, a node's edge can start away from it",
          _UP_CHAIN, {"zevizu.compaction": True}, check=_starts_off_source),
+    Case(_TREE + "edgeRoutingMode", "of two edges between the same nodes the one listed second can take the full route",
+         graph([node("a", 40, 20, ports=[{"id": "ap", "width": 4, "height": 4,
+                                           "layoutOptions": {PREFIX + "port.side": "NORTH"}}]),
+                node("b", 40, 20, ports=[{"id": "bp", "width": 4, "height": 4,
+                                           "layoutOptions": {PREFIX + "port.side": "EAST"}}])],
+               [edge("first", "ap", "bp"), edge("second", "a", "b")], algorithm="zevizu", direction="DOWN"),
+         check=_full_route_on("second", "first")),
+    Case(_TREE + "edgeRoutingMode", "an edge between a node and its own content fails, even under NONE",
+         graph([node("a", 40, 40, children=[node("c", 10, 10)]), node("b")],
+               [edge("ac", "a", "c"), edge("ab", "a", "b")], algorithm="zevizu"),
+         {"zevizu.edgeRoutingMode": "NONE"}, error="The source or the target of an edge could not be found"),
     Case(_RECT + "widthApproximation.strategy", "TARGET_WIDTH without a width does not fail where trybox hands over",
          graph([node("a", 30, 20), node("b", 40, 20), node("c", 30, 25)], algorithm="rectpacking",
                **{"rectpacking.widthApproximation.strategy": "TARGET_WIDTH"}),

@@ -750,7 +750,24 @@ def nested_straightness(value=None):
     return graph([inner], hierarchyHandling="INCLUDE_CHILDREN", **{"layered.nodePlacement.strategy": "SIMPLE"})
 
 
+def straight_edges(laid_out):
+    return sum(1 for e in laid_out["edges"] for section in e.get("sections", []) if not section.get("bendPoints"))
+
+
+def fewer_straight_under_improvement():
+    """Nine nodes on which straightening the blocks leaves one straight edge fewer than NONE."""
+    sizes = {"n2": 11, "n7": 50}
+    pairs = [("n3", "n6"), ("n5", "n8"), ("n1", "n5"), ("n2", "n7"), ("n2", "n6"), ("n4", "n8"), ("n5", "n6"),
+             ("n0", "n3"), ("n7", "n8"), ("n4", "n6"), ("n0", "n7"), ("n5", "n7")]
+    return graph([node(f"n{i}", 20, sizes.get(f"n{i}", 20)) for i in range(9)],
+                 [edge(f"e{k}", a, b) for k, (a, b) in enumerate(pairs)])
+
+
 CASES = [
+    Case(L + "nodePlacement.bk.edgeStraightening", "IMPROVE_STRAIGHTNESS can leave fewer straight edges than NONE",
+         fewer_straight_under_improvement(), {"layered.nodePlacement.bk.edgeStraightening": "IMPROVE_STRAIGHTNESS"},
+         check=checked(lambda g: straight_edges(g) < straight_edges(lay_out(with_options(
+             fewer_straight_under_improvement(), {"layered.nodePlacement.bk.edgeStraightening": "NONE"}))))),
     Case(L + "portSortingStrategy", "PORT_DEGREE under LEFT with ROTATION puts the port with most edges at the bottom",
          degree_ports([1, 2, 3], side="WEST"), {"direction": "LEFT", "layered.directionCongruency": "ROTATION",
                                                 "layered.portSortingStrategy": "PORT_DEGREE",
