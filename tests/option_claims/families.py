@@ -104,6 +104,10 @@ def _stretched(laid_out):
     assert [(c["width"], c["height"]) for c in laid_out["children"]] == [(478.0, 478.0), (478.0, 478.0), (976.0, 478.0)]
 
 
+def _unfilled(laid_out):
+    assert (laid_out["height"], laid_out["children"][0]["height"]) == (1000.0, 0.0)
+
+
 def _wider_than_target(laid_out):
     assert laid_out["width"] - 30 > 80  # padding 15 on each side
 
@@ -746,6 +750,10 @@ CASES = [
     Case("org.vedidiz.ruv.topdownpacking.whitespaceElimination.strategy", "a larger node stretches every child",
          dict(graph([node(f"n{i}") for i in range(3)], algorithm="topdownpacking"), width=1000, height=1000),
          check=_stretched),
+    Case("org.vedidiz.ruv.topdownpacking.whitespaceElimination.strategy", "a node that stays 0 wide is not filled",
+         dict(graph([node("n0")], algorithm="topdownpacking", padding="[top=0,left=0,bottom=0,right=0]",
+                    **{"topdown.hierarchicalNodeWidth": 0}), width=0, height=1000),
+         check=_unfilled),
     # VOVaV
     Case("org.vedidiz.ruv.underlyingLayoutAlgorithm", "any value fails", graph(_OVERLAPPING, algorithm="vovavOverlap"),
          {"underlyingLayoutAlgorithm": "layered"},
