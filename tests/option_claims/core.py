@@ -2271,6 +2271,21 @@ SPACING_AND_PORTS = [
                                     PREFIX + "nodeSize.constraints": "[PORTS]"})]),
          {"spacing.portPort": 50},
          check=lambda g: expect([find(g, f"p{i}")["y"] for i in range(3)] == [2, 7, 12])),
+    # Four ports that just fit the layer-facing side under DOWN: the surrounding's top and bottom
+    # count against that fit, its left and right do not.
+    *[Case("org.vedidiz.ruv.layered.nodePlacement.networkSimplex.nodeFlexibility",
+           f"PORT_POSITION under DOWN: a surrounding {surrounding} {verdict} the ports in place",
+           graph([node(f"s{i}") for i in range(4)]
+                 + [node("n", 30, 30, ports=[{"id": f"p{i}", "width": 5, "height": 5,
+                                              "layoutOptions": {_P + "port.side": "NORTH"}} for i in range(4)],
+                         layoutOptions={_P + "portConstraints": "FIXED_ORDER",
+                                        _P + "spacing.portsSurrounding": surrounding})],
+                 [edge(f"e{i}", f"s{i}", f"p{i}") for i in range(4)], direction="DOWN"),
+           {"layered.nodePlacement.strategy": "NETWORK_SIMPLEX",
+            "layered.nodePlacement.networkSimplex.nodeFlexibility.default": "PORT_POSITION"},
+           **{key: {"layered.nodePlacement.strategy": "NETWORK_SIMPLEX"}})
+      for surrounding, verdict, key in (("[top=1,left=0,bottom=0,right=0]", "keeps", "same"),
+                                        ("[top=0,left=1,bottom=0,right=0]", "does not keep", "differs"))],
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
