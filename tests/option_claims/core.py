@@ -2286,6 +2286,9 @@ SPACING_AND_PORTS = [
            **{key: {"layered.nodePlacement.strategy": "NETWORK_SIMPLEX"}})
       for surrounding, verdict, key in (("[top=1,left=0,bottom=0,right=0]", "keeps", "same"),
                                         ("[top=0,left=1,bottom=0,right=0]", "does not keep", "differs"))],
+    Case("org.vedidiz.ruv.nodeLabels.placement", "a set written by positions: [6, 1, 4] is INSIDE, H_CENTER, V_CENTER",
+         graph([labelled_node([("la", 10, 8)], **{"nodeLabels.placement": "[6, 1, 4]"})]), {"algorithm": "force"},
+         check=lambda g: expect((find(g, "la")["x"], find(g, "la")["y"]) == (25, 16))),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
