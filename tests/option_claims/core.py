@@ -119,6 +119,12 @@ def _commented(count, **options):
                  [edge("e", "a", "b")] + [edge(f"ec{i}", f"c{i}", "a") for i in range(count)], **options)
 
 
+# A comment box on a port that an edge leaves stays in the layers, its edge turned to leave the port.
+COMMENT_ON_BUSY_PORT = graph([node("a", ports=[{"id": "p", "width": 4, "height": 4}]), node("b"),
+                              node("c", 20, 10, layoutOptions={_P + "commentBox": True})],
+                             [edge("e1", "p", "b"), edge("ec", "c", "p")])
+
+
 def _check_comments_above_and_below(laid_out):
     a_top = _xy(laid_out, "a")[1]
     assert _xy(laid_out, "c0")[1] + 10.0 < a_top < a_top + 30.0 < _xy(laid_out, "c1")[1]
@@ -585,6 +591,8 @@ GENERAL = [
          check=_expect(lambda l: (_xy(l, "la")[1], _xy(l, "lb")[1]), (13.0, 5.0))),
     Case("org.vedidiz.ruv.commentBox", "the boxes of a node take turns above and below it",
          _commented(2), check=_check_comments_above_and_below),
+    Case("org.vedidiz.ruv.commentBox", "a box on a port that an edge leaves joins that edge's layer, after the node",
+         COMMENT_ON_BUSY_PORT, check=lambda g: expect(box_of(g, "c")[0] == box_of(g, "b")[0] > box_of(g, "a")[0])),
     Case("org.vedidiz.ruv.spacing.commentComment", "plus infinity, four boxes in a row: every node of the level without x here",
          _commented(4), {"spacing.commentComment": "Infinity"},
          check=_expect(lambda l: {c.get("x") for c in l["children"]}, {None})),
@@ -1194,6 +1202,12 @@ LABEL_PASSING = graph([node(i) for i in "sat"], [edge("e1", "s", "a"), edge("e2"
 SOUTH_OUT = graph([node("s"), node("a", ports=[_sided_port("ap", "SOUTH")],
                                    layoutOptions={_P + "portConstraints": "FIXED_SIDE"}), node("b"), node("t")],
                   [edge("e1", "s", "a"), edge("e2", "s", "b"), edge("e3", "ap", "t")])
+# a's SOUTH port leads to t's NORTH port in the next layer; b and c put a and t into separate groups.
+SOUTH_OUT_PACKED = graph([node("a", ports=[_sided_port("ap", "SOUTH")], layoutOptions={_P + "portConstraints": "FIXED_SIDE"}),
+                          node("b"),
+                          node("c", ports=[_sided_port("cp", "NORTH")], layoutOptions={_P + "portConstraints": "FIXED_SIDE"}),
+                          node("t", ports=[_sided_port("tp", "NORTH")], layoutOptions={_P + "portConstraints": "FIXED_SIDE"})],
+                         [edge("e1", "a", "b"), edge("e2", "b", "cp"), edge("e3", "ap", "tp")])
 
 
 def _first_leg(laid_out, ident):
@@ -1423,6 +1437,10 @@ SPACING_AND_PORTS = [
     *[Case("org.vedidiz.ruv.spacing.edgeNode", f"layered: an edge from a SOUTH port runs {value} out before it turns",
            SOUTH_OUT, {"spacing.edgeNode": value}, check=lambda g, value=value: expect(_first_leg(g, "e3") == value))
       for value in (10, 60)],
+    *[Case("org.vedidiz.ruv.spacing.edgeNode", f"layered {placer}: the SOUTH port's edge runs {leg} out, not 33",
+           SOUTH_OUT_PACKED, {"spacing.edgeNode": 33, "layered.nodePlacement.strategy": placer},
+           check=lambda g, leg=leg: expect(_first_leg(g, "e3") == leg))
+      for placer, leg in (("BRANDES_KOEPF", 20), ("NETWORK_SIMPLEX", 33))],
     Case("org.vedidiz.ruv.spacing.edgeNode", "layered: NaN leaves nodes without coordinates",
          PASSING, {"spacing.edgeNode": "NaN"}, check=lambda g: expect(box_of(g, "d")[1] is None)),
     Case("org.vedidiz.ruv.spacing.nodeNode", "force: 0 reads as 80",
