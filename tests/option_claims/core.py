@@ -996,6 +996,9 @@ GENERAL = [
          graph([node("A", layoutOptions={_P + "topdownLayout": True, _P + "noLayout": True},
                      children=[node("c")]), node("B")]),
          check=lambda l: expect(find(l, "B")["x"] is not None)),
+    Case("org.vedidiz.ruv.separateConnectedComponents", "the layered algorithm keeps a level whole under INCLUDE_CHILDREN",
+         graph([node(i) for i in "abc"]), {"hierarchyHandling": "INCLUDE_CHILDREN"},
+         same={"hierarchyHandling": "INCLUDE_CHILDREN", "separateConnectedComponents": False}),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
