@@ -357,6 +357,12 @@ def _centre_distance_below(a, b, limit):
     return check
 
 
+def _root_left_of_middle(laid_out):
+    # The 80 wide label reaches 50 beyond the 30 wide root: the drawing grows past its middle.
+    a = find(laid_out, "a")
+    assert a["x"] + a["width"] / 2 < laid_out["width"] / 2 - 10
+
+
 def _root_off_middle(laid_out):
     # The node keeps its 500 x 400; the children shift as for the computed 139 x 54.
     a = find(laid_out, "a")
@@ -1097,4 +1103,12 @@ CASES = [
                padding="[top=0,left=0,bottom=0,right=0]", **{"spacing.nodeNode": 20,
                "processingOrder.rootSelection": "FIXED", "processingOrder.preferredRoot": "a"}),
          {"compaction.orthogonal": False}, check=_at("b", 50.0, 0.0)),
+    Case(_RADIAL + "centerOnRoot", "a label wider than the root moves it out of the middle",
+         graph([node("a", 30, 20, labels=[{"id": "l", "text": "x", "width": 80, "height": 10}]), node("b")],
+               [edge("e", "a", "b")], algorithm="radial"), {"radial.centerOnRoot": True}, check=_root_left_of_middle),
+    Case(_STRESS + "desiredEdgeLength", "of two edges between the same nodes the shorter length is drawn",
+         graph([node("a", 10, 10), node("b", 10, 10)],
+               [_on(edge("long", "a", "b"), **{"stress.desiredEdgeLength": 200}),
+                _on(edge("short", "a", "b"), **{"stress.desiredEdgeLength": 50})], algorithm="stress"),
+         check=_centre_distance_below("a", "b", 51)),
 ]
