@@ -2307,6 +2307,13 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.nodeLabels.placement", "a set written by positions: [6, 1, 4] is INSIDE, H_CENTER, V_CENTER",
          graph([labelled_node([("la", 10, 8)], **{"nodeLabels.placement": "[6, 1, 4]"})]), {"algorithm": "force"},
          check=lambda g: expect((find(g, "la")["x"], find(g, "la")["y"]) == (25, 16))),
+    Case("org.vedidiz.ruv.nodeSize.minimum", "under box a NaN width gives 0, not 20",
+         graph([node("a", 100, 100, layoutOptions={PREFIX + "nodeSize.constraints": "[MINIMUM_SIZE]",
+                                                   PREFIX + "nodeSize.minimum": "(NaN, 40)"})]),
+         {"algorithm": "box"}, check=lambda g: expect(box_of(g, "a")[2:] == (0, 40))),
+    Case("org.vedidiz.ruv.nodeSize.fixedGraphSize", "box resizes the node to its content as usual",
+         dict(chain(3), width=30, height=20), {"algorithm": "box", "nodeSize.fixedGraphSize": True},
+         same={"algorithm": "box"}),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
