@@ -2314,6 +2314,11 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.nodeSize.fixedGraphSize", "box resizes the node to its content as usual",
          dict(chain(3), width=30, height=20), {"algorithm": "box", "nodeSize.fixedGraphSize": True},
          same={"algorithm": "box"}),
+    Case("org.vedidiz.ruv.portLabels.placement", "a clashing set fails on a node whose children layered lays out, under box",
+         graph([node("a", 50, 50, layoutOptions={PREFIX + "portLabels.placement": "[INSIDE, OUTSIDE]",
+                                                 PREFIX + "algorithm": "layered"},
+                     children=[node("k", 10, 10)])]),
+         {"algorithm": "box"}, error="Invalid port label placement: "),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
