@@ -2319,6 +2319,14 @@ SPACING_AND_PORTS = [
                                                  PREFIX + "algorithm": "layered"},
                      children=[node("k", 10, 10)])]),
          {"algorithm": "box"}, error="Invalid port label placement: "),
+    Case("org.vedidiz.ruv.portAlignment.default", "layered: BEGIN does not pack edgeless ports given a position",
+         graph([node("a", 40, 60, ports=[{"id": f"p{i}", "width": 4, "height": 4, "x": 40, "y": y,
+                                          "layoutOptions": {PREFIX + "port.side": "EAST"}}
+                                         for i, y in enumerate((3, 20))],
+                     layoutOptions={PREFIX + "portAlignment.default": "BEGIN",
+                                    PREFIX + "portConstraints": "FIXED_ORDER"}),
+                node("b", 10, 10)], [edge("e", "a", "b")]),
+         check=lambda g: expect(find(g, "p0")["y"] != 0)),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
