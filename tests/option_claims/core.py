@@ -2327,6 +2327,12 @@ SPACING_AND_PORTS = [
                                     PREFIX + "portConstraints": "FIXED_ORDER"}),
                 node("b", 10, 10)], [edge("e", "a", "b")]),
          check=lambda g: expect(find(g, "p0")["y"] != 0)),
+    Case("org.vedidiz.ruv.port.side", "layered gives a side-less port of the node whose content it lays out a side",
+         graph([node("m", 60, 40, ports=[{"id": "q", "width": 4, "height": 4, "x": 20, "y": -4}],
+                     layoutOptions={PREFIX + "algorithm": "layered"}, children=[node("k", 10, 10)]),
+                node("b", 10, 10)], [edge("e", "q", "b")]),
+         {"algorithm": "force"},
+         check=lambda g: expect(find(g, "q")["layoutOptions"][PREFIX + "port.side"] != "UNDEFINED")),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
