@@ -2083,4 +2083,12 @@ CASES = [
                 edge("e4", "v4", "v1"), edge("x", "v4", "p"), edge("y", "n", "v1")]),
          check=checked(lambda g: find(g, "p")["layoutOptions"][PREFIX + "port.side"] == "SOUTH"
                        and find(g, "p")["y"] >= find(g, "n")["height"])),
+    Case(L + "layerUnzipping.strategy", "under SPLINES a self loop at a NORTH port does not keep its layer whole",
+         graph([node("s"), node("t0", ports=[{"id": "p", "width": 4, "height": 4,
+                                                 "layoutOptions": {PREFIX + "port.side": "NORTH"}}],
+                                  layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})]
+               + [node(f"t{i}") for i in range(1, 3)],
+               [edge(f"e{i}", "s", f"t{i}") for i in range(3)] + [edge("loop", "p", "p")]),
+         {"edgeRouting": "SPLINES", "layered.layerUnzipping.strategy": "ALTERNATING"},
+         check=checked(lambda g: len({find(g, f"t{i}")["x"] for i in range(3)}) == 2)),
 ]
