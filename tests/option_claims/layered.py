@@ -2091,4 +2091,9 @@ CASES = [
                [edge(f"e{i}", "s", f"t{i}") for i in range(3)] + [edge("loop", "p", "p")]),
          {"edgeRouting": "SPLINES", "layered.layerUnzipping.strategy": "ALTERNATING"},
          check=checked(lambda g: len({find(g, f"t{i}")["x"] for i in range(3)}) == 2)),
+    Case(L + "considerModelOrder.noModelOrder", "BF_MODEL_ORDER lays out the node when every other node of its "
+         "level is set to noLayout",
+         graph([node("a", layoutOptions={L + "considerModelOrder.noModelOrder": True}),
+                node("b", layoutOptions={PREFIX + "noLayout": True})], separateConnectedComponents=False),
+         {"layered.layering.strategy": "BF_MODEL_ORDER"}, check=checked(lambda g: find(g, "a")["x"] is not None)),
 ]
