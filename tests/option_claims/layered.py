@@ -2096,4 +2096,6 @@ CASES = [
          graph([node("a", layoutOptions={L + "considerModelOrder.noModelOrder": True}),
                 node("b", layoutOptions={PREFIX + "noLayout": True})], separateConnectedComponents=False),
          {"layered.layering.strategy": "BF_MODEL_ORDER"}, check=checked(lambda g: find(g, "a")["x"] is not None)),
+    Case(L + "wrapping.strategy", "the count follows the node sizes: a chain of 20 nodes 50 high becomes 3 rows",
+         chain(20, 30, 50), {"layered.wrapping.strategy": "SINGLE_EDGE"}, check=checked(lambda g: rows(g) == 3)),
 ]
