@@ -2098,4 +2098,12 @@ CASES = [
          {"layered.layering.strategy": "BF_MODEL_ORDER"}, check=checked(lambda g: find(g, "a")["x"] is not None)),
     Case(L + "wrapping.strategy", "the count follows the node sizes: a chain of 20 nodes 50 high becomes 3 rows",
          chain(20, 30, 50), {"layered.wrapping.strategy": "SINGLE_EDGE"}, check=checked(lambda g: rows(g) == 3)),
+    Case(L + "considerModelOrder.strategy", "the ports of a FIXED_RATIO node keep their places",
+         graph([node("a", 40, 40, layoutOptions={PREFIX + "portConstraints": "FIXED_RATIO"},
+                     ports=[{"id": f"p{j}", "x": 40, "y": 5 + 10 * j, "width": 4, "height": 4,
+                             "layoutOptions": {PREFIX + "port.side": "EAST"}} for j in range(3)]),
+                node("t0"), node("t1"), node("t2")],
+               [edge("e2", "p2", "t0"), edge("e0", "p0", "t2"), edge("e1", "p1", "t1")]),
+         {"layered.considerModelOrder.strategy": "NODES_AND_EDGES"},
+         check=checked(lambda g: [find(g, f"p{j}")["y"] for j in range(3)] == [5, 15, 25])),
 ]
