@@ -2106,4 +2106,14 @@ CASES = [
                [edge("e2", "p2", "t0"), edge("e0", "p0", "t2"), edge("e1", "p1", "t1")]),
          {"layered.considerModelOrder.strategy": "NODES_AND_EDGES"},
          check=checked(lambda g: [find(g, f"p{j}")["y"] for j in range(3)] == [5, 15, 25])),
+    Case(L + "edgeLabels.centerLabelPlacementStrategy", "of two labels of an edge setting different values the first "
+         "counts for both",
+         graph([node(f"b{i}") for i in range(6)],
+               [edge(f"c{i}", f"b{i}", f"b{i + 1}") for i in range(5)]
+               + [{"id": "L", "sources": ["b0"], "targets": ["b5"],
+                   "labels": [{"text": "L", "width": 20, "height": 10,
+                               "layoutOptions": {PREFIX + "edgeLabels.placement": "CENTER",
+                                                 L + "edgeLabels.centerLabelPlacementStrategy": value}}
+                              for value in ("HEAD_LAYER", "TAIL_LAYER")]}]),
+         check=checked(lambda g: all(label["x"] > find(g, "b4")["x"] for label in find(g, "L")["labels"]))),
 ]
