@@ -2116,4 +2116,14 @@ CASES = [
                                                  L + "edgeLabels.centerLabelPlacementStrategy": value}}
                               for value in ("HEAD_LAYER", "TAIL_LAYER")]}]),
          check=checked(lambda g: all(label["x"] > find(g, "b4")["x"] for label in find(g, "L")["labels"]))),
+    *[Case(L + "compaction.postCompaction.strategy", "LEFT_RIGHT_CONNECTION_LOCKING can move a node with more "
+           "incoming than outgoing edges when cycle breaking reverses one",
+           looped, {"layered.compaction.postCompaction.strategy": "LEFT_RIGHT_CONNECTION_LOCKING"},
+           check=checked(lambda g, looped=looped: find(g, "n2")["x"] != find(lay_out(with_options(
+               looped, {"layered.compaction.postCompaction.strategy": "LEFT"})), "n2")["x"]))
+      for looped in [graph([node(f"n{i}", 20, 20) for i in (0, 2, 3, 4, 5, 6)],
+                           [edge("e0", "n0", "n4"), edge("e2", "n6", "n0"), edge("e5", "n4", "n6"),
+                            edge("e6", "n4", "n2"), edge("e7", "n5", "n0"), edge("e8", "n6", "n5"),
+                            edge("e10", "n2", "n4"), edge("e11", "n3", "n2")],
+                           separateConnectedComponents=False)]],
 ]
