@@ -2126,4 +2126,13 @@ CASES = [
                             edge("e6", "n4", "n2"), edge("e7", "n5", "n0"), edge("e8", "n6", "n5"),
                             edge("e10", "n2", "n4"), edge("e11", "n3", "n2")],
                            separateConnectedComponents=False)]],
+    Case(L + "edgeLabels.centerLabelPlacementStrategy", "CENTER_LAYER counts the gaps between the layers",
+         graph([node("b0"), node("b1", 30, 20), node("b2", 30, 20), node("b3", 20, 20), node("b4", 20, 20),
+                node("b5", 10, 20), node("b6")],
+               [edge(f"c{i}", f"b{i}", f"b{i + 1}") for i in range(6)]
+               + [{"id": "L", "sources": ["b0"], "targets": ["b6"],
+                   "labels": [{"text": "L", "width": 10, "height": 10,
+                               "layoutOptions": {PREFIX + "edgeLabels.placement": "CENTER"}}]}],
+               **{"layered.edgeLabels.centerLabelPlacementStrategy": "CENTER_LAYER"}),
+         check=checked(lambda g: find(g, "b3")["x"] < find(g, "L")["labels"][0]["x"] < find(g, "b4")["x"])),
 ]
