@@ -2083,4 +2083,56 @@ CASES = [
                 edge("e4", "v4", "v1"), edge("x", "v4", "p"), edge("y", "n", "v1")]),
          check=checked(lambda g: find(g, "p")["layoutOptions"][PREFIX + "port.side"] == "SOUTH"
                        and find(g, "p")["y"] >= find(g, "n")["height"])),
+    Case(L + "layerUnzipping.strategy", "under SPLINES a self loop at a NORTH port does not keep its layer whole",
+         graph([node("s"), node("t0", ports=[{"id": "p", "width": 4, "height": 4,
+                                                 "layoutOptions": {PREFIX + "port.side": "NORTH"}}],
+                                  layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})]
+               + [node(f"t{i}") for i in range(1, 3)],
+               [edge(f"e{i}", "s", f"t{i}") for i in range(3)] + [edge("loop", "p", "p")]),
+         {"edgeRouting": "SPLINES", "layered.layerUnzipping.strategy": "ALTERNATING"},
+         check=checked(lambda g: len({find(g, f"t{i}")["x"] for i in range(3)}) == 2)),
+    Case(L + "considerModelOrder.noModelOrder", "BF_MODEL_ORDER lays out the node when every other node of its "
+         "level is set to noLayout",
+         graph([node("a", layoutOptions={L + "considerModelOrder.noModelOrder": True}),
+                node("b", layoutOptions={PREFIX + "noLayout": True})], separateConnectedComponents=False),
+         {"layered.layering.strategy": "BF_MODEL_ORDER"}, check=checked(lambda g: find(g, "a")["x"] is not None)),
+    Case(L + "wrapping.strategy", "the count follows the node sizes: a chain of 20 nodes 50 high becomes 3 rows",
+         chain(20, 30, 50), {"layered.wrapping.strategy": "SINGLE_EDGE"}, check=checked(lambda g: rows(g) == 3)),
+    Case(L + "considerModelOrder.strategy", "the ports of a FIXED_RATIO node keep their places",
+         graph([node("a", 40, 40, layoutOptions={PREFIX + "portConstraints": "FIXED_RATIO"},
+                     ports=[{"id": f"p{j}", "x": 40, "y": 5 + 10 * j, "width": 4, "height": 4,
+                             "layoutOptions": {PREFIX + "port.side": "EAST"}} for j in range(3)]),
+                node("t0"), node("t1"), node("t2")],
+               [edge("e2", "p2", "t0"), edge("e0", "p0", "t2"), edge("e1", "p1", "t1")]),
+         {"layered.considerModelOrder.strategy": "NODES_AND_EDGES"},
+         check=checked(lambda g: [find(g, f"p{j}")["y"] for j in range(3)] == [5, 15, 25])),
+    Case(L + "edgeLabels.centerLabelPlacementStrategy", "of two labels of an edge setting different values the first "
+         "counts for both",
+         graph([node(f"b{i}") for i in range(6)],
+               [edge(f"c{i}", f"b{i}", f"b{i + 1}") for i in range(5)]
+               + [{"id": "L", "sources": ["b0"], "targets": ["b5"],
+                   "labels": [{"text": "L", "width": 20, "height": 10,
+                               "layoutOptions": {PREFIX + "edgeLabels.placement": "CENTER",
+                                                 L + "edgeLabels.centerLabelPlacementStrategy": value}}
+                              for value in ("HEAD_LAYER", "TAIL_LAYER")]}]),
+         check=checked(lambda g: all(label["x"] > find(g, "b4")["x"] for label in find(g, "L")["labels"]))),
+    *[Case(L + "compaction.postCompaction.strategy", "LEFT_RIGHT_CONNECTION_LOCKING can move a node with more "
+           "incoming than outgoing edges when cycle breaking reverses one",
+           looped, {"layered.compaction.postCompaction.strategy": "LEFT_RIGHT_CONNECTION_LOCKING"},
+           check=checked(lambda g, looped=looped: find(g, "n2")["x"] != find(lay_out(with_options(
+               looped, {"layered.compaction.postCompaction.strategy": "LEFT"})), "n2")["x"]))
+      for looped in [graph([node(f"n{i}", 20, 20) for i in (0, 2, 3, 4, 5, 6)],
+                           [edge("e0", "n0", "n4"), edge("e2", "n6", "n0"), edge("e5", "n4", "n6"),
+                            edge("e6", "n4", "n2"), edge("e7", "n5", "n0"), edge("e8", "n6", "n5"),
+                            edge("e10", "n2", "n4"), edge("e11", "n3", "n2")],
+                           separateConnectedComponents=False)]],
+    Case(L + "edgeLabels.centerLabelPlacementStrategy", "CENTER_LAYER counts the gaps between the layers",
+         graph([node("b0"), node("b1", 30, 20), node("b2", 30, 20), node("b3", 20, 20), node("b4", 20, 20),
+                node("b5", 10, 20), node("b6")],
+               [edge(f"c{i}", f"b{i}", f"b{i + 1}") for i in range(6)]
+               + [{"id": "L", "sources": ["b0"], "targets": ["b6"],
+                   "labels": [{"text": "L", "width": 10, "height": 10,
+                               "layoutOptions": {PREFIX + "edgeLabels.placement": "CENTER"}}]}],
+               **{"layered.edgeLabels.centerLabelPlacementStrategy": "CENTER_LAYER"}),
+         check=checked(lambda g: find(g, "b3")["x"] < find(g, "L")["labels"][0]["x"] < find(g, "b4")["x"])),
 ]
