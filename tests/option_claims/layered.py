@@ -2083,4 +2083,17 @@ CASES = [
                 edge("e4", "v4", "v1"), edge("x", "v4", "p"), edge("y", "n", "v1")]),
          check=checked(lambda g: find(g, "p")["layoutOptions"][PREFIX + "port.side"] == "SOUTH"
                        and find(g, "p")["y"] >= find(g, "n")["height"])),
+    Case(L + "nodePlacement.strategy", "LINEAR_SEGMENTS: a labelled long edge bends around its label",
+         graph([node(n, 30, h) for n, h in zip("abcde", (30, 80, 20, 80, 30))],
+               [*[edge(f"c{i}", "abcde"[i], "abcde"[i + 1]) for i in range(4)],
+                edge("L", "a", "e", labels=[{"id": "l", "text": "x", "width": 20, "height": 30}])],
+               **{"layered.nodePlacement.strategy": "LINEAR_SEGMENTS"}),
+         check=checked(lambda g: bends(g, "L") > 4)),
+    Case(L + "spacing.baseValue", "NaN leaves the outside label of a single node undefined",
+         graph([node("n", labels=[{"id": "la", "text": "x", "width": 50, "height": 10}],
+                     layoutOptions={PREFIX + "nodeLabels.placement": "[OUTSIDE, V_TOP, H_LEFT]"})]),
+         {"layered.spacing.baseValue": "NaN"}, check=checked(lambda g: find(g, "la")["y"] is None)),
+    Case(L + "spacing.baseValue", "NaN keeps the coordinates of one node beside a node that is not laid out",
+         graph([node("n"), node("m", layoutOptions={PREFIX + "noLayout": True})]),
+         {"layered.spacing.baseValue": "NaN"}, check=checked(lambda g: find(g, "n")["x"] == 12)),
 ]
