@@ -2096,4 +2096,8 @@ CASES = [
     Case(L + "spacing.baseValue", "NaN keeps the coordinates of one node beside a node that is not laid out",
          graph([node("n"), node("m", layoutOptions={PREFIX + "noLayout": True})]),
          {"layered.spacing.baseValue": "NaN"}, check=checked(lambda g: find(g, "n")["x"] == 12)),
+    Case(L + "spacing.nodeNodeBetweenLayers", "a value on the top graph leaves the content of compound nodes alone, "
+         "also under INCLUDE_CHILDREN",
+         nested_pair(), {"layered.spacing.nodeNodeBetweenLayers": 100, "hierarchyHandling": "INCLUDE_CHILDREN"},
+         check=checked(lambda g: find(g, "b")["x"] - find(g, "a")["x"] == 50)),
 ]
