@@ -2100,4 +2100,12 @@ CASES = [
          "also under INCLUDE_CHILDREN",
          nested_pair(), {"layered.spacing.nodeNodeBetweenLayers": 100, "hierarchyHandling": "INCLUDE_CHILDREN"},
          check=checked(lambda g: find(g, "b")["x"] - find(g, "a")["x"] == 50)),
+    *[Case(L + "crossingMinimization.hierarchicalSweepiness", f"{value} on a compound node orders apart from {other}",
+           graph([node("n3", 10, 40, ports=[{"id": "n3p0", "width": 4, "height": 4}]), node("n4", 80, 20),
+                  node("n1", 80, 40, ports=[{"id": "n1p0", "width": 4, "height": 4,
+                                             "layoutOptions": {PREFIX + "port.side": "EAST"}}],
+                       children=[node("n2", 50, 40)], layoutOptions={L + "crossingMinimization.hierarchicalSweepiness": value})],
+                 [edge("x0", "n3", "n1")], hierarchyHandling="INCLUDE_CHILDREN"),
+           check=checked(lambda g, below=below: (find(g, "n4")["y"] > find(g, "n3")["y"]) == below))
+      for value, other, below in [("NaN", 2, True), (2, "NaN", False)]],
 ]
