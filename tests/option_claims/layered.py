@@ -2083,4 +2083,15 @@ CASES = [
                 edge("e4", "v4", "v1"), edge("x", "v4", "p"), edge("y", "n", "v1")]),
          check=checked(lambda g: find(g, "p")["layoutOptions"][PREFIX + "port.side"] == "SOUTH"
                        and find(g, "p")["y"] >= find(g, "n")["height"])),
+    Case(L + "layering.strategy", "under LONGEST_PATH partitions can keep a sink out of the last layer",
+         graph([node(n, layoutOptions={PREFIX + "partitioning.partition": k}) for n, k in zip("abcd", (0, 0, 1, 1))],
+               [edge("e0", "a", "b"), edge("e1", "a", "c"), edge("e2", "c", "d")]),
+         {"layered.layering.strategy": "LONGEST_PATH", "partitioning.activate": True},
+         check=checked(lambda g: x_ranks(g, "abcd") == {"a": 0, "b": 1, "c": 2, "d": 3})),
+    Case(L + "layering.layerConstraint", "a FIRST node in a later partition than another node of its level fails",
+         graph([node("a", layoutOptions={PREFIX + "partitioning.partition": 0}),
+                node("b", layoutOptions={PREFIX + "partitioning.partition": 1,
+                                         L + "layering.layerConstraint": "FIRST"})]),
+         {"partitioning.activate": True, "separateConnectedComponents": False},
+         error="Node has its layer constraint set to FIRST, but has at least one incoming edge"),
 ]
