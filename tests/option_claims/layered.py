@@ -2094,4 +2094,16 @@ CASES = [
                                          L + "layering.layerConstraint": "FIRST"})]),
          {"partitioning.activate": True, "separateConnectedComponents": False},
          error="Node has its layer constraint set to FIRST, but has at least one incoming edge"),
+    Case(L + "layering.layerId", "a given 5.0 comes back as -1, a given \"7\" as 7",
+         graph([node("a", layoutOptions={L + "layering.layerId": 5.0}),
+                node("b", layoutOptions={L + "layering.layerId": "7"})], [edge("e", "a", "b")]),
+         {}, check=checked(lambda g: (str(find(g, "a")["layoutOptions"][L + "layering.layerId"]),
+                                      str(find(g, "b")["layoutOptions"][L + "layering.layerId"])) == ("-1", "7"))),
+    *[Case(L + "cycleBreaking.strategy", "MODEL_ORDER under partitioning can stop with an abort", parted, {},
+           check=checked(lambda g, parted=parted: aborts(with_options(parted, {
+               "partitioning.activate": True, "layered.cycleBreaking.strategy": "MODEL_ORDER"}),
+               "outside the index tree")))
+      for parted in [graph([node("x"), node("a", layoutOptions={PREFIX + "partitioning.partition": 1}),
+                            node("b", layoutOptions={PREFIX + "partitioning.partition": 0})],
+                           [edge("e0", "a", "x"), edge("e1", "b", "x"), edge("e2", "b", "a")])]],
 ]
