@@ -2106,4 +2106,9 @@ CASES = [
       for parted in [graph([node("x"), node("a", layoutOptions={PREFIX + "partitioning.partition": 1}),
                             node("b", layoutOptions={PREFIX + "partitioning.partition": 0})],
                            [edge("e0", "a", "x"), edge("e1", "b", "x"), edge("e2", "b", "a")])]],
+    Case(L + "layering.strategy", "COFFMAN_GRAHAM puts two FIRST nodes into one layer despite a bound of 1",
+         graph([node(n, layoutOptions={L + "layering.layerConstraint": "FIRST"}) for n in "ab"] + [node("c")],
+               [edge("e", "a", "c"), edge("f", "b", "c")]),
+         {"layered.layering.strategy": "COFFMAN_GRAHAM", "layered.layering.coffmanGraham.layerBound": 1},
+         check=checked(lambda g: x_ranks(g, "abc") == {"a": 0, "b": 0, "c": 1})),
 ]
