@@ -1097,4 +1097,6 @@ CASES = [
                padding="[top=0,left=0,bottom=0,right=0]", **{"spacing.nodeNode": 20,
                "processingOrder.rootSelection": "FIXED", "processingOrder.preferredRoot": "a"}),
          {"compaction.orthogonal": False}, check=_at("b", 50.0, 0.0)),
+    Case(PREFIX + "processingOrder.preferredRoot", "5.0 is read as written and matches no id \"5\"",
+         _ROOTS, {"processingOrder.preferredRoot": 5.0}, same={}),
 ]
