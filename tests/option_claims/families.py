@@ -1111,4 +1111,6 @@ CASES = [
                [_on(edge("long", "a", "b"), **{"stress.desiredEdgeLength": 200}),
                 _on(edge("short", "a", "b"), **{"stress.desiredEdgeLength": 50})], algorithm="stress"),
          check=_centre_distance_below("a", "b", 51)),
+    Case(PREFIX + "processingOrder.preferredRoot", "5.0 is read as written and matches no id \"5\"",
+         _ROOTS, {"processingOrder.preferredRoot": 5.0}, same={}),
 ]
