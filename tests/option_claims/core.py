@@ -2336,6 +2336,17 @@ SPACING_AND_PORTS = [
                 node("b", 10, 10)], [edge("e", "q", "b")]),
          {"algorithm": "force"},
          check=lambda g: expect(find(g, "q")["layoutOptions"][PREFIX + "port.side"] != "UNDEFINED")),
+    Case("org.vedidiz.ruv.partitioning.partition", "nine nodes under the default cycle breaker: partition 5 after 9",
+         graph([node(i, w, h, **({"layoutOptions": {PREFIX + "partitioning.partition": k}} if k is not None else {}))
+                for i, w, h, k in (("n1", 14, 60, None), ("n2", 54, 11, 5), ("n3", 35, 35, 9), ("n4", 40, 13, None),
+                                   ("n9", 21, 28, None), ("n10", 34, 14, None), ("n11", 34, 42, 2),
+                                   ("n15", 33, 32, 5))]
+               + [node("n14", 42, 18, ports=[{"id": f"n14p{i}", "width": 4, "height": 4} for i in range(4)])],
+               [edge(f"e{i}", s, t) for i, (s, t) in enumerate((("n4", "n2"), ("n1", "n4"), ("n15", "n9"),
+                                                                ("n15", "n14"), ("n10", "n4"), ("n9", "n10"),
+                                                                ("n4", "n11"), ("n3", "n14p2")))]),
+         {"partitioning.activate": True},
+         check=lambda g: expect(box_of(g, "n15")[0] > box_of(g, "n3")[0] + box_of(g, "n3")[2])),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
