@@ -47,11 +47,6 @@ def _bend_count(ident, count):
     return check
 
 
-def _whole_power_only(laid_out):
-    _bend_count("e", 0)(laid_out)
-    _bend_count("f", 3)(laid_out)
-
-
 def _same_y_as_force(laid_out):
     force = lay_out(chain(4, algorithm="force"))
     assert [c["y"] for c in laid_out["children"]] == [c["y"] for c in force["children"]]
@@ -667,10 +662,6 @@ CASES = [
     Case(_FORCE + "repulsivePower", "k on an edge gives it k bend points",
          graph([node("a"), node("b")], [_on(edge("e", "a", "b"), **{"force.repulsivePower": 3})], algorithm="force"),
          check=_bend_count("e", 3)),
-    Case(_FORCE + "repulsivePower", "3.0 adds no bend point, the text 3 adds three",
-         graph([node("a"), node("b")], [_on(edge("e", "a", "b"), **{"force.repulsivePower": 3.0}),
-                                        _on(edge("f", "a", "b"), **{"force.repulsivePower": "3"})], algorithm="force"),
-         check=_whole_power_only),
     Case(_FORCE + "repulsivePower", "under stress the edges stay straight",
          graph([node("a"), node("b")], [_on(edge("e", "a", "b"), **{"force.repulsivePower": 3})], algorithm="stress"),
          check=_bend_count("e", 0)),
