@@ -363,6 +363,14 @@ def _root_left_of_middle(laid_out):
     assert a["x"] + a["width"] / 2 < laid_out["width"] / 2 - 10
 
 
+def _straight_below(upper, lower):
+    def check(laid_out):
+        u, v = find(laid_out, upper), find(laid_out, lower)
+        assert abs((u["x"] + u["width"] / 2) - (v["x"] + v["width"] / 2)) < 1e-6
+        assert v["y"] > u["y"] + u["height"]
+    return check
+
+
 def _root_off_middle(laid_out):
     # The node keeps its 500 x 400; the children shift as for the computed 139 x 54.
     a = find(laid_out, "a")
@@ -985,6 +993,9 @@ CASES = [
          graph([node(i) for i in "abc"], [edge("ab", "a", "b"), edge("ac", "a", "c")], algorithm="radial",
                **{"radial.radius": 100}), {"radial.compactor": "RADIAL_COMPACTION"},
          check=_centre_distance_below("a", "b", 99)),
+    Case(_RADIAL + "optimizationCriteria", "EDGE_LENGTH_BY_POSITION: an unset position draws the successor below the root",
+         graph([node("r", 40, 40), node("a", 10, 10)], [edge("e", "r", "a")], algorithm="radial",
+               **{"radial.optimizationCriteria": "EDGE_LENGTH_BY_POSITION"}), check=_straight_below("r", "a")),
     Case(_RADIAL + "centerOnRoot", "with fixedGraphSize the node keeps its size and the root is not in its middle",
          {**graph([node("a", 30, 30), node("b", 30, 30)], [edge("e", "a", "b")], algorithm="radial",
                   **{"radial.centerOnRoot": True}), "width": 500, "height": 400},
