@@ -1159,6 +1159,10 @@ def _check_half_both_sides(laid_out):
                           **{"layered.edgeLabels.sideSelection": "ALWAYS_DOWN"})
     left = find(other, "e0")["sections"][0]["startPoint"]["x"] - sum(box_of(other, "l")[0::2])
     expect((right, left) == (7, 7))
+def _top_port_places(laid_out):
+    return box_of(laid_out, "a"), [(find(laid_out, f"p{i}")["x"], find(laid_out, f"p{i}")["y"]) for i in range(3)]
+
+
 def _top_ported(**options):
     """Node "a" (100 x 100) with three 10 x 10 ports on its top side (sides fixed), p0 -> b."""
     a = node("a", 100, 100, layoutOptions={PREFIX + k: v for k, v in {"portConstraints": "FIXED_SIDE", **options}.items()},
@@ -1916,6 +1920,12 @@ SPACING_AND_PORTS = [
                        **{"portAlignment.west": "END"}),
            check=lambda g: expect([find(g, p)["y"] for p in ("p0", "p1")] == [10, 30]))
       for constraints in ("FIXED_POS", "FIXED_RATIO")],
+    *[Case("org.vedidiz.ruv.portAlignment.north", f"layered under {constraints} puts no port on top: END changes nothing",
+           _top_ported(portConstraints=constraints, **{"portAlignment.north": "END"}),
+           check=lambda g, c=constraints: expect(
+               all(find(g, f"p{i}")["y"] >= 0 for i in range(3))
+               and _top_port_places(g) == _top_port_places(lay_out(_top_ported(portConstraints=c)))))
+      for constraints in ("UNDEFINED", "FREE")],
     Case("org.vedidiz.ruv.portAlignment.default", "layered laid out LEFT: BEGIN packs the top side's ports at its right end",
          _top_ported(**{"portAlignment.default": "BEGIN"}), {"direction": "LEFT"},
          check=lambda g: expect(sorted(find(g, f"p{i}")["x"] for i in range(3)) == [50, 70, 90])),
