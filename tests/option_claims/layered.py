@@ -989,6 +989,13 @@ CASES = [
          crossed(), {"layered.crossingMinimization.forceNodeModelOrder": True,
                      "layered.crossingMinimization.greedySwitch.type": "OFF"},
          check=checked(above("b1", "b2"))),
+    Case(L + "crossingMinimization.forceNodeModelOrder", "separate parts are packed out of input order, greedy "
+         "switching off",
+         graph([node("a", 60, 60), node("b", 60, 60), node("c", 20, 20), node("d", 20, 20)],
+               [edge("e1", "a", "b"), edge("e2", "c", "d")]),
+         {"layered.crossingMinimization.forceNodeModelOrder": True,
+          "layered.crossingMinimization.greedySwitch.type": "OFF"},
+         check=checked(lambda g: above("c", "a")(g) and find(g, "c")["x"] == find(g, "a")["x"])),
     Case(L + "considerModelOrder.strategy", "with crossing minimization NONE and no greedy switching the input order stays",
          crossed(), {"layered.considerModelOrder.strategy": "NODES_AND_EDGES",
                      "layered.crossingMinimization.strategy": "NONE",
