@@ -763,6 +763,29 @@ def fewer_straight_under_improvement():
                  [edge(f"e{k}", a, b) for k, (a, b) in enumerate(pairs)])
 
 
+def long_edge_past_source():
+    """Under POLYLINE: n5, fed by nothing, sits in a layer that the long edge e5 (n0 -> n7) passes."""
+    pairs = [("n4", "n7"), ("n0", "n1"), ("n1", "n2"), ("n3", "n6"), ("n0", "n4"), ("n4", "n8"), ("n5", "n8"),
+             ("n0", "n7"), ("n0", "n1")]
+    ids = ["e6", "e0", "e2", "e4", "e3", "e8", "e7", "e5", "e1"]
+    return graph([node(f"n{i}") for i in range(9)], [edge(k, a, b) for k, (a, b) in zip(ids, pairs)],
+                 edgeRouting="POLYLINE")
+
+
+def route_below(ident, beside):
+    """Checks that edge `ident` crosses the middle of node `beside` (seen along x) below that node."""
+    def check(g):
+        n = find(g, beside)
+        mid = n["x"] + n["width"] / 2
+        s = find(g, ident)["sections"][0]
+        pts = [s["startPoint"], *s.get("bendPoints", []), s["endPoint"]]
+        for p, q in zip(pts, pts[1:]):
+            if min(p["x"], q["x"]) <= mid <= max(p["x"], q["x"]) and p["x"] != q["x"]:
+                return p["y"] + (mid - p["x"]) / (q["x"] - p["x"]) * (q["y"] - p["y"]) > n["y"] + n["height"]
+        return False
+    return check
+
+
 CASES = [
     Case(L + "nodePlacement.bk.edgeStraightening", "IMPROVE_STRAIGHTNESS can leave fewer straight edges than NONE",
          fewer_straight_under_improvement(), {"layered.nodePlacement.bk.edgeStraightening": "IMPROVE_STRAIGHTNESS"},
@@ -830,6 +853,19 @@ CASES = [
                      "layered.crossingMinimization.greedySwitch.type": "OFF",
                      "layered.crossingMinimization.forceNodeModelOrder": True},
          check=checked(above("b2", "b1"))),
+    Case(L + "considerModelOrder.longEdgeStrategy",
+         "DUMMY_NODE_OVER can put a passing edge below the node where DUMMY_NODE_UNDER puts it above",
+         long_edge_past_source(), {"layered.considerModelOrder.strategy": "PREFER_NODES",
+                                   "layered.considerModelOrder.longEdgeStrategy": "DUMMY_NODE_OVER"},
+         check=checked(lambda g: route_below("e5", "n5")(g) and not route_below("e5", "n5")(lay_out(with_options(
+             long_edge_past_source(), {"layered.considerModelOrder.strategy": "PREFER_NODES",
+                                       "layered.considerModelOrder.longEdgeStrategy": "DUMMY_NODE_UNDER"}))))),
+    Case(L + "crossingMinimization.strategy", "under NONE a greedy switching threshold of 0 acts on any graph",
+         listed(["n0", "n1", "n2", "n3"], [("n0", "n2"), ("n1", "n3"), ("n2", "n3")]),
+         {"layered.crossingMinimization.strategy": "NONE",
+          "layered.crossingMinimization.greedySwitch.activationThreshold": 0},
+         differs={"layered.crossingMinimization.strategy": "NONE",
+                  "layered.crossingMinimization.greedySwitch.activationThreshold": 1}),
     Case(L + "crossingMinimization.hierarchicalSweepiness", "NaN sweeps jointly, as a value above 1 does",
          sweepiness_graph("NaN"), {},
          check=checked(lambda g: without_sweepiness(g) == without_sweepiness(lay_out(sweepiness_graph(2)))
