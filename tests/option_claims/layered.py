@@ -6,6 +6,7 @@ import math
 from option_claims import PREFIX, Case, chain, edge, find, geometry, graph, lay_out, node, with_options  # noqa: F401
 
 L = PREFIX + "layered."
+SURROUNDING = "[top=10,left=0,bottom=10,right=0]"
 
 
 def x_ranks(laid_out, idents):
@@ -1207,6 +1208,28 @@ CASES = [
                [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("cd", "c", "d"),
                 edge("ax", "a", "x", layoutOptions={L + "priority.shortness": 10}), edge("xd", "x", "d")]),
          check=checked(lambda g: find(g, "x")["x"] == find(g, "c")["x"])),
+    *[Case(L + "priority.shortness", "5 pulls x next to a, 5.0 is ignored",
+           weighted_fork(5), check=checked(lambda g: find(g, "x")["x"] == find(g, "b")["x"]
+                                           and find(lay_out(weighted_fork(5.0)), "x")["x"] == find(g, "c")["x"]))
+      for weighted_fork in [lambda weight: graph(
+          [node(i) for i in ("a", "b", "c", "d", "d2", "x")],
+          [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("cd", "c", "d"), edge("cd2", "c", "d2"),
+           edge("ax", "a", "x", layoutOptions={L + "priority.shortness": weight}),
+           edge("xd", "x", "d"), edge("xd2", "x", "d2")])]],
+    *[Case(L + "nodePlacement.networkSimplex.nodeFlexibility",
+           "a portsSurrounding on the graph does not keep PORT_POSITION from moving ports; one on the node does",
+           squeezed(None, "PORT_POSITION"), {"layered.nodePlacement.strategy": "NETWORK_SIMPLEX"},
+           check=checked(lambda g: port_ys(g) != port_ys(lay_out(squeezed(None, "NONE")))
+                         and port_ys(lay_out(squeezed(SURROUNDING, "PORT_POSITION"))) == port_ys(lay_out(squeezed(None, "NONE")))))
+      for squeezed, port_ys in [(lambda own, flex: graph(
+          [node("a", 30, 100), node("c", 30, 100), node("b"),
+           node("m", 30, 20, ports=[{"id": i, "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}
+                                    for i, side in (("mi", "WEST"), ("mi2", "WEST"), ("mo", "EAST"))],
+                layoutOptions={PREFIX + "portConstraints": "FIXED_ORDER", L + "nodePlacement.networkSimplex.nodeFlexibility": flex,
+                               **({PREFIX + "spacing.portsSurrounding": own} if own else {})})],
+          [edge("e1", "a", "mi"), edge("e2", "c", "mi2"), edge("e3", "mo", "b")],
+          **{"spacing.portsSurrounding": SURROUNDING, "layered.nodePlacement.strategy": "NETWORK_SIMPLEX"}),
+          lambda g: [p["y"] for p in find(g, "m")["ports"]])]],
     Case(L + "spacing.edgeNodeBetweenLayers", "-Infinity leaves the nodes in place and the bend points null",
          fan(2), {"layered.spacing.edgeNodeBetweenLayers": "-Infinity"},
          check=checked(lambda g: find(g, "t1")["x"] == 62 and bend_xs(g, "e1") == [None, None])),
