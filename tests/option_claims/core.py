@@ -2272,6 +2272,11 @@ SPACING_AND_PORTS = [
          port_loop_graph(**{"nodeSize.constraints": "[MINIMUM_SIZE]", "nodeSize.minimum": "(120,50)"}),
          {"hierarchyHandling": "INCLUDE_CHILDREN", "direction": "DOWN"},
          check=lambda g: expect(box_of(g, "a")[2] < 120 <= box_of(g, "a")[3])),
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "INCLUDE_CHILDREN on the node below a level laid out on its own: "
+         "the loop gets no route", port_loop_graph(hierarchyHandling="INCLUDE_CHILDREN"), check=unrouted("s")),
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "a layered INCLUDE_CHILDREN level around content laid out by "
+         "another algorithm fails", port_loop_graph(algorithm="force"), {"hierarchyHandling": "INCLUDE_CHILDREN"},
+         error="The source or the target of an edge could not be found."),
     Case("org.vedidiz.ruv.spacing.edgeEdge", "-Infinity counts as 2",
          graph([node("n0"), node("n1"), node("n2")], [edge("e0", "n0", "n1"), edge("e1", "n1", "n2"),
                                                       edge("l1", "n0", "n2"), edge("l2", "n0", "n2")]),
