@@ -1127,4 +1127,8 @@ CASES = [
          check=_centre_distance_below("a", "b", 51)),
     Case(PREFIX + "processingOrder.preferredRoot", "5.0 is read as written and matches no id \"5\"",
          _ROOTS, {"processingOrder.preferredRoot": 5.0}, same={}),
+    Case(_FORCE + "repulsivePower", "an edge into the node's own content gets no section",
+         graph([dict(node("a", 40, 40), children=[node("c", 10, 10)], layoutOptions={PREFIX + "algorithm": "box"}),
+                node("b")], [_on(edge("in", "a", "c"), **{"force.repulsivePower": 2}), edge("e", "a", "b")],
+               algorithm="force"), check=unrouted("in")),
 ]
