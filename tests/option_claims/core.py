@@ -999,6 +999,17 @@ GENERAL = [
     Case("org.vedidiz.ruv.separateConnectedComponents", "the layered algorithm keeps a level whole under INCLUDE_CHILDREN",
          graph([node(i) for i in "abc"]), {"hierarchyHandling": "INCLUDE_CHILDREN"},
          same={"hierarchyHandling": "INCLUDE_CHILDREN", "separateConnectedComponents": False}),
+    Case("org.vedidiz.ruv.alignment", "AUTOMATIC keeps a node with a labelled self loop short of the layer's end",
+         graph([node("a", 10, 20), node("z", 80, 20), node("b", 20, 20)],
+               [edge("e1", "a", "b"), edge("e2", "z", "b"),
+                edge("l", "a", "a", labels=[{"id": "ll", "text": "x", "width": 15, "height": 8}])]),
+         check=lambda g: expect(find(g, "a")["x"] + 10 < find(g, "z")["x"] + 80)),
+    Case("org.vedidiz.ruv.resolvedAlgorithm", "written on a nested node whose all-blank algorithm leaves it unlaid",
+         graph([{"id": "p", "layoutOptions": {_P + "algorithm": "  "}, "children": [node("q"), node("r")]}]),
+         {"hierarchyHandling": "INCLUDE_CHILDREN"},
+         check=_expect(lambda l: (find(l, "p")["width"],
+                                  find(l, "p")["layoutOptions"][_P + "resolvedAlgorithm"]),
+                       (0.0, "Layout Algorithm: org.vedidiz.ruv.layered"))),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
