@@ -2384,6 +2384,9 @@ SPACING_AND_PORTS = [
                                                                 ("n4", "n11"), ("n3", "n14p2")))]),
          {"partitioning.activate": True},
          check=lambda g: expect(box_of(g, "n15")[0] > box_of(g, "n3")[0] + box_of(g, "n3")[2])),
+    Case("org.vedidiz.ruv.portAlignment.default", "a value on the graph does not reach its children's ports",
+         ported_node([("p0", "NORTH"), ("p1", "NORTH")]), {"portAlignment.default": "BEGIN"},
+         same={"portAlignment.default": "END"}),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
