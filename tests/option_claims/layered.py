@@ -2253,4 +2253,12 @@ CASES = [
                [edge("e", "a", "c"), edge("f", "b", "c")]),
          {"layered.layering.strategy": "COFFMAN_GRAHAM", "layered.layering.coffmanGraham.layerBound": 1},
          check=checked(lambda g: x_ranks(g, "abc") == {"a": 0, "b": 0, "c": 1})),
+    *[Case(L + "crossingMinimization.semiInteractive",
+           "position order holds across connected components only when they are laid out together",
+           pair, {"layered.crossingMinimization.semiInteractive": True, "separateConnectedComponents": not together},
+           check=checked(lambda g, together=together: above("y", "x")(g) == together))
+      for together in (True, False)
+      for pair in [graph([node("a"), node("b"), node("x", layoutOptions={PREFIX + "position": "(0, 300)"}),
+                          node("y", layoutOptions={PREFIX + "position": "(0, 100)"})],
+                         [edge("e", "a", "x"), edge("f", "b", "y")])]],
 ]
