@@ -2253,4 +2253,8 @@ CASES = [
                [edge("e", "a", "c"), edge("f", "b", "c")]),
          {"layered.layering.strategy": "COFFMAN_GRAHAM", "layered.layering.coffmanGraham.layerBound": 1},
          check=checked(lambda g: x_ranks(g, "abc") == {"a": 0, "b": 0, "c": 1})),
+    Case(L + "compaction.connectedComponents", "an edge into a nested node's content does not join its ends",
+         graph([node("p", children=[node("c")]), node("q")], [edge("e", "q", "c")]),
+         {"layered.compaction.connectedComponents": True},
+         error="TODO: components compactor is not implemented yet"),
 ]
