@@ -2257,4 +2257,10 @@ CASES = [
          graph([node("p", children=[node("c")]), node("q")], [edge("e", "q", "c")]),
          {"layered.compaction.connectedComponents": True},
          error="TODO: components compactor is not implemented yet"),
+    Case(L + "layerUnzipping.layerSplit", "a layer of centre labels only is split in 2 whatever the nodes set",
+         graph([node(n, layoutOptions={L + "layerUnzipping.layerSplit": 1}) for n in "abcd"],
+               [edge("e" + t, "a", t, labels=[{"text": "l", "width": 20, "height": 10,
+                                                "layoutOptions": {PREFIX + "edgeLabels.placement": "CENTER"}}])
+                for t in "bcd"]),
+         {"layered.layerUnzipping.strategy": "ALTERNATING"}, differs={"layered.layerUnzipping.strategy": "NONE"}),
 ]
