@@ -2263,4 +2263,8 @@ CASES = [
                                                 "layoutOptions": {PREFIX + "edgeLabels.placement": "CENTER"}}])
                 for t in "bcd"]),
          {"layered.layerUnzipping.strategy": "ALTERNATING"}, differs={"layered.layerUnzipping.strategy": "NONE"}),
+    Case(L + "considerModelOrder.noModelOrder", "a node joined only to a nested node's content lays out alone",
+         graph([node("a", layoutOptions={L + "considerModelOrder.noModelOrder": True}),
+                node("p", children=[node("c")])], [edge("e", "a", "c")]),
+         {"layered.layering.strategy": "BF_MODEL_ORDER"}, check=checked(lambda g: find(g, "a")["x"] >= 0)),
 ]
