@@ -2261,4 +2261,18 @@ CASES = [
       for pair in [graph([node("a"), node("b"), node("x", layoutOptions={PREFIX + "position": "(0, 300)"}),
                           node("y", layoutOptions={PREFIX + "position": "(0, 100)"})],
                          [edge("e", "a", "x"), edge("f", "b", "y")])]],
+    Case(L + "compaction.connectedComponents", "an edge into a nested node's content does not join its ends",
+         graph([node("p", children=[node("c")]), node("q")], [edge("e", "q", "c")]),
+         {"layered.compaction.connectedComponents": True},
+         error="TODO: components compactor is not implemented yet"),
+    Case(L + "layerUnzipping.layerSplit", "a layer of centre labels only is split in 2 whatever the nodes set",
+         graph([node(n, layoutOptions={L + "layerUnzipping.layerSplit": 1}) for n in "abcd"],
+               [edge("e" + t, "a", t, labels=[{"text": "l", "width": 20, "height": 10,
+                                                "layoutOptions": {PREFIX + "edgeLabels.placement": "CENTER"}}])
+                for t in "bcd"]),
+         {"layered.layerUnzipping.strategy": "ALTERNATING"}, differs={"layered.layerUnzipping.strategy": "NONE"}),
+    Case(L + "considerModelOrder.noModelOrder", "a node joined only to a nested node's content lays out alone",
+         graph([node("a", layoutOptions={L + "considerModelOrder.noModelOrder": True}),
+                node("p", children=[node("c")])], [edge("e", "a", "c")]),
+         {"layered.layering.strategy": "BF_MODEL_ORDER"}, check=checked(lambda g: find(g, "a")["x"] >= 0)),
 ]
