@@ -1127,4 +1127,8 @@ CASES = [
          check=_centre_distance_below("a", "b", 51)),
     Case(PREFIX + "processingOrder.preferredRoot", "5.0 is read as written and matches no id \"5\"",
          _ROOTS, {"processingOrder.preferredRoot": 5.0}, same={}),
+    Case(_TREE + "edgeRoutingMode", "an edge into a node's own content laid out by the tree algorithm is left unrouted",
+         graph([dict(node("a", 40, 40), layoutOptions={PREFIX + "algorithm": "zevizu"}, children=[node("c", 10, 10)]),
+                node("b")], [edge("ac", "a", "c"), edge("ab", "a", "b")], algorithm="zevizu"),
+         {"zevizu.edgeRoutingMode": "MIDDLE_TO_MIDDLE"}, check=unrouted("ac")),
 ]
