@@ -1131,4 +1131,12 @@ CASES = [
          graph([dict(node("a", 40, 40), children=[node("c", 10, 10)], layoutOptions={PREFIX + "algorithm": "box"}),
                 node("b")], [_on(edge("in", "a", "c"), **{"force.repulsivePower": 2}), edge("e", "a", "b")],
                algorithm="force"), check=unrouted("in")),
+    Case(_TREE + "edgeRoutingMode", "an edge into a node's own content laid out by the tree algorithm is left unrouted",
+         graph([dict(node("a", 40, 40), layoutOptions={PREFIX + "algorithm": "zevizu"}, children=[node("c", 10, 10)]),
+                node("b")], [edge("ac", "a", "c"), edge("ab", "a", "b")], algorithm="zevizu"),
+         {"zevizu.edgeRoutingMode": "MIDDLE_TO_MIDDLE"}, check=unrouted("ac")),
+    Case(_TREE + "positionConstraint", "a wish written as text counts",
+         graph([node("n0"), _on(node("n1"), **{"zevizu.positionConstraint": "2"}), node("n2"), node("n3"), node("n4")],
+               [edge(f"e{i}", "n0", f"n{i}") for i in range(1, 5)],
+               algorithm="zevizu", **{"zevizu.weighting": "CONSTRAINT"}), check=_slots(["n2", "n3", "n1", "n4"])),
 ]
