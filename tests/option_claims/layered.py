@@ -2253,4 +2253,12 @@ CASES = [
                [edge("e", "a", "c"), edge("f", "b", "c")]),
          {"layered.layering.strategy": "COFFMAN_GRAHAM", "layered.layering.coffmanGraham.layerBound": 1},
          check=checked(lambda g: x_ranks(g, "abc") == {"a": 0, "b": 0, "c": 1})),
+    Case(L + "allowNonFlowPortsToSwitchSides", "false: a SOUTH port can still come out north under forceNodeModelOrder",
+         graph([node("a", 59, 56, layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"},
+                     ports=[{"id": "ap", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "SOUTH"}}]),
+                node("b", layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"},
+                     ports=[{"id": "bp", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "NORTH"}}])],
+               [edge("e", "ap", "bp")]),
+         {"layered.crossingMinimization.forceNodeModelOrder": True},
+         check=checked(lambda g: find(g, "a")["ports"][0]["layoutOptions"][PREFIX + "port.side"] == "NORTH")),
 ]
