@@ -2261,4 +2261,9 @@ CASES = [
                [edge("e", "ap", "bp")]),
          {"layered.crossingMinimization.forceNodeModelOrder": True},
          check=checked(lambda g: find(g, "a")["ports"][0]["layoutOptions"][PREFIX + "port.side"] == "NORTH")),
+    Case(L + "layering.layerConstraint", "under ALTERNATING unzipping LAST nodes can end in different layers",
+         graph([node("a")] + [node(n, layoutOptions={L + "layering.layerConstraint": "LAST"}) for n in "bcd"],
+               [edge("e" + n, "a", n) for n in "bcd"]),
+         {"layered.layerUnzipping.strategy": "ALTERNATING"},
+         check=checked(lambda g: len({find(g, n)["x"] for n in "bcd"}) == 2)),
 ]
