@@ -2266,4 +2266,8 @@ CASES = [
                [edge("e" + n, "a", n) for n in "bcd"]),
          {"layered.layerUnzipping.strategy": "ALTERNATING"},
          check=checked(lambda g: len({find(g, n)["x"] for n in "bcd"}) == 2)),
+    Case(L + "layering.strategy", "under LONGEST_PATH node promotion can move a sink out of the last layer",
+         graph([node(n) for n in "bcdyz"], [edge("e" + n, "z", n) for n in "bcd"] + [edge("f", "y", "b"), edge("g", "z", "y")]),
+         {"layered.layering.strategy": "LONGEST_PATH", "layered.layering.nodePromotion.strategy": "NO_BOUNDARY"},
+         check=checked(lambda g: find(g, "c")["x"] < find(g, "b")["x"])),
 ]
