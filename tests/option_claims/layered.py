@@ -2270,4 +2270,8 @@ CASES = [
          graph([node(n) for n in "bcdyz"], [edge("e" + n, "z", n) for n in "bcd"] + [edge("f", "y", "b"), edge("g", "z", "y")]),
          {"layered.layering.strategy": "LONGEST_PATH", "layered.layering.nodePromotion.strategy": "NO_BOUNDARY"},
          check=checked(lambda g: find(g, "c")["x"] < find(g, "b")["x"])),
+    Case(L + "layering.nodePromotion.strategy", "DUMMYNODE_PERCENTAGE promotes even with the default 0 percent",
+         graph([node(n) for n in "bcdyz"], [edge("e" + n, "z", n) for n in "bcd"] + [edge("f", "y", "b"), edge("g", "z", "y")]),
+         {"layered.layering.strategy": "LONGEST_PATH", "layered.layering.nodePromotion.strategy": "DUMMYNODE_PERCENTAGE"},
+         check=checked(lambda g: find(g, "c")["x"] < find(g, "b")["x"])),
 ]
