@@ -99,3 +99,10 @@ def unrouted(ident):
     def check(laid_out):
         assert "sections" not in find(laid_out, ident), f"{ident} was routed"
     return check
+
+
+def boxes_overlap(laid_out, first, second):
+    """Whether the boxes of the two elements with these ids overlap (touching is no overlap)."""
+    a, b = find(laid_out, first), find(laid_out, second)
+    return (a["x"] < b["x"] + b["width"] and b["x"] < a["x"] + a["width"]
+            and a["y"] < b["y"] + b["height"] and b["y"] < a["y"] + a["height"])

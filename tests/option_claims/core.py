@@ -2,7 +2,7 @@
 
 import math
 
-from option_claims import Case, chain, edge, find, graph, node, unrouted  # noqa: F401
+from option_claims import Case, boxes_overlap, chain, edge, find, graph, node, unrouted  # noqa: F401
 
 # The engine, layout-wide choices, the box algorithm and JSON output.
 
@@ -377,12 +377,6 @@ def _joined_hypernodes():
                  direction="DOWN")
 
 
-def _overlap(laid_out, first, second):
-    a, b = find(laid_out, first), find(laid_out, second)
-    return (a["x"] < b["x"] + b["width"] and b["x"] < a["x"] + a["width"]
-            and a["y"] < b["y"] + b["height"] and b["y"] < a["y"] + a["height"])
-
-
 def _promotable():
     """Six nodes that longest-path layering leaves with long edges that one promotion pass shortens."""
     return graph([node(f"n{i}") for i in range(6)],
@@ -753,9 +747,9 @@ GENERAL = [
          _hyper(40), check=_expect(lambda l: (_xy(l, "h")[0], find(l, "e3")["sections"][0]["startPoint"]),
                                   (76.0, {"x": 80.0, "y": 52.0}))),
     Case("org.vedidiz.ruv.hypernode", "two small joined hypernodes moved onto one line land on each other",
-         _joined_hypernodes(), check=_expect(lambda l: _overlap(l, "h", "k"), True)),
+         _joined_hypernodes(), check=_expect(lambda l: boxes_overlap(l, "h", "k"), True)),
     Case("org.vedidiz.ruv.hypernode", "under POLYLINE they are not moved and stay apart",
-         _joined_hypernodes(), {"edgeRouting": "POLYLINE"}, check=_expect(lambda l: _overlap(l, "h", "k"), False)),
+         _joined_hypernodes(), {"edgeRouting": "POLYLINE"}, check=_expect(lambda l: boxes_overlap(l, "h", "k"), False)),
     Case("org.vedidiz.ruv.resolvedAlgorithm", "not written on a leaf that sets inside self loops to false",
          graph([node("a", layoutOptions={_P + "insideSelfLoops.activate": False}), node("b")]),
          check=_expect(lambda l: find(l, "a").get("layoutOptions", {}).get(_P + "resolvedAlgorithm"), None)),

@@ -2,7 +2,7 @@
 
 import math
 
-from option_claims import PREFIX, Case, chain, edge, find, graph, lay_out, node, unrouted
+from option_claims import PREFIX, Case, boxes_overlap, chain, edge, find, graph, lay_out, node, unrouted
 
 
 def _star(n, **options):
@@ -199,9 +199,6 @@ def _overlap_shuffled(n):
                  algorithm="vovavOverlap")
 
 
-
-# --- fourth reading ------------------------------------------------------------------------------
-
 def _fr_pair(iterations, temperature, distance=300.0):
     """Two joined 30 x 20 nodes `distance` apart (centres on one row), laid out from there."""
     return graph([node("a", x=0, y=0), node("b", x=distance, y=0)], [edge("e", "a", "b")], algorithm="force",
@@ -306,12 +303,9 @@ def _squarer_piece_first(laid_out):
     assert [p.count("X") for p in pieces] == [77, 108]  # b's 11 x 7 cells before a's 6 x 18
 
 
-
 def _on_top_of(a, b):
     def check(laid_out):
-        p, q = find(laid_out, a), find(laid_out, b)
-        assert p["x"] < q["x"] + q["width"] and q["x"] < p["x"] + p["width"]
-        assert p["y"] < q["y"] + q["height"] and q["y"] < p["y"] + p["height"]
+        assert boxes_overlap(laid_out, a, b)
     return check
 
 
@@ -348,7 +342,6 @@ def _cells_with_one_small_piece(laid_out):
     pieces = laid_out["layoutOptions"][PREFIX + "ridiv.debug.ridivPolys"][1:-1].split(", ")
     rows = [p.strip("\n").split("\n")[1:] for p in pieces]
     assert [(len(r[0]) - 1, len(r)) for r in rows] == [(13, 13), (2, 2)]
-
 
 
 def _centre_distance_below(a, b, limit):
@@ -796,7 +789,6 @@ CASES = [
          graph([node("a"), node("b", x=50), node("c", y=100), node("d", x=300, y=300)], [edge("ab", "a", "b")],
                algorithm="ridiv"), {"ridiv.debug.ridivPolys": "mine", "ridiv.debug.ridivGraph": "mine"},
          check=_ridiv_debug),
-    # second reading
     Case(_RECT + "desiredPosition", "-1 goes behind the children without a wish; equal wishes at the end reverse",
          graph([_on(node(i, 30, 20), **{"rectpacking.desiredPosition": w}) for i, w in (("a", 9), ("b", 9), ("c", -1))]
                + [node("d", 30, 20), node("e", 30, 20)], algorithm="rectpacking"),
@@ -813,7 +805,6 @@ CASES = [
          chain(4, algorithm="stress"), {"force.temperature": "Infinity"}, check=_one_point),
     Case(_FORCE + "repulsion", "NaN under stress puts the nodes of a component on one point",
          chain(4, algorithm="stress", **{"force.model": "EADES"}), {"force.repulsion": "NaN"}, check=_one_point),
-    # third reading
     Case(_FORCE + "model", "FRUCHTERMAN_REINGOLD weighs the pull by the edges' priority",
          graph([node("a"), node("b")], [_on(edge("e", "a", "b"), priority=2)], algorithm="force"),
          {"force.temperature": 0.05, "force.iterations": 3000}, check=_fr_pull_by_priority),
@@ -835,7 +826,6 @@ CASES = [
          error="more than 1048576 pairs of children overlap; overlap removal does not take that many"),
     Case("org.vedidiz.ruv.overlapRemoval.runScanline", "1800 children that all overlap, in shuffled order, are not",
          _overlap_shuffled(1800), {"overlapRemoval.maxIterations": 1}, check=_all_numbers),
-    # fourth reading
     Case(_FORCE + "model", "FRUCHTERMAN_REINGOLD can run one more iteration, at -T/N", _fr_pair(5, 1.0),
          check=_one_more_iteration),
     Case(_FORCE + "model", "stress with interactive does not run the force layout",
