@@ -1060,6 +1060,25 @@ def port_loop_graph(through_ports=True, **node_options):
     return graph([a, node("b")], [loop, edge("e", "a", "b")])
 
 
+def labelled_loop_compound(mark):
+    """Node "p" holding q1 -> q2, with EAST ports pa and pb labelled INSIDE and
+    NEXT_TO_PORT_IF_POSSIBLE, a loop pa -> pb (marked to run inside if `mark`, but p does not
+    activate inside loops) and pa -> z."""
+    ports = [{"id": ident, "width": 6, "height": 6, "layoutOptions": {PREFIX + "port.side": "EAST"},
+              "labels": [{"id": ident + "l", "text": "l", "width": 20, "height": 8}]} for ident in ("pa", "pb")]
+    loop = edge("s", "pa", "pb", **({"layoutOptions": {PREFIX + "insideSelfLoops.yo": True}} if mark else {}))
+    p = node("p", 60, 60, ports=ports, children=[node("q1"), node("q2")], edges=[edge("ei", "q1", "q2")],
+             layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE",
+                            PREFIX + "portLabels.placement": "[INSIDE, NEXT_TO_PORT_IF_POSSIBLE]"})
+    return graph([p, node("z")], [loop, edge("e", "pa", "z")])
+
+
+def label_centred_on_port(laid_out):
+    """Whether pa's label is centred on pa across the east side."""
+    label, port = find(laid_out, "pal"), find(laid_out, "pa")
+    return label["y"] + label["height"] / 2 == port["height"] / 2
+
+
 def port_touches(laid_out, node_ident, port_ident, point):
     """Whether the point lies on the box of the port (given relative to its node), within 1."""
     n, p = find(laid_out, node_ident), find(laid_out, port_ident)
@@ -1633,6 +1652,10 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.topdown.hierarchicalNodeAspectRatio", "0 reads as 1.414",
          chain(3), {"algorithm": "topdownpacking", "topdown.hierarchicalNodeAspectRatio": 0},
          same={"algorithm": "topdownpacking", "topdown.hierarchicalNodeAspectRatio": 1.414}),
+    Case("org.vedidiz.ruv.insideSelfLoops.yo", "without activate the mark still keeps the label of the port the "
+         "loop leaves from being centred on it", labelled_loop_compound(True),
+         check=lambda g: expect(not label_centred_on_port(g)
+                                and label_centred_on_port(lay_out(labelled_loop_compound(False))))),
     Case("org.vedidiz.ruv.insideSelfLoops.activate", "a marked loop from the node to itself fails",
          port_loop_graph(through_ports=False),
          error="The source or the target of an edge could not be found."),
