@@ -1090,6 +1090,23 @@ def expect(condition):
     assert condition
 
 
+def fixed_side_loop_graph():
+    """Node "a" (44 x 40, fixed port sides, content laid out DOWN) with an inside loop from its top
+    port to its right one."""
+    ports = [{"id": p, "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}
+             for p, side in (("p0", "NORTH"), ("p1", "EAST"))]
+    a = node("a", 44, 40, ports=ports,
+             layoutOptions={PREFIX + "insideSelfLoops.activate": True, PREFIX + "portConstraints": "FIXED_SIDE",
+                            PREFIX + "direction": "DOWN"})
+    return graph([a], [edge("s", "p0", "p1", layoutOptions={PREFIX + "insideSelfLoops.yo": True})])
+
+
+def _check_loop_below_node(laid_out):
+    a, section = find(laid_out, "a"), find(laid_out, "s")["sections"][0]
+    lowest = max(p["y"] for p in [section["startPoint"], *section.get("bendPoints", []), section["endPoint"]])
+    assert lowest > a["y"] + a["height"] and find(laid_out, "p1")["y"] > a["height"]
+
+
 def laid_out_with(graph_, **options):
     return lay_out(with_options(graph_, options))
 
@@ -2305,6 +2322,9 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.insideSelfLoops.activate", "a layered INCLUDE_CHILDREN level around content laid out by "
          "another algorithm fails", port_loop_graph(algorithm="force"), {"hierarchyHandling": "INCLUDE_CHILDREN"},
          error="The source or the target of an edge could not be found."),
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "FIXED_SIDE, content laid out DOWN: a loop from the top "
+         "side to the right one runs below the node, its right port too", fixed_side_loop_graph(),
+         check=_check_loop_below_node),
     Case("org.vedidiz.ruv.spacing.edgeEdge", "-Infinity counts as 2",
          graph([node("n0"), node("n1"), node("n2")], [edge("e0", "n0", "n1"), edge("e1", "n1", "n2"),
                                                       edge("l1", "n0", "n2"), edge("l2", "n0", "n2")]),

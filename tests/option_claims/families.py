@@ -58,6 +58,12 @@ def _stress_lengths(laid_out):
     assert abs(_centre_distance(laid_out, "n1", "n2") - 40) < 1
 
 
+def _stress_negative_lengths(laid_out):
+    # The path n0 - n1 - n2 - n3 under -100: about 140, 70, 140, none near 100.
+    tens = [round(_centre_distance(laid_out, f"n{i}", f"n{i + 1}") / 10) for i in range(3)]
+    assert tens == [14, 7, 14], tens
+
+
 def _fixed_moved_with_drawing(laid_out):
     b = find(laid_out, "b")
     assert (b["x"], b["y"]) != (500, 0)
@@ -665,6 +671,9 @@ CASES = [
          graph([node("n0"), node("n1"), node("n2")],
                [_on(edge("e0", "n0", "n1"), **{"stress.desiredEdgeLength": 0}), edge("e1", "n1", "n2")],
                algorithm="stress", **{"stress.desiredEdgeLength": 40}), check=_stress_lengths),
+    Case(_STRESS + "desiredEdgeLength", "-100 on a path of four nodes: edges far from 100 long",
+         chain(4, algorithm="stress"), {"stress.desiredEdgeLength": -100},
+         check=_stress_negative_lengths),
     Case(_STRESS + "epsilon", "NaN reads as 0.001", chain(4, algorithm="stress"), {"stress.epsilon": "NaN"},
          same={"stress.epsilon": 0.001}),
     Case(_STRESS + "epsilon", "above 1 stops after the first sweep", chain(6, algorithm="stress"),

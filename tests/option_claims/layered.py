@@ -1609,6 +1609,12 @@ CASES = [
          check=checked(lambda g: above("b", "a")(g) and above("a", "b")(lay_out(with_options(
              graph([node("a"), node("b"), node("c")], [edge("e1", "a", "c"), edge("e2", "b", "c")]),
              {"layered.crossingMinimization.strategy": "INTERACTIVE"}))))),
+    Case(L + "crossingMinimization.semiInteractive", "INTERACTIVE: three level nodes need not follow their positions",
+         graph([node("s")] + [node(n, layoutOptions={PREFIX + "position": f"(0,{y})"})
+                              for n, y in (("x", 300), ("y", 200), ("z", 100))],
+               [edge("e" + n, "s", n) for n in "xyz"]),
+         {"layered.crossingMinimization.strategy": "INTERACTIVE", "layered.crossingMinimization.semiInteractive": True},
+         check=checked(lambda g: above("y", "x")(g) and above("x", "z")(g))),
     Case(L + "crossingMinimization.positionId", "a value on the top graph does not number a compound node's content",
          graph([node("c", children=[node("a"), node("b")], edges=[edge("e", "a", "b")]), node("d")],
                [edge("f", "d", "c")]),
