@@ -1620,6 +1620,24 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.edgeLabels.placement", "force places the nodes the same for HEAD as for CENTER",
          edge_label_graph("HEAD"), {"algorithm": "force"},
          check=lambda g: expect(box_of(g, "a") == box_of(laid_out_with(edge_label_graph(), algorithm="force"), "a"))),
+    Case("org.vedidiz.ruv.edgeLabels.placement", "radial with omitNodeMicroLayout: a HEAD label moves no node, "
+         "as it does without", edge_label_graph("HEAD"), {"algorithm": "radial", "omitNodeMicroLayout": True},
+         check=lambda g: expect(
+             box_of(g, "b")
+             == box_of(laid_out_with(edge_label_graph(), algorithm="radial", omitNodeMicroLayout=True), "b")
+             and box_of(laid_out_with(edge_label_graph("HEAD"), algorithm="radial"), "b")
+             != box_of(laid_out_with(edge_label_graph(), algorithm="radial"), "b"))),
+    Case("org.vedidiz.ruv.edgeLabels.placement", "force leaves the label of an edge into a nested node's content "
+         "where it was given",
+         graph([node("a"), {"id": "k", "children": [node("i")], "layoutOptions": {PREFIX + "algorithm": "force"}}],
+               [edge("e", "a", "i", labels=[{"id": "l", "text": "l", "width": 20, "height": 10, "x": 5, "y": 6}])]),
+         {"algorithm": "force"}, check=lambda g: expect((find(g, "l")["x"], find(g, "l")["y"]) == (5, 6))),
+    Case("org.vedidiz.ruv.font.name", "the empty text is dropped like null; a number is stored as its text",
+         graph([node("a", labels=[{"id": i, "text": i, "width": 5, "height": 5,
+                                   "layoutOptions": {PREFIX + "font.name": value}}
+                                  for i, value in (("l", ""), ("m", 7))])]),
+         check=lambda g: expect(PREFIX + "font.name" not in find(g, "l").get("layoutOptions", {})
+                                and find(g, "m")["layoutOptions"][PREFIX + "font.name"] == "7")),
     Case("org.vedidiz.ruv.edgeLabels.placement", "VOVaV shifts a given label along with the drawing",
          graph([node("a", x=0, y=0), node("b", x=100, y=0)],
                [edge("e0", "a", "b", labels=[{"id": "l", "text": "l", "width": 20, "height": 10, "x": 40, "y": 5}])]),

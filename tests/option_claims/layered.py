@@ -397,6 +397,14 @@ def fan_listed(order):
     return graph([nodes[ident] for ident in order], [edge(f"e{t}", "s", t) for t in "xyz"])
 
 
+def fan_in_compound(**inner):
+    """fan_listed("szyx") as the content of compound node c, fed by o; laid out with INCLUDE_CHILDREN."""
+    content = fan_listed("szyx")
+    c = {"id": "c", "children": content["children"], "edges": content["edges"],
+         "layoutOptions": {PREFIX + k: v for k, v in inner.items()}}
+    return graph([node("o"), c], [edge("oc", "o", "c")], hierarchyHandling="INCLUDE_CHILDREN")
+
+
 def routed_back(laid_out):
     """How many edges end left of where they start."""
     return sum(e["sections"][0]["endPoint"]["x"] < e["sections"][0]["startPoint"]["x"] for e in laid_out["edges"])
@@ -1290,6 +1298,12 @@ CASES = [
          check=checked(lambda g: top_to_bottom(g, "xyz") == "xyz")),
     Case(L + "considerModelOrder.strategy", "PREFER_NODES puts them in their own input order",
          fan_listed("szyx"), {"layered.considerModelOrder.strategy": "PREFER_NODES"},
+         check=checked(lambda g: top_to_bottom(g, "xyz") == "zyx")),
+    Case(L + "considerModelOrder.strategy", "a value on the top graph leaves a compound node's content unsorted "
+         "under INCLUDE_CHILDREN", fan_in_compound(), {"layered.considerModelOrder.strategy": "PREFER_NODES"},
+         same={}),
+    Case(L + "considerModelOrder.strategy", "the compound node's own value sorts its content",
+         fan_in_compound(**{"layered.considerModelOrder.strategy": "PREFER_NODES"}),
          check=checked(lambda g: top_to_bottom(g, "xyz") == "zyx")),
     Case(L + "considerModelOrder.strategy",
          "PREFER_EDGES sorts nodes fed by one node by its edges, not by their listing",
