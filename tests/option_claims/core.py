@@ -2277,6 +2277,12 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.topdown.hierarchicalNodeAspectRatio", "Infinity reads as 1.414",
          chain(3), {"algorithm": "topdownpacking", "topdown.hierarchicalNodeAspectRatio": "Infinity"},
          same={"algorithm": "topdownpacking", "topdown.hierarchicalNodeAspectRatio": 1.414}),
+    Case("org.vedidiz.ruv.topdown.hierarchicalNodeAspectRatio",
+         "1e-306 reads as 1.414 under two rows of cells, though one row keeps cells 1.5e308 high",
+         chain(4), {"algorithm": "topdownpacking", "topdown.hierarchicalNodeAspectRatio": 1e-306},
+         check=lambda g: expect((box_of(g, "n0")[3], box_of(laid_out_with(
+             chain(2), algorithm="topdownpacking", **{"topdown.hierarchicalNodeAspectRatio": 1e-306}), "n0")[3])
+             == (150 / 1.414, 1.5e308))),
     Case("org.vedidiz.ruv.insideSelfLoops.activate", "VOVaV around the node: the inside loop no longer starts at its port",
          port_loop_graph(), {"algorithm": "vovavOverlap"},
          check=lambda g: expect(not port_touches(g, "a", "pa", find(g, "s")["sections"][0]["startPoint"]))),

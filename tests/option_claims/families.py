@@ -812,6 +812,8 @@ CASES = [
          check=_far_side_of_root),
     Case(_FORCE + "temperature", "infinity under stress puts the nodes of a component on one point",
          chain(4, algorithm="stress"), {"force.temperature": "Infinity"}, check=_one_point),
+    Case(_FORCE + "temperature", "stress's preliminary force run reads it: 0 changes where stress ends",
+         chain(4, algorithm="stress"), {"force.temperature": 0}, differs={}),
     Case(_FORCE + "repulsion", "NaN under stress puts the nodes of a component on one point",
          chain(4, algorithm="stress", **{"force.model": "EADES"}), {"force.repulsion": "NaN"}, check=_one_point),
     Case(_FORCE + "model", "FRUCHTERMAN_REINGOLD weighs the pull by the edges' priority",

@@ -181,6 +181,38 @@ def spline_wrapped():
                     "direction": "RIGHT"})
 
 
+def nested_port_fan(inner_merge):
+    """Two edges from port p of x, inside B inside A, to y1 and y2 outside A; B's merge value given."""
+    inner = {"id": "B", "layoutOptions": {L + "mergeHierarchyEdges": inner_merge},
+             "children": [node("x", ports=[{"id": "p", "width": 4, "height": 4}])]}
+    return graph([{"id": "A", "children": [inner, node("z")]}, node("y1"), node("y2")],
+                 [edge("e1", "p", "y1"), edge("e2", "p", "y2")])
+
+
+def border_crossings(laid_out, compound, idents):
+    """Where each edge's route (in the top graph's coordinates) crosses the right border of the
+    top-level compound node."""
+    box = find(laid_out, compound)
+    right = box["x"] + box["width"]
+    crossings = []
+    for ident in idents:
+        s = find(laid_out, ident)["sections"][0]
+        pts = [s["startPoint"], *s.get("bendPoints", []), s["endPoint"]]
+        for p, q in zip(pts, pts[1:]):
+            if p["x"] != q["x"] and min(p["x"], q["x"]) <= right <= max(p["x"], q["x"]):
+                crossings.append(p["y"] + (right - p["x"]) / (q["x"] - p["x"]) * (q["y"] - p["y"]))
+                break
+    assert len(crossings) == len(idents)
+    return crossings
+
+
+def split_unless_inner_merges(laid_out):
+    """The edges cross A's border at two points; with B's value true as well, at one."""
+    merged = lay_out(with_options(nested_port_fan(True), {"hierarchyHandling": "INCLUDE_CHILDREN"}))
+    assert len(set(border_crossings(laid_out, "A", ["e1", "e2"]))) == 2
+    assert len(set(border_crossings(merged, "A", ["e1", "e2"]))) == 1
+
+
 def checked(predicate):
     def check(laid_out):
         assert predicate(laid_out)
@@ -822,6 +854,8 @@ CASES = [
                 node("x"), node("y")], [edge("e1", "p", "x"), edge("e2", "p", "y")]),
          {"hierarchyHandling": "INCLUDE_CHILDREN", "layered.mergeHierarchyEdges": False},
          same={"hierarchyHandling": "INCLUDE_CHILDREN"}),
+    Case(L + "mergeHierarchyEdges", "true on the outer compound node does not rejoin edges that an inner false split",
+         nested_port_fan(False), {"hierarchyHandling": "INCLUDE_CHILDREN"}, check=split_unless_inner_merges),
     Case(L + "unnecessaryBendpoints", "a value on the top graph adds no points to the edges inside a compound node",
          graph([{"id": "c", "children": [node("a"), node("b"), node("d")],
                  "edges": [edge("ab", "a", "b"), edge("bd", "b", "d"), edge("long", "a", "d")]}, node("x")],
