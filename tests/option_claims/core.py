@@ -1004,6 +1004,9 @@ GENERAL = [
          check=_expect(lambda l: (find(l, "p")["width"],
                                   find(l, "p")["layoutOptions"][_P + "resolvedAlgorithm"]),
                        (0.0, "Layout Algorithm: org.vedidiz.ruv.layered"))),
+    Case("org.vedidiz.ruv.validateGraph", "false still fails an edge to a node that does not exist",
+         graph([node("a")], [edge("e", "a", "zz")]), {"validateGraph": False},
+         error="Referenced shape does not exist: zz"),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and

@@ -338,6 +338,20 @@ def _lone_child_opposite(laid_out):
     assert abs(angle - (1.37 - math.pi)) < 1e-6
 
 
+def _port_child_in_gap(laid_out):
+    # c1 and c3 hang from the root's own edges, c0 from an edge leaving its port: the arc from c1 round
+    # to c3 is centred on 0.5 and c0 lies outside it, in the gap.
+    root = find(laid_out, "n0")
+    cx, cy = root["x"] + root["width"] / 2, root["y"] + root["height"] / 2
+
+    def angle(ident):
+        n = find(laid_out, ident)
+        return math.atan2(n["y"] + n["height"] / 2 - cy, n["x"] + n["width"] / 2 - cx)
+    arc = (angle("c3") - angle("c1")) % (2 * math.pi)
+    assert abs((angle("c1") + arc / 2 - 0.5 + math.pi) % (2 * math.pi) - math.pi) < 1e-6
+    assert (angle("c0") - angle("c1")) % (2 * math.pi) > arc
+
+
 def _cells_per_piece(laid_out):
     pieces = laid_out["layoutOptions"][PREFIX + "ridiv.debug.ridivPolys"][1:-1].split(", ")
     rows = [p.strip("\n").split("\n")[1:] for p in pieces]
@@ -1140,4 +1154,14 @@ CASES = [
          graph([node("n0"), _on(node("n1"), **{"zevizu.positionConstraint": "2"}), node("n2"), node("n3"), node("n4")],
                [edge(f"e{i}", "n0", f"n{i}") for i in range(1, 5)],
                algorithm="zevizu", **{"zevizu.weighting": "CONSTRAINT"}), check=_slots(["n2", "n3", "n1", "n4"])),
+    Case(_RADIAL + "rotation.computeAdditionalWedgeSpace", "a node hanging from a port of the root can end in the gap",
+         graph([node("n0", ports=[_on({"id": "p", "width": 4, "height": 4}, **{"port.side": "EAST"})])]
+               + [node(f"c{i}", 20, 20) for i in range(4)],
+               [edge("e0", "p", "c0")] + [edge(f"e{i}", "n0", f"c{i}") for i in (1, 2, 3)], algorithm="radial"),
+         {"radial.rotate": True, "radial.rotation.targetAngle": 0.5, "radial.rotation.computeAdditionalWedgeSpace": True},
+         check=_port_child_in_gap),
+    Case(_RADIAL + "rotation.computeAdditionalWedgeSpace", "rounding can leave a lone child turned by the angle alone",
+         graph([node("n0", 51, 29), node("n1", 15, 50)], [edge("e1", "n0", "n1")], algorithm="radial",
+               **{"radial.rotate": True, "radial.rotation.targetAngle": 6.247}),
+         {"radial.rotation.computeAdditionalWedgeSpace": True}, same={}),
 ]
