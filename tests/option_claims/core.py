@@ -228,6 +228,15 @@ def _check_as_without_priorities(laid_out):
     assert [_xy(laid_out, i) for i in "abcd"] == [_xy(other, i) for i in "abcd"]
 
 
+def _check_rows_follow_spread(laid_out):
+    # Four children of 1600 in all, but of unequal areas, pack three to a row; four 20 x 20 squares,
+    # of the same total, two to a row.
+    from option_claims import lay_out, with_options
+    assert [_xy(laid_out, k)[1] for k in "abcd"] == [15.0, 15.0, 15.0, 50.0]
+    squares = lay_out(with_options(_boxes(*[(k, 20, 20) for k in "abcd"]), {"algorithm": "box"}))
+    assert [_xy(squares, k)[1] for k in "abcd"] == [15.0, 15.0, 50.0, 50.0]
+
+
 def _check_first_comment_below(laid_out):
     a_top = _xy(laid_out, "a")[1]
     assert _xy(laid_out, "c0")[1] > a_top + 30.0 > a_top > _xy(laid_out, "c1")[1] + 10.0
@@ -521,6 +530,15 @@ GENERAL = [
          graph([node("a"), node("x", x=500, y=400, layoutOptions={_P + "noLayout": True})],
                [edge("e", "a", "x", layoutOptions={_P + "noLayout": True})]),
          check=_expect(lambda l: _xy(l, "x"), (500.0, 400.0))),
+    Case("org.vedidiz.ruv.noLayout", "under INCLUDE_CHILDREN a box node inside a node left out is still laid out",
+         graph([{"id": "m", "layoutOptions": {_P + "noLayout": True},
+                 "children": [{"id": "b", "layoutOptions": {_P + "algorithm": "box"},
+                               "children": [node(k, 20, 20, x=3, y=3) for k in ("c1", "c2")]}]}, node("z")]),
+         {"hierarchyHandling": "INCLUDE_CHILDREN"},
+         check=_expect(lambda l: [_xy(l, k) for k in ("c1", "c2")], [(15.0, 15.0), (15.0, 50.0)])),
+    Case("org.vedidiz.ruv.noLayout", "under INCLUDE_CHILDREN an edge into a node left out fails despite its SEPARATE",
+         _nested({_P + "noLayout": True, _P + "hierarchyHandling": "SEPARATE_CHILDREN"}),
+         {"hierarchyHandling": "INCLUDE_CHILDREN"}, error="The source or the target of an edge could not be found."),
     Case("org.vedidiz.ruv.scaleFactor", "the node grows but its content is not scaled",
          _nested({_P + "scaleFactor": 2}, cross=False), check=_check_scaled_compound),
     Case("org.vedidiz.ruv.topdownLayout", "true fails under the top-down packing algorithm too",
@@ -529,6 +547,13 @@ GENERAL = [
     Case("org.vedidiz.ruv.box.packingMode", "GROUP_INC gathers a child up to twice the gathered area",
          _boxes(("E", 10, 10), ("F", 10, 10), ("D", 20, 20)), {"algorithm": "box", "box.packingMode": "GROUP_INC"},
          check=_expect(lambda l: _xy(l, "F"), (40.0, 15.0))),
+    Case("org.vedidiz.ruv.box.packingMode", "the row width follows the spread of the areas, not only their total",
+         _boxes(("a", 10, 20), ("b", 10, 20), ("c", 30, 20), ("d", 30, 20)), {"algorithm": "box"},
+         check=_check_rows_follow_spread),
+    Case("org.vedidiz.ruv.box.packingMode", "a group's own rows ignore aspectRatio",
+         _boxes(("E", 10, 10), ("F", 10, 10), ("D", 21, 21)),
+         {"algorithm": "box", "box.packingMode": "GROUP_INC", "spacing.nodeNode": 0, "aspectRatio": 20},
+         check=_expect(lambda l: [_xy(l, k) for k in "EF"], [(15.0, 15.0), (15.0, 25.0)])),
     Case("org.vedidiz.ruv.box.packingMode", "GROUP_INC groups the gathered children before a larger one",
          _boxes(("E", 10, 10), ("F", 10, 10), ("D", 21, 21)), {"algorithm": "box", "box.packingMode": "GROUP_INC"},
          check=_expect(lambda l: _xy(l, "F"), (15.0, 40.0))),

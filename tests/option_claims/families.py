@@ -632,6 +632,15 @@ def _root_arc_centred_on(target):
     return check
 
 
+def _port_child_off_circle(laid_out):
+    # d hangs from the root itself and lies on the first circle; c, reached from the root's port, is
+    # left with its corner on the root's centre.
+    root, c, d = find(laid_out, "r"), find(laid_out, "c"), find(laid_out, "d")
+    cx, cy = root["x"] + root["width"] / 2, root["y"] + root["height"] / 2
+    assert abs(math.hypot(d["x"] + d["width"] / 2 - cx, d["y"] + d["height"] / 2 - cy) - 100) < 1e-6
+    assert (c["x"], c["y"]) == (cx, cy)
+
+
 def _three_subtrees():
     """n0 -> a (three leaves), b (two leaves), c: the widest gap between the children lies between a and b."""
     leaves = {"a": ["a1", "a2", "a3"], "b": ["b1", "b2"]}
@@ -705,6 +714,11 @@ CASES = [
          error="The radial layout does not fit into finite coordinates."),
     Case(_RADIAL + "radius", "0 takes the largest node diagonal", _star(5, algorithm="radial"),
          same={"radial.radius": math.hypot(30, 20)}),
+    Case(_RADIAL + "radius", "a child reached only through an edge from a port is left off the circles",
+         graph([node("r", ports=[{"id": "rp", "width": 4, "height": 4,
+                                  "layoutOptions": {PREFIX + "port.side": "EAST"}}]), node("c"), node("d")],
+               [edge("ed", "r", "d"), edge("ec", "rp", "c")], algorithm="radial"),
+         {"radial.radius": 100}, check=_port_child_off_circle),
     Case(_RADIAL + "compactionStepSize", "0 moves nothing under a compactor",
          _star(5, algorithm="radial", **{"radial.radius": 200}),
          {"radial.compactor": "WEDGE_COMPACTION", "radial.compactionStepSize": 0}, same={}),
