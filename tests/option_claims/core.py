@@ -1521,7 +1521,7 @@ SPACING_AND_PORTS = [
          PASSING, {"spacing.edgeNode": "NaN"}, check=lambda g: expect(box_of(g, "d")[1] is None)),
     Case("org.vedidiz.ruv.spacing.nodeNode", "force: 0 reads as 80",
          TREE, {"algorithm": "force", "spacing.nodeNode": 0}, same={"algorithm": "force", "spacing.nodeNode": 80}),
-    Case("org.vedidiz.ruv.spacing.nodeNode", "force (Fruchterman-Reingold): a negative value spreads the nodes apart",
+    Case("org.vedidiz.ruv.spacing.nodeNode", "force (FRUCHTERMAN_REINGOLD model): a negative value spreads the nodes apart",
          TREE, {"algorithm": "force", "spacing.nodeNode": -10}, check=lambda g: expect(g["width"] > 10000)),
     Case("org.vedidiz.ruv.spacing.nodeNode", "tree: NaN piles the nodes onto one point",
          TREE, {"algorithm": "zevizu", "spacing.nodeNode": "NaN"},

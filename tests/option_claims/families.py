@@ -677,6 +677,8 @@ CASES = [
          {"force.temperature": 5}, same={}),
     Case(_FORCE + "temperature", "infinity leaves null coordinates without an error", chain(4, algorithm="force"),
          {"force.temperature": "Infinity"}, check=_all_null),
+    Case(_FORCE + "temperature", "a value whose cooling step rounds to 0 lays out as 0", chain(4, algorithm="force"),
+         {"force.temperature": 5e-322}, same={"force.temperature": 0}),
     Case(_FORCE + "repulsion", "FRUCHTERMAN_REINGOLD ignores the repulsion", chain(4, algorithm="force"),
          {"force.repulsion": 50}, same={}),
     Case(_FORCE + "repulsion", "NaN under EADES leaves null coordinates without an error",

@@ -113,6 +113,8 @@ TEST(FruchtermanReingoldModel, IterationCountFollowsTheTemperatureSteps) {
         {0.001, 300, 300}, {0.1, 10, 11}, {1.0, 300, 301}, {0.01, 7, 8},
         {0.001, 0, 1},    // below the lower bound of 1: runs as 1
         {0.001, -5, 1},   {0.0, 300, 0}, {-1.0, 300, 0},
+        // a step that rounds to 0 falls back to the smallest step: 1e-322 is 20 of them
+        {4.9406564584124654e-324, 300, 1}, {1e-322, 300, 20},
     };
     for (const Case& c : cases) {
         ForceBuilder b;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "alg_force/force_options.hpp"
 #include "alg_force/model/pair_sum.hpp"
@@ -108,6 +109,11 @@ void FruchtermanReingoldModel::initialize(FArena& arena, FGraph& component) {
     // temperature grow for ever.
     const std::int32_t iterations = std::max(component.properties.get(options::ITERATIONS), 1);
     temperature_step = temperature / iterations;
+    // A positive temperature so small that the step rounds to 0 would never cool down: lower it by
+    // the smallest step there is, which ends within half the iterations asked for.
+    if (temperature > 0.0 && temperature_step == 0.0) {
+        temperature_step = std::numeric_limits<double>::denorm_min();
+    }
     double width = 0.0;
     double height = 0.0;
     for (FNodeId id : component.nodes) {
