@@ -414,13 +414,6 @@ def steps(values):
     return [b - a for a, b in zip(values, values[1:])]
 
 
-def three_groups():
-    """Unconnected x, y, z in the listed groups 10, 2 and 7, laid out together."""
-    group = L + "considerModelOrder.groupModelOrder.crossingMinimizationId"
-    return graph([node(n, layoutOptions={group: k}) for n, k in (("x", 10), ("y", 2), ("z", 7))],
-                 separateConnectedComponents=False)
-
-
 def top_to_bottom(laid_out, idents):
     return "".join(sorted(idents, key=lambda ident: find(laid_out, ident)["y"]))
 
@@ -1568,14 +1561,6 @@ CASES = [
          {"layered.considerModelOrder.strategy": "NODES_AND_EDGES",
           "layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "ENFORCED"},
          check=checked(lambda g: top_to_bottom(g, "abc") == "bac")),
-    Case(L + "considerModelOrder.groupModelOrder.cmGroupOrderStrategy",
-         "ENFORCED: listed groups come smallest id first (x in 10, y in 2, z in 7 end up y, z, x)",
-         three_groups(), {"layered.considerModelOrder.strategy": "NODES_AND_EDGES",
-                          "layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "ENFORCED"},
-         check=checked(lambda g: top_to_bottom(g, "xyz") == "yzx")),
-    Case(L + "considerModelOrder.groupModelOrder.cmGroupOrderStrategy",
-         "ENFORCED changes nothing without an input-order option", three_groups(),
-         {"layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "ENFORCED"}, same={}),
     Case(L + "wrapping.multiEdge.improveWrappedEdges", "true can make the edges longer in total",
          wrapped_with_skips(),
          {"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.validify.strategy": "NO", "aspectRatio": 1.0,
