@@ -2,7 +2,8 @@
 
 import math
 
-from option_claims import Case, boxes_overlap, chain, edge, find, graph, node, unrouted  # noqa: F401
+from option_claims import (Case, boxes_overlap, chain, edge, find, geometry, graph, lay_out, node,  # noqa: F401
+                           unrouted, with_options)
 
 # The engine, layout-wide choices, the box algorithm and JSON output.
 
@@ -416,6 +417,30 @@ def _south_ported(alignment=None):
 
 def _port_places(laid_out):
     return [(p["x"], p["y"]) for p in find(laid_out, "a")["ports"]]
+
+
+def _crossed_pairs():
+    """v0, v1, v2 each joined to two of v3, v4, v5 so that the listed order crosses: the default
+    crossing minimization reorders it, thoroughness 0 keeps it."""
+    pairs = [("v0", "v4"), ("v1", "v3"), ("v2", "v5"), ("v0", "v5"), ("v2", "v3"), ("v1", "v4")]
+    return graph([node(f"v{i}") for i in range(6)], [edge(f"e{k}", a, b) for k, (a, b) in enumerate(pairs)])
+
+
+def _check_as_default_not_zero(laid_out):
+    unset, zero = (geometry(lay_out(with_options(_crossed_pairs(), options)))
+                   for options in ({}, {"layered.thoroughness": 0}))
+    assert geometry(laid_out) == unset != zero
+
+
+def _three_groups():
+    """Unconnected x, y, z in the listed crossing-minimization groups 10, 2 and 7, laid out together."""
+    group = _P + "layered.considerModelOrder.groupModelOrder.crossingMinimizationId"
+    return graph([node(n, layoutOptions={group: k}) for n, k in (("x", 10), ("y", 2), ("z", 7))],
+                 separateConnectedComponents=False)
+
+
+def _top_to_bottom(laid_out, idents):
+    return "".join(sorted(idents, key=lambda ident: find(laid_out, ident)["y"]))
 
 
 GENERAL = [
@@ -838,6 +863,17 @@ GENERAL = [
     Case("org.vedidiz.ruv.layered.thoroughness", "5.0 is no integer and is dropped",
          chain(2), {"layered.thoroughness": 5.0},
          check=_expect(lambda l: l["layoutOptions"].get(_P + "layered.thoroughness"), None)),
+    Case("org.vedidiz.ruv.layered.thoroughness",
+         "4294967296 is beyond 32 bits: read as the default 7, not wrapped to 0",
+         _crossed_pairs(), {"layered.thoroughness": 4294967296}, check=_check_as_default_not_zero),
+    Case("org.vedidiz.ruv.layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy",
+         "ENFORCED: listed groups come smallest id first (x in 10, y in 2, z in 7 end up y, z, x)",
+         _three_groups(), {"layered.considerModelOrder.strategy": "NODES_AND_EDGES",
+                           "layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "ENFORCED"},
+         check=_expect(lambda g: _top_to_bottom(g, "xyz"), "yzx")),
+    Case("org.vedidiz.ruv.layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy",
+         "ENFORCED changes nothing without an input-order option", _three_groups(),
+         {"layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "ENFORCED"}, same={}),
     Case("org.vedidiz.ruv.box.packingMode", "group modes give every group the minimum size less the padding",
          _boxes(("A", 10, 10), ("B", 100, 100)),
          {"algorithm": "box", "box.packingMode": "GROUP_INC", "nodeSize.minimum": "(150,150)"},
