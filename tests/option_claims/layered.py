@@ -1095,8 +1095,8 @@ CASES = [
                 node("b", layoutOptions=first_layer("FIRST_SEPARATE"))], [edge("e", "a", "b")]),
          error="Node has its layer constraint set to FIRST_SEPARATE, but has at least one incoming edge. "
                "FIRST_SEPARATE nodes must not have incoming edges."),
-    Case(L + "layering.layerConstraint", "INTERACTIVE cycle breaking turns an edge from a node placed before a FIRST node back",
-         graph([node("a", x=0, y=0), node("f", x=100, y=0, layoutOptions=first_layer("FIRST"))], [edge("e", "a", "f")]),
+    Case(L + "layering.layerConstraint", "INTERACTIVE cycle breaking, no positions given: a FIRST node wider than its feeder fails",
+         graph([node("a", 30, 20), node("f", 60, 20, layoutOptions=first_layer("FIRST"))], [edge("e", "a", "f")]),
          {"layered.cycleBreaking.strategy": "INTERACTIVE"},
          error="Node has its layer constraint set to FIRST, but has at least one incoming edge"),
     Case(L + "layering.layerConstraint", "BFS_NODE_ORDER can turn back an edge of a FIRST node fed by a FIRST_SEPARATE node",
