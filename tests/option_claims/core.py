@@ -2532,6 +2532,12 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.portAlignment.default", "a value on the graph does not reach its children's ports",
          ported_node([("p0", "NORTH"), ("p1", "NORTH")]), {"portAlignment.default": "BEGIN"},
          same={"portAlignment.default": "END"}),
+    Case("org.vedidiz.ruv.spacing.portPort", "under fixed, a child sized to its ports with packed content grows with it",
+         graph([node("c", 10, 10, ports=[_sided_port(f"p{i}", "WEST") for i in range(3)],
+                     layoutOptions={PREFIX + "algorithm": "rectpacking", PREFIX + "nodeSize.constraints": "[PORTS]"},
+                     children=[node("k1", 20, 10), node("k2", 20, 10)])]),
+         {"algorithm": "fixed", "spacing.portPort": 40},
+         check=lambda g: expect(box_of(g, "c")[3] > 100)),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
