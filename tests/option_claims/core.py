@@ -1068,6 +1068,10 @@ GENERAL = [
     Case("org.vedidiz.ruv.validateGraph", "false still fails an edge to a node that does not exist",
          graph([node("a")], [edge("e", "a", "zz")]), {"validateGraph": False},
          error="Referenced shape does not exist: zz"),
+    Case("org.vedidiz.ruv.topdownLayout", "a leaf whose inside self loop the layered algorithm routes fails",
+         graph([node("a", layoutOptions={_P + "topdownLayout": True, _P + "insideSelfLoops.activate": True})],
+               [edge("l", "a", "a", layoutOptions={_P + "insideSelfLoops.yo": True})]),
+         {"algorithm": "force"}, error="Topdown layout is not implemented yet in gorsan."),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
