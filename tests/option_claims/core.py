@@ -2542,6 +2542,13 @@ SPACING_AND_PORTS = [
                      children=[node("k1", 20, 10), node("k2", 20, 10)])]),
          {"algorithm": "fixed", "spacing.portPort": 40},
          check=lambda g: expect(box_of(g, "c")[3] > 100)),
+    Case("org.vedidiz.ruv.partitioning.partition", "under INCLUDE_CHILDREN a compound node's own activate orders nothing",
+         graph([{"id": "m", "layoutOptions": {PREFIX + "partitioning.activate": True},
+                 "children": [node("a", layoutOptions={PREFIX + "partitioning.partition": 2}),
+                              node("b", layoutOptions={PREFIX + "partitioning.partition": 1})],
+                 "edges": [edge("e", "a", "b")]}]),
+         {"hierarchyHandling": "INCLUDE_CHILDREN", "partitioning.activate": True},
+         check=lambda g: expect(box_of(g, "a")[0] < box_of(g, "b")[0])),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
