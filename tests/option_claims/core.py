@@ -2532,6 +2532,11 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.portAlignment.default", "a value on the graph does not reach its children's ports",
          ported_node([("p0", "NORTH"), ("p1", "NORTH")]), {"portAlignment.default": "BEGIN"},
          same={"portAlignment.default": "END"}),
+    Case("org.vedidiz.ruv.portAlignment.north", "layered under FREE puts ports wired only by a self loop on top, where it acts",
+         graph([node("a", 100, 40, ports=[{"id": p, "width": 4, "height": 4} for p in ("p", "q")],
+                     layoutOptions={PREFIX + "portConstraints": "FREE", PREFIX + "portAlignment.north": "BEGIN"})],
+               [edge("e", "p", "q")]),
+         check=lambda g: expect(sorted((find(g, p)["x"], find(g, p)["y"]) for p in ("p", "q")) == [(0, -4), (14, -4)])),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
