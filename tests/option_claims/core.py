@@ -2537,6 +2537,11 @@ SPACING_AND_PORTS = [
                      layoutOptions={PREFIX + "portConstraints": "FREE", PREFIX + "portAlignment.north": "BEGIN"})],
                [edge("e", "p", "q")]),
          check=lambda g: expect(sorted((find(g, p)["x"], find(g, p)["y"]) for p in ("p", "q")) == [(0, -4), (14, -4)])),
+    Case("org.vedidiz.ruv.portAlignment.default", "layered: an edge from a port to its own node moves the port off the middle",
+         graph([node("a", 40, 100, ports=[{"id": "p", "width": 4, "height": 2,
+                                           "layoutOptions": {PREFIX + "port.side": "WEST"}}],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})], [edge("e", "p", "a")]),
+         check=lambda g: expect(find(g, "p")["y"] > 60)),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
