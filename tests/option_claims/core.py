@@ -2542,6 +2542,12 @@ SPACING_AND_PORTS = [
                                            "layoutOptions": {PREFIX + "port.side": "WEST"}}],
                      layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})], [edge("e", "p", "a")]),
          check=lambda g: expect(find(g, "p")["y"] > 60)),
+    Case("org.vedidiz.ruv.nodeSize.fixedGraphSize", "layered resizes a node anyway when an edge inside ends at its port",
+         graph([node("n", 10, 10, layoutOptions={PREFIX + "nodeSize.fixedGraphSize": True},
+                     ports=[{"id": "p", "width": 4, "height": 4}],
+                     children=[node("c", 30, 30)], edges=[edge("pc", "p", "c")]),
+                node("b", 10, 10)], [edge("pb", "p", "b")]),
+         check=lambda g: expect(box_of(g, "n")[2:] != (10, 10))),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
