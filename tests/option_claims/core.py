@@ -2548,6 +2548,13 @@ SPACING_AND_PORTS = [
                      children=[node("c", 30, 30)], edges=[edge("pc", "p", "c")]),
                 node("b", 10, 10)], [edge("pb", "p", "b")]),
          check=lambda g: expect(box_of(g, "n")[2:] != (10, 10))),
+    Case("org.vedidiz.ruv.nodeSize.minimum", "a NaN component gives no minimum to a node whose content force lays out",
+         graph([node("n", 5, 5, children=[node("c", 1, 1)],
+                     layoutOptions={PREFIX + "algorithm": "force", PREFIX + "padding": "[top=0,left=0,bottom=0,right=0]",
+                                    PREFIX + "nodeSize.constraints": "MINIMUM_SIZE",
+                                    PREFIX + "nodeSize.minimum": "(NaN,NaN)"})]),
+         {"algorithm": "fixed"},
+         check=lambda g: expect(box_of(g, "n")[2:] == (1, 1))),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
