@@ -2557,6 +2557,14 @@ SPACING_AND_PORTS = [
                                     PREFIX + "nodeSize.minimum": "(NaN,NaN)"})]),
          {"algorithm": "fixed"},
          check=lambda g: expect(box_of(g, "n")[2:] == (1, 1))),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "box: PORTS counts 2 units around each port, not the port spacing",
+         graph([node("a", 5, 5, ports=[{"id": f"p{i}", "width": 4, "height": 10,
+                                         "layoutOptions": {PREFIX + "port.side": "EAST"}} for i in range(3)],
+                     layoutOptions={PREFIX + "nodeSize.constraints": "PORTS",
+                                    PREFIX + "portConstraints": "FIXED_SIDE"})],
+               **{"algorithm": "box", "spacing.portPort": 30}),
+         check=lambda g: expect(box_of(g, "a")[2:] == (2, 38)
+                                and all(find(g, f"p{i}")["y"] == 0 for i in range(3)))),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
