@@ -1068,6 +1068,18 @@ GENERAL = [
     Case("org.vedidiz.ruv.validateGraph", "false still fails an edge to a node that does not exist",
          graph([node("a")], [edge("e", "a", "zz")]), {"validateGraph": False},
          error="Referenced shape does not exist: zz"),
+    Case("org.vedidiz.ruv.alignment", "AUTOMATIC can put a node whose edge leaves it at the layer's far side "
+         "when a neighbour's port takes more room than the layer leaves spare",
+         graph([node("a", 34, 20), node("z", 36, 20),
+                node("w", 20, 20, ports=[{"id": "wp", "width": 4, "height": 4,
+                                          "layoutOptions": {_P + "port.side": "EAST"}}],
+                     layoutOptions={_P + "portConstraints": "FIXED_SIDE"}), node("b", 20, 20)],
+               [edge("e1", "a", "b"), edge("e2", "z", "b"), edge("e3", "wp", "b")]),
+         check=lambda g: expect(find(g, "a")["x"] == find(g, "z")["x"])),
+    Case("org.vedidiz.ruv.commentBox", "a box placed next to its node fails on a port without a side",
+         graph([node("a"), node("c", 20, 10, ports=[{"id": "cp", "width": 4, "height": 4}],
+                                 layoutOptions={_P + "commentBox": True})], [edge("e", "a", "cp")]),
+         error="Label and node size calculator can only be used with ports that have port sides assigned."),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
