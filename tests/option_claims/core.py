@@ -1080,6 +1080,9 @@ GENERAL = [
          graph([node("a"), node("c", 20, 10, ports=[{"id": "cp", "width": 4, "height": 4}],
                                  layoutOptions={_P + "commentBox": True})], [edge("e", "a", "cp")]),
          error="Label and node size calculator can only be used with ports that have port sides assigned."),
+    Case("org.vedidiz.ruv.portConstraints", "VOVaV moves a grown node's port along with its border",
+         _grown_ported("vovavCompaction"),
+         check=lambda g: expect(find(g, "p")["width"] > 34.0 and find(g, "pp")["x"] == find(g, "p")["width"])),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
