@@ -1083,6 +1083,11 @@ GENERAL = [
     Case("org.vedidiz.ruv.portConstraints", "VOVaV moves a grown node's port along with its border",
          _grown_ported("vovavCompaction"),
          check=lambda g: expect(find(g, "p")["width"] > 34.0 and find(g, "pp")["x"] == find(g, "p")["width"])),
+    Case("org.vedidiz.ruv.padding", "a VOVaV level fails on a child that an infinite side makes infinitely large",
+         graph([node("p", children=[node("q")], layoutOptions={_P + "algorithm": "box",
+                                                                _P + "padding": "[top=Infinity,left=5,bottom=5,right=5]"}),
+                node("z")]),
+         {"algorithm": "vovavOverlap"}, error="node 'p' has the size"),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
