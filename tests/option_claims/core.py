@@ -1072,6 +1072,26 @@ GENERAL = [
          graph([node("a", layoutOptions={_P + "topdownLayout": True, _P + "insideSelfLoops.activate": True})],
                [edge("l", "a", "a", layoutOptions={_P + "insideSelfLoops.yo": True})]),
          {"algorithm": "force"}, error="Topdown layout is not implemented yet in gorsan."),
+    Case("org.vedidiz.ruv.alignment", "AUTOMATIC can put a node whose edge leaves it at the layer's far side "
+         "when a neighbour's port takes more room than the layer leaves spare",
+         graph([node("a", 34, 20), node("z", 36, 20),
+                node("w", 20, 20, ports=[{"id": "wp", "width": 4, "height": 4,
+                                          "layoutOptions": {_P + "port.side": "EAST"}}],
+                     layoutOptions={_P + "portConstraints": "FIXED_SIDE"}), node("b", 20, 20)],
+               [edge("e1", "a", "b"), edge("e2", "z", "b"), edge("e3", "wp", "b")]),
+         check=lambda g: expect(find(g, "a")["x"] == find(g, "z")["x"])),
+    Case("org.vedidiz.ruv.commentBox", "a box placed next to its node fails on a port without a side",
+         graph([node("a"), node("c", 20, 10, ports=[{"id": "cp", "width": 4, "height": 4}],
+                                 layoutOptions={_P + "commentBox": True})], [edge("e", "a", "cp")]),
+         error="Label and node size calculator can only be used with ports that have port sides assigned."),
+    Case("org.vedidiz.ruv.portConstraints", "VOVaV moves a grown node's port along with its border",
+         _grown_ported("vovavCompaction"),
+         check=lambda g: expect(find(g, "p")["width"] > 34.0 and find(g, "pp")["x"] == find(g, "p")["width"])),
+    Case("org.vedidiz.ruv.padding", "a VOVaV level fails on a child that an infinite side makes infinitely large",
+         graph([node("p", children=[node("q")], layoutOptions={_P + "algorithm": "box",
+                                                                _P + "padding": "[top=Infinity,left=5,bottom=5,right=5]"}),
+                node("z")]),
+         {"algorithm": "vovavOverlap"}, error="node 'p' has the size"),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
