@@ -664,6 +664,10 @@ def _angle_only_on(written, skipped):
     return check
 
 
+def _no_priorities(laid_out):
+    assert all(PREFIX + "priority" not in c.get("layoutOptions", {}) for c in laid_out["children"])
+
+
 CASES = [
     # force
     Case(_FORCE + "model", "a stored seed of 0 draws the seed from the clock", chain(4, algorithm="force"),
@@ -1180,4 +1184,10 @@ CASES = [
          graph([node("n0", 51, 29), node("n1", 15, 50)], [edge("e1", "n0", "n1")], algorithm="radial",
                **{"radial.rotate": True, "radial.rotation.targetAngle": 6.247}),
          {"radial.rotation.computeAdditionalWedgeSpace": True}, same={}),
+    Case(_RECT + "trybox", "a child grown by its minimum size is tall enough to keep the packing",
+         graph([node("a", 30, 10), node("b", 30, 10),
+                _on(node("c", 30, 10), **{"nodeSize.constraints": "[MINIMUM_SIZE]", "nodeSize.minimum": "(30,100)"})],
+               algorithm="rectpacking"),
+         {"rectpacking.trybox": True},
+         check=_no_priorities),
 ]
