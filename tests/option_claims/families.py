@@ -668,6 +668,16 @@ def _no_priorities(laid_out):
     assert all(PREFIX + "priority" not in c.get("layoutOptions", {}) for c in laid_out["children"])
 
 
+def _share_per_edge(laid_out):
+    """r's edges to A, B, B and C give four quarter-circle shares; A, B and C sit in the 1st, 3rd and 4th."""
+    def angle(ident):
+        node_, root = find(laid_out, ident), find(laid_out, "r")
+        dx = node_["x"] + node_["width"] / 2 - root["x"] - root["width"] / 2
+        dy = node_["y"] + node_["height"] / 2 - root["y"] - root["height"] / 2
+        return round(math.degrees(math.atan2(dy, dx)) % 360, 6)
+    assert [angle(i) for i in "ABC"] == [45, 225, 315]
+
+
 CASES = [
     # force
     Case(_FORCE + "model", "a stored seed of 0 draws the seed from the clock", chain(4, algorithm="force"),
@@ -1190,4 +1200,8 @@ CASES = [
                algorithm="rectpacking"),
          {"rectpacking.trybox": True},
          check=_no_priorities),
+    Case(_RADIAL + "wedgeCriteria", "a child reached by two root edges takes two shares and sits in the later one",
+         graph([node("r", 20, 20)] + [node(i, 20, 20) for i in "ABC"],
+               [edge(f"e{i}", "r", t) for i, t in enumerate("ABBC")], algorithm="radial"),
+         check=_share_per_edge),
 ]
