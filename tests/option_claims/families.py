@@ -664,6 +664,20 @@ def _angle_only_on(written, skipped):
     return check
 
 
+def _no_priorities(laid_out):
+    assert all(PREFIX + "priority" not in c.get("layoutOptions", {}) for c in laid_out["children"])
+
+
+def _share_per_edge(laid_out):
+    """r's edges to A, B, B and C give four quarter-circle shares; A, B and C sit in the 1st, 3rd and 4th."""
+    def angle(ident):
+        node_, root = find(laid_out, ident), find(laid_out, "r")
+        dx = node_["x"] + node_["width"] / 2 - root["x"] - root["width"] / 2
+        dy = node_["y"] + node_["height"] / 2 - root["y"] - root["height"] / 2
+        return round(math.degrees(math.atan2(dy, dx)) % 360, 6)
+    assert [angle(i) for i in "ABC"] == [45, 225, 315]
+
+
 CASES = [
     # force
     Case(_FORCE + "model", "a stored seed of 0 draws the seed from the clock", chain(4, algorithm="force"),
@@ -1180,4 +1194,14 @@ CASES = [
          graph([node("n0", 51, 29), node("n1", 15, 50)], [edge("e1", "n0", "n1")], algorithm="radial",
                **{"radial.rotate": True, "radial.rotation.targetAngle": 6.247}),
          {"radial.rotation.computeAdditionalWedgeSpace": True}, same={}),
+    Case(_RECT + "trybox", "a child grown by its minimum size is tall enough to keep the packing",
+         graph([node("a", 30, 10), node("b", 30, 10),
+                _on(node("c", 30, 10), **{"nodeSize.constraints": "[MINIMUM_SIZE]", "nodeSize.minimum": "(30,100)"})],
+               algorithm="rectpacking"),
+         {"rectpacking.trybox": True},
+         check=_no_priorities),
+    Case(_RADIAL + "wedgeCriteria", "a child reached by two root edges takes two shares and sits in the later one",
+         graph([node("r", 20, 20)] + [node(i, 20, 20) for i in "ABC"],
+               [edge(f"e{i}", "r", t) for i, t in enumerate("ABBC")], algorithm="radial"),
+         check=_share_per_edge),
 ]

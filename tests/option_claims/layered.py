@@ -827,6 +827,15 @@ def route_below(ident, beside):
     return check
 
 
+def groups_in_nested():
+    """C holds a (group 7) and b (group 1), listed so, and orders by ENFORCED groups."""
+    group = L + "considerModelOrder.groupModelOrder.crossingMinimizationId"
+    return graph([{"id": "C", "children": [node("a", layoutOptions={group: 7}), node("b", layoutOptions={group: 1})],
+                   "layoutOptions": {PREFIX + "separateConnectedComponents": False,
+                                     L + "considerModelOrder.strategy": "NODES_AND_EDGES",
+                                     L + "considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "ENFORCED"}}])
+
+
 CASES = [
     Case(L + "nodePlacement.bk.edgeStraightening", "IMPROVE_STRAIGHTNESS can leave fewer straight edges than NONE",
          fewer_straight_under_improvement(), {"layered.nodePlacement.bk.edgeStraightening": "IMPROVE_STRAIGHTNESS"},
@@ -2367,4 +2376,8 @@ CASES = [
          graph([node(n) for n in "bcdyz"], [edge("e" + n, "z", n) for n in "bcd"] + [edge("f", "y", "b"), edge("g", "z", "y")]),
          {"layered.layering.strategy": "LONGEST_PATH", "layered.layering.nodePromotion.strategy": "DUMMYNODE_PERCENTAGE"},
          check=checked(lambda g: find(g, "c")["x"] < find(g, "b")["x"])),
+    Case(L + "considerModelOrder.groupModelOrder.cmGroupOrderStrategy",
+         "ENFORCED orders no nodes of a level nested under INCLUDE_CHILDREN, though it does without it",
+         groups_in_nested(), {"hierarchyHandling": "INCLUDE_CHILDREN"},
+         check=checked(lambda g: top_to_bottom(g, "ab") == "ab" and top_to_bottom(lay_out(groups_in_nested()), "ab") == "ba")),
 ]
