@@ -1165,6 +1165,23 @@ def fixed_side_loop_graph():
     return graph([a], [edge("s", "p0", "p1", layoutOptions={PREFIX + "insideSelfLoops.yo": True})])
 
 
+def two_north_ports_loop(**options):
+    """Node "a" with fixed port sides and two NORTH ports, an inside loop on the first."""
+    ports = [{"id": p, "width": 6, "height": 6, "layoutOptions": {PREFIX + "port.side": "NORTH"}} for p in ("p0", "p1")]
+    a = node("a", 30, 30, ports=ports,
+             layoutOptions={PREFIX + "insideSelfLoops.activate": True, PREFIX + "portConstraints": "FIXED_SIDE"})
+    return graph([a], [edge("s", "p0", "p0", layoutOptions={PREFIX + "insideSelfLoops.yo": True})], **options)
+
+
+def _aborts_with(graph_, message):
+    try:
+        lay_out(graph_)
+    except BaseException as error:  # the abort exception derives from BaseException only
+        assert type(error).__name__ == "Abort" and message in str(error), error
+        return
+    raise AssertionError("the layout did not stop")
+
+
 def _check_loop_below_node(laid_out):
     a, section = find(laid_out, "a"), find(laid_out, "s")["sections"][0]
     lowest = max(p["y"] for p in [section["startPoint"], *section.get("bendPoints", []), section["endPoint"]])
@@ -2532,6 +2549,10 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.portAlignment.default", "a value on the graph does not reach its children's ports",
          ported_node([("p0", "NORTH"), ("p1", "NORTH")]), {"portAlignment.default": "BEGIN"},
          same={"portAlignment.default": "END"}),
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "under INCLUDE_CHILDREN a childless node with fixed port "
+         "sides can stop the layout",
+         two_north_ports_loop(), {},
+         check=lambda g: _aborts_with(two_north_ports_loop(hierarchyHandling="INCLUDE_CHILDREN"), "has an empty end layer")),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
