@@ -1173,6 +1173,18 @@ def two_north_ports_loop(**options):
     return graph([a], [edge("s", "p0", "p0", layoutOptions={PREFIX + "insideSelfLoops.yo": True})], **options)
 
 
+def ridiv_thick(thickness):
+    """A path a -> b -> c laid out by RidIv, its edges `thickness` thick."""
+    edges = [edge(f"e{i}", s, t, layoutOptions={PREFIX + "edge.thickness": thickness})
+             for i, (s, t) in enumerate((("a", "b"), ("b", "c")))]
+    return graph([node("a", x=0, y=0), node("b", 40, 30, x=80, y=0), node("c", x=80, y=60)], edges, algorithm="ridiv",
+                 **{"spacing.componentComponent": 20})
+
+
+def node_boxes(laid_out):
+    return [(c["x"], c["y"], c["width"], c["height"]) for c in laid_out["children"]]
+
+
 def _aborts_with(graph_, message):
     try:
         lay_out(graph_)
@@ -2553,6 +2565,10 @@ SPACING_AND_PORTS = [
          "sides can stop the layout",
          two_north_ports_loop(), {},
          check=lambda g: _aborts_with(two_north_ports_loop(hierarchyHandling="INCLUDE_CHILDREN"), "has an empty end layer")),
+    Case("org.vedidiz.ruv.edge.thickness", "RidIv: below minus the component spacing the track widens again",
+         ridiv_thick(-60), {},
+         check=lambda g: expect(node_boxes(g) == node_boxes(lay_out(ridiv_thick(20)))
+                                != node_boxes(lay_out(ridiv_thick(0))))),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
