@@ -2569,6 +2569,12 @@ SPACING_AND_PORTS = [
          ridiv_thick(-60), {},
          check=lambda g: expect(node_boxes(g) == node_boxes(lay_out(ridiv_thick(20)))
                                 != node_boxes(lay_out(ridiv_thick(0))))),
+    Case("org.vedidiz.ruv.topdown.hierarchicalNodeWidth", "a child with content gets the cell size, its content "
+         "sticking out",
+         graph([{"id": "c", "width": 10, "height": 10, "children": [node("a", 100, 100), node("b", 100, 100)],
+                 "edges": [edge("e", "a", "b")], "layoutOptions": {PREFIX + "algorithm": "layered"}}, node("x")]),
+         {"algorithm": "topdownpacking", "topdown.hierarchicalNodeWidth": 100},
+         check=lambda g: expect(find(g, "c")["width"] == 100 and find(g, "b")["x"] + find(g, "b")["width"] > 100)),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
