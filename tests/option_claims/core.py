@@ -2575,6 +2575,12 @@ SPACING_AND_PORTS = [
                  "edges": [edge("e", "a", "b")], "layoutOptions": {PREFIX + "algorithm": "layered"}}, node("x")]),
          {"algorithm": "topdownpacking", "topdown.hierarchicalNodeWidth": 100},
          check=lambda g: expect(find(g, "c")["width"] == 100 and find(g, "b")["x"] + find(g, "b")["width"] > 100)),
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "two labelled inside loops running opposite ways fail the layout",
+         graph([node("a", 50, 20, ports=[{"id": p, "width": 6, "height": 6} for p in ("p0", "p1")],
+                     layoutOptions={PREFIX + "insideSelfLoops.activate": True})],
+               [edge(i, s, t, labels=[{"text": "x", "width": 10, "height": 8}],
+                     layoutOptions={PREFIX + "insideSelfLoops.yo": True}) for i, s, t in (("l0", "p1", "p0"), ("l1", "p0", "p1"))]),
+         {}, error="Node has its layer constraint set to LAST_SEPARATE, but has at least one outgoing edge."),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
