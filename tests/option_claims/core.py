@@ -1189,6 +1189,35 @@ def fixed_side_loop_graph():
     return graph([a], [edge("s", "p0", "p1", layoutOptions={PREFIX + "insideSelfLoops.yo": True})])
 
 
+def two_north_ports_loop(**options):
+    """Node "a" with fixed port sides and two NORTH ports, an inside loop on the first."""
+    ports = [{"id": p, "width": 6, "height": 6, "layoutOptions": {PREFIX + "port.side": "NORTH"}} for p in ("p0", "p1")]
+    a = node("a", 30, 30, ports=ports,
+             layoutOptions={PREFIX + "insideSelfLoops.activate": True, PREFIX + "portConstraints": "FIXED_SIDE"})
+    return graph([a], [edge("s", "p0", "p0", layoutOptions={PREFIX + "insideSelfLoops.yo": True})], **options)
+
+
+def ridiv_thick(thickness):
+    """A path a -> b -> c laid out by RidIv, its edges `thickness` thick."""
+    edges = [edge(f"e{i}", s, t, layoutOptions={PREFIX + "edge.thickness": thickness})
+             for i, (s, t) in enumerate((("a", "b"), ("b", "c")))]
+    return graph([node("a", x=0, y=0), node("b", 40, 30, x=80, y=0), node("c", x=80, y=60)], edges, algorithm="ridiv",
+                 **{"spacing.componentComponent": 20})
+
+
+def node_boxes(laid_out):
+    return [(c["x"], c["y"], c["width"], c["height"]) for c in laid_out["children"]]
+
+
+def _aborts_with(graph_, message):
+    try:
+        lay_out(graph_)
+    except BaseException as error:  # the abort exception derives from BaseException only
+        assert type(error).__name__ == "Abort" and message in str(error), error
+        return
+    raise AssertionError("the layout did not stop")
+
+
 def _check_loop_below_node(laid_out):
     a, section = find(laid_out, "a"), find(laid_out, "s")["sections"][0]
     lowest = max(p["y"] for p in [section["startPoint"], *section.get("bendPoints", []), section["endPoint"]])
@@ -2602,6 +2631,26 @@ SPACING_AND_PORTS = [
                **{"algorithm": "box", "spacing.portPort": 30}),
          check=lambda g: expect(box_of(g, "a")[2:] == (2, 38)
                                 and all(find(g, f"p{i}")["y"] == 0 for i in range(3)))),
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "under INCLUDE_CHILDREN a childless node with fixed port "
+         "sides can stop the layout",
+         two_north_ports_loop(), {},
+         check=lambda g: _aborts_with(two_north_ports_loop(hierarchyHandling="INCLUDE_CHILDREN"), "has an empty end layer")),
+    Case("org.vedidiz.ruv.edge.thickness", "RidIv: below minus the component spacing the track widens again",
+         ridiv_thick(-60), {},
+         check=lambda g: expect(node_boxes(g) == node_boxes(lay_out(ridiv_thick(20)))
+                                != node_boxes(lay_out(ridiv_thick(0))))),
+    Case("org.vedidiz.ruv.topdown.hierarchicalNodeWidth", "a child with content gets the cell size, its content "
+         "sticking out",
+         graph([{"id": "c", "width": 10, "height": 10, "children": [node("a", 100, 100), node("b", 100, 100)],
+                 "edges": [edge("e", "a", "b")], "layoutOptions": {PREFIX + "algorithm": "layered"}}, node("x")]),
+         {"algorithm": "topdownpacking", "topdown.hierarchicalNodeWidth": 100},
+         check=lambda g: expect(find(g, "c")["width"] == 100 and find(g, "b")["x"] + find(g, "b")["width"] > 100)),
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "two labelled inside loops running opposite ways fail the layout",
+         graph([node("a", 50, 20, ports=[{"id": p, "width": 6, "height": 6} for p in ("p0", "p1")],
+                     layoutOptions={PREFIX + "insideSelfLoops.activate": True})],
+               [edge(i, s, t, labels=[{"text": "x", "width": 10, "height": 8}],
+                     layoutOptions={PREFIX + "insideSelfLoops.yo": True}) for i, s, t in (("l0", "p1", "p0"), ("l1", "p0", "p1"))]),
+         {}, error="Node has its layer constraint set to LAST_SEPARATE, but has at least one outgoing edge."),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
