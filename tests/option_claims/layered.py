@@ -827,6 +827,17 @@ def route_below(ident, beside):
     return check
 
 
+def weighted_cycle(weight):
+    """a -> b -> a, the edge a -> b carrying the direction priority weight."""
+    return graph([node("a"), node("b")],
+                 [edge("ab", "a", "b", layoutOptions={L + "priority.direction": weight}), edge("ba", "b", "a")])
+
+
+def sorting_options(separate):
+    return {"layered.considerModelOrder.strategy": "NODES_AND_EDGES", "layered.crossingMinimization.strategy": "NONE",
+            "layered.crossingMinimization.greedySwitch.type": "OFF", "separateConnectedComponents": separate}
+
+
 CASES = [
     Case(L + "nodePlacement.bk.edgeStraightening", "IMPROVE_STRAIGHTNESS can leave fewer straight edges than NONE",
          fewer_straight_under_improvement(), {"layered.nodePlacement.bk.edgeStraightening": "IMPROVE_STRAIGHTNESS"},
@@ -2367,4 +2378,12 @@ CASES = [
          graph([node(n) for n in "bcdyz"], [edge("e" + n, "z", n) for n in "bcd"] + [edge("f", "y", "b"), edge("g", "z", "y")]),
          {"layered.layering.strategy": "LONGEST_PATH", "layered.layering.nodePromotion.strategy": "DUMMYNODE_PERCENTAGE"},
          check=checked(lambda g: find(g, "c")["x"] < find(g, "b")["x"])),
+    Case(L + "priority.direction", "5.0 is ignored: the edge is reversed as without a value, where 5 keeps it",
+         weighted_cycle(5.0),
+         check=checked(lambda g: find(g, "a")["x"] > find(g, "b")["x"]
+                       and (lambda t: find(t, "a")["x"] < find(t, "b")["x"])(lay_out(weighted_cycle(5))))),
+    Case(L + "considerModelOrder.strategy", "components packed apart can break the input order; together they keep it",
+         listed("acb", [("a", "b")]), sorting_options(True),
+         check=checked(lambda g: top_to_bottom(g, "ac") == "ca"
+                       and top_to_bottom(lay_out(listed("acb", [("a", "b")], **sorting_options(False))), "ac") == "ac")),
 ]
