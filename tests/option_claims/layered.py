@@ -838,6 +838,26 @@ def sorting_options(separate):
             "layered.crossingMinimization.greedySwitch.type": "OFF", "separateConnectedComponents": separate}
 
 
+def wired_across_ports(sides, **inner):
+    """Compound node c (FIXED_SIDE) with ports p0, p1 on the sides given, p0 wired to its child a."""
+    ports = [{"id": f"p{i}", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}
+             for i, side in enumerate(sides)]
+    c = {"id": "c", "ports": ports, "children": [node("a")], "edges": [edge("w", "p0", "a")],
+         "layoutOptions": {PREFIX + "portConstraints": "FIXED_SIDE", **{L + k: v for k, v in inner.items()}}}
+    return graph([c])
+
+
+def border_fed_hub(**root_options):
+    """Under INCLUDE_CHILDREN: compound c (FIXED_SIDE, ports on SOUTH and NORTH) whose SOUTH port feeds
+    a, which feeds 15 leaves; high-degree treatment on c."""
+    ports = [{"id": f"p{i}", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}
+             for i, side in enumerate(("SOUTH", "NORTH"))]
+    c = {"id": "c", "ports": ports, "children": [node("a")] + [node(f"l{i}") for i in range(15)],
+         "edges": [edge("w", "p0", "a")] + [edge(f"e{i}", "a", f"l{i}") for i in range(15)],
+         "layoutOptions": {PREFIX + "portConstraints": "FIXED_SIDE", L + "highDegreeNodes.treatment": True}}
+    return graph([c], **root_options)
+
+
 CASES = [
     Case(L + "nodePlacement.bk.edgeStraightening", "IMPROVE_STRAIGHTNESS can leave fewer straight edges than NONE",
          fewer_straight_under_improvement(), {"layered.nodePlacement.bk.edgeStraightening": "IMPROVE_STRAIGHTNESS"},
@@ -2386,4 +2406,12 @@ CASES = [
          listed("acb", [("a", "b")]), sorting_options(True),
          check=checked(lambda g: top_to_bottom(g, "ac") == "ca"
                        and top_to_bottom(lay_out(listed("acb", [("a", "b")], **sorting_options(False))), "ac") == "ac")),
+    Case(L + "wrapping.strategy", "MULTI_EDGE aborts on a FIXED_SIDE node with NORTH and SOUTH ports, one wired inside",
+         wired_across_ports(("NORTH", "SOUTH"), **{"wrapping.strategy": "SINGLE_EDGE"}),
+         check=checked(lambda g: aborts(wired_across_ports(("NORTH", "SOUTH"), **{"wrapping.strategy": "MULTI_EDGE"}),
+                                        "restored external port dummies in a graph without layers")
+                       and "children" in lay_out(wired_across_ports(("NORTH",), **{"wrapping.strategy": "MULTI_EDGE"})))),
+    Case(L + "highDegreeNodes.treatment", "under INCLUDE_CHILDREN a hub fed from a SOUTH border port aborts the layout",
+         border_fed_hub(),
+         check=checked(lambda g: aborts(border_fed_hub(hierarchyHandling="INCLUDE_CHILDREN"), "has an empty end layer"))),
 ]
