@@ -858,6 +858,14 @@ def border_fed_hub(**root_options):
     return graph([c], **root_options)
 
 
+def fed_side_port(side, wrapping):
+    """Under INCLUDE_CHILDREN, DOWN: compound c (FIXED_SIDE, wrapping given) whose child a feeds its port p."""
+    c = {"id": "c", "ports": [{"id": "p", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}],
+         "children": [node("a")], "edges": [edge("w", "a", "p")],
+         "layoutOptions": {PREFIX + "portConstraints": "FIXED_SIDE", L + "wrapping.strategy": wrapping}}
+    return graph([c], hierarchyHandling="INCLUDE_CHILDREN", direction="DOWN")
+
+
 CASES = [
     Case(L + "nodePlacement.bk.edgeStraightening", "IMPROVE_STRAIGHTNESS can leave fewer straight edges than NONE",
          fewer_straight_under_improvement(), {"layered.nodePlacement.bk.edgeStraightening": "IMPROVE_STRAIGHTNESS"},
@@ -2414,4 +2422,8 @@ CASES = [
     Case(L + "highDegreeNodes.treatment", "under INCLUDE_CHILDREN a hub fed from a SOUTH border port aborts the layout",
          border_fed_hub(),
          check=checked(lambda g: aborts(border_fed_hub(hierarchyHandling="INCLUDE_CHILDREN"), "has an empty end layer"))),
+    Case(L + "wrapping.strategy", "SINGLE_EDGE under INCLUDE_CHILDREN and DOWN aborts where content feeds an EAST port",
+         fed_side_port("EAST", "MULTI_EDGE"),
+         check=checked(lambda g: aborts(fed_side_port("EAST", "SINGLE_EDGE"), "no upper level before reaching target")
+                       and "children" in lay_out(fed_side_port("SOUTH", "SINGLE_EDGE")))),
 ]
