@@ -866,6 +866,22 @@ def fed_side_port(side, wrapping):
     return graph([c], hierarchyHandling="INCLUDE_CHILDREN", direction="DOWN")
 
 
+def passing_side(value):
+    """Listed a, b, q, c with a -> b -> c, a -> c and q -> c: whether a -> c passes above or below q."""
+    g = listed("abqc", [("a", "b"), ("b", "c"), ("a", "c"), ("q", "c")],
+               **{"layered.considerModelOrder.strategy": "NODES_AND_EDGES",
+                  "layered.considerModelOrder.longEdgeStrategy": value})
+    laid_out = lay_out(g)
+    q = find(laid_out, "q")
+    middle = q["x"] + q["width"] / 2
+    section = find(laid_out, "e2")["sections"][0]
+    points = [section["startPoint"]] + section.get("bendPoints", []) + [section["endPoint"]]
+    for p, r in zip(points, points[1:]):
+        if p["y"] == r["y"] and min(p["x"], r["x"]) <= middle <= max(p["x"], r["x"]):
+            return "above" if p["y"] < q["y"] else "below"
+    raise AssertionError("no straight run beside q")
+
+
 CASES = [
     Case(L + "nodePlacement.bk.edgeStraightening", "IMPROVE_STRAIGHTNESS can leave fewer straight edges than NONE",
          fewer_straight_under_improvement(), {"layered.nodePlacement.bk.edgeStraightening": "IMPROVE_STRAIGHTNESS"},
@@ -2426,4 +2442,8 @@ CASES = [
          fed_side_port("EAST", "MULTI_EDGE"),
          check=checked(lambda g: aborts(fed_side_port("EAST", "SINGLE_EDGE"), "no upper level before reaching target")
                        and "children" in lay_out(fed_side_port("SOUTH", "SINGLE_EDGE")))),
+    Case(L + "considerModelOrder.longEdgeStrategy", "DUMMY_NODE_OVER puts a passing edge above where the others put it below",
+         listed("abqc", [("a", "b")]),
+         check=checked(lambda g: [passing_side(v) for v in ("DUMMY_NODE_OVER", "DUMMY_NODE_UNDER", "EQUAL")]
+                       == ["above", "below", "below"])),
 ]
