@@ -834,6 +834,59 @@ def groups_in_nested():
                    "layoutOptions": {PREFIX + "separateConnectedComponents": False,
                                      L + "considerModelOrder.strategy": "NODES_AND_EDGES",
                                      L + "considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "ENFORCED"}}])
+def weighted_cycle(weight):
+    """a -> b -> a, the edge a -> b carrying the direction priority weight."""
+    return graph([node("a"), node("b")],
+                 [edge("ab", "a", "b", layoutOptions={L + "priority.direction": weight}), edge("ba", "b", "a")])
+
+
+def sorting_options(separate):
+    return {"layered.considerModelOrder.strategy": "NODES_AND_EDGES", "layered.crossingMinimization.strategy": "NONE",
+            "layered.crossingMinimization.greedySwitch.type": "OFF", "separateConnectedComponents": separate}
+
+
+def wired_across_ports(sides, **inner):
+    """Compound node c (FIXED_SIDE) with ports p0, p1 on the sides given, p0 wired to its child a."""
+    ports = [{"id": f"p{i}", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}
+             for i, side in enumerate(sides)]
+    c = {"id": "c", "ports": ports, "children": [node("a")], "edges": [edge("w", "p0", "a")],
+         "layoutOptions": {PREFIX + "portConstraints": "FIXED_SIDE", **{L + k: v for k, v in inner.items()}}}
+    return graph([c])
+
+
+def border_fed_hub(**root_options):
+    """Under INCLUDE_CHILDREN: compound c (FIXED_SIDE, ports on SOUTH and NORTH) whose SOUTH port feeds
+    a, which feeds 15 leaves; high-degree treatment on c."""
+    ports = [{"id": f"p{i}", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}
+             for i, side in enumerate(("SOUTH", "NORTH"))]
+    c = {"id": "c", "ports": ports, "children": [node("a")] + [node(f"l{i}") for i in range(15)],
+         "edges": [edge("w", "p0", "a")] + [edge(f"e{i}", "a", f"l{i}") for i in range(15)],
+         "layoutOptions": {PREFIX + "portConstraints": "FIXED_SIDE", L + "highDegreeNodes.treatment": True}}
+    return graph([c], **root_options)
+
+
+def fed_side_port(side, wrapping):
+    """Under INCLUDE_CHILDREN, DOWN: compound c (FIXED_SIDE, wrapping given) whose child a feeds its port p."""
+    c = {"id": "c", "ports": [{"id": "p", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}],
+         "children": [node("a")], "edges": [edge("w", "a", "p")],
+         "layoutOptions": {PREFIX + "portConstraints": "FIXED_SIDE", L + "wrapping.strategy": wrapping}}
+    return graph([c], hierarchyHandling="INCLUDE_CHILDREN", direction="DOWN")
+
+
+def passing_side(value):
+    """Listed a, b, q, c with a -> b -> c, a -> c and q -> c: whether a -> c passes above or below q."""
+    g = listed("abqc", [("a", "b"), ("b", "c"), ("a", "c"), ("q", "c")],
+               **{"layered.considerModelOrder.strategy": "NODES_AND_EDGES",
+                  "layered.considerModelOrder.longEdgeStrategy": value})
+    laid_out = lay_out(g)
+    q = find(laid_out, "q")
+    middle = q["x"] + q["width"] / 2
+    section = find(laid_out, "e2")["sections"][0]
+    points = [section["startPoint"]] + section.get("bendPoints", []) + [section["endPoint"]]
+    for p, r in zip(points, points[1:]):
+        if p["y"] == r["y"] and min(p["x"], r["x"]) <= middle <= max(p["x"], r["x"]):
+            return "above" if p["y"] < q["y"] else "below"
+    raise AssertionError("no straight run beside q")
 
 
 CASES = [
@@ -2396,4 +2449,28 @@ CASES = [
          fan(3), {"layered.nodePlacement.strategy": "LINEAR_SEGMENTS",
                   "layered.nodePlacement.linearSegments.deflectionDampening": -1e40},
          check=checked(lambda g: find(g, "t0")["y"] is None)),
+    Case(L + "priority.direction", "5.0 is ignored: the edge is reversed as without a value, where 5 keeps it",
+         weighted_cycle(5.0),
+         check=checked(lambda g: find(g, "a")["x"] > find(g, "b")["x"]
+                       and (lambda t: find(t, "a")["x"] < find(t, "b")["x"])(lay_out(weighted_cycle(5))))),
+    Case(L + "considerModelOrder.strategy", "components packed apart can break the input order; together they keep it",
+         listed("acb", [("a", "b")]), sorting_options(True),
+         check=checked(lambda g: top_to_bottom(g, "ac") == "ca"
+                       and top_to_bottom(lay_out(listed("acb", [("a", "b")], **sorting_options(False))), "ac") == "ac")),
+    Case(L + "wrapping.strategy", "MULTI_EDGE aborts on a FIXED_SIDE node with NORTH and SOUTH ports, one wired inside",
+         wired_across_ports(("NORTH", "SOUTH"), **{"wrapping.strategy": "SINGLE_EDGE"}),
+         check=checked(lambda g: aborts(wired_across_ports(("NORTH", "SOUTH"), **{"wrapping.strategy": "MULTI_EDGE"}),
+                                        "restored external port dummies in a graph without layers")
+                       and "children" in lay_out(wired_across_ports(("NORTH",), **{"wrapping.strategy": "MULTI_EDGE"})))),
+    Case(L + "highDegreeNodes.treatment", "under INCLUDE_CHILDREN a hub fed from a SOUTH border port aborts the layout",
+         border_fed_hub(),
+         check=checked(lambda g: aborts(border_fed_hub(hierarchyHandling="INCLUDE_CHILDREN"), "has an empty end layer"))),
+    Case(L + "wrapping.strategy", "SINGLE_EDGE under INCLUDE_CHILDREN and DOWN aborts where content feeds an EAST port",
+         fed_side_port("EAST", "MULTI_EDGE"),
+         check=checked(lambda g: aborts(fed_side_port("EAST", "SINGLE_EDGE"), "no upper level before reaching target")
+                       and "children" in lay_out(fed_side_port("SOUTH", "SINGLE_EDGE")))),
+    Case(L + "considerModelOrder.longEdgeStrategy", "DUMMY_NODE_OVER puts a passing edge above where the others put it below",
+         listed("abqc", [("a", "b")]),
+         check=checked(lambda g: [passing_side(v) for v in ("DUMMY_NODE_OVER", "DUMMY_NODE_UNDER", "EQUAL")]
+                       == ["above", "below", "below"])),
 ]
