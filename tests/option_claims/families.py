@@ -664,6 +664,12 @@ def _angle_only_on(written, skipped):
     return check
 
 
+def _stands_out_of_cell(laid_out):
+    inner = find(laid_out, "a")
+    assert inner["width"] == 150.0
+    assert max(c["x"] + c["width"] for c in inner["children"]) > inner["width"]
+
+
 CASES = [
     # force
     Case(_FORCE + "model", "a stored seed of 0 draws the seed from the clock", chain(4, algorithm="force"),
@@ -1180,4 +1186,13 @@ CASES = [
          graph([node("n0", 51, 29), node("n1", 15, 50)], [edge("e1", "n0", "n1")], algorithm="radial",
                **{"radial.rotate": True, "radial.rotation.targetAngle": 6.247}),
          {"radial.rotation.computeAdditionalWedgeSpace": True}, same={}),
+    Case(_TREE + "weighting", "MODEL_ORDER takes the node's own edges before those of its ports",
+         graph([node("n0", ports=[_on({"id": "p", "width": 4, "height": 4}, **{"port.side": "SOUTH"})])]
+               + [node(f"n{i}") for i in range(1, 5)],
+               [edge("e1", "p", "n1"), edge("e2", "n0", "n2"), edge("e3", "p", "n3"), edge("e4", "n0", "n4")],
+               algorithm="zevizu"), check=_slots(["n2", "n4", "n1", "n3"])),
+    Case("org.vedidiz.ruv.topdownpacking.nodeArrangement.strategy", "a packed child gets its cell's size, not its grid's",
+         graph([dict(node("a"), layoutOptions={PREFIX + "algorithm": "topdownpacking"},
+                     children=[node(f"c{i}") for i in range(5)]), node("b")], algorithm="topdownpacking"),
+         check=_stands_out_of_cell),
 ]
