@@ -670,6 +670,14 @@ def _stands_out_of_cell(laid_out):
     assert max(c["x"] + c["width"] for c in inner["children"]) > inner["width"]
 
 
+def _within_grown_box(laid_out):
+    a = find(laid_out, "a")
+    start = laid_out["edges"][0]["sections"][0]["startPoint"]
+    dx = max(a["x"] - start["x"], 0, start["x"] - a["x"] - a["width"])
+    dy = max(a["y"] - start["y"], 0, start["y"] - a["y"] - a["height"])
+    assert dx <= 1 and dy <= 1 and dx * dx + dy * dy > 1
+
+
 CASES = [
     # force
     Case(_FORCE + "model", "a stored seed of 0 draws the seed from the clock", chain(4, algorithm="force"),
@@ -1195,4 +1203,7 @@ CASES = [
          graph([dict(node("a"), layoutOptions={PREFIX + "algorithm": "topdownpacking"},
                      children=[node(f"c{i}") for i in range(5)]), node("b")], algorithm="topdownpacking"),
          check=_stands_out_of_cell),
+    Case(_TREE + "edgeRoutingMode", "at a tiny node an edge ends within its box grown by 1, not within 1 of it",
+         graph([node("a", 0, 0), node("b", 1, 3), node("c", 2, 2)], [edge("e", "a", "b"), edge("f", "a", "c")],
+               algorithm="zevizu", **{"zevizu.edgeRoutingMode": "MIDDLE_TO_MIDDLE"}), check=_within_grown_box),
 ]
