@@ -678,6 +678,12 @@ def _within_grown_box(laid_out):
     assert dx <= 1 and dy <= 1 and dx * dx + dy * dy > 1
 
 
+def _kept_from_near_miss(laid_out):
+    n1, n2, n3 = (find(laid_out, i) for i in ("n1", "n2", "n3"))
+    assert n3["x"] > n1["x"] + n1["width"]
+    assert n1["y"] - (n3["y"] + n3["height"]) == 20 < n2["y"] - (n3["y"] + n3["height"])
+
+
 CASES = [
     # force
     Case(_FORCE + "model", "a stored seed of 0 draws the seed from the clock", chain(4, algorithm="force"),
@@ -1206,4 +1212,9 @@ CASES = [
     Case(_TREE + "edgeRoutingMode", "at a tiny node an edge ends within its box grown by 1, not within 1 of it",
          graph([node("a", 0, 0), node("b", 1, 3), node("c", 2, 2)], [edge("e", "a", "b"), edge("f", "a", "c")],
                algorithm="zevizu", **{"zevizu.edgeRoutingMode": "MIDDLE_TO_MIDDLE"}), check=_within_grown_box),
+    Case(_TREE + "compaction", "a node nearer the root that misses it by under half the spacing still holds it back",
+         graph([node("n0", 10, 19), node("n1", 54, 39), node("n2", 14, 31), node("n3", 35, 88)],
+               [edge("e1", "n0", "n1"), edge("e2", "n0", "n2"), edge("e3", "n2", "n3")], algorithm="zevizu",
+               direction="UP", **{"zevizu.compaction": True, "zevizu.edgeRoutingMode": "NONE"}),
+         check=_kept_from_near_miss),
 ]
