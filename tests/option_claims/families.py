@@ -1217,4 +1217,8 @@ CASES = [
                [edge("e1", "n0", "n1"), edge("e2", "n0", "n2"), edge("e3", "n2", "n3")], algorithm="zevizu",
                direction="UP", **{"zevizu.compaction": True, "zevizu.edgeRoutingMode": "NONE"}),
          check=_kept_from_near_miss),
+    Case(_TREE + "positionConstraint", "wishes beyond the siblings take the last slots left free, largest last",
+         graph([node("n0")] + [_on(node(f"n{i}"), **{"zevizu.positionConstraint": w}) for i, w in ((1, 5), (2, 4), (3, 3))]
+               + [node("n4")], [edge(f"e{i}", "n0", f"n{i}") for i in range(1, 5)],
+               algorithm="zevizu", **{"zevizu.weighting": "CONSTRAINT"}), check=_slots(["n4", "n2", "n1", "n3"])),
 ]
