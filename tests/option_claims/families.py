@@ -101,6 +101,26 @@ def _bfs(laid_out):
     assert find(laid_out, "b")["y"] == find(laid_out, "c")["y"] > find(laid_out, "a")["y"]
 
 
+def _stands_out_of_cell(laid_out):
+    inner = find(laid_out, "a")
+    assert inner["width"] == 150.0
+    assert max(c["x"] + c["width"] for c in inner["children"]) > inner["width"]
+
+
+def _within_grown_box(laid_out):
+    a = find(laid_out, "a")
+    start = laid_out["edges"][0]["sections"][0]["startPoint"]
+    dx = max(a["x"] - start["x"], 0, start["x"] - a["x"] - a["width"])
+    dy = max(a["y"] - start["y"], 0, start["y"] - a["y"] - a["height"])
+    assert dx <= 1 and dy <= 1 and dx * dx + dy * dy > 1
+
+
+def _kept_from_near_miss(laid_out):
+    n1, n2, n3 = (find(laid_out, i) for i in ("n1", "n2", "n3"))
+    assert n3["x"] > n1["x"] + n1["width"]
+    assert n1["y"] - (n3["y"] + n3["height"]) == 20 < n2["y"] - (n3["y"] + n3["height"])
+
+
 def _three_cells(laid_out):
     sizes = [(c["width"], round(c["height"], 2)) for c in laid_out["children"]]
     assert sizes == [(150.0, 106.08), (150.0, 106.08), (320.0, 106.08)]
@@ -662,26 +682,6 @@ def _angle_only_on(written, skipped):
         assert key in find(laid_out, written).get("layoutOptions", {})
         assert key not in find(laid_out, skipped).get("layoutOptions", {})
     return check
-
-
-def _stands_out_of_cell(laid_out):
-    inner = find(laid_out, "a")
-    assert inner["width"] == 150.0
-    assert max(c["x"] + c["width"] for c in inner["children"]) > inner["width"]
-
-
-def _within_grown_box(laid_out):
-    a = find(laid_out, "a")
-    start = laid_out["edges"][0]["sections"][0]["startPoint"]
-    dx = max(a["x"] - start["x"], 0, start["x"] - a["x"] - a["width"])
-    dy = max(a["y"] - start["y"], 0, start["y"] - a["y"] - a["height"])
-    assert dx <= 1 and dy <= 1 and dx * dx + dy * dy > 1
-
-
-def _kept_from_near_miss(laid_out):
-    n1, n2, n3 = (find(laid_out, i) for i in ("n1", "n2", "n3"))
-    assert n3["x"] > n1["x"] + n1["width"]
-    assert n1["y"] - (n3["y"] + n3["height"]) == 20 < n2["y"] - (n3["y"] + n3["height"])
 
 
 CASES = [
