@@ -101,6 +101,26 @@ def _bfs(laid_out):
     assert find(laid_out, "b")["y"] == find(laid_out, "c")["y"] > find(laid_out, "a")["y"]
 
 
+def _stands_out_of_cell(laid_out):
+    inner = find(laid_out, "a")
+    assert inner["width"] == 150.0
+    assert max(c["x"] + c["width"] for c in inner["children"]) > inner["width"]
+
+
+def _within_grown_box(laid_out):
+    a = find(laid_out, "a")
+    start = laid_out["edges"][0]["sections"][0]["startPoint"]
+    dx = max(a["x"] - start["x"], 0, start["x"] - a["x"] - a["width"])
+    dy = max(a["y"] - start["y"], 0, start["y"] - a["y"] - a["height"])
+    assert dx <= 1 and dy <= 1 and dx * dx + dy * dy > 1
+
+
+def _kept_from_near_miss(laid_out):
+    n1, n2, n3 = (find(laid_out, i) for i in ("n1", "n2", "n3"))
+    assert n3["x"] > n1["x"] + n1["width"]
+    assert n1["y"] - (n3["y"] + n3["height"]) == 20 < n2["y"] - (n3["y"] + n3["height"])
+
+
 def _three_cells(laid_out):
     sizes = [(c["width"], round(c["height"], 2)) for c in laid_out["children"]]
     assert sizes == [(150.0, 106.08), (150.0, 106.08), (320.0, 106.08)]
@@ -1204,4 +1224,25 @@ CASES = [
          graph([node("r", 20, 20)] + [node(i, 20, 20) for i in "ABC"],
                [edge(f"e{i}", "r", t) for i, t in enumerate("ABBC")], algorithm="radial"),
          check=_share_per_edge),
+    Case(_TREE + "weighting", "MODEL_ORDER takes the node's own edges before those of its ports",
+         graph([node("n0", ports=[_on({"id": "p", "width": 4, "height": 4}, **{"port.side": "SOUTH"})])]
+               + [node(f"n{i}") for i in range(1, 5)],
+               [edge("e1", "p", "n1"), edge("e2", "n0", "n2"), edge("e3", "p", "n3"), edge("e4", "n0", "n4")],
+               algorithm="zevizu"), check=_slots(["n2", "n4", "n1", "n3"])),
+    Case("org.vedidiz.ruv.topdownpacking.nodeArrangement.strategy", "a packed child gets its cell's size, not its grid's",
+         graph([dict(node("a"), layoutOptions={PREFIX + "algorithm": "topdownpacking"},
+                     children=[node(f"c{i}") for i in range(5)]), node("b")], algorithm="topdownpacking"),
+         check=_stands_out_of_cell),
+    Case(_TREE + "edgeRoutingMode", "at a tiny node an edge ends within its box grown by 1, not within 1 of it",
+         graph([node("a", 0, 0), node("b", 1, 3), node("c", 2, 2)], [edge("e", "a", "b"), edge("f", "a", "c")],
+               algorithm="zevizu", **{"zevizu.edgeRoutingMode": "MIDDLE_TO_MIDDLE"}), check=_within_grown_box),
+    Case(_TREE + "compaction", "a node nearer the root that misses it by under half the spacing still holds it back",
+         graph([node("n0", 10, 19), node("n1", 54, 39), node("n2", 14, 31), node("n3", 35, 88)],
+               [edge("e1", "n0", "n1"), edge("e2", "n0", "n2"), edge("e3", "n2", "n3")], algorithm="zevizu",
+               direction="UP", **{"zevizu.compaction": True, "zevizu.edgeRoutingMode": "NONE"}),
+         check=_kept_from_near_miss),
+    Case(_TREE + "positionConstraint", "wishes beyond the siblings take the last slots left free, largest last",
+         graph([node("n0")] + [_on(node(f"n{i}"), **{"zevizu.positionConstraint": w}) for i, w in ((1, 5), (2, 4), (3, 3))]
+               + [node("n4")], [edge(f"e{i}", "n0", f"n{i}") for i in range(1, 5)],
+               algorithm="zevizu", **{"zevizu.weighting": "CONSTRAINT"}), check=_slots(["n4", "n2", "n1", "n3"])),
 ]
