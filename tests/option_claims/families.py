@@ -352,24 +352,16 @@ def _moved_by_root_edge_order(laid_out):
 def _lone_child_opposite(laid_out):
     # The angle between the lone target and itself comes out undefined here, so the drawing turns by
     # 1.37 alone and the child, unturned on the far side of the root, ends at 1.37 - pi.
-    root, child = find(laid_out, "n0"), find(laid_out, "n1")
-    angle = math.atan2(child["y"] + child["height"] / 2 - root["y"] - root["height"] / 2,
-                       child["x"] + child["width"] / 2 - root["x"] - root["width"] / 2)
-    assert abs(angle - (1.37 - math.pi)) < 1e-6
+    assert abs(_angle(laid_out, "n0", "n1") - (1.37 - math.pi)) < 1e-6
 
 
 def _port_child_in_gap(laid_out):
     # c1 and c3 hang from the root's own edges, c0 from an edge leaving its port: the arc from c1 round
     # to c3 is centred on 0.5 and c0 lies outside it, in the gap.
-    root = find(laid_out, "n0")
-    cx, cy = root["x"] + root["width"] / 2, root["y"] + root["height"] / 2
-
-    def angle(ident):
-        n = find(laid_out, ident)
-        return math.atan2(n["y"] + n["height"] / 2 - cy, n["x"] + n["width"] / 2 - cx)
-    arc = (angle("c3") - angle("c1")) % (2 * math.pi)
-    assert abs((angle("c1") + arc / 2 - 0.5 + math.pi) % (2 * math.pi) - math.pi) < 1e-6
-    assert (angle("c0") - angle("c1")) % (2 * math.pi) > arc
+    c0, c1, c3 = (_angle(laid_out, "n0", ident) for ident in ("c0", "c1", "c3"))
+    arc = (c3 - c1) % (2 * math.pi)
+    assert abs((c1 + arc / 2 - 0.5 + math.pi) % (2 * math.pi) - math.pi) < 1e-6
+    assert (c0 - c1) % (2 * math.pi) > arc
 
 
 def _cells_per_piece(laid_out):
@@ -640,13 +632,7 @@ _TREE = "org.vedidiz.ruv.zevizu."
 def _root_arc_centred_on(target):
     def check(laid_out):
         # The arc from the root's first child round to its last (in the order of the root's edges).
-        root = find(laid_out, "n0")
-        cx, cy = root["x"] + root["width"] / 2, root["y"] + root["height"] / 2
-
-        def angle(ident):
-            n = find(laid_out, ident)
-            return math.atan2(n["y"] + n["height"] / 2 - cy, n["x"] + n["width"] / 2 - cx)
-        first, last = angle("a"), angle("c")
+        first, last = _angle(laid_out, "n0", "a"), _angle(laid_out, "n0", "c")
         middle = first + ((last - first) % (2 * math.pi)) / 2
         assert abs((middle - target + math.pi) % (2 * math.pi) - math.pi) < 1e-6
     return check
