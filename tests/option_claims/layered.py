@@ -2075,6 +2075,15 @@ CASES = [
                [edge("e1", "a", "b", labels=[{"id": "l1", "text": "x", "width": 10, "height": 10}]),
                 edge("e2", "a", "b"), edge("e3", "a", "c", labels=[{"id": "l3", "text": "x", "width": 10, "height": 10}])]),
          {"layered.layerUnzipping.strategy": "ALTERNATING"}, differs={}),
+    Case(L + "layerUnzipping.minimizeEdgeLength", "under INCLUDE_CHILDREN a nested layer of nodes 20 high stays "
+         "whole, the root's spacings not read",
+         graph([{"id": "c", "layoutOptions": {L + "layerUnzipping.strategy": "ALTERNATING"},
+                 "children": [node("s")] + [node(f"t{i}", layoutOptions={L + "layerUnzipping.minimizeEdgeLength": True})
+                                            for i in range(6)],
+                 "edges": [edge(f"e{i}", "s", f"t{i}") for i in range(6)]}],
+               hierarchyHandling="INCLUDE_CHILDREN", **{f"layered.spacing.{k}BetweenLayers": 1
+                                                       for k in ("nodeNode", "edgeNode", "edgeEdge")}),
+         check=checked(lambda g: len({find(g, f"t{i}")["x"] for i in range(6)}) == 1)),
     Case(L + "edgeLabels.sideSelection", "a self loop's label is put the same under ALWAYS_UP and ALWAYS_DOWN",
          graph([node("a"), node("b")],
                [edge("loop", "a", "a", labels=[{"id": "ll", "text": "x", "width": 20, "height": 10}]),
