@@ -164,6 +164,14 @@ def crossed():
                  [edge("e1", "a1", "b2"), edge("e2", "a2", "b1")], separateConnectedComponents=False)
 
 
+def crossed_at_given_places():
+    """crossed() with x and y given so that an order by them keeps b1 above b2, crossing the edges."""
+    g = crossed()
+    for n in g["children"]:
+        n["x"], n["y"] = (0 if n["id"].startswith("a") else 100), (0 if n["id"].endswith("1") else 100)
+    return g
+
+
 def above(first, second):
     """Checks that node `first` lies above node `second`."""
     return lambda g: find(g, first)["y"] < find(g, second)["y"]
@@ -2482,4 +2490,13 @@ CASES = [
          listed("abqc", [("a", "b")]),
          check=checked(lambda g: [passing_side(v) for v in ("DUMMY_NODE_OVER", "DUMMY_NODE_UNDER", "EQUAL")]
                        == ["above", "below", "below"])),
+    Case(L + "portSortingStrategy", "under DOWN the east side reads the input order from the bottom up",
+         degree_ports([0, 0, 0], side="EAST", direction="DOWN"),
+         check=checked(lambda g: port_order("s")(g) == ["x2", "x1", "x0"])),
+    Case(L + "crossingMinimization.strategy", "INTERACTIVE: hierarchical greedy switching undoes the given order",
+         crossed_at_given_places(), {"hierarchyHandling": "INCLUDE_CHILDREN",
+                                     "layered.crossingMinimization.strategy": "INTERACTIVE",
+                                     "layered.crossingMinimization.greedySwitchHierarchical.type": "TWO_SIDED"},
+         check=checked(lambda g: above("b2", "b1")(g) and above("b1", "b2")(lay_out(with_options(
+             crossed_at_given_places(), {"layered.crossingMinimization.strategy": "INTERACTIVE"}))))),
 ]
