@@ -1471,6 +1471,15 @@ def ported_node(ports, width=100, height=60, **options):
     return graph([a, node("b")], [edge("e", ports[0][0], "b")])
 
 
+def west_pair(first, second):
+    """ported_node with a wired north port n and two west ports w1, w2 carrying these port options."""
+    return ported_node([("n", "NORTH"), ("w1", "WEST", 0, 0, first), ("w2", "WEST", 0, 0, second)])
+
+
+def w1_below_w2(laid_out):
+    return find(laid_out, "w1")["y"] > find(laid_out, "w2")["y"]
+
+
 def nested_port_labels(inner_options=None):
     """A nested node p (100 x 60, content laid out by the layered algorithm) with a north and an east
     port, each with a label given at (50, 50); the level around p is laid out by the fixed algorithm,
@@ -1960,6 +1969,13 @@ SPACING_AND_PORTS = [
                      portConstraints="FIXED_ORDER"),
          {"algorithm": "force"},
          check=lambda g: expect(find(g, "p0")["x"] < find(g, "p1")["x"] < find(g, "p2")["x"])),
+    Case("org.vedidiz.ruv.port.index", "force: FIXED_POS keeps the ports where they are, against the indices",
+         ported_node([(f"p{i}", "NORTH", 10 + 30 * i, -6, {"port.index": 2 - i}) for i in range(3)],
+                     portConstraints="FIXED_POS"),
+         {"algorithm": "force"}, check=lambda g: expect([find(g, f"p{i}")["x"] for i in range(3)] == [10, 40, 70])),
+    Case("org.vedidiz.ruv.port.index", "layered FIXED_SIDE: the indices can still turn two unwired ports around",
+         west_pair({"port.index": 0}, {"port.index": 1}),
+         check=lambda g: expect(w1_below_w2(g) and not w1_below_w2(lay_out(west_pair({}, {}))))),
     Case("org.vedidiz.ruv.port.side", "rectangle packing fails on a side-less port of the node it lays out",
          {**port_without_side("rectpacking"), "layoutOptions": {PREFIX + "algorithm": "fixed"}},
          error="Label and node size calculator can only be used with ports that have port sides assigned."),

@@ -803,6 +803,10 @@ CASES = [
          graph([node("n0")] + [_on(node(f"n{i}"), **{"zevizu.positionConstraint": 1}) for i in (1, 2)]
                + [node("n3"), node("n4")], [edge(f"e{i}", "n0", f"n{i}") for i in range(1, 5)],
                algorithm="zevizu", **{"zevizu.weighting": "CONSTRAINT"}), check=_slots(["n3", "n1", "n2", "n4"])),
+    Case(_TREE + "positionConstraint", "2.0, written with a point, is no wish",
+         graph([node("n0")] + [_on(node("n1"), **{"zevizu.positionConstraint": 2.0})]
+               + [node("n2"), node("n3"), node("n4")], [edge(f"e{i}", "n0", f"n{i}") for i in range(1, 5)],
+               algorithm="zevizu", **{"zevizu.weighting": "CONSTRAINT"}), check=_slots(["n1", "n2", "n3", "n4"])),
     Case(_TREE + "positionConstraint", "ignored under other weightings",
          graph([node("n0")] + [_on(node(f"n{i}"), **{"zevizu.positionConstraint": 3}) for i in (1,)]
                + [node("n2"), node("n3"), node("n4")], [edge(f"e{i}", "n0", f"n{i}") for i in range(1, 5)],

@@ -540,6 +540,14 @@ def promoted(strategy):
                                                "layered.layering.nodePromotion.strategy": strategy})))
 
 
+def interactive_sweep(value):
+    """The sweepiness graph with INTERACTIVE crossing minimization on both levels."""
+    g = sweepiness_graph(value)
+    for level in (g, find(g, "c")):
+        level["layoutOptions"][L + "crossingMinimization.strategy"] = "INTERACTIVE"
+    return g
+
+
 def fixed_order_sweep(value):
     """The sweepiness graph with FIXED_ORDER ports, two on each side, each wired to a node inside."""
     g = sweepiness_graph(value)
@@ -1587,6 +1595,9 @@ CASES = [
     Case(L + "crossingMinimization.strategy", "MEDIAN_LAYER_SWEEP lays out a graph without nodes",
          graph([]), {"layered.crossingMinimization.strategy": "MEDIAN_LAYER_SWEEP"},
          check=checked(lambda g: not g.get("children"))),
+    Case(L + "crossingMinimization.hierarchicalSweepiness", "INTERACTIVE crossing minimization ignores it",
+         interactive_sweep(-2),
+         check=checked(lambda g: without_sweepiness(g) == without_sweepiness(lay_out(interactive_sweep(2))))),
     Case(L + "crossingMinimization.hierarchicalSweepiness", "a fixed port order wired inside does not keep the value "
          "from counting", fixed_order_sweep(-2), {"hierarchyHandling": "INCLUDE_CHILDREN"},
          check=checked(lambda g: without_sweepiness(g) != without_sweepiness(lay_out(fixed_order_sweep(2))))),
