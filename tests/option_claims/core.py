@@ -2033,7 +2033,8 @@ SPACING_AND_PORTS = [
                                              "layoutOptions": {PREFIX + "port.side": "WEST"}}])], [edge("e", "a", "pb")]),
          {"algorithm": "radial"},
          check=lambda g: expect(find(g, "e")["sections"][0]["endPoint"]["x"] == box_of(g, "b")[0] + 30)),
-    Case("org.vedidiz.ruv.port.anchor", "on a node whose children layered lays out it moves the port and widens the node",
+    Case("org.vedidiz.ruv.port.anchor",
+         "an edge inside a node whose children layered lays out lets it move the port and widen the node",
          # Without the anchor c is 54 wide and cp sits at (54, 19); the inner edge still ends on the anchor.
          anchored_compound("(20, -10)"),
          check=lambda g: expect(box_of(g, "c")[2] == 74 and (find(g, "cp")["x"], find(g, "cp")["y"]) == (74, 32)
