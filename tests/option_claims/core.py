@@ -1576,6 +1576,16 @@ def positioned_child(minimum, constraints="MINIMUM_SIZE"):
     return graph([node("a", 60, 40, layoutOptions=options)])
 
 
+def anchored_compound(anchor):
+    """A compound node c (FIXED_SIDE) whose port cp on its EAST side has this anchor; the edge ein
+    inside c runs from its child x to cp."""
+    port = {"id": "cp", "width": 6, "height": 6,
+            "layoutOptions": {PREFIX + "port.side": "EAST", PREFIX + "port.anchor": anchor}}
+    c = {"id": "c", "ports": [port], "layoutOptions": {PREFIX + "portConstraints": "FIXED_SIDE"},
+         "children": [node("x")], "edges": [edge("ein", "x", "cp")]}
+    return graph([c])
+
+
 SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.spacing.componentComponent", "layered: not read without separate components",
          TWO_PARTS, {"separateConnectedComponents": False, "spacing.componentComponent": 5},
@@ -2043,6 +2053,17 @@ SPACING_AND_PORTS = [
                                              "layoutOptions": {PREFIX + "port.side": "WEST"}}])], [edge("e", "a", "pb")]),
          {"algorithm": "radial"},
          check=lambda g: expect(find(g, "e")["sections"][0]["endPoint"]["x"] == box_of(g, "b")[0] + 30)),
+    Case("org.vedidiz.ruv.port.anchor",
+         "an edge inside a node whose children layered lays out lets it move the port and widen the node",
+         # Without the anchor c is 54 wide and cp sits at (54, 19); the inner edge still ends on the anchor.
+         anchored_compound("(20, -10)"),
+         check=lambda g: expect(box_of(g, "c")[2] == 74 and (find(g, "cp")["x"], find(g, "cp")["y"]) == (74, 32)
+                                and find(g, "ein")["sections"][0]["endPoint"] == {"x": 94, "y": 22})),
+    Case("org.vedidiz.ruv.port.anchor", "an infinite component also leaves a bend point without that coordinate",
+         ported_node([("pp", "EAST", 0, 0, {"port.anchor": "(3, -Infinity)"})], width=40, height=40),
+         {"edgeRouting": "ORTHOGONAL"},
+         check=lambda g: expect(find(g, "e")["sections"][0]["startPoint"]["y"] is None
+                                and any(y is None for _, y in bends(g, "e")))),
     Case("org.vedidiz.ruv.port.side", "layered content, default constraints: the side stored follows the edge, not the position",
          moved_port(port_without_side("layered"), 40, -6),
          check=lambda g: expect(find(g, "pp")["layoutOptions"][PREFIX + "port.side"] == "EAST")),
