@@ -1237,6 +1237,48 @@ def force_label_x():
     return find(laid_out_with(edge_label_graph(), algorithm="force"), "l")["x"]
 
 
+def tail_labelled_fan(routing):
+    """a (40 x 20) -> b0, b1, b2 laid out DOWN, each edge with one TAIL label l0, l1, l2 (20 x 10)."""
+    labelled = [edge(f"e{i}", "a", f"b{i}", labels=[{"id": f"l{i}", "text": "l", "width": 20, "height": 10,
+                                                      "layoutOptions": {PREFIX + "edgeLabels.placement": "TAIL"}}])
+                for i in range(3)]
+    return graph([node("a", 40, 20)] + [node(f"b{i}", 30, 20) for i in range(3)], labelled,
+                 direction="DOWN", edgeRouting=routing, **{"spacing.edgeLabel": 25})
+
+
+def route_points(laid_out, ident, steps=200):
+    """Points along the drawn route of the edge: its segments, or its cubic curves under SPLINES."""
+    points = []
+    for section in find(laid_out, ident)["sections"]:
+        ps = [(p["x"], p["y"]) for p in [section["startPoint"], *section.get("bendPoints", []), section["endPoint"]]]
+        curved = laid_out["layoutOptions"].get(PREFIX + "edgeRouting") == "SPLINES"
+        for k in range(0, len(ps) - 1, 3 if curved else 1):
+            for i in range(steps + 1):
+                t, u = i / steps, 1 - i / steps
+                if curved:
+                    a, b, c, d = ps[k:k + 4]
+                    points.append(tuple(u ** 3 * a[j] + 3 * u * u * t * b[j] + 3 * u * t * t * c[j] + t ** 3 * d[j]
+                                        for j in (0, 1)))
+                else:
+                    a, b = ps[k], ps[k + 1]
+                    points.append((a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t))
+    return points
+
+
+def route_crosses_own_label(laid_out, i):
+    label = find(laid_out, f"l{i}")
+    return any(label["x"] < x < label["x"] + label["width"] and label["y"] < y < label["y"] + label["height"]
+               for x, y in route_points(laid_out, f"e{i}"))
+
+
+def label_off_centres_midpoint(laid_out):
+    """How far the label l of edge e0 sits right of and above the point halfway between a's and b's centres."""
+    a, b, label = find(laid_out, "a"), find(laid_out, "b"), find(laid_out, "l")
+    mid_x = (a["x"] + a["width"] / 2 + b["x"] + b["width"] / 2) / 2
+    mid_y = (a["y"] + a["height"] / 2 + b["y"] + b["height"] / 2) / 2
+    return label["x"] - mid_x, mid_y - (label["y"] + label["height"])
+
+
 def _uneven_ports(constraints, free=False, uniform=True):
     """Node "a" (40 x 60) with EAST ports u0, u1, u2 at y 0, 6 and 40 (unless free), labels 5, 30 and 5
     high, sized from PORTS and PORT_LABELS, with UNIFORM_PORT_SPACING (unless not uniform)."""
@@ -1610,6 +1652,14 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.spacing.edgeLabel", "layered: a centre label sits this + 1 (half the thickness) off the edge",
          edge_label_graph(), {"spacing.edgeLabel": 20},
          check=lambda g: expect(find(g, "l")["y"] - find(g, "e0")["sections"][0]["startPoint"]["y"] == 21)),
+    Case("org.vedidiz.ruv.spacing.edgeLabel", "SPLINES: a bent edge's curve can run through its own tail label",
+         tail_labelled_fan("SPLINES"),
+         check=lambda g: expect(any(route_crosses_own_label(g, i) for i in range(3))
+                                and not any(route_crosses_own_label(laid_out_with(tail_labelled_fan(routing)), i)
+                                            for routing in ("ORTHOGONAL", "POLYLINE") for i in range(3)))),
+    Case("org.vedidiz.ruv.spacing.edgeLabel", "stress: the label's corner sits this far right of and above the centres' midpoint",
+         edge_label_graph(**{"spacing.edgeLabel": 40}), {"algorithm": "stress"},
+         check=lambda g: expect(all(math.isclose(d, 40, abs_tol=1e-9) for d in label_off_centres_midpoint(g)))),
     Case("org.vedidiz.ruv.spacing.edgeLabel", "layered: an inline centre label sits on its edge whatever the gap",
          inline_label_graph(), {"spacing.edgeLabel": 20},
          check=lambda g: expect(find(g, "l")["y"] < find(g, "e0")["sections"][0]["startPoint"]["y"]
