@@ -317,6 +317,26 @@ def _deep_nested():
     return graph([p, node("z")], [edge("e", "p", "z")])
 
 
+def _run_left_from_inside():
+    """p lays out its level with INCLUDE_CHILDREN and holds x, which asks for SEPARATE_CHILDREN; the
+    edge e runs from x1 inside x to z outside p, so it leaves the run as well as x."""
+    x = {"id": "x", "layoutOptions": {_P + "hierarchyHandling": "SEPARATE_CHILDREN"},
+         "children": [node("x1"), node("x2")], "edges": [edge("ex", "x1", "x2")]}
+    p = {"id": "p", "layoutOptions": {_P + "hierarchyHandling": "INCLUDE_CHILDREN"}, "children": [x, node("q")]}
+    return graph([p, node("z")], [edge("e", "x1", "z")])
+
+
+def _hub_behind_ports(sides, direction):
+    """Under INCLUDE_CHILDREN: compound c (FIXED_SIDE, high-degree treatment) with one port per side
+    given, the first feeding a, which feeds 15 leaves (16 edges at a)."""
+    ports = [{"id": f"p{i}", "width": 4, "height": 4, "layoutOptions": {_P + "port.side": side}}
+             for i, side in enumerate(sides)]
+    c = {"id": "c", "ports": ports, "children": [node("a")] + [node(f"l{i}") for i in range(15)],
+         "edges": [edge("w", "p0", "a")] + [edge(f"e{i}", "a", f"l{i}") for i in range(15)],
+         "layoutOptions": {_P + "portConstraints": "FIXED_SIDE", _P + "layered.highDegreeNodes.treatment": True}}
+    return graph([c], hierarchyHandling="INCLUDE_CHILDREN", direction=direction)
+
+
 def _ported_compound(port_options=None, inner_edge=True):
     """A nested node p (30 x 20, laid out by the layered algorithm) with a port pp on its east side,
     holding q1 and q2, on a root laid out by the fixed algorithm; an edge inside p runs from pp to q1."""
@@ -1016,12 +1036,13 @@ GENERAL = [
     Case("org.vedidiz.ruv.aspectRatio", "RidIv treats a ratio of 1e38 as its default",
          graph([node("a"), node("b"), node("c", 40, 10)]), {"algorithm": "ridiv", "aspectRatio": 1e38},
          same={"algorithm": "ridiv"}),
-    Case("org.vedidiz.ruv.position", "forceNodeModelOrder puts a before b though b's position is higher",
-         graph([node("s"), node("a", layoutOptions={_P + "position": "(0, 100)"}),
-                node("b", layoutOptions={_P + "position": "(0, 0)"})], [edge("e1", "s", "a"), edge("e2", "s", "b")]),
-         {"layered.crossingMinimization.semiInteractive": True,
-          "layered.crossingMinimization.forceNodeModelOrder": True},
-         check=_expect(lambda l: find(l, "a")["y"] < find(l, "b")["y"], True)),
+    *[Case("org.vedidiz.ruv.position", f"{setting} puts a before b though b's position is higher",
+           graph([node("s"), node("a", layoutOptions={_P + "position": "(0, 100)"}),
+                  node("b", layoutOptions={_P + "position": "(0, 0)"})], [edge("e1", "s", "a"), edge("e2", "s", "b")]),
+           {"layered.crossingMinimization.semiInteractive": True, setting: value},
+           check=_expect(lambda l: find(l, "a")["y"] < find(l, "b")["y"], True))
+      for setting, value in (("layered.crossingMinimization.forceNodeModelOrder", True),
+                             ("layered.considerModelOrder.strategy", "NODES_AND_EDGES"))],
     Case("org.vedidiz.ruv.alignment", "post-compaction LEFT moves a node whose edges all leave it off the layer's right side",
          graph([node("B", 80, 20), node("s", 10, 10), node("t", 10, 10), node("u", 10, 10)],
                [edge("e1", "s", "t"), edge("e2", "B", "u")]),
@@ -1096,6 +1117,16 @@ GENERAL = [
                                                                 _P + "padding": "[top=Infinity,left=5,bottom=5,right=5]"}),
                 node("z")]),
          {"algorithm": "vovavOverlap"}, error="node 'p' has the size"),
+    Case("org.vedidiz.ruv.hierarchyHandling", "an edge from a node laid out alone that also leaves the "
+         "INCLUDE_CHILDREN run comes back without sections", _run_left_from_inside(), check=unrouted("e")),
+    Case("org.vedidiz.ruv.position", "radial's CROSSING_MINIMIZATION_BY_POSITION writes (0,0) on a node without one",
+         graph([node(i) for i in "rabc"], [edge(f"e{i}", "r", i) for i in "abc"]),
+         {"algorithm": "radial", "radial.optimizationCriteria": "CROSSING_MINIMIZATION_BY_POSITION"},
+         check=_expect(lambda l: find(l, "b")["layoutOptions"].get(_P + "position"), "(0.0,0.0)")),
+    Case("org.vedidiz.ruv.layered.highDegreeNodes.treatment", "under INCLUDE_CHILDREN and DOWN, a hub fed from a "
+         "WEST port of a compound node with WEST and EAST ports aborts the layout; NORTH and SOUTH ports do not",
+         _hub_behind_ports(("NORTH", "SOUTH"), "DOWN"),
+         check=lambda g: _aborts_with(_hub_behind_ports(("WEST", "EAST"), "DOWN"), "has an empty end layer")),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
