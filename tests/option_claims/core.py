@@ -1127,6 +1127,11 @@ GENERAL = [
          "WEST port of a compound node with WEST and EAST ports aborts the layout; NORTH and SOUTH ports do not",
          _hub_behind_ports(("NORTH", "SOUTH"), "DOWN"),
          check=lambda g: _aborts_with(_hub_behind_ports(("WEST", "EAST"), "DOWN"), "has an empty end layer")),
+    Case("org.vedidiz.ruv.childAreaHeight", "force leaves a node label below the lowest child out of it",
+         graph([node("a", labels=[{"id": "l", "text": "x", "width": 20, "height": 40}],
+                     layoutOptions={_P + "nodeLabels.placement": "[OUTSIDE, V_BOTTOM, H_CENTER]"})]),
+         {"algorithm": "force", "padding": "[top=0,left=0,bottom=0,right=0]"},
+         check=_expect(lambda l: (float(l["layoutOptions"][_P + "childAreaHeight"]), find(l, "l")["y"]), (20.0, 25.0))),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
@@ -1481,6 +1486,15 @@ def nested_partitions(**root_options):
          "children": [node(i, layoutOptions={PREFIX + "partitioning.partition": k}) for i, k in (("a", 2), ("b", 1))],
          "edges": [edge("e", "a", "b")]}
     return graph([p, node("z")], **root_options)
+
+
+def partitions_followed():
+    """Two partitions a (0) and b (1) whose edges never run from b back to a; x, y and z belong to
+    none (x -> a -> x and y -> z -> y are cycles)."""
+    pairs = (("b", "y"), ("x", "a"), ("z", "y"), ("b", "z"), ("x", "b"), ("y", "z"), ("a", "x"))
+    return graph([node("x"), node("y"), node("a", layoutOptions={PREFIX + "partitioning.partition": 0}), node("z"),
+                  node("b", layoutOptions={PREFIX + "partitioning.partition": 1})],
+                 [edge(f"e{i}", s, t) for i, (s, t) in enumerate(pairs)])
 
 
 def port_without_side(inner_algorithm):
@@ -2773,6 +2787,10 @@ SPACING_AND_PORTS = [
                [edge(i, s, t, labels=[{"text": "x", "width": 10, "height": 8}],
                      layoutOptions={PREFIX + "insideSelfLoops.yo": True}) for i, s, t in (("l0", "p1", "p0"), ("l1", "p0", "p1"))]),
          {}, error="Node has its layer constraint set to LAST_SEPARATE, but has at least one outgoing edge."),
+    Case("org.vedidiz.ruv.partitioning.activate", "a level whose edges all follow the partitions can stop with "
+         "an abort", partitions_followed(),
+         check=lambda g: _aborts_with(with_options(partitions_followed(), {"partitioning.activate": True}),
+                                      "outside the index tree")),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS

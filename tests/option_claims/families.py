@@ -1245,4 +1245,19 @@ CASES = [
          graph([node("n0")] + [_on(node(f"n{i}"), **{"zevizu.positionConstraint": w}) for i, w in ((1, 5), (2, 4), (3, 3))]
                + [node("n4")], [edge(f"e{i}", "n0", f"n{i}") for i in range(1, 5)],
                algorithm="zevizu", **{"zevizu.weighting": "CONSTRAINT"}), check=_slots(["n4", "n2", "n1", "n3"])),
+    Case(_RECT + "packing.strategy", "NONE: a content alignment moves the children in a node larger than them",
+         graph([node("a", 30, 20, x=40, y=10), node("b", 30, 20, x=0, y=50)], algorithm="rectpacking",
+               **{"rectpacking.widthApproximation.strategy": "TARGET_WIDTH",
+                  "rectpacking.widthApproximation.targetWidth": 100, "nodeSize.constraints": "[MINIMUM_SIZE]",
+                  "nodeSize.minimum": "(300,300)", "contentAlignment": "[V_BOTTOM, H_RIGHT]"}),
+         {"rectpacking.packing.strategy": "NONE"}, check=_at("b", 215.0, 265.0)),
+    Case("org.vedidiz.ruv.compaction.orthogonal", "a child with a port out on its left ends moved left by it, onto "
+         "its parent",
+         graph([node("a", 20, 20, x=0, y=0),
+                node("b", 20, 20, x=25, y=0, ports=[{"id": "p", "width": 10, "height": 6, "x": -10, "y": 7,
+                                                     "layoutOptions": {PREFIX + "port.side": "WEST"}}])],
+               algorithm="vovavCompaction", padding="[top=0,left=0,bottom=0,right=0]",
+               **{"spacing.nodeNode": 10, "processingOrder.rootSelection": "FIXED",
+                  "processingOrder.preferredRoot": "a"}),
+         {"compaction.orthogonal": False}, check=_at("b", 15.0, 0.0)),
 ]
