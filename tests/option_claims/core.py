@@ -1132,6 +1132,27 @@ GENERAL = [
                      layoutOptions={_P + "nodeLabels.placement": "[OUTSIDE, V_BOTTOM, H_CENTER]"})]),
          {"algorithm": "force", "padding": "[top=0,left=0,bottom=0,right=0]"},
          check=_expect(lambda l: (float(l["layoutOptions"][_P + "childAreaHeight"]), find(l, "l")["y"]), (20.0, 25.0))),
+    Case("org.vedidiz.ruv.portConstraints", "under FIXED_SIDE and DOWN, port.index orders two EAST ports that the "
+         "layout left free puts the other way round",
+         graph([node("a", 15, 14),
+                node("b", 45, 28, ports=[{"id": f"p{i}", "width": 4, "height": 4,
+                                          "layoutOptions": {_P + "port.side": "EAST", _P + "port.index": i}}
+                                         for i in (0, 1)],
+                     layoutOptions={_P + "portConstraints": "FIXED_SIDE"})],
+               [edge("e", "a", "p1")], direction="DOWN"),
+         check=lambda g: expect(find(g, "p0")["y"] < find(g, "p1")["y"])),
+    Case("org.vedidiz.ruv.algorithm", "radial does not follow an edge that leaves a port: its target stays on the "
+         "root's centre, unrouted",
+         graph([node("a", 20, 20, ports=[_sided_port("pa", "EAST")]), node("b", 20, 20), node("c", 20, 20)],
+               [edge("e1", "pa", "b"), edge("e2", "b", "c")]),
+         {"algorithm": "radial"},
+         check=lambda g: expect(_xy(g, "b") == (find(g, "a")["x"] + 10.0, find(g, "a")["y"] + 10.0)
+                                and "sections" not in find(g, "e1"))),
+    Case("org.vedidiz.ruv.interactiveLayout", "a comment box placed next to its node gets -1 for both ids",
+         _commented(1, interactiveLayout=True),
+         check=_expect(lambda l: [find(l, "c0")["layoutOptions"].get(_P + k) for k in
+                                  ("layered.layering.layerId", "layered.crossingMinimization.positionId")],
+                       ["-1", "-1"])),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
