@@ -1153,6 +1153,12 @@ GENERAL = [
          check=_expect(lambda l: [find(l, "c0")["layoutOptions"].get(_P + k) for k in
                                   ("layered.layering.layerId", "layered.crossingMinimization.positionId")],
                        ["-1", "-1"])),
+    Case("org.vedidiz.ruv.commentBox", "under INCLUDE_CHILDREN a box whose edge reaches into a nested node stays in "
+         "the layers",
+         graph([node("p", 10, 10, children=[node("i1"), node("i2")], edges=[edge("ie", "i1", "i2")]), node("q"),
+                node("c", 20, 10, layoutOptions={_P + "commentBox": True})],
+               [edge("e", "q", "p"), edge("ec", "c", "i1")], hierarchyHandling="INCLUDE_CHILDREN"),
+         check=lambda g: expect(find(g, "c")["x"] + 20.0 < find(g, "p")["x"] and "sections" in find(g, "ec"))),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
