@@ -1159,6 +1159,12 @@ GENERAL = [
                 node("c", 20, 10, layoutOptions={_P + "commentBox": True})],
                [edge("e", "q", "p"), edge("ec", "c", "i1")], hierarchyHandling="INCLUDE_CHILDREN"),
          check=lambda g: expect(find(g, "c")["x"] + 20.0 < find(g, "p")["x"] and "sections" in find(g, "ec"))),
+    Case("org.vedidiz.ruv.padding", "rectangle packing keeps a node's given size where a negative padding would "
+         "make it negative",
+         graph([node("p", 33, 44, children=[node("i", 20, 20), node("j", 20, 20)],
+                     layoutOptions={_P + "algorithm": "rectpacking",
+                                    _P + "padding": "[top=-300,left=-300,bottom=-300,right=-300]"})]),
+         check=_expect(lambda l: (find(l, "p")["width"], find(l, "p")["height"]), (33.0, 44.0))),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
