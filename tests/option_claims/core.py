@@ -1165,6 +1165,12 @@ GENERAL = [
                      layoutOptions={_P + "algorithm": "rectpacking",
                                     _P + "padding": "[top=-300,left=-300,bottom=-300,right=-300]"})]),
          check=_expect(lambda l: (find(l, "p")["width"], find(l, "p")["height"]), (33.0, 44.0))),
+    Case("org.vedidiz.ruv.direction", "box gives a side-less port sticking out past the top-left corner of a child "
+         "it enlarges NORTH under DOWN (WEST under RIGHT)",
+         graph([node("c", 20, 20, ports=[{"id": "cp", "x": -4, "y": -3, "width": 4, "height": 4}],
+                     layoutOptions={_P + "nodeSize.constraints": "[MINIMUM_SIZE]", _P + "nodeSize.minimum": "(80,80)"})]),
+         {"algorithm": "box", "direction": "DOWN"},
+         check=_expect(lambda l: find(l, "cp")["layoutOptions"][_P + "port.side"], "NORTH")),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
