@@ -1281,4 +1281,6 @@ CASES = [
     Case(_RADIAL + "centerOnRoot", "a graph without children keeps the size it was given",
          {**graph([], algorithm="radial"), "width": 100, "height": 50}, {"radial.centerOnRoot": True},
          check=_given_size(100.0, 50.0)),
+    Case(_RADIAL + "radius", "overlap removal does not look across circles: a child can stay on its root",
+         _star(2, algorithm="radial"), {"radial.radius": 5}, check=_on_top_of("n1", "n0")),
 ]
