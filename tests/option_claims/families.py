@@ -256,6 +256,20 @@ def _label_left_behind(laid_out):
     assert label["x"] - max(c["x"] + c["width"] for c in laid_out["children"]) > 400
 
 
+def _label_beside_edge(laid_out):
+    # The nodes keep their random start places, a unit or two apart; the label joins them there.
+    a, b = find(laid_out, "a"), find(laid_out, "b")
+    label = find(laid_out, "e")["labels"][0]
+    middle = ((a["x"] + b["x"] + a["width"]) / 2, (a["y"] + b["y"] + a["height"]) / 2)
+    assert abs(label["x"] + label["width"] / 2 - middle[0]) < 30 and abs(label["y"] - middle[1]) < 30
+
+
+def _given_size(width, height):
+    def check(laid_out):
+        assert (laid_out["width"], laid_out["height"]) == (width, height)
+    return check
+
+
 def _alone_keeps_coordinates(laid_out):
     assert find(laid_out, "a")["x"] is None and find(laid_out, "b")["x"] is None
     assert find(laid_out, "c")["x"] is not None and find(laid_out, "c")["y"] is not None
@@ -1260,4 +1274,13 @@ CASES = [
                **{"spacing.nodeNode": 10, "processingOrder.rootSelection": "FIXED",
                   "processingOrder.preferredRoot": "a"}),
          {"compaction.orthogonal": False}, check=_at("b", 15.0, 0.0)),
+    Case(_FORCE + "temperature", "a value whose cooling step rounds to 0 still places the edge labels beside the edge",
+         graph([node("a"), node("b", x=1000, y=0)],
+               [edge("e", "a", "b", labels=[{"text": "l", "width": 10, "height": 6}])], algorithm="force"),
+         {"force.temperature": 5e-322}, check=_label_beside_edge),
+    Case(_RADIAL + "centerOnRoot", "a graph without children keeps the size it was given",
+         {**graph([], algorithm="radial"), "width": 100, "height": 50}, {"radial.centerOnRoot": True},
+         check=_given_size(100.0, 50.0)),
+    Case(_RADIAL + "radius", "overlap removal does not look across circles: a child can stay on its root",
+         _star(2, algorithm="radial"), {"radial.radius": 5}, check=_on_top_of("n1", "n0")),
 ]
