@@ -543,6 +543,12 @@ def _at(ident, x, y):
     return check
 
 
+def _routed(ident):
+    def check(laid_out):
+        assert find(laid_out, ident).get("sections"), f"{ident} came back without sections"
+    return check
+
+
 def _above(upper, lower):
     def check(laid_out):
         assert find(laid_out, upper)["y"] < find(laid_out, lower)["y"]
@@ -1260,4 +1266,23 @@ CASES = [
                **{"spacing.nodeNode": 10, "processingOrder.rootSelection": "FIXED",
                   "processingOrder.preferredRoot": "a"}),
          {"compaction.orthogonal": False}, check=_at("b", 15.0, 0.0)),
+    Case("org.vedidiz.ruv.overlapRemoval.maxIterations", "with no rounds a child with a port out on its left still "
+         "moves left by it",
+         graph([node("a", 20, 20, x=0, y=0),
+                node("b", 20, 20, x=50, y=0, ports=[{"id": "p", "width": 10, "height": 6, "x": -10, "y": 7,
+                                                     "layoutOptions": {PREFIX + "port.side": "WEST"}}])],
+               algorithm="vovavOverlap", padding="[top=0,left=0,bottom=0,right=0]"),
+         {"overlapRemoval.maxIterations": 0}, check=_at("b", 40.0, 0.0)),
+    Case(_TREE + "edgeRoutingMode", "the layered content of a node routes its edge from the node's port",
+         graph([dict(node("a", 40, 40, ports=[_on({"id": "p", "width": 4, "height": 4}, **{"port.side": "WEST"})]),
+                     children=[node("c", 10, 10)]), node("b")],
+               [edge("pc", "p", "c"), edge("ab", "a", "b")], algorithm="zevizu"),
+         check=_routed("pc")),
+    Case(_RECT + "packing.strategy", "a port standing out of a child is not counted and reaches into its neighbour",
+         graph([node("a", 30, 20, ports=[{"id": "p", "width": 10, "height": 6, "x": 30, "y": 7,
+                                          "layoutOptions": {PREFIX + "port.side": "EAST"}}]), node("b", 30, 20)],
+               algorithm="rectpacking", padding="[top=0,left=0,bottom=0,right=0]",
+               **{"spacing.nodeNode": 5, "rectpacking.widthApproximation.strategy": "TARGET_WIDTH",
+                  "rectpacking.widthApproximation.targetWidth": 100}),
+         {"rectpacking.packing.strategy": "SIMPLE"}, check=_at("b", 35.0, 0.0)),
 ]
