@@ -549,6 +549,14 @@ def _routed(ident):
     return check
 
 
+def _no_strip_kept(holder):
+    def check(laid_out):
+        polys = find(laid_out, holder)["layoutOptions"][PREFIX + "ridiv.debug.ridivPolys"]
+        cells = [line[1:] for grid in polys[1:-1].split(",  ") for line in grid.split("\n")[1:]]
+        assert cells and not any("0" in row for row in cells), polys
+    return check
+
+
 def _above(upper, lower):
     def check(laid_out):
         assert find(laid_out, upper)["y"] < find(laid_out, lower)["y"]
@@ -1285,4 +1293,9 @@ CASES = [
                **{"spacing.nodeNode": 5, "rectpacking.widthApproximation.strategy": "TARGET_WIDTH",
                   "rectpacking.widthApproximation.targetWidth": 100}),
          {"rectpacking.packing.strategy": "SIMPLE"}, check=_at("b", 35.0, 0.0)),
+    Case("org.vedidiz.ruv.ridiv.componentCompaction.strategy", "an edge coming in from a node outside keeps no strip free",
+         graph([dict(node("X", 100, 100), layoutOptions={PREFIX + "algorithm": "ridiv"},
+                     children=[node("c", 20, 20, x=10, y=10), node("d", 40, 40, x=50, y=50)]), node("Y", 20, 20)],
+               [edge("k", "Y", "c")], algorithm="box"),
+         check=_no_strip_kept("X")),
 ]
