@@ -549,6 +549,13 @@ def _routed(ident):
     return check
 
 
+def _bends(ident, count):
+    def check(laid_out):
+        sections = find(laid_out, ident)["sections"]
+        assert sum(len(section.get("bendPoints", [])) for section in sections) == count, sections
+    return check
+
+
 def _no_strip_kept(holder):
     def check(laid_out):
         polys = find(laid_out, holder)["layoutOptions"][PREFIX + "ridiv.debug.ridivPolys"]
@@ -1298,4 +1305,7 @@ CASES = [
                      children=[node("c", 20, 20, x=10, y=10), node("d", 40, 40, x=50, y=50)]), node("Y", 20, 20)],
                [edge("k", "Y", "c")], algorithm="box"),
          check=_no_strip_kept("X")),
+    Case(_TREE + "edgeEndTextureLength", "the second edge between two nodes stays straight when the first bends",
+         graph([node("a"), node("b")], [edge("e1", "a", "b"), edge("e2", "a", "b")], algorithm="zevizu"),
+         {"zevizu.edgeEndTextureLength": -20}, check=_bends("e2", 0)),
 ]
