@@ -557,6 +557,27 @@ def _at(ident, x, y):
     return check
 
 
+def _routed(ident):
+    def check(laid_out):
+        assert find(laid_out, ident).get("sections"), f"{ident} came back without sections"
+    return check
+
+
+def _bends(ident, count):
+    def check(laid_out):
+        sections = find(laid_out, ident)["sections"]
+        assert sum(len(section.get("bendPoints", [])) for section in sections) == count, sections
+    return check
+
+
+def _no_strip_kept(holder):
+    def check(laid_out):
+        polys = find(laid_out, holder)["layoutOptions"][PREFIX + "ridiv.debug.ridivPolys"]
+        cells = [line[1:] for grid in polys[1:-1].split(",  ") for line in grid.split("\n")[1:]]
+        assert cells and not any("0" in row for row in cells), polys
+    return check
+
+
 def _above(upper, lower):
     def check(laid_out):
         assert find(laid_out, upper)["y"] < find(laid_out, lower)["y"]
@@ -1283,4 +1304,31 @@ CASES = [
          check=_given_size(100.0, 50.0)),
     Case(_RADIAL + "radius", "overlap removal does not look across circles: a child can stay on its root",
          _star(2, algorithm="radial"), {"radial.radius": 5}, check=_on_top_of("n1", "n0")),
+    Case("org.vedidiz.ruv.overlapRemoval.maxIterations", "with no rounds a child with a port out on its left still "
+         "moves left by it",
+         graph([node("a", 20, 20, x=0, y=0),
+                node("b", 20, 20, x=50, y=0, ports=[{"id": "p", "width": 10, "height": 6, "x": -10, "y": 7,
+                                                     "layoutOptions": {PREFIX + "port.side": "WEST"}}])],
+               algorithm="vovavOverlap", padding="[top=0,left=0,bottom=0,right=0]"),
+         {"overlapRemoval.maxIterations": 0}, check=_at("b", 40.0, 0.0)),
+    Case(_TREE + "edgeRoutingMode", "the layered content of a node routes its edge from the node's port",
+         graph([dict(node("a", 40, 40, ports=[_on({"id": "p", "width": 4, "height": 4}, **{"port.side": "WEST"})]),
+                     children=[node("c", 10, 10)]), node("b")],
+               [edge("pc", "p", "c"), edge("ab", "a", "b")], algorithm="zevizu"),
+         check=_routed("pc")),
+    Case(_RECT + "packing.strategy", "a port standing out of a child is not counted and reaches into its neighbour",
+         graph([node("a", 30, 20, ports=[{"id": "p", "width": 10, "height": 6, "x": 30, "y": 7,
+                                          "layoutOptions": {PREFIX + "port.side": "EAST"}}]), node("b", 30, 20)],
+               algorithm="rectpacking", padding="[top=0,left=0,bottom=0,right=0]",
+               **{"spacing.nodeNode": 5, "rectpacking.widthApproximation.strategy": "TARGET_WIDTH",
+                  "rectpacking.widthApproximation.targetWidth": 100}),
+         {"rectpacking.packing.strategy": "SIMPLE"}, check=_at("b", 35.0, 0.0)),
+    Case("org.vedidiz.ruv.ridiv.componentCompaction.strategy", "an edge coming in from a node outside keeps no strip free",
+         graph([dict(node("X", 100, 100), layoutOptions={PREFIX + "algorithm": "ridiv"},
+                     children=[node("c", 20, 20, x=10, y=10), node("d", 40, 40, x=50, y=50)]), node("Y", 20, 20)],
+               [edge("k", "Y", "c")], algorithm="box"),
+         check=_no_strip_kept("X")),
+    Case(_TREE + "edgeEndTextureLength", "the second edge between two nodes stays straight when the first bends",
+         graph([node("a"), node("b")], [edge("e1", "a", "b"), edge("e2", "a", "b")], algorithm="zevizu"),
+         {"zevizu.edgeEndTextureLength": -20}, check=_bends("e2", 0)),
 ]
