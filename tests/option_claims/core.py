@@ -2791,6 +2791,26 @@ SPACING_AND_PORTS = [
          "an abort", partitions_followed(),
          check=lambda g: _aborts_with(with_options(partitions_followed(), {"partitioning.activate": True}),
                                       "outside the index tree")),
+    Case("org.vedidiz.ruv.nodeLabels.padding", "an empty JSON object gives 0 on every side, a number keeps 5",
+         graph([labelled_node([("la", 25, 8)], **{"nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]"})]),
+         {"nodeLabels.padding": {}},
+         check=lambda g: expect((find(g, "la")["x"], find(g, "la")["y"]) == (0, 0)
+                                and find(laid_out_with(graph([labelled_node([("la", 25, 8)], **{
+                                    "nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]"})]),
+                                    **{"nodeLabels.padding": 7}), "la")["x"] == 5)),
+    Case("org.vedidiz.ruv.port.index", "force around content laid out LEFT: the wired top ports stay reversed",
+         indexed_compound("LEFT"), {"algorithm": "force"},
+         check=lambda g: expect(find(g, "p1")["x"] < find(g, "p0")["x"])),
+    Case("org.vedidiz.ruv.nodeSize.options", "COMPUTE_PADDING: force around a node with layered content stores "
+         "its own padding over the one the content used",
+         graph([node("C", 10, 10, children=[node("c", 10, 10)],
+                     labels=[{"id": "lc", "text": "x", "width": 10, "height": 8}],
+                     layoutOptions={PREFIX + "nodeLabels.placement": "[INSIDE, V_TOP, H_CENTER]",
+                                    PREFIX + "nodeSize.options": "[COMPUTE_PADDING]",
+                                    PREFIX + "nodeSize.constraints": "[NODE_LABELS]"})]),
+         {"algorithm": "force"},
+         check=lambda g: expect(find(g, "c")["y"] == 25 and find(g, "C")["layoutOptions"][PREFIX + "padding"]
+                                == "[top=13.0,left=5.0,bottom=13.0,right=5.0]")),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
