@@ -2811,6 +2811,15 @@ SPACING_AND_PORTS = [
          {"algorithm": "force"},
          check=lambda g: expect(find(g, "c")["y"] == 25 and find(g, "C")["layoutOptions"][PREFIX + "padding"]
                                 == "[top=13.0,left=5.0,bottom=13.0,right=5.0]")),
+    Case("org.vedidiz.ruv.port.side", "FIXED_SIDE on a node given no size: a side-less port above it is not put "
+         "on the top side",
+         graph([{"id": "a", "ports": [{"id": "p", "width": 4, "height": 4, "x": 10, "y": -4}],
+                 "layoutOptions": {PREFIX + "portConstraints": "FIXED_SIDE"}}, node("b")], [edge("e", "p", "b")]),
+         check=lambda g: expect(find(g, "p")["layoutOptions"][PREFIX + "port.side"] == "EAST"
+                                and find(laid_out_with(graph([node("a", 40, 30, ports=[
+                                    {"id": "p", "width": 4, "height": 4, "x": 10, "y": -4}],
+                                    layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"}), node("b")],
+                                    [edge("e", "p", "b")])), "p")["layoutOptions"][PREFIX + "port.side"] == "NORTH")),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
