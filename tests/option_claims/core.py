@@ -2820,6 +2820,14 @@ SPACING_AND_PORTS = [
                                     {"id": "p", "width": 4, "height": 4, "x": 10, "y": -4}],
                                     layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"}), node("b")],
                                     [edge("e", "p", "b")])), "p")["layoutOptions"][PREFIX + "port.side"] == "NORTH")),
+    Case("org.vedidiz.ruv.portAlignment.default", "FIXED_POS: an east port given inside the node keeps its height "
+         "but is moved onto the east side",
+         graph([node("a", 40, 30, ports=[{"id": "p", "width": 4, "height": 4, "x": 10, "y": 10,
+                                          "layoutOptions": {PREFIX + "port.side": "EAST"}}],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_POS",
+                                    PREFIX + "portAlignment.default": "END"})]),
+         {"algorithm": "force"},
+         check=lambda g: expect((find(g, "p")["x"], find(g, "p")["y"]) == (40, 10))),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
