@@ -2828,6 +2828,21 @@ SPACING_AND_PORTS = [
                                     PREFIX + "portAlignment.default": "END"})]),
          {"algorithm": "force"},
          check=lambda g: expect((find(g, "p")["x"], find(g, "p")["y"]) == (40, 10))),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "PORTS under FIXED_RATIO: force leaves three east ports piled up "
+         "on a 0 x 0 node, layered spreads them",
+         graph([node("a", 40, 40, ports=[{"id": f"p{i}", "width": 4, "height": 4, "x": 40, "y": y,
+                                          "layoutOptions": {PREFIX + "port.side": "EAST"}}
+                                         for i, y in enumerate((5, 15, 25))],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_RATIO",
+                                    PREFIX + "nodeSize.constraints": "[PORTS]"})]),
+         {"algorithm": "force"},
+         check=lambda g: expect((find(g, "a")["width"], find(g, "a")["height"]) == (0, 0)
+                                and {find(g, f"p{i}")["y"] for i in range(3)} == {0}
+                                and find(lay_out(graph([node("a", 40, 40, ports=[
+                                    {"id": f"p{i}", "width": 4, "height": 4, "x": 40, "y": y,
+                                     "layoutOptions": {PREFIX + "port.side": "EAST"}} for i, y in enumerate((5, 15, 25))],
+                                    layoutOptions={PREFIX + "portConstraints": "FIXED_RATIO",
+                                                   PREFIX + "nodeSize.constraints": "[PORTS]"})])), "p2")["y"] > 30)),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
