@@ -2843,6 +2843,13 @@ SPACING_AND_PORTS = [
                                      "layoutOptions": {PREFIX + "port.side": "EAST"}} for i, y in enumerate((5, 15, 25))],
                                     layoutOptions={PREFIX + "portConstraints": "FIXED_RATIO",
                                                    PREFIX + "nodeSize.constraints": "[PORTS]"})])), "p2")["y"] > 30)),
+    Case("org.vedidiz.ruv.nodeSize.options", "PORTS_OVERHANG: ports that overflow a BEGIN side are centred on it",
+         graph([node("a", 40, 30, ports=[{"id": f"p{i}", "width": 4, "height": 4,
+                                          "layoutOptions": {PREFIX + "port.side": "EAST"}} for i in range(3)],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE", PREFIX + "portAlignment.default": "BEGIN",
+                                    PREFIX + "nodeSize.options": "[PORTS_OVERHANG]"})]),
+         {"spacing.portPort": 20},
+         check=lambda g: expect([find(g, f"p{i}")["y"] for i in range(3)] == [-11, 13, 37])),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
