@@ -2830,6 +2830,65 @@ SPACING_AND_PORTS = [
          "an abort", partitions_followed(),
          check=lambda g: _aborts_with(with_options(partitions_followed(), {"partitioning.activate": True}),
                                       "outside the index tree")),
+    Case("org.vedidiz.ruv.nodeLabels.padding", "an empty JSON object gives 0 on every side, a number keeps 5",
+         graph([labelled_node([("la", 25, 8)], **{"nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]"})]),
+         {"nodeLabels.padding": {}},
+         check=lambda g: expect((find(g, "la")["x"], find(g, "la")["y"]) == (0, 0)
+                                and find(laid_out_with(graph([labelled_node([("la", 25, 8)], **{
+                                    "nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]"})]),
+                                    **{"nodeLabels.padding": 7}), "la")["x"] == 5)),
+    Case("org.vedidiz.ruv.port.index", "force around content laid out LEFT: the wired top ports stay reversed",
+         indexed_compound("LEFT"), {"algorithm": "force"},
+         check=lambda g: expect(find(g, "p1")["x"] < find(g, "p0")["x"])),
+    Case("org.vedidiz.ruv.nodeSize.options", "COMPUTE_PADDING: force around a node with layered content stores "
+         "its own padding over the one the content used",
+         graph([node("C", 10, 10, children=[node("c", 10, 10)],
+                     labels=[{"id": "lc", "text": "x", "width": 10, "height": 8}],
+                     layoutOptions={PREFIX + "nodeLabels.placement": "[INSIDE, V_TOP, H_CENTER]",
+                                    PREFIX + "nodeSize.options": "[COMPUTE_PADDING]",
+                                    PREFIX + "nodeSize.constraints": "[NODE_LABELS]"})]),
+         {"algorithm": "force"},
+         check=lambda g: expect(find(g, "c")["y"] == 25 and find(g, "C")["layoutOptions"][PREFIX + "padding"]
+                                == "[top=13.0,left=5.0,bottom=13.0,right=5.0]")),
+    Case("org.vedidiz.ruv.port.side", "FIXED_SIDE on a node given no size: a side-less port above it is not put "
+         "on the top side",
+         graph([{"id": "a", "ports": [{"id": "p", "width": 4, "height": 4, "x": 10, "y": -4}],
+                 "layoutOptions": {PREFIX + "portConstraints": "FIXED_SIDE"}}, node("b")], [edge("e", "p", "b")]),
+         check=lambda g: expect(find(g, "p")["layoutOptions"][PREFIX + "port.side"] == "EAST"
+                                and find(laid_out_with(graph([node("a", 40, 30, ports=[
+                                    {"id": "p", "width": 4, "height": 4, "x": 10, "y": -4}],
+                                    layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"}), node("b")],
+                                    [edge("e", "p", "b")])), "p")["layoutOptions"][PREFIX + "port.side"] == "NORTH")),
+    Case("org.vedidiz.ruv.portAlignment.default", "FIXED_POS: an east port given inside the node keeps its height "
+         "but is moved onto the east side",
+         graph([node("a", 40, 30, ports=[{"id": "p", "width": 4, "height": 4, "x": 10, "y": 10,
+                                          "layoutOptions": {PREFIX + "port.side": "EAST"}}],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_POS",
+                                    PREFIX + "portAlignment.default": "END"})]),
+         {"algorithm": "force"},
+         check=lambda g: expect((find(g, "p")["x"], find(g, "p")["y"]) == (40, 10))),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "PORTS under FIXED_RATIO: force leaves three east ports piled up "
+         "on a 0 x 0 node, layered spreads them",
+         graph([node("a", 40, 40, ports=[{"id": f"p{i}", "width": 4, "height": 4, "x": 40, "y": y,
+                                          "layoutOptions": {PREFIX + "port.side": "EAST"}}
+                                         for i, y in enumerate((5, 15, 25))],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_RATIO",
+                                    PREFIX + "nodeSize.constraints": "[PORTS]"})]),
+         {"algorithm": "force"},
+         check=lambda g: expect((find(g, "a")["width"], find(g, "a")["height"]) == (0, 0)
+                                and {find(g, f"p{i}")["y"] for i in range(3)} == {0}
+                                and find(lay_out(graph([node("a", 40, 40, ports=[
+                                    {"id": f"p{i}", "width": 4, "height": 4, "x": 40, "y": y,
+                                     "layoutOptions": {PREFIX + "port.side": "EAST"}} for i, y in enumerate((5, 15, 25))],
+                                    layoutOptions={PREFIX + "portConstraints": "FIXED_RATIO",
+                                                   PREFIX + "nodeSize.constraints": "[PORTS]"})])), "p2")["y"] > 30)),
+    Case("org.vedidiz.ruv.nodeSize.options", "PORTS_OVERHANG: ports that overflow a BEGIN side are centred on it",
+         graph([node("a", 40, 30, ports=[{"id": f"p{i}", "width": 4, "height": 4,
+                                          "layoutOptions": {PREFIX + "port.side": "EAST"}} for i in range(3)],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE", PREFIX + "portAlignment.default": "BEGIN",
+                                    PREFIX + "nodeSize.options": "[PORTS_OVERHANG]"})]),
+         {"spacing.portPort": 20},
+         check=lambda g: expect([find(g, f"p{i}")["y"] for i in range(3)] == [-11, 13, 37])),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
