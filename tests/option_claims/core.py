@@ -1132,6 +1132,22 @@ GENERAL = [
                      layoutOptions={_P + "nodeLabels.placement": "[OUTSIDE, V_BOTTOM, H_CENTER]"})]),
          {"algorithm": "force", "padding": "[top=0,left=0,bottom=0,right=0]"},
          check=_expect(lambda l: (float(l["layoutOptions"][_P + "childAreaHeight"]), find(l, "l")["y"]), (20.0, 25.0))),
+    Case("org.vedidiz.ruv.margins", "VOVaV overlap removal lets a label left of a node overlap the neighbour on that side",
+         graph([node("b", 40, 40, x=0, y=0),
+                node("a", 40, 40, x=100, y=0, labels=[{"id": "l", "text": "x", "x": -35, "y": 15, "width": 30, "height": 10}])]),
+         {"algorithm": "vovavOverlap"},
+         check=lambda g: expect(find(g, "a")["x"] - 35 < find(g, "b")["x"] + 40)),
+    Case("org.vedidiz.ruv.noLayout", "under INCLUDE_CHILDREN an edge from a node left out to its own content is left out",
+         graph([node("a"), node("X", layoutOptions={_P + "noLayout": True}, children=[node("c")])], [edge("e", "X", "c")]),
+         {"hierarchyHandling": "INCLUDE_CHILDREN"}, check=unrouted("e")),
+    Case("org.vedidiz.ruv.scaleFactor", "a layered parent sizes a child with a minimum size constraint again",
+         graph([node("a", layoutOptions={_P + "scaleFactor": 2, _P + "nodeSize.constraints": "[MINIMUM_SIZE]",
+                                         _P + "nodeSize.minimum": "(30,20)"}), node("b")], [edge("e", "a", "b")]),
+         check=_expect(lambda l: (find(l, "a")["width"], find(l, "a")["height"]), (30.0, 20.0))),
+    Case("org.vedidiz.ruv.json.edgeCoords", "a self loop with two sources at one node is listed under that node",
+         graph([node("P", children=[node("a", ports=[{"id": "ap", "width": 4, "height": 4}])])],
+               [{"id": "e", "sources": ["a", "ap"], "targets": ["a"]}]),
+         {"algorithm": "fixed"}, check=_expect(lambda l: [e["id"] for e in find(l, "a").get("edges", [])], ["e"])),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
