@@ -2807,6 +2807,14 @@ SPACING_AND_PORTS = [
          "an abort", partitions_followed(),
          check=lambda g: _aborts_with(with_options(partitions_followed(), {"partitioning.activate": True}),
                                       "outside the index tree")),
+    Case("org.vedidiz.ruv.spacing.nodeNode", "layered counts the gap in a layer from a node's outside label",
+         graph([node("s", 20, 20), node("a", 30, 30, labels=[{"id": "l", "text": "x", "width": 20, "height": 15}],
+                                         layoutOptions={PREFIX + "nodeLabels.placement": "[OUTSIDE, V_BOTTOM, H_CENTER]"}),
+                node("b", 30, 30)], [edge("e1", "s", "a"), edge("e2", "s", "b")]),
+         {"spacing.nodeNode": 20},
+         check=lambda g: expect(find(g, "b")["y"] - find(g, "a")["y"] - 30 == 40)),
+    Case("org.vedidiz.ruv.spacing.nodeNode", "force: a tiny positive value reads as 80", chain(3),
+         {"algorithm": "force", "spacing.nodeNode": 5e-322}, same={"algorithm": "force", "spacing.nodeNode": 80}),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
