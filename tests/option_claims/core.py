@@ -2815,6 +2815,12 @@ SPACING_AND_PORTS = [
          check=lambda g: expect(find(g, "b")["y"] - find(g, "a")["y"] - 30 == 40)),
     Case("org.vedidiz.ruv.spacing.nodeNode", "force: a tiny positive value reads as 80", chain(3),
          {"algorithm": "force", "spacing.nodeNode": 5e-322}, same={"algorithm": "force", "spacing.nodeNode": 80}),
+    Case("org.vedidiz.ruv.spacing.portPort", "layered leaves FIXED_RATIO ports closer than the gap",
+         graph([node("a", 100, 40, ports=[{"id": p, "width": 4, "height": 4, "x": x, "y": -4,
+                                           "layoutOptions": {PREFIX + "port.side": "NORTH"}} for p, x in (("p0", 0), ("p1", 5))],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_RATIO"}), node("b")],
+               [edge("e0", "p0", "b"), edge("e1", "p1", "b")]),
+         {"spacing.portPort": 30}, check=lambda g: expect([find(g, p)["x"] for p in ("p0", "p1")] == [0, 5])),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
