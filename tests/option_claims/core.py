@@ -2821,6 +2821,11 @@ SPACING_AND_PORTS = [
                      layoutOptions={PREFIX + "portConstraints": "FIXED_RATIO"}), node("b")],
                [edge("e0", "p0", "b"), edge("e1", "p1", "b")]),
          {"spacing.portPort": 30}, check=lambda g: expect([find(g, p)["x"] for p in ("p0", "p1")] == [0, 5])),
+    Case("org.vedidiz.ruv.spacing.edgeNode", "layered reads a node's own value: an edge passing it keeps that far",
+         graph([node("a"), node("m", individualSpacings={PREFIX + "spacing.edgeNode": 40}), node("c")],
+               [edge("e1", "a", "m"), edge("e2", "m", "c"), edge("long", "a", "c")]),
+         check=lambda g: expect(find(g, "m")["y"] + 20 + 40
+                                in [p["y"] for p in find(g, "long")["sections"][0]["bendPoints"]])),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
