@@ -2826,6 +2826,12 @@ SPACING_AND_PORTS = [
                [edge("e1", "a", "m"), edge("e2", "m", "c"), edge("long", "a", "c")]),
          check=lambda g: expect(find(g, "m")["y"] + 20 + 40
                                 in [p["y"] for p in find(g, "long")["sections"][0]["bendPoints"]])),
+    Case("org.vedidiz.ruv.spacing.labelPortHorizontal", "layered: 1e40 leaves a node without x",
+         graph([node("a", 30, 30, ports=[{"id": "p", "width": 4, "height": 4,
+                                          "layoutOptions": {PREFIX + "port.side": "EAST"},
+                                          "labels": [{"id": "pl", "text": "p", "width": 8, "height": 5}]}],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"}), node("b")], [edge("e", "p", "b")]),
+         {"spacing.labelPortHorizontal": 1e40}, check=lambda g: expect(find(g, "b").get("x") is None)),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
