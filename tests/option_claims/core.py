@@ -2832,6 +2832,12 @@ SPACING_AND_PORTS = [
                                           "labels": [{"id": "pl", "text": "p", "width": 8, "height": 5}]}],
                      layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"}), node("b")], [edge("e", "p", "b")]),
          {"spacing.labelPortHorizontal": 1e40}, check=lambda g: expect(find(g, "b").get("x") is None)),
+    Case("org.vedidiz.ruv.partitioning.partition", "LAST_SEPARATE puts a node of partition 0 after one of partition 2",
+         graph([node(i, layoutOptions={PREFIX + "partitioning.partition": k, **extra}) for i, k, extra in
+                (("x", 0, {}), ("a", 0, {PREFIX + "layered.layering.layerConstraint": "LAST_SEPARATE"}), ("b", 1, {}),
+                 ("c", 2, {}))],
+               [edge("e0", "x", "b"), edge("e1", "b", "c"), edge("e2", "x", "a")]),
+         {"partitioning.activate": True}, check=lambda g: expect(find(g, "a")["x"] > find(g, "c")["x"])),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
