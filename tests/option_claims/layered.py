@@ -2519,4 +2519,8 @@ CASES = [
                                      "layered.crossingMinimization.greedySwitchHierarchical.type": "TWO_SIDED"},
          check=checked(lambda g: above("b2", "b1")(g) and above("b1", "b2")(lay_out(with_options(
              crossed_at_given_places(), {"layered.crossingMinimization.strategy": "INTERACTIVE"}))))),
+    Case(L + "spacing.nodeNodeBetweenLayers", "1e40 leaves positions undefined under ORTHOGONAL, not under POLYLINE",
+         chain(2), {"layered.spacing.nodeNodeBetweenLayers": 1e40},
+         check=checked(lambda g: find(g, "n1")["x"] is None and find(lay_out(with_options(
+             chain(2), {"layered.spacing.nodeNodeBetweenLayers": 1e40, "edgeRouting": "POLYLINE"})), "n1")["x"] is not None)),
 ]
