@@ -548,6 +548,19 @@ def interactive_sweep(value):
     return g
 
 
+def run_started_at_node(c_value, m_value):
+    """The sweepiness graph moved into a node m that starts INCLUDE_CHILDREN below a root that does
+    not; c carries c_value and m m_value; the geometry without either value."""
+    g = sweepiness_graph(c_value)
+    m = {"id": "m", "children": g["children"], "edges": g["edges"],
+         "layoutOptions": {PREFIX + "hierarchyHandling": "INCLUDE_CHILDREN",
+                           L + "crossingMinimization.hierarchicalSweepiness": m_value}}
+    laid_out = geometry(lay_out(graph([m])))
+    for ident in "cm":
+        find(laid_out, ident)["layoutOptions"].pop(L + "crossingMinimization.hierarchicalSweepiness", None)
+    return laid_out
+
+
 def fixed_order_sweep(value):
     """The sweepiness graph with FIXED_ORDER ports, two on each side, each wired to a node inside."""
     g = sweepiness_graph(value)
@@ -2523,4 +2536,9 @@ CASES = [
          chain(2), {"layered.spacing.nodeNodeBetweenLayers": 1e40},
          check=checked(lambda g: find(g, "n1")["x"] is None and find(lay_out(with_options(
              chain(2), {"layered.spacing.nodeNodeBetweenLayers": 1e40, "edgeRouting": "POLYLINE"})), "n1")["x"] is not None)),
+    Case(L + "crossingMinimization.hierarchicalSweepiness",
+         "the node that starts INCLUDE_CHILDREN does not read it, the compound node inside it does",
+         graph([node("a")]),
+         check=checked(lambda g: run_started_at_node(-2, -2) == run_started_at_node(-2, 2)
+                       and run_started_at_node(-2, 0) != run_started_at_node(2, 0))),
 ]
