@@ -177,6 +177,14 @@ def above(first, second):
     return lambda g: find(g, first)["y"] < find(g, second)["y"]
 
 
+def fed_in_order():
+    """a, b, x, y listed in that order; a feeds y and x, b feeds x; input order forced, greedy
+    switching off, components together."""
+    return graph([node(n) for n in "abxy"], [edge("e1", "a", "y"), edge("e2", "b", "x"), edge("e3", "a", "x")],
+                 **{"layered.crossingMinimization.forceNodeModelOrder": True, "separateConnectedComponents": False,
+                    "layered.crossingMinimization.greedySwitch.type": "OFF"})
+
+
 def east_port(ident):
     return {"id": ident, "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "EAST"}}
 
@@ -2541,4 +2549,7 @@ CASES = [
          graph([node("a")]),
          check=checked(lambda g: run_started_at_node(-2, -2) == run_started_at_node(-2, 2)
                        and run_started_at_node(-2, 0) != run_started_at_node(2, 0))),
+    Case(L + "crossingMinimization.forceNodeModelOrder", "PREFER_EDGES model order puts y, listed later, before x",
+         fed_in_order(), {"layered.considerModelOrder.strategy": "PREFER_EDGES"},
+         check=checked(lambda g: above("y", "x")(g) and above("x", "y")(lay_out(fed_in_order())))),
 ]
