@@ -558,12 +558,17 @@ def interactive_sweep(value):
 
 def run_started_at_node(c_value, m_value):
     """The sweepiness graph moved into a node m that starts INCLUDE_CHILDREN below a root that does
-    not; c carries c_value and m m_value; the geometry without either value."""
+    not; c carries c_value and m m_value."""
     g = sweepiness_graph(c_value)
     m = {"id": "m", "children": g["children"], "edges": g["edges"],
          "layoutOptions": {PREFIX + "hierarchyHandling": "INCLUDE_CHILDREN",
                            L + "crossingMinimization.hierarchicalSweepiness": m_value}}
-    laid_out = geometry(lay_out(graph([m])))
+    return graph([m])
+
+
+def sweep_geometry(laid_out):
+    """A laid-out run_started_at_node graph without the two sweepiness values."""
+    laid_out = geometry(laid_out)
     for ident in "cm":
         find(laid_out, ident)["layoutOptions"].pop(L + "crossingMinimization.hierarchicalSweepiness", None)
     return laid_out
@@ -2546,9 +2551,10 @@ CASES = [
              chain(2), {"layered.spacing.nodeNodeBetweenLayers": 1e40, "edgeRouting": "POLYLINE"})), "n1")["x"] is not None)),
     Case(L + "crossingMinimization.hierarchicalSweepiness",
          "the node that starts INCLUDE_CHILDREN does not read it, the compound node inside it does",
-         graph([node("a")]),
-         check=checked(lambda g: run_started_at_node(-2, -2) == run_started_at_node(-2, 2)
-                       and run_started_at_node(-2, 0) != run_started_at_node(2, 0))),
+         run_started_at_node(-2, -2),
+         check=checked(lambda g: sweep_geometry(g) == sweep_geometry(lay_out(run_started_at_node(-2, 2)))
+                       and sweep_geometry(lay_out(run_started_at_node(-2, 0)))
+                       != sweep_geometry(lay_out(run_started_at_node(2, 0))))),
     Case(L + "crossingMinimization.forceNodeModelOrder", "PREFER_EDGES model order puts y, listed later, before x",
          fed_in_order(), {"layered.considerModelOrder.strategy": "PREFER_EDGES"},
          check=checked(lambda g: above("y", "x")(g) and above("x", "y")(lay_out(fed_in_order())))),
