@@ -2547,8 +2547,8 @@ CASES = [
              crossed_at_given_places(), {"layered.crossingMinimization.strategy": "INTERACTIVE"}))))),
     Case(L + "spacing.nodeNodeBetweenLayers", "1e40 leaves positions undefined under ORTHOGONAL, not under POLYLINE",
          chain(2), {"layered.spacing.nodeNodeBetweenLayers": 1e40},
-         check=checked(lambda g: find(g, "n1")["x"] is None and find(lay_out(with_options(
-             chain(2), {"layered.spacing.nodeNodeBetweenLayers": 1e40, "edgeRouting": "POLYLINE"})), "n1")["x"] is not None)),
+         check=checked(lambda g: find(g, "n1")["x"] is None and find(lay_out(chain(2, **{
+             "layered.spacing.nodeNodeBetweenLayers": 1e40, "edgeRouting": "POLYLINE"})), "n1")["x"] is not None)),
     Case(L + "crossingMinimization.hierarchicalSweepiness",
          "the node that starts INCLUDE_CHILDREN does not read it, the compound node inside it does",
          run_started_at_node(-2, -2),
