@@ -177,6 +177,14 @@ def above(first, second):
     return lambda g: find(g, first)["y"] < find(g, second)["y"]
 
 
+def fed_in_order():
+    """a, b, x, y listed in that order; a feeds y and x, b feeds x; input order forced, greedy
+    switching off, components together."""
+    return graph([node(n) for n in "abxy"], [edge("e1", "a", "y"), edge("e2", "b", "x"), edge("e3", "a", "x")],
+                 **{"layered.crossingMinimization.forceNodeModelOrder": True, "separateConnectedComponents": False,
+                    "layered.crossingMinimization.greedySwitch.type": "OFF"})
+
+
 def east_port(ident):
     return {"id": ident, "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "EAST"}}
 
@@ -546,6 +554,24 @@ def interactive_sweep(value):
     for level in (g, find(g, "c")):
         level["layoutOptions"][L + "crossingMinimization.strategy"] = "INTERACTIVE"
     return g
+
+
+def run_started_at_node(c_value, m_value):
+    """The sweepiness graph moved into a node m that starts INCLUDE_CHILDREN below a root that does
+    not; c carries c_value and m m_value."""
+    g = sweepiness_graph(c_value)
+    m = {"id": "m", "children": g["children"], "edges": g["edges"],
+         "layoutOptions": {PREFIX + "hierarchyHandling": "INCLUDE_CHILDREN",
+                           L + "crossingMinimization.hierarchicalSweepiness": m_value}}
+    return graph([m])
+
+
+def sweep_geometry(laid_out):
+    """A laid-out run_started_at_node graph without the two sweepiness values."""
+    laid_out = geometry(laid_out)
+    for ident in "cm":
+        find(laid_out, ident)["layoutOptions"].pop(L + "crossingMinimization.hierarchicalSweepiness", None)
+    return laid_out
 
 
 def fixed_order_sweep(value):
@@ -2519,4 +2545,17 @@ CASES = [
                                      "layered.crossingMinimization.greedySwitchHierarchical.type": "TWO_SIDED"},
          check=checked(lambda g: above("b2", "b1")(g) and above("b1", "b2")(lay_out(with_options(
              crossed_at_given_places(), {"layered.crossingMinimization.strategy": "INTERACTIVE"}))))),
+    Case(L + "spacing.nodeNodeBetweenLayers", "1e40 leaves positions undefined under ORTHOGONAL, not under POLYLINE",
+         chain(2), {"layered.spacing.nodeNodeBetweenLayers": 1e40},
+         check=checked(lambda g: find(g, "n1")["x"] is None and find(lay_out(chain(2, **{
+             "layered.spacing.nodeNodeBetweenLayers": 1e40, "edgeRouting": "POLYLINE"})), "n1")["x"] is not None)),
+    Case(L + "crossingMinimization.hierarchicalSweepiness",
+         "the node that starts INCLUDE_CHILDREN does not read it, the compound node inside it does",
+         run_started_at_node(-2, -2),
+         check=checked(lambda g: sweep_geometry(g) == sweep_geometry(lay_out(run_started_at_node(-2, 2)))
+                       and sweep_geometry(lay_out(run_started_at_node(-2, 0)))
+                       != sweep_geometry(lay_out(run_started_at_node(2, 0))))),
+    Case(L + "crossingMinimization.forceNodeModelOrder", "PREFER_EDGES model order puts y, listed later, before x",
+         fed_in_order(), {"layered.considerModelOrder.strategy": "PREFER_EDGES"},
+         check=checked(lambda g: above("y", "x")(g) and above("x", "y")(lay_out(fed_in_order())))),
 ]
