@@ -397,6 +397,28 @@ def cycle_with_group(group):
     return graph([a, node("b"), node("c")], [edge("e1", "a", "b"), edge("e2", "b", "c"), edge("e3", "c", "a")])
 
 
+def first_in_cycle(**groups):
+    """a (FIRST, listed second) in the cycle a -> b -> a with b -> c; cycle-breaking groups as given."""
+    def member(ident, **extra):
+        options = dict(extra)
+        if ident in groups:
+            options[L + "considerModelOrder.groupModelOrder.cycleBreakingId"] = groups[ident]
+        return node(ident, layoutOptions=options)
+    return graph([member("b"), member("a", **{L + "layering.layerConstraint": "FIRST"}), member("c")],
+                 [edge("e1", "a", "b"), edge("e2", "b", "a"), edge("e3", "b", "c")],
+                 **{"layered.cycleBreaking.strategy": "MODEL_ORDER",
+                    "layered.considerModelOrder.groupModelOrder.cbGroupOrderStrategy": "ENFORCED"})
+
+
+def fails(graph, message):
+    """Whether laying out `graph` fails with a RuntimeError holding this message."""
+    try:
+        lay_out(graph)
+    except RuntimeError as error:
+        return message in str(error)
+    return False
+
+
 def left_to_right(laid_out, idents):
     return "".join(sorted(idents, key=lambda ident: find(laid_out, ident)["x"]))
 
@@ -2519,4 +2541,15 @@ CASES = [
                                      "layered.crossingMinimization.greedySwitchHierarchical.type": "TWO_SIDED"},
          check=checked(lambda g: above("b2", "b1")(g) and above("b1", "b2")(lay_out(with_options(
              crossed_at_given_places(), {"layered.crossingMinimization.strategy": "INTERACTIVE"}))))),
+    Case(L + "wrapping.strategy", "MULTI_EDGE, root DOWN: an unwired NORTH port aborts, an unwired WEST one does not",
+         with_options(wired_across_ports(("NORTH", "WEST"), **{"wrapping.strategy": "MULTI_EDGE"}),
+                      {"direction": "DOWN"}),
+         check=checked(lambda g: aborts(
+             with_options(wired_across_ports(("WEST", "NORTH"), **{"wrapping.strategy": "MULTI_EDGE"}),
+                          {"direction": "DOWN"}),
+             "restored external port dummies in a graph without layers"))),
+    Case(L + "considerModelOrder.groupModelOrder.cycleBreakingId",
+         "ENFORCED: a level without any id fails a FIRST node in a cycle that an id of 0 lays out",
+         first_in_cycle(c=0),
+         check=checked(lambda g: fails(first_in_cycle(), "layer constraint set to FIRST, but has at least one incoming"))),
 ]
