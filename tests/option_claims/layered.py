@@ -410,6 +410,16 @@ def first_in_cycle(**groups):
                     "layered.considerModelOrder.groupModelOrder.cbGroupOrderStrategy": "ENFORCED"})
 
 
+def unordered_sink(constraint=None):
+    """a -> b -> s under BF_MODEL_ORDER layering, s without a model order and with the layer
+    constraint given."""
+    options = {L + "considerModelOrder.noModelOrder": True}
+    if constraint:
+        options[L + "layering.layerConstraint"] = constraint
+    return graph([node("a"), node("b"), node("s", layoutOptions=options)],
+                 [edge("ab", "a", "b"), edge("bs", "b", "s")], **{"layered.layering.strategy": "BF_MODEL_ORDER"})
+
+
 def fails(graph, message):
     """Whether laying out `graph` fails with a RuntimeError holding this message."""
     try:
@@ -2552,4 +2562,7 @@ CASES = [
          "ENFORCED: a level without any id fails a FIRST node in a cycle that an id of 0 lays out",
          first_in_cycle(c=0),
          check=checked(lambda g: fails(first_in_cycle(), "layer constraint set to FIRST, but has at least one incoming"))),
+    Case(L + "considerModelOrder.noModelOrder", "a LAST_SEPARATE node without a model order lays out where another fails",
+         unordered_sink("LAST_SEPARATE"),
+         check=checked(lambda g: fails(unordered_sink(), "requires all real nodes to have a model order"))),
 ]
