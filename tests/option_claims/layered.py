@@ -405,6 +405,38 @@ def cycle_with_group(group):
     return graph([a, node("b"), node("c")], [edge("e1", "a", "b"), edge("e2", "b", "c"), edge("e3", "c", "a")])
 
 
+def first_in_cycle(**groups):
+    """a (FIRST, listed second) in the cycle a -> b -> a with b -> c; cycle-breaking groups as given."""
+    def member(ident, **extra):
+        options = dict(extra)
+        if ident in groups:
+            options[L + "considerModelOrder.groupModelOrder.cycleBreakingId"] = groups[ident]
+        return node(ident, layoutOptions=options)
+    return graph([member("b"), member("a", **{L + "layering.layerConstraint": "FIRST"}), member("c")],
+                 [edge("e1", "a", "b"), edge("e2", "b", "a"), edge("e3", "b", "c")],
+                 **{"layered.cycleBreaking.strategy": "MODEL_ORDER",
+                    "layered.considerModelOrder.groupModelOrder.cbGroupOrderStrategy": "ENFORCED"})
+
+
+def unordered_sink(constraint=None):
+    """a -> b -> s under BF_MODEL_ORDER layering, s without a model order and with the layer
+    constraint given."""
+    options = {L + "considerModelOrder.noModelOrder": True}
+    if constraint:
+        options[L + "layering.layerConstraint"] = constraint
+    return graph([node("a"), node("b"), node("s", layoutOptions=options)],
+                 [edge("ab", "a", "b"), edge("bs", "b", "s")], **{"layered.layering.strategy": "BF_MODEL_ORDER"})
+
+
+def fails(graph, message):
+    """Whether laying out `graph` fails with a RuntimeError holding this message."""
+    try:
+        lay_out(graph)
+    except RuntimeError as error:
+        return message in str(error)
+    return False
+
+
 def left_to_right(laid_out, idents):
     return "".join(sorted(idents, key=lambda ident: find(laid_out, ident)["x"]))
 
@@ -2558,4 +2590,18 @@ CASES = [
     Case(L + "crossingMinimization.forceNodeModelOrder", "PREFER_EDGES model order puts y, listed later, before x",
          fed_in_order(), {"layered.considerModelOrder.strategy": "PREFER_EDGES"},
          check=checked(lambda g: above("y", "x")(g) and above("x", "y")(lay_out(fed_in_order())))),
+    Case(L + "wrapping.strategy", "MULTI_EDGE, root DOWN: an unwired NORTH port aborts, an unwired WEST one does not",
+         with_options(wired_across_ports(("NORTH", "WEST"), **{"wrapping.strategy": "MULTI_EDGE"}),
+                      {"direction": "DOWN"}),
+         check=checked(lambda g: aborts(
+             with_options(wired_across_ports(("WEST", "NORTH"), **{"wrapping.strategy": "MULTI_EDGE"}),
+                          {"direction": "DOWN"}),
+             "restored external port dummies in a graph without layers"))),
+    Case(L + "considerModelOrder.groupModelOrder.cycleBreakingId",
+         "ENFORCED: a level without any id fails a FIRST node in a cycle that an id of 0 lays out",
+         first_in_cycle(c=0),
+         check=checked(lambda g: fails(first_in_cycle(), "layer constraint set to FIRST, but has at least one incoming"))),
+    Case(L + "considerModelOrder.noModelOrder", "a LAST_SEPARATE node without a model order lays out where another fails",
+         unordered_sink("LAST_SEPARATE"),
+         check=checked(lambda g: fails(unordered_sink(), "requires all real nodes to have a model order"))),
 ]
