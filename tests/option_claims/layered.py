@@ -2519,4 +2519,10 @@ CASES = [
                                      "layered.crossingMinimization.greedySwitchHierarchical.type": "TWO_SIDED"},
          check=checked(lambda g: above("b2", "b1")(g) and above("b1", "b2")(lay_out(with_options(
              crossed_at_given_places(), {"layered.crossingMinimization.strategy": "INTERACTIVE"}))))),
+    Case(L + "layering.nodePromotion.strategy", "after the default layering NO_BOUNDARY changes nothing where it "
+         "moves nodes after LONGEST_PATH",
+         promotion_width(),
+         check=checked(lambda g: geometry(lay_out(promotion_width(**{"layered.layering.nodePromotion.strategy":
+                                                                     "NO_BOUNDARY"}))) == geometry(g)
+                       and promoted("NO_BOUNDARY") != promoted("NONE"))),
 ]
