@@ -2525,4 +2525,10 @@ CASES = [
          check=checked(lambda g: geometry(lay_out(promotion_width(**{"layered.layering.nodePromotion.strategy":
                                                                      "NO_BOUNDARY"}))) == geometry(g)
                        and promoted("NO_BOUNDARY") != promoted("NONE"))),
+    Case(L + "layering.layerConstraint", "INTERACTIVE cycle breaking: an edge leaving a FIRST node placed after "
+         "its target fails",
+         graph([node("f", x=200, y=0, layoutOptions={L + "layering.layerConstraint": "FIRST"}), node("b", x=0, y=0)],
+               [edge("e", "f", "b")]),
+         {"layered.cycleBreaking.strategy": "INTERACTIVE"},
+         error="Node has its layer constraint set to FIRST, but has at least one incoming edge"),
 ]
