@@ -2936,6 +2936,13 @@ SPACING_AND_PORTS = [
                  ("c", 2, {}))],
                [edge("e0", "x", "b"), edge("e1", "b", "c"), edge("e2", "x", "a")]),
          {"partitioning.activate": True}, check=lambda g: expect(find(g, "a")["x"] > find(g, "c")["x"])),
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "radial, INCLUDE_CHILDREN: a marked loop leaving the node itself "
+         "fails it though another child is a free root",
+         graph([node("y"), node("a", 80, 60, ports=[{"id": "pb", "width": 6, "height": 6,
+                                                      "layoutOptions": {PREFIX + "port.side": "WEST"}}],
+                                 layoutOptions={PREFIX + "insideSelfLoops.activate": True})],
+               [edge("e", "y", "a"), edge("s", "a", "pb", layoutOptions={PREFIX + "insideSelfLoops.yo": True})]),
+         {"algorithm": "radial", "hierarchyHandling": "INCLUDE_CHILDREN"}, error="The given graph is not a tree!"),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS

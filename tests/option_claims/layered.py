@@ -2604,4 +2604,16 @@ CASES = [
     Case(L + "considerModelOrder.noModelOrder", "a LAST_SEPARATE node without a model order lays out where another fails",
          unordered_sink("LAST_SEPARATE"),
          check=checked(lambda g: fails(unordered_sink(), "requires all real nodes to have a model order"))),
+    Case(L + "layering.nodePromotion.strategy", "after the default layering NO_BOUNDARY changes nothing where it "
+         "moves nodes after LONGEST_PATH",
+         promotion_width(),
+         check=checked(lambda g: geometry(lay_out(promotion_width(**{"layered.layering.nodePromotion.strategy":
+                                                                     "NO_BOUNDARY"}))) == geometry(g)
+                       and promoted("NO_BOUNDARY") != promoted("NONE"))),
+    Case(L + "layering.layerConstraint", "INTERACTIVE cycle breaking: an edge leaving a FIRST node placed after "
+         "its target fails",
+         graph([node("f", x=200, y=0, layoutOptions={L + "layering.layerConstraint": "FIRST"}), node("b", x=0, y=0)],
+               [edge("e", "f", "b")]),
+         {"layered.cycleBreaking.strategy": "INTERACTIVE"},
+         error="Node has its layer constraint set to FIRST, but has at least one incoming edge"),
 ]
