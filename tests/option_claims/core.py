@@ -2749,6 +2749,15 @@ SPACING_AND_PORTS = [
          graph([node("a", 50, 40, layoutOptions={PREFIX + "nodeSize.constraints": "[MINIMUM_SIZE]"})]),
          {"algorithm": "box", "nodeSize.fixedGraphSize": True},
          check=lambda g: expect(box_of(g, "a")[2:] == (20, 20))),
+    Case("org.vedidiz.ruv.nodeSize.fixedGraphSize", "box keeps a child whose content layered lays out with constraints "
+         "at its given size", graph([node("c", 200, 150, children=[node("k0"), node("k1")], edges=[edge("ke", "k0", "k1")],
+                                          layoutOptions={PREFIX + "algorithm": "layered",
+                                                         PREFIX + "nodeSize.constraints": "[MINIMUM_SIZE]"})]),
+         {"algorithm": "box", "nodeSize.fixedGraphSize": True},
+         check=lambda g: expect(box_of(g, "c")[2:] == (200, 150) and box_of(lay_out(graph(
+             [node("c", 200, 150, children=[node("k0"), node("k1")], edges=[edge("ke", "k0", "k1")],
+                   layoutOptions={PREFIX + "algorithm": "layered", PREFIX + "nodeSize.constraints": "[MINIMUM_SIZE]"})],
+             algorithm="box")), "c")[2] < 200)),
     Case("org.vedidiz.ruv.portLabels.placement", "a clashing set fails on a node whose children layered lays out, under box",
          graph([node("a", 50, 50, layoutOptions={PREFIX + "portLabels.placement": "[INSIDE, OUTSIDE]",
                                                  PREFIX + "algorithm": "layered"},

@@ -2015,6 +2015,12 @@ CASES = [
     Case(L + "priority.straightness", "a nested level under INCLUDE_CHILDREN places by its own default, which reads it",
          nested_straightness(-3),
          check=checked(lambda g: find(g, "b")["y"] != find(lay_out(nested_straightness()), "b")["y"])),
+    *[Case(L + "priority.straightness", f"{value!r} {verdict}",
+           nested_straightness(value),
+           check=checked(lambda g, read=read:
+                         (find(g, "b")["y"] == find(lay_out(nested_straightness()), "b")["y"]) != read))
+      for value, verdict, read in [("-3", "is read", True), (-2**31, "is read", True),
+                                   (-2**31 - 1, "is ignored", False), (-3.0, "is ignored", False)]],
     Case(L + "wrapping.additionalEdgeSpacing", "1e308 nulls the later rows as infinity does", chain(20),
          {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.additionalEdgeSpacing": 1e308},
          check=checked(lambda g: find(g, "n4")["y"] is not None and find(g, "n5")["y"] is None)),
