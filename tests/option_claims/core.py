@@ -41,6 +41,14 @@ def _ported(side=True, constraints=None):
     return graph([node("a", 30, 20, ports=[port], layoutOptions=options), node("b")], [edge("e", "pp", "b")])
 
 
+def _ported_grown(constraints):
+    """_ported with node a (30 x 20) growing to its minimum size of 60 x 40."""
+    laid = _ported(constraints=constraints)
+    find(laid, "a")["layoutOptions"].update({_P + "nodeSize.constraints": "[MINIMUM_SIZE]",
+                                             _P + "nodeSize.minimum": "(60, 40)"})
+    return laid
+
+
 def _triangle():
     return graph([node("a"), node("b", 30, 40), node("c")],
                  [edge("e1", "a", "b"), edge("e2", "b", "c"), edge("e3", "a", "c")])
@@ -1193,6 +1201,16 @@ GENERAL = [
          graph([node("P", children=[node("a", ports=[{"id": "ap", "width": 4, "height": 4}])])],
                [{"id": "e", "sources": ["a", "ap"], "targets": ["a"]}]),
          {"algorithm": "fixed"}, check=_expect(lambda l: [e["id"] for e in find(l, "a").get("edges", [])], ["e"])),
+    Case("org.vedidiz.ruv.portConstraints", "FIXED_RATIO under LEFT mirrors a north port along its side, size unchanged",
+         _ported(constraints="FIXED_RATIO"), {"direction": "LEFT"},
+         check=_expect(lambda l: _xy(l, "pp"), (16.0, -4.0))),
+    Case("org.vedidiz.ruv.portConstraints", "FIXED_POS under LEFT: a grown leaf keeps a north port's distance "
+         "from its right end",
+         _ported_grown("FIXED_POS"), {"direction": "LEFT"},
+         check=_expect(lambda l: (find(l, "a")["width"], _xy(l, "pp")), (60.0, (40.0, -4.0)))),
+    Case("org.vedidiz.ruv.portConstraints", "box keeps a FIXED_POS port's place when it grows the node to its minimum",
+         _ported_grown("FIXED_POS"), {"algorithm": "box"},
+         check=_expect(lambda l: (find(l, "a")["width"], _xy(l, "pp")), (60.0, (10.0, -2.0)))),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
@@ -2958,6 +2976,10 @@ SPACING_AND_PORTS = [
                                  layoutOptions={PREFIX + "insideSelfLoops.activate": True})],
                [edge("e", "y", "a"), edge("s", "a", "pb", layoutOptions={PREFIX + "insideSelfLoops.yo": True})]),
          {"algorithm": "radial", "hierarchyHandling": "INCLUDE_CHILDREN"}, error="The given graph is not a tree!"),
+    Case("org.vedidiz.ruv.layered.spacing.nodeNodeBetweenLayers", "orthogonal: 1e38 leaves no x to the layer past "
+         "about 3.4e38",
+         chain(5, **{"layered.spacing.nodeNodeBetweenLayers": 1e38}),
+         check=lambda g: expect(find(g, "n3")["x"] > 2.9e38 and find(g, "n4")["x"] is None)),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
