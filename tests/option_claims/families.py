@@ -603,6 +603,20 @@ _UP_CHAIN = graph([node("v0", 49, 32), node("v1", 25, 25), node("v2", 25, 48), n
                   [edge("e0_1", "v0", "v1"), edge("e1_2", "v1", "v2"), edge("e2_3", "v2", "v3"),
                    edge("e3_4", "v3", "v4")], algorithm="zevizu", direction="UP")
 _TALL_LAST = [node("a", 30, 20), node("b", 30, 20), node("c", 30, 60)]
+# Under SIMPLE packing the last child only just fits into the first row: whether it stays there turns
+# on the last digits of the block positions.
+_JUST_FITS = graph([node(f"n{i}", w, h) for i, (w, h) in enumerate([(40, 35), (35, 35), (55, 38), (11, 18), (10, 38),
+                                                                   (23, 47), (33, 46), (37, 52), (40, 22)])],
+                   algorithm="rectpacking", aspectRatio=27.04,
+                   **{"spacing.nodeNode": 49.234, "rectpacking.packing.strategy": "SIMPLE"})
+
+
+def _row_count(laid_out):
+    return len({child["y"] for child in laid_out["children"]})
+
+
+def _kept_in_row_only_with_it(laid_out):
+    assert (_row_count(laid_out), _row_count(lay_out(_JUST_FITS))) == (1, 2)
 
 
 _SNAP_CHAIN = graph([node("a", 29, 60), node("b", 16, 19), node("c", 78, 22), node("d", 56, 17)],
@@ -1048,6 +1062,9 @@ CASES = [
          graph(_TALL_LAST, algorithm="rectpacking", **{"rectpacking.widthApproximation.strategy": "TARGET_WIDTH",
                                                        "rectpacking.widthApproximation.targetWidth": 100}),
          check=_at("c", 60.0, 15.0)),
+    Case(_RECT + "packing.compaction.rowHeightReevaluation", "under SIMPLE it can keep a child that only just "
+         "fits in its row", _JUST_FITS, {"rectpacking.packing.compaction.rowHeightReevaluation": True},
+         check=_kept_in_row_only_with_it),
     Case(_TREE + "weighting", "under RIGHT the order runs top to bottom",
          graph([node("r"), node("a"), node("b"), node("c")],
                [edge("ra", "r", "a"), edge("rb", "r", "b"), edge("bc", "b", "c")], algorithm="zevizu",

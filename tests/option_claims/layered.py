@@ -963,6 +963,37 @@ def passing_side(value):
     raise AssertionError("no straight run beside q")
 
 
+def fork_in_compound(weight=None):
+    """Inside compound k: a -> b -> c -> {d, d2} and a -> x -> {d, d2}, every edge listed on the root, whose
+    layering is LONGEST_PATH; a weight on a -> x pulls x into b's layer."""
+    edges = [edge(i, s, t) for i, s, t in (("ab", "a", "b"), ("bc", "b", "c"), ("cd", "c", "d"), ("cd2", "c", "d2"),
+                                           ("xd", "x", "d"), ("xd2", "x", "d2"))]
+    edges.append(edge("ax", "a", "x", **({"layoutOptions": {L + "priority.shortness": weight}} if weight else {})))
+    return graph([node("k", children=[node(i) for i in ("a", "b", "c", "d", "d2", "x")])], edges,
+                 **{"layered.layering.strategy": "LONGEST_PATH"})
+
+
+def fork_across_border(nested):
+    """{s, s2} -> c -> d -> e -> z and {s, s2} -> x -> z, with a weight of 5 on x -> z; when `nested`
+    all but z sit inside compound k, so that x -> z leaves it."""
+    inner = [node(i) for i in ("s", "s2", "c", "d", "e", "x")]
+    edges = [edge(i, s, t) for i, s, t in (("sc", "s", "c"), ("s2c", "s2", "c"), ("cd", "c", "d"), ("de", "d", "e"),
+                                           ("sx", "s", "x"), ("s2x", "s2", "x"), ("ez", "e", "z"))]
+    edges.append(edge("xz", "x", "z", layoutOptions={L + "priority.shortness": 5}))
+    return graph([node("k", children=inner), node("z")] if nested else inner + [node("z")], edges)
+
+
+def loop_box(laid_out, ident):
+    """The bounding box of the route of the edge with this id: (left, top, right, bottom)."""
+    points = [p for s in find(laid_out, ident)["sections"] for p in [s["startPoint"], *s.get("bendPoints", []), s["endPoint"]]]
+    return (min(p["x"] for p in points), min(p["y"] for p in points),
+            max(p["x"] for p in points), max(p["y"] for p in points))
+
+
+def encloses(outer, inner):
+    return outer[0] < inner[0] and outer[1] < inner[1] and outer[2] > inner[2] and outer[3] >= inner[3]
+
+
 CASES = [
     Case(L + "nodePlacement.bk.edgeStraightening", "IMPROVE_STRAIGHTNESS can leave fewer straight edges than NONE",
          fewer_straight_under_improvement(), {"layered.nodePlacement.bk.edgeStraightening": "IMPROVE_STRAIGHTNESS"},
@@ -2632,4 +2663,20 @@ CASES = [
                [edge("e", "f", "b")]),
          {"layered.cycleBreaking.strategy": "INTERACTIVE"},
          error="Node has its layer constraint set to FIRST, but has at least one incoming edge"),
+    Case(L + "priority.shortness", "the layering of the compound holding both ends counts, though the edges are "
+         "listed on a LONGEST_PATH root", fork_in_compound(5),
+         check=checked(lambda g: find(g, "x")["x"] == find(g, "b")["x"]
+                       and find(lay_out(fork_in_compound()), "x")["x"] == find(lay_out(fork_in_compound()), "c")["x"])),
+    Case(L + "priority.shortness", "an edge leaving a compound node is not weighted inside it",
+         fork_across_border(True),
+         check=checked(lambda g: find(g, "x")["x"] == find(g, "c")["x"]
+                       and find(lay_out(fork_across_border(False)), "x")["x"] == find(lay_out(fork_across_border(False)), "e")["x"])),
+    Case(L + "edgeRouting.selfLoopOrdering", "SEQUENCED: a loop whose port also carries another edge encloses the other loop",
+         graph([node("a"), node("n", 80, 40, ports=[{"id": q, "width": 4, "height": 4,
+                                                     "layoutOptions": {PREFIX + "port.side": "NORTH"}}
+                                                    for q in ("q1a", "q1b", "q0a", "q0b")],
+                             layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE",
+                                            L + "edgeRouting.selfLoopOrdering": "SEQUENCED"}), node("b")],
+               [edge("x", "a", "n"), edge("z", "q1a", "b"), edge("l0", "q0a", "q0b"), edge("l1", "q1a", "q1b")]),
+         check=checked(lambda g: encloses(loop_box(g, "l1"), loop_box(g, "l0")))),
 ]
