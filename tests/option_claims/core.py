@@ -1567,6 +1567,19 @@ def nested_partitions(**root_options):
     return graph([p, node("z")], **root_options)
 
 
+def _x_beside_unset(laid_out, ident):
+    """How much further right ident lies than in _nested() laid out with INCLUDE_CHILDREN."""
+    unset = laid_out_with(_nested(), hierarchyHandling="INCLUDE_CHILDREN")
+    return find(laid_out, ident)["x"] - find(unset, ident)["x"]
+
+
+def _against_partitions():
+    """n0 (partition 2) -> n2 and n1 -> n2 (both partition 1), laid out with MODEL_ORDER cycle breaking."""
+    return graph([node(name, layoutOptions={PREFIX + "partitioning.partition": part})
+                  for name, part in (("n0", 2), ("n1", 1), ("n2", 1))],
+                 [edge("e0", "n0", "n2"), edge("e1", "n1", "n2")], **{"layered.cycleBreaking.strategy": "MODEL_ORDER"})
+
+
 def partitions_followed():
     """Two partitions a (0) and b (1) whose edges never run from b back to a; x, y and z belong to
     none (x -> a -> x and y -> z -> y are cycles)."""
@@ -2980,6 +2993,16 @@ SPACING_AND_PORTS = [
          "about 3.4e38",
          chain(5, **{"layered.spacing.nodeNodeBetweenLayers": 1e38}),
          check=lambda g: expect(find(g, "n3")["x"] > 2.9e38 and find(g, "n4")["x"] is None)),
+    Case("org.vedidiz.ruv.spacing.edgeEdge", "INCLUDE_CHILDREN: 10 on a nested node moves the edge leaving it half "
+         "that further out than unset", _nested({PREFIX + "spacing.edgeEdge": 10}),
+         {"hierarchyHandling": "INCLUDE_CHILDREN"}, check=lambda g: expect(_x_beside_unset(g, "z") == 5)),
+    Case("org.vedidiz.ruv.spacing.edgeEdge", "INCLUDE_CHILDREN: a nested node's value below 2 is not raised to 2",
+         _nested({PREFIX + "spacing.edgeEdge": -5}), {"hierarchyHandling": "INCLUDE_CHILDREN"},
+         check=lambda g: expect(find(g, "z")["x"] != find(laid_out_with(
+             _nested({PREFIX + "spacing.edgeEdge": 2}), hierarchyHandling="INCLUDE_CHILDREN"), "z")["x"])),
+    Case("org.vedidiz.ruv.partitioning.activate", "under MODEL_ORDER cycle breaking a three-node level stops with an abort",
+         _against_partitions(), check=lambda g: _aborts_with(
+             with_options(_against_partitions(), {"partitioning.activate": True}), "outside the index tree")),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS

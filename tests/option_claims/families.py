@@ -2,7 +2,7 @@
 
 import math
 
-from option_claims import PREFIX, Case, boxes_overlap, chain, edge, find, graph, lay_out, node, unrouted
+from option_claims import PREFIX, Case, boxes_overlap, chain, edge, find, geometry, graph, lay_out, node, unrouted
 
 
 def _star(n, **options):
@@ -140,6 +140,28 @@ def _wider_than_target(laid_out):
 
 def _target_width_left(laid_out):
     assert laid_out["layoutOptions"]["targetWidth"] == "50.0"
+
+
+_REPACKED = [node("a", 40, 40), node("b", 30, 10), node("c", 30, 30), node("d", 10, 10)]
+
+
+def _key_keeps_first_width(laid_out):
+    # A second compaction run packs _REPACKED to another width and is kept; the key still shows 110.
+    once = lay_out(graph(_REPACKED, algorithm="rectpacking"))
+    assert laid_out["layoutOptions"]["targetWidth"] == once["layoutOptions"]["targetWidth"] == "110.0"
+    assert geometry(laid_out) != geometry(once)
+
+
+def _squares(**options):
+    return graph([node("a", 40, 40), node("b", 40, 40)], algorithm="rectpacking",
+                 **{"rectpacking.widthApproximation.optimizationGoal": "ASPECT_RATIO_DRIVEN", **options})
+
+
+def _padding_turns_goal(laid_out):
+    # Without padding the two squares stack (40 x 95 is nearer 1.3 than 95 x 40); 100 above and
+    # below make the stacked drawing the one further from it.
+    _b_below_a(lay_out(_squares(padding="[top=0,left=0,bottom=0,right=0]")))
+    _side_by_side(laid_out)
 
 
 def _box_priorities(laid_out):
@@ -821,6 +843,11 @@ CASES = [
          graph(_RECTS, algorithm="rectpacking"),
          {"rectpacking.widthApproximation.strategy": "TARGET_WIDTH", "rectpacking.widthApproximation.targetWidth": 50},
          check=_target_width_left),
+    Case(_RECT + "widthApproximation.strategy", "a kept further compaction run packs to a width the key does not show",
+         graph(_REPACKED, algorithm="rectpacking"), {"rectpacking.packing.compaction.iterations": 2},
+         check=_key_keeps_first_width),
+    Case(_RECT + "widthApproximation.optimizationGoal", "the trial drawing is measured with the padding",
+         _squares(), {"padding": "[top=100,left=0,bottom=100,right=0]"}, check=_padding_turns_goal),
     Case(_RECT + "whiteSpaceElimination.strategy", "an enlarging strategy fails under packing NONE",
          graph(_RECTS, algorithm="rectpacking"),
          {"rectpacking.packing.strategy": "NONE", "rectpacking.whiteSpaceElimination.strategy": "TO_ASPECT_RATIO"},
