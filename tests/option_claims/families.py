@@ -91,6 +91,11 @@ def _bend_before_band(laid_out):
     assert _bend_points(laid_out, "e2")[-1] == {"x": n2["x"] + n2["width"] / 2, "y": n2["y"] - 3}
 
 
+def _second_back_edge_turns(laid_out):
+    # a sits at x 20; with edgeNode spacing 3 and a length of 30 the twin edge c -> a turns at x -13.
+    assert [p["x"] for p in _bend_points(laid_out, "ca2")][1:] == [-13.0, -13.0], _bend_points(laid_out, "ca2")
+
+
 def _slots(order):
     def check(laid_out):
         assert sorted(["n1", "n2", "n3", "n4"], key=lambda i: find(laid_out, i)["x"]) == order
@@ -688,6 +693,26 @@ def _arc_centred_on(root, first, last, angle):
 _CENTRED = [node("a", 30, 60, x=20, y=80), node("b", 20, 50, x=140, y=150), node("c", 50, 30, x=30, y=150)]
 
 
+# b is 200 x 200 in the input but 34 x 34 once its content is laid out: by the input box a lies
+# nearer the root's corner, by the laid-out one b.
+_GROWN = graph([node("a", 20, 20, x=80, y=40), node("b", 200, 200, x=0, y=0, children=[node("c", 10, 10)]),
+                node("d", 20, 20, x=100, y=0)], algorithm="vovavCompaction")
+
+
+def _rooted_at(root, other):
+    """A check that the layout equals the one rooted (FIXED) at root, and differs from the one at other."""
+    def places(preferred):
+        fixed = dict(_GROWN, layoutOptions={**_GROWN["layoutOptions"],
+                                            PREFIX + "processingOrder.rootSelection": "FIXED",
+                                            PREFIX + "processingOrder.preferredRoot": preferred})
+        return [(c["x"], c["y"]) for c in lay_out(fixed)["children"]]
+
+    def check(laid_out):
+        got = [(c["x"], c["y"]) for c in laid_out["children"]]
+        assert got == places(root) and got != places(other), got
+    return check
+
+
 _RECTS = [node("a", 40, 30), node("b", 20, 50), node("c", 30, 20), node("d", 60, 10), node("e", 25, 25)]
 # Five overlapping children that vovavOverlap separates differently with and without the sweep.
 _SCANNED = [node("a", 20, 30, x=15, y=50), node("b", 20, 30, x=20, y=0), node("c", 30, 20, x=10, y=50),
@@ -1191,6 +1216,8 @@ CASES = [
     Case("org.vedidiz.ruv.processingOrder.rootSelection", "CENTER_NODE takes the child nearest the node's own input box",
          dict(graph(_CENTRED, algorithm="vovavCompaction"), x=200, y=200, width=0, height=0),
          same={"processingOrder.rootSelection": "FIXED", "processingOrder.preferredRoot": "b"}),
+    Case("org.vedidiz.ruv.processingOrder.rootSelection", "CENTER_NODE takes a child with content at its laid-out size",
+         _GROWN, check=_rooted_at("b", "a")),
     Case(_TREE + "searchOrder", "DFS: with edges a → b, b → c, a → c in that order c hangs below b",
          graph([node(i) for i in "abc"], [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("ac", "a", "c")],
                algorithm="zevizu"), check=_levels(a=0, b=1, c=2)),
@@ -1372,6 +1399,11 @@ CASES = [
                      children=[node("c", 20, 20, x=10, y=10), node("d", 40, 40, x=50, y=50)]), node("Y", 20, 20)],
                [edge("k", "Y", "c")], algorithm="box"),
          check=_no_strip_kept("X")),
+    Case(_TREE + "edgeEndTextureLength", "a second edge back to an earlier level still keeps the length before it",
+         graph([node("a"), node("b"), node("c")],
+               [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("ca1", "c", "a"), edge("ca2", "c", "a")],
+               algorithm="zevizu", direction="RIGHT"), {"zevizu.edgeEndTextureLength": 30},
+         check=_second_back_edge_turns),
     Case(_TREE + "edgeEndTextureLength", "the second edge between two nodes stays straight when the first bends",
          graph([node("a"), node("b")], [edge("e1", "a", "b"), edge("e2", "a", "b")], algorithm="zevizu"),
          {"zevizu.edgeEndTextureLength": -20}, check=_bends("e2", 0)),

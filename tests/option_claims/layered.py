@@ -947,6 +947,26 @@ def fed_side_port(side, wrapping):
     return graph([c], hierarchyHandling="INCLUDE_CHILDREN", direction="DOWN")
 
 
+def fed_unsided_port(wrapping):
+    """fed_side_port on a 100 x 80 c whose port names no side and no position."""
+    g = fed_side_port("EAST", wrapping)
+    g["children"][0].update(width=100, height=80)
+    del g["children"][0]["ports"][0]["layoutOptions"]
+    return g
+
+
+def nested_min_width(**inner):
+    """Under INCLUDE_CHILDREN, UP: compound n (MIN_WIDTH, FIXED_ORDER, options `inner`) whose port p
+    feeds c2, beside c0, and whose c1 and c3 feed o outside it."""
+    n = {"id": "n", "width": 100, "height": 80, "ports": [{"id": "p", "width": 4, "height": 4}],
+         "children": [node("c0", 23, 22), node("c1", 35, 28), node("c2", 24, 12), node("c3", 21, 13)],
+         "edges": [edge("i", "p", "c2")],
+         "layoutOptions": {L + "layering.strategy": "MIN_WIDTH", PREFIX + "portConstraints": "FIXED_ORDER",
+                           **{L + key: value for key, value in inner.items()}}}
+    return graph([n, node("o")], [edge("x1", "c1", "o"), edge("x3", "c3", "o")],
+                 hierarchyHandling="INCLUDE_CHILDREN", direction="UP")
+
+
 def passing_side(value):
     """Listed a, b, q, c with a -> b -> c, a -> c and q -> c: whether a -> c passes above or below q."""
     g = listed("abqc", [("a", "b"), ("b", "c"), ("a", "c"), ("q", "c")],
@@ -2611,6 +2631,12 @@ CASES = [
          fed_side_port("EAST", "MULTI_EDGE"),
          check=checked(lambda g: aborts(fed_side_port("EAST", "SINGLE_EDGE"), "no upper level before reaching target")
                        and "children" in lay_out(fed_side_port("SOUTH", "SINGLE_EDGE")))),
+    Case(L + "layering.minWidth.upperBoundOnWidth", "nested under INCLUDE_CHILDREN the default 4 can abort, 0 not",
+         nested_min_width(**{"layering.minWidth.upperBoundOnWidth": 0}),
+         check=checked(lambda g: aborts(nested_min_width(), "has an empty end layer"))),
+    Case(L + "wrapping.strategy", "SINGLE_EDGE under INCLUDE_CHILDREN and DOWN also aborts on a fed port with no side",
+         fed_unsided_port("OFF"),
+         check=checked(lambda g: aborts(fed_unsided_port("SINGLE_EDGE"), "no upper level before reaching target"))),
     Case(L + "considerModelOrder.longEdgeStrategy", "DUMMY_NODE_OVER puts a passing edge above where the others put it below",
          listed("abqc", [("a", "b")]),
          check=checked(lambda g: [passing_side(v) for v in ("DUMMY_NODE_OVER", "DUMMY_NODE_UNDER", "EQUAL")]
