@@ -33,6 +33,11 @@ def _centre_distance(laid_out, a, b):
                       p["y"] + p["height"] / 2 - q["y"] - q["height"] / 2)
 
 
+def _eades_rest(laid_out):
+    # Boxes 30 x 40 have circles of radius 25 round them: 30 between the circles, 80 between centres.
+    assert abs(_centre_distance(laid_out, "n0", "n1") - 80) < 0.5
+
+
 def _all_null(laid_out):
     assert all(c["x"] is None and c["y"] is None for c in laid_out["children"])
 
@@ -911,6 +916,8 @@ CASES = [
          chain(4, algorithm="stress"), {"force.temperature": 0}, differs={}),
     Case(_FORCE + "repulsion", "NaN under stress puts the nodes of a component on one point",
          chain(4, algorithm="stress", **{"force.model": "EADES"}), {"force.repulsion": "NaN"}, check=_one_point),
+    Case(_FORCE + "model", "EADES keeps the spacing between the circles round two joined boxes",
+         chain(2, 30, 40, algorithm="force"), {"force.model": "EADES", "spacing.nodeNode": 30}, check=_eades_rest),
     Case(_FORCE + "model", "FRUCHTERMAN_REINGOLD weighs the pull by the edges' priority",
          graph([node("a"), node("b")], [_on(edge("e", "a", "b"), priority=2)], algorithm="force"),
          {"force.temperature": 0.05, "force.iterations": 3000}, check=_fr_pull_by_priority),
