@@ -471,6 +471,14 @@ def _top_to_bottom(laid_out, idents):
     return "".join(sorted(idents, key=lambda ident: find(laid_out, ident)["y"]))
 
 
+def _two_label_compound():
+    """A node with its own content and two inside labels that share a place; its own direction is RIGHT."""
+    return graph([node("a", 32, 48, children=[node("c", 12, 42)],
+                       layoutOptions={_P + "nodeLabels.placement": "[H_CENTER, V_TOP, INSIDE]",
+                                      _P + "nodeSize.constraints": "[NODE_LABELS]", _P + "direction": "RIGHT"},
+                       labels=[{"text": "x", "width": 15, "height": 8}, {"text": "y", "width": 12, "height": 8}])])
+
+
 GENERAL = [
     Case("org.vedidiz.ruv.algorithm", "a name that matches no algorithm fails on a node with children",
          chain(2), {"algorithm": "noSuchAlgorithm"},
@@ -856,6 +864,11 @@ GENERAL = [
                      labels=[{"id": i, "text": i, "width": 20, "height": 10} for i in ("l1", "l2")]), node("b")],
                [edge("e", "a", "b")]),
          {"algorithm": "zevizu"}, differs={"algorithm": "zevizu", "direction": "DOWN"}),
+    Case("org.vedidiz.ruv.direction", "under random DOWN widens a child whose layered content leaves two labels in a row",
+         _two_label_compound(), {"algorithm": "random"}, differs={"algorithm": "random", "direction": "DOWN"}),
+    Case("org.vedidiz.ruv.direction", "under INCLUDE_CHILDREN with aspect ratio 0.9 unset sizes such a child unlike DOWN",
+         _two_label_compound(), {"hierarchyHandling": "INCLUDE_CHILDREN", "aspectRatio": 0.9},
+         differs={"hierarchyHandling": "INCLUDE_CHILDREN", "aspectRatio": 0.9, "direction": "DOWN"}),
     Case("org.vedidiz.ruv.edgeRouting", "SPLINES on the root does not reach a nested level it includes",
          _nested(), {"edgeRouting": "SPLINES", "hierarchyHandling": "INCLUDE_CHILDREN"},
          check=_check_inner_edge_orthogonal),

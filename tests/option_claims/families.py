@@ -33,6 +33,11 @@ def _centre_distance(laid_out, a, b):
                       p["y"] + p["height"] / 2 - q["y"] - q["height"] / 2)
 
 
+def _eades_rest(laid_out):
+    # Boxes 30 x 40 have circles of radius 25 round them: 30 between the circles, 80 between centres.
+    assert abs(_centre_distance(laid_out, "n0", "n1") - 80) < 0.5
+
+
 def _all_null(laid_out):
     assert all(c["x"] is None and c["y"] is None for c in laid_out["children"])
 
@@ -570,6 +575,12 @@ _TALL_PARENT = graph([node("a", 10, 20), node("b", 10, 80), node("c", 40, 40), n
                      [edge("e1", "a", "b"), edge("e2", "a", "c"), edge("e3", "b", "d"), edge("e4", "b", "e")],
                      algorithm="zevizu", **{"zevizu.compaction": True})
 
+def _packed_beside(laid_out):
+    # Without compaction g ends at x 210 and b is packed below the tree, at y 100.
+    b, g = find(laid_out, "b"), find(laid_out, "g")
+    assert b["x"] >= g["x"] + g["width"] and b["y"] < 40, (b, g)
+
+
 def _child_order(*ids):
     def check(laid_out):
         assert [c["id"] for c in laid_out["children"]] == list(ids)
@@ -971,6 +982,8 @@ CASES = [
          chain(4, algorithm="stress"), {"force.temperature": 0}, differs={}),
     Case(_FORCE + "repulsion", "NaN under stress puts the nodes of a component on one point",
          chain(4, algorithm="stress", **{"force.model": "EADES"}), {"force.repulsion": "NaN"}, check=_one_point),
+    Case(_FORCE + "model", "EADES keeps the spacing between the circles round two joined boxes",
+         chain(2, 30, 40, algorithm="force"), {"force.model": "EADES", "spacing.nodeNode": 30}, check=_eades_rest),
     Case(_FORCE + "model", "FRUCHTERMAN_REINGOLD weighs the pull by the edges' priority",
          graph([node("a"), node("b")], [_on(edge("e", "a", "b"), priority=2)], algorithm="force"),
          {"force.temperature": 0.05, "force.iterations": 3000}, check=_fr_pull_by_priority),
@@ -1347,6 +1360,11 @@ CASES = [
                [edge("e1", "n0", "n1"), edge("e2", "n0", "n2"), edge("e3", "n2", "n3")], algorithm="zevizu",
                direction="UP", **{"zevizu.compaction": True, "zevizu.edgeRoutingMode": "NONE"}),
          check=_kept_from_near_miss),
+    Case(_TREE + "compaction", "a shortened tree lets the packing put another tree beside it along the axis",
+         graph([node("r"), node("t", 100, 20), node("u", 20, 20), node("g", 20, 20), node("b", 20, 20)],
+               [edge("e1", "r", "t"), edge("e2", "r", "u"), edge("e3", "u", "g")], algorithm="zevizu",
+               direction="RIGHT", aspectRatio=2, **{"zevizu.compaction": True, "zevizu.edgeRoutingMode": "NONE"}),
+         check=_packed_beside),
     Case(_TREE + "positionConstraint", "wishes beyond the siblings take the last slots left free, largest last",
          graph([node("n0")] + [_on(node(f"n{i}"), **{"zevizu.positionConstraint": w}) for i, w in ((1, 5), (2, 4), (3, 3))]
                + [node("n4")], [edge(f"e{i}", "n0", f"n{i}") for i in range(1, 5)],
