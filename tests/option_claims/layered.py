@@ -2705,4 +2705,21 @@ CASES = [
                                             L + "edgeRouting.selfLoopOrdering": "SEQUENCED"}), node("b")],
                [edge("x", "a", "n"), edge("z", "q1a", "b"), edge("l0", "q0a", "q0b"), edge("l1", "q1a", "q1b")]),
          check=checked(lambda g: encloses(loop_box(g, "l1"), loop_box(g, "l0")))),
+    Case(L + "crossingMinimization.semiInteractive", "under NODES_AND_EDGES model order the input order overrides "
+         "the positions' order, which NONE keeps",
+         graph([node("s"), node("a", layoutOptions={PREFIX + "position": "(0, 200)"}),
+                node("b", layoutOptions={PREFIX + "position": "(0, 0)"})], [edge("ea", "s", "a"), edge("eb", "s", "b")]),
+         {"layered.crossingMinimization.semiInteractive": True,
+          "layered.considerModelOrder.strategy": "NODES_AND_EDGES"},
+         check=checked(lambda g: above("a", "b")(g) and above("b", "a")(lay_out(graph(
+             [node("s"), node("a", layoutOptions={PREFIX + "position": "(0, 200)"}),
+              node("b", layoutOptions={PREFIX + "position": "(0, 0)"})], [edge("ea", "s", "a"), edge("eb", "s", "b")],
+             **{"layered.crossingMinimization.semiInteractive": True}))))),
+    *[Case(L + "crossingMinimization.strategy", f"INTERACTIVE: nodes without x and y come out smallest first "
+           f"only with centres as reference ({point})",
+           graph([node("s"), node("big", 30, 60), node("small", 30, 20)],
+                 [edge("e1", "s", "big"), edge("e2", "s", "small")]),
+           {"layered.crossingMinimization.strategy": "INTERACTIVE", "layered.interactiveReferencePoint": point},
+           check=checked(lambda g, point=point: above("small", "big")(g) == (point == "CENTER")))
+      for point in ("CENTER", "TOP_LEFT")],
 ]
