@@ -2705,4 +2705,12 @@ CASES = [
                                             L + "edgeRouting.selfLoopOrdering": "SEQUENCED"}), node("b")],
                [edge("x", "a", "n"), edge("z", "q1a", "b"), edge("l0", "q0a", "q0b"), edge("l1", "q1a", "q1b")]),
          check=checked(lambda g: encloses(loop_box(g, "l1"), loop_box(g, "l0")))),
+    Case(L + "considerModelOrder.groupModelOrder.cmGroupOrderStrategy",
+         "ENFORCED: a very large id can wrap around and come before a smaller one",
+         graph([node("a", layoutOptions={L + "considerModelOrder.groupModelOrder.crossingMinimizationId": 11}),
+                node("b", layoutOptions={L + "considerModelOrder.groupModelOrder.crossingMinimizationId": 1073741824}),
+                node("t")], [edge("ea", "a", "t"), edge("eb", "b", "t")]),
+         {"layered.considerModelOrder.strategy": "NODES_AND_EDGES",
+          "layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "ENFORCED"},
+         check=checked(lambda g: top_to_bottom(g, "ab") == "ba")),
 ]
