@@ -1425,4 +1425,9 @@ CASES = [
     Case(_TREE + "edgeEndTextureLength", "the second edge between two nodes stays straight when the first bends",
          graph([node("a"), node("b")], [edge("e1", "a", "b"), edge("e2", "a", "b")], algorithm="zevizu"),
          {"zevizu.edgeEndTextureLength": -20}, check=_bends("e2", 0)),
+    Case(_RECT + "trybox", "a child shrunk by its minimum size no longer keeps the packing",
+         graph([node("a", 30, 10), node("b", 30, 10),
+                _on(node("c", 30, 100), **{"nodeSize.constraints": "[MINIMUM_SIZE]", "nodeSize.minimum": "(30,10)"}),
+                node("d", 30, 10)], algorithm="rectpacking"),
+         {"rectpacking.trybox": True}, check=_box_priorities),
 ]

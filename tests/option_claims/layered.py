@@ -2722,4 +2722,12 @@ CASES = [
            {"layered.crossingMinimization.strategy": "INTERACTIVE", "layered.interactiveReferencePoint": point},
            check=checked(lambda g, point=point: above("small", "big")(g) == (point == "CENTER")))
       for point in ("CENTER", "TOP_LEFT")],
+    Case(L + "considerModelOrder.groupModelOrder.cmGroupOrderStrategy",
+         "ENFORCED: a very large id can wrap around and come before a smaller one",
+         graph([node("a", layoutOptions={L + "considerModelOrder.groupModelOrder.crossingMinimizationId": 11}),
+                node("b", layoutOptions={L + "considerModelOrder.groupModelOrder.crossingMinimizationId": 1073741824}),
+                node("t")], [edge("ea", "a", "t"), edge("eb", "b", "t")]),
+         {"layered.considerModelOrder.strategy": "NODES_AND_EDGES",
+          "layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "ENFORCED"},
+         check=checked(lambda g: top_to_bottom(g, "ab") == "ba")),
 ]
