@@ -1425,4 +1425,10 @@ CASES = [
     Case(_TREE + "edgeEndTextureLength", "the second edge between two nodes stays straight when the first bends",
          graph([node("a"), node("b")], [edge("e1", "a", "b"), edge("e2", "a", "b")], algorithm="zevizu"),
          {"zevizu.edgeEndTextureLength": -20}, check=_bends("e2", 0)),
+    Case("org.vedidiz.ruv.ridiv.debug.ridivPolys", "a piece with a self loop shows its kept cells as X",
+         graph([dict(node("X", 100, 100), layoutOptions={PREFIX + "algorithm": "ridiv"},
+                     children=[node("c", 20, 20, x=10, y=10), node("d", 40, 40, x=50, y=50)],
+                     edges=[edge("s", "c", "c")]), node("Y", 20, 20)],
+               [edge("k", "c", "Y")], algorithm="box"),
+         check=_no_strip_kept("X")),
 ]
