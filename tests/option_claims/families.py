@@ -1430,4 +1430,10 @@ CASES = [
                 _on(node("c", 30, 100), **{"nodeSize.constraints": "[MINIMUM_SIZE]", "nodeSize.minimum": "(30,10)"}),
                 node("d", 30, 10)], algorithm="rectpacking"),
          {"rectpacking.trybox": True}, check=_box_priorities),
+    Case("org.vedidiz.ruv.ridiv.debug.ridivPolys", "a piece with a self loop shows its kept cells as X",
+         graph([dict(node("X", 100, 100), layoutOptions={PREFIX + "algorithm": "ridiv"},
+                     children=[node("c", 20, 20, x=10, y=10), node("d", 40, 40, x=50, y=50)],
+                     edges=[edge("s", "c", "c")]), node("Y", 20, 20)],
+               [edge("k", "c", "Y")], algorithm="box"),
+         check=_no_strip_kept("X")),
 ]
