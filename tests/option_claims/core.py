@@ -3020,6 +3020,27 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.partitioning.activate", "under MODEL_ORDER cycle breaking a three-node level stops with an abort",
          _against_partitions(), check=lambda g: _aborts_with(
              with_options(_against_partitions(), {"partitioning.activate": True}), "outside the index tree")),
+    Case("org.vedidiz.ruv.portAlignment.default", "layered: an edge ending at the node itself moves a DISTRIBUTED "
+         "side's only port off the middle",
+         graph([node("a", 50, 92, ports=[{"id": "p", "width": 4, "height": 4,
+                                          "layoutOptions": {PREFIX + "port.side": "WEST"}}],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE",
+                                    PREFIX + "portAlignment.default": "DISTRIBUTED"}), node("b")],
+               [edge("e", "b", "a")]),
+         {"spacing.portsSurrounding": "[top=0,left=0,bottom=0,right=0]"},
+         check=lambda g: expect(find(g, "p")["y"] > 50)),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "layered: PORTS under FIXED_RATIO leaves a side with a single port "
+         "0 long",
+         graph([node("a", 40, 30, ports=[{"id": "p", "width": 6, "height": 6, "x": 40, "y": 10,
+                                          "layoutOptions": {PREFIX + "port.side": "EAST"}}],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_RATIO",
+                                    PREFIX + "nodeSize.constraints": "[PORTS]"}), node("b")],
+               [edge("e", "p", "b")]),
+         check=lambda g: expect(find(g, "a")["height"] == 0)),
+    Case("org.vedidiz.ruv.font.name", "the text null is dropped like null itself",
+         graph([node("a", labels=[{"id": "l", "text": "l", "width": 5, "height": 5,
+                                   "layoutOptions": {PREFIX + "font.name": "null"}}])]),
+         check=lambda g: expect(PREFIX + "font.name" not in find(g, "l").get("layoutOptions", {}))),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
