@@ -634,7 +634,7 @@ def render(options, meanings, tasks):
         "  `Object(kvector)`: `\"(x, y)\"`. `Object(kvectorchain)`: the numbers of one or more points",
         "  `\"(x1, y1, x2, y2)\"`. `Unparseable`: options the engine sets itself; no value given in JSON is",
         "  ever accepted. `String`: any text but the empty one; another JSON value is stored as its JSON",
-        "  text (`5` as `\"5\"`, `true` as `\"true\"`); the empty text and null are dropped.",
+        "  text (`5` as `\"5\"`, `true` as `\"true\"`); the empty text, the text `null` and null are dropped.",
         "- **Units.** Lengths (spacings, paddings, margins, positions) are in the units of the node sizes",
         "  given in the graph.",
         "- **Targets.** `parents` means the option is read on the node whose children are laid out (the",
