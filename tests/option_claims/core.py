@@ -3020,6 +3020,15 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.partitioning.activate", "under MODEL_ORDER cycle breaking a three-node level stops with an abort",
          _against_partitions(), check=lambda g: _aborts_with(
              with_options(_against_partitions(), {"partitioning.activate": True}), "outside the index tree")),
+    Case("org.vedidiz.ruv.spacing.portsSurrounding", "layered: NaN leaves FREE ports placed, FIXED_SIDE ones without x",
+         graph([node("a", 60, 40, ports=[{"id": f"q{i}", "width": 6, "height": 6} for i in range(3)]), node("b")],
+               [edge("e", "q0", "b"), edge("f", "b", "q1")]),
+         {"spacing.portsSurrounding": "[top=NaN,left=NaN,bottom=NaN,right=NaN]"},
+         check=lambda g: expect(all(p["x"] is not None and p["y"] is not None for p in find(g, "a")["ports"])
+                                and find(laid_out_with(ported_node([("p0", "NORTH"), ("p1", "NORTH")], width=60),
+                                                       **{"spacing.portsSurrounding":
+                                                          "[top=NaN,left=NaN,bottom=NaN,right=NaN]"}),
+                                         "p1")["x"] is None)),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
