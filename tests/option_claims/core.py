@@ -3029,6 +3029,10 @@ SPACING_AND_PORTS = [
                                                        **{"spacing.portsSurrounding":
                                                           "[top=NaN,left=NaN,bottom=NaN,right=NaN]"}),
                                          "p1")["x"] is None)),
+    Case("org.vedidiz.ruv.spacing.nodeNode", "force, EADES: a tiny positive value leaves a 3-node chain without x, "
+         "but not a 2-node one", chain(3), {"algorithm": "force", "force.model": "EADES", "spacing.nodeNode": 5e-322},
+         check=lambda g: expect(find(g, "n0")["x"] is None and find(laid_out_with(
+             chain(2), algorithm="force", **{"force.model": "EADES", "spacing.nodeNode": 5e-322}), "n1")["x"] is not None)),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
