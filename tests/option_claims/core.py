@@ -479,6 +479,15 @@ def _two_label_compound():
                        labels=[{"text": "x", "width": 15, "height": 8}, {"text": "y", "width": 12, "height": 8}])])
 
 
+def _tree_area_against_route(laid_out):
+    """childAreaWidth of node "C" and the least x of its children and of its routes."""
+    c = find(laid_out, "C")
+    xs = [k["x"] for k in c["children"]]
+    route = [p["x"] for e in c["edges"] for s in e["sections"]
+             for p in [s["startPoint"], s["endPoint"], *s.get("bendPoints", [])]]
+    return float(c["layoutOptions"][_P + "childAreaWidth"]), min(xs), min(route)
+
+
 GENERAL = [
     Case("org.vedidiz.ruv.algorithm", "a name that matches no algorithm fails on a node with children",
          chain(2), {"algorithm": "noSuchAlgorithm"},
@@ -1228,6 +1237,12 @@ GENERAL = [
     Case("org.vedidiz.ruv.portConstraints", "box keeps a FIXED_POS port's place when it grows the node to its minimum",
          _ported_grown("FIXED_POS"), {"algorithm": "box"},
          check=_expect(lambda l: (find(l, "a")["width"], _xy(l, "pp")), (60.0, (10.0, -2.0)))),
+    Case("org.vedidiz.ruv.childAreaWidth", "tree: only the children's boxes count, a route around them does not",
+         graph([{"id": "C", "children": [node("a"), node("b"), node("c")],
+                 "edges": [edge("e1", "a", "b"), edge("e2", "b", "c"), edge("e3", "c", "a")],
+                 "layoutOptions": {_P + "algorithm": "zevizu"}}]),
+         check=lambda g: expect(_tree_area_against_route(g)[0] == 30
+                                and _tree_area_against_route(g)[2] < _tree_area_against_route(g)[1])),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
@@ -3041,6 +3056,19 @@ SPACING_AND_PORTS = [
          graph([node("a", labels=[{"id": "l", "text": "l", "width": 5, "height": 5,
                                    "layoutOptions": {PREFIX + "font.name": "null"}}])]),
          check=lambda g: expect(PREFIX + "font.name" not in find(g, "l").get("layoutOptions", {}))),
+    Case("org.vedidiz.ruv.spacing.portsSurrounding", "layered: NaN leaves FREE ports placed, FIXED_SIDE ones without x",
+         graph([node("a", 60, 40, ports=[{"id": f"q{i}", "width": 6, "height": 6} for i in range(3)]), node("b")],
+               [edge("e", "q0", "b"), edge("f", "b", "q1")]),
+         {"spacing.portsSurrounding": "[top=NaN,left=NaN,bottom=NaN,right=NaN]"},
+         check=lambda g: expect(all(p["x"] is not None and p["y"] is not None for p in find(g, "a")["ports"])
+                                and find(laid_out_with(ported_node([("p0", "NORTH"), ("p1", "NORTH")], width=60),
+                                                       **{"spacing.portsSurrounding":
+                                                          "[top=NaN,left=NaN,bottom=NaN,right=NaN]"}),
+                                         "p1")["x"] is None)),
+    Case("org.vedidiz.ruv.spacing.nodeNode", "force, EADES: a tiny positive value leaves a 3-node chain without x, "
+         "but not a 2-node one", chain(3), {"algorithm": "force", "force.model": "EADES", "spacing.nodeNode": 5e-322},
+         check=lambda g: expect(find(g, "n0")["x"] is None and find(laid_out_with(
+             chain(2), algorithm="force", **{"force.model": "EADES", "spacing.nodeNode": 5e-322}), "n1")["x"] is not None)),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
