@@ -1243,6 +1243,11 @@ GENERAL = [
                  "layoutOptions": {_P + "algorithm": "zevizu"}}]),
          check=lambda g: expect(_tree_area_against_route(g)[0] == 30
                                 and _tree_area_against_route(g)[2] < _tree_area_against_route(g)[1])),
+    *[Case("org.vedidiz.ruv.algorithm", f"{name} fails an edge with two targets",
+           graph([node("a"), node("b"), node("c")], [{"id": "e", "sources": ["a"], "targets": ["b", "c"]}]),
+           {"algorithm": name}, error=message)
+      for name, message in (("layered", "Hyperedges are not supported."),
+                            ("force", "Graph must not contain hyperedges."))],
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
