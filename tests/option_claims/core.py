@@ -1248,6 +1248,10 @@ GENERAL = [
            {"algorithm": name}, error=message)
       for name, message in (("layered", "Hyperedges are not supported."),
                             ("force", "Graph must not contain hyperedges."))],
+    *[Case("org.vedidiz.ruv.layoutAncestors", f"{value!r} is {'kept as ' + repr(kept) if kept else 'dropped'}, no error",
+           chain(2), {"layoutAncestors": value},
+           check=lambda g, kept=kept: expect(g["layoutOptions"].get(PREFIX + "layoutAncestors") == kept))
+      for value, kept in (("true", "true"), (1, None))],
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
@@ -1588,6 +1592,16 @@ FAN = graph([node("a"), node("b"), node("c")], [edge("e0", "a", "b"), edge("e1",
 STEEP_FAN = graph([node("a", 30, 600), node("b", 30, 600), node("c", 30, 600)], [edge("e0", "a", "b"), edge("e1", "a", "c")])
 
 
+def crosses_middle(laid_out, edge_id, node_id):
+    """Whether a horizontal segment of the edge's route crosses the node's vertical middle line
+    strictly inside the node's box."""
+    x, y, w, h = box_of(laid_out, node_id)
+    section = find(laid_out, edge_id)["sections"][0]
+    points = [section["startPoint"], *section.get("bendPoints", []), section["endPoint"]]
+    return any(p["y"] == q["y"] and y < p["y"] < y + h and min(p["x"], q["x"]) < x + w / 2 < max(p["x"], q["x"])
+               for p, q in zip(points, points[1:]))
+
+
 def fan_gap(laid_out):
     """The gap between a and the layer of b in a fan laid out RIGHT."""
     return box_of(laid_out, "b")[0] - box_of(laid_out, "a")[0] - box_of(laid_out, "a")[2]
@@ -1855,6 +1869,9 @@ SPACING_AND_PORTS = [
       for placer, leg in (("BRANDES_KOEPF", 20), ("NETWORK_SIMPLEX", 33))],
     Case("org.vedidiz.ruv.spacing.edgeNode", "layered: NaN leaves nodes without coordinates",
          PASSING, {"spacing.edgeNode": "NaN"}, check=lambda g: expect(box_of(g, "d")[1] is None)),
+    *[Case("org.vedidiz.ruv.spacing.edgeNode", f"layered: edge e3 runs over node b at {value}: {over}",
+           PASSING, {"spacing.edgeNode": value}, check=lambda g, over=over: expect(crosses_middle(g, "e3", "b") == over))
+      for value, over in ((-15, True), (10, False))],
     Case("org.vedidiz.ruv.spacing.nodeNode", "force: 0 reads as 80",
          TREE, {"algorithm": "force", "spacing.nodeNode": 0}, same={"algorithm": "force", "spacing.nodeNode": 80}),
     Case("org.vedidiz.ruv.spacing.nodeNode", "force (FRUCHTERMAN_REINGOLD model): a negative value spreads the nodes apart",
