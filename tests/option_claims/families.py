@@ -923,6 +923,22 @@ CASES = [
          graph([node("n0")] + [_on(node(f"n{i}"), **{"zevizu.positionConstraint": 3}) for i in (1,)]
                + [node("n2"), node("n3"), node("n4")], [edge(f"e{i}", "n0", f"n{i}") for i in range(1, 5)],
                algorithm="zevizu"), check=_slots(["n1", "n2", "n3", "n4"])),
+    Case(_TREE + "weighting", "MODEL_ORDER: the node's own edges first, then its ports' side by side, not in list order",
+         graph([node("n0", ports=[{"id": f"q{i}", "width": 4, "height": 4,
+                                   "layoutOptions": {PREFIX + "port.side": side}}
+                                  for i, side in ((1, "SOUTH"), (2, "EAST"), (3, "NORTH"))])]
+               + [node(f"n{i}") for i in range(1, 5)],
+               [edge(f"e{i}", f"q{i}", f"n{i}") for i in (1, 2, 3)] + [edge("e4", "n0", "n4")], algorithm="zevizu"),
+         check=_slots(["n4", "n3", "n2", "n1"])),
+    Case(_TREE + "weighting", "DESCENDANTS: children of equal size come in reverse input order",
+         graph([node(f"n{i}") for i in range(6)], [edge(f"e{i}", "n0", f"n{i}") for i in range(1, 5)]
+               + [edge("e5", "n2", "n5")], algorithm="zevizu", **{"zevizu.weighting": "DESCENDANTS"}),
+         check=_slots(["n2", "n4", "n3", "n1"])),
+    Case(_TREE + "searchOrder", "DFS takes a top port's edge before a right port's listed earlier", graph(
+        [node("a", ports=[{"id": p, "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}
+                          for p, side in (("pb", "EAST"), ("pc", "NORTH"))]), node("b"), node("c")],
+        [edge("ab", "pb", "b"), edge("bc", "b", "c"), edge("ac", "pc", "c")], algorithm="zevizu"),
+        check=_levels(a=0, b=1, c=1)),
     Case(_TREE + "searchOrder", "BFS hangs c beside b", graph(
         [node("a"), node("b"), node("c")], [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("ac", "a", "c")],
         algorithm="zevizu"), {"zevizu.searchOrder": "BFS"}, check=_bfs),
