@@ -1252,6 +1252,11 @@ GENERAL = [
            chain(2), {"layoutAncestors": value},
            check=lambda g, kept=kept: expect(g["layoutOptions"].get(PREFIX + "layoutAncestors") == kept))
       for value, kept in (("true", "true"), (1, None))],
+    Case("org.vedidiz.ruv.maxAnimTime", "a 32-bit integer comes back as text; 3.0 and 2^31 are dropped, no error",
+         chain(2), {"maxAnimTime": 2147483647},
+         check=lambda g: expect(g["layoutOptions"][PREFIX + "maxAnimTime"] == "2147483647" and all(
+             PREFIX + "maxAnimTime" not in laid_out_with(chain(2), maxAnimTime=v)["layoutOptions"]
+             for v in (3.0, 2147483648)))),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
@@ -3095,6 +3100,15 @@ SPACING_AND_PORTS = [
          "but not a 2-node one", chain(3), {"algorithm": "force", "force.model": "EADES", "spacing.nodeNode": 5e-322},
          check=lambda g: expect(find(g, "n0")["x"] is None and find(laid_out_with(
              chain(2), algorithm="force", **{"force.model": "EADES", "spacing.nodeNode": 5e-322}), "n1")["x"] is not None)),
+    Case("org.vedidiz.ruv.port.side", "layered, FIXED_SIDE: forceNodeModelOrder can turn a NORTH port to SOUTH",
+         graph([node("a"), node("c"), node("d"),
+                node("b", ports=[{"id": "p", "width": 4, "height": 4,
+                                  "layoutOptions": {PREFIX + "port.side": "NORTH"}}],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"}), node("f"), node("h")],
+               [edge("e1", "f", "p"), edge("e2", "d", "c"), edge("e3", "a", "h")]),
+         {"layered.crossingMinimization.forceNodeModelOrder": True},
+         check=lambda g: expect(find(g, "p")["layoutOptions"][PREFIX + "port.side"] == "SOUTH"
+                                and find(g, "p")["y"] == find(g, "b")["height"])),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
