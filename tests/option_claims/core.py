@@ -54,6 +54,13 @@ def _triangle():
                  [edge("e1", "a", "b"), edge("e2", "b", "c"), edge("e3", "a", "c")])
 
 
+def _routed_pair(edge_options):
+    """a at (0, 0) and b at (60, 0) joined by e, which is given a straight route and these options."""
+    section = {"id": "s", "startPoint": {"x": 30, "y": 10}, "endPoint": {"x": 60, "y": 10}}
+    return graph([node("a", x=0, y=0), node("b", x=60, y=0)],
+                 [edge("e", "a", "b", sections=[section], layoutOptions=edge_options)])
+
+
 def _xy(laid_out, ident):
     element = find(laid_out, ident)
     return element["x"], element["y"]
@@ -536,6 +543,11 @@ GENERAL = [
     Case("org.vedidiz.ruv.edgeRouting", "fixed with ORTHOGONAL fails on an edge without a route",
          chain(2), {"algorithm": "fixed", "edgeRouting": "ORTHOGONAL"},
          error="The edge needs to have exactly one edge section."),
+    Case("org.vedidiz.ruv.edgeRouting", "fixed with ORTHOGONAL drops given junction points where no port is shared",
+         _routed_pair({_P + "junctionPoints": "(1, 2)"}), {"algorithm": "fixed", "edgeRouting": "ORTHOGONAL"},
+         check=_expect(lambda l: (find(l, "e").get("junctionPoints"),
+                                  find(laid_out_with(_routed_pair({_P + "junctionPoints": "(1, 2)"}), algorithm="fixed"),
+                                       "e")["junctionPoints"]), (None, [{"x": 1.0, "y": 2.0}]))),
     Case("org.vedidiz.ruv.contentAlignment", "box moves the content of the last box of a row only",
          graph([_holder("A", 40, 30, "[H_RIGHT, V_BOTTOM]"), _holder("B", 20, 20),
                 _holder("C", 30, 10, "[H_RIGHT, V_BOTTOM]")]),
@@ -1605,6 +1617,9 @@ def crosses_middle(laid_out, edge_id, node_id):
     points = [section["startPoint"], *section.get("bendPoints", []), section["endPoint"]]
     return any(p["y"] == q["y"] and y < p["y"] < y + h and min(p["x"], q["x"]) < x + w / 2 < max(p["x"], q["x"])
                for p, q in zip(points, points[1:]))
+# a joined to six nodes b ... g, all of 30 x 20: its edges climb less than ten times the gap.
+SHALLOW_FAN = graph([node("a")] + [node(k) for k in "bcdefg"], [edge(f"e{k}", "a", k) for k in "bcdefg"])
+_CONSERVATIVE = {"edgeRouting": "SPLINES", "layered.edgeRouting.splines.mode": "CONSERVATIVE"}
 
 
 def fan_gap(laid_out):
@@ -2628,6 +2643,12 @@ SPACING_AND_PORTS = [
          "SLOPPY splines: a larger value widens the gap of a steep fan of two",
          STEEP_FAN, {"edgeRouting": "SPLINES", "layered.spacing.edgeEdgeBetweenLayers": 20},
          check=lambda g: expect(fan_gap(g) == 42)),
+    Case("org.vedidiz.ruv.layered.edgeRouting.splines.mode",
+         "SLOPPY keeps the gap of a fan of six small nodes as CONSERVATIVE does, widens that of a tall fan",
+         SHALLOW_FAN, {"edgeRouting": "SPLINES"},
+         check=lambda g: expect((fan_gap(g), fan_gap(laid_out_with(SHALLOW_FAN, **_CONSERVATIVE)),
+                                 fan_gap(laid_out_with(STEEP_FAN, edgeRouting="SPLINES")),
+                                 fan_gap(laid_out_with(STEEP_FAN, **_CONSERVATIVE))) == (40, 40, 21, 20))),
     Case("org.vedidiz.ruv.layered.spacing.nodeNodeBetweenLayers",
          "SLOPPY splines: a value below the default widens the gap of a steep fan, a negative one does not",
          STEEP_FAN, {"edgeRouting": "SPLINES", "layered.spacing.nodeNodeBetweenLayers": 0},
