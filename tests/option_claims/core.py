@@ -49,6 +49,14 @@ def _ported_grown(constraints):
     return laid
 
 
+def _ported_grown_with_east(constraints):
+    """_ported_grown with a second port pe on a's EAST side, 4 below its top."""
+    laid = _ported_grown(constraints)
+    find(laid, "a")["ports"].append({"id": "pe", "width": 4, "height": 4, "x": 30, "y": 4,
+                                     "layoutOptions": {_P + "port.side": "EAST"}})
+    return laid
+
+
 def _triangle():
     return graph([node("a"), node("b", 30, 40), node("c")],
                  [edge("e1", "a", "b"), edge("e2", "b", "c"), edge("e3", "a", "c")])
@@ -121,6 +129,11 @@ def _grown_ported(algorithm):
     p = {"id": "p", "width": 30, "height": 20, "layoutOptions": {_P + "algorithm": algorithm}, "ports": [port],
          "children": [node("q1"), node("q2")], "edges": [edge("ei", "q1", "q2")]}
     return graph([p], algorithm="fixed")
+
+
+def _check_port_on_right_border(laid_out):
+    assert find(laid_out, "p")["width"] > 34.0
+    assert _xy(laid_out, "pp")[0] == find(laid_out, "p")["width"]
 
 
 def _check_port_left_inside(laid_out):
@@ -1246,6 +1259,18 @@ GENERAL = [
          "from its right end",
          _ported_grown("FIXED_POS"), {"direction": "LEFT"},
          check=_expect(lambda l: (find(l, "a")["width"], _xy(l, "pp")), (60.0, (40.0, -4.0)))),
+    Case("org.vedidiz.ruv.portConstraints", "FIXED_RATIO under DOWN with ROTATION congruency mirrors a north port, "
+         "size unchanged",
+         _ported(constraints="FIXED_RATIO"), {"direction": "DOWN", "layered.directionCongruency": "ROTATION"},
+         check=_expect(lambda l: _xy(l, "pp"), (16.0, -4.0))),
+    Case("org.vedidiz.ruv.portConstraints", "FIXED_POS under LEFT with ROTATION congruency: a grown leaf keeps an "
+         "east port's distance from its bottom too",
+         _ported_grown_with_east("FIXED_POS"), {"direction": "LEFT", "layered.directionCongruency": "ROTATION"},
+         check=_expect(lambda l: (_xy(l, "pp"), _xy(l, "pe")), ((40.0, -4.0), (60.0, 24.0)))),
+    Case("org.vedidiz.ruv.portConstraints", "node sizing of a force level around puts the port of a node that force "
+         "grew back on its border",
+         _grown_ported("force"), {"algorithm": "force"},
+         check=_check_port_on_right_border),
     Case("org.vedidiz.ruv.portConstraints", "box keeps a FIXED_POS port's place when it grows the node to its minimum",
          _ported_grown("FIXED_POS"), {"algorithm": "box"},
          check=_expect(lambda l: (find(l, "a")["width"], _xy(l, "pp")), (60.0, (10.0, -2.0)))),
