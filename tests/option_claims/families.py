@@ -693,9 +693,7 @@ def _input_offsets_kept(*pairs):
 def _arc_centred_on(root, first, last, angle):
     """A check that the arc from `first` round (clockwise on screen) to `last` is centred on `angle`."""
     def check(laid_out):
-        centre = {k: (find(laid_out, k)["x"] + find(laid_out, k)["width"] / 2,
-                      find(laid_out, k)["y"] + find(laid_out, k)["height"] / 2) for k in (root, first, last)}
-        a, b = (math.atan2(centre[k][1] - centre[root][1], centre[k][0] - centre[root][0]) for k in (first, last))
+        a, b = _angle(laid_out, root, first), _angle(laid_out, root, last)
         middle = a + ((b - a) % (2 * math.pi)) / 2
         assert abs((middle - angle + math.pi) % (2 * math.pi) - math.pi) < 1e-6, middle
     return check
@@ -736,22 +734,12 @@ _RECT = "org.vedidiz.ruv.rectpacking."
 _TREE = "org.vedidiz.ruv.zevizu."
 
 
-def _root_arc_centred_on(target):
-    def check(laid_out):
-        # The arc from the root's first child round to its last (in the order of the root's edges).
-        first, last = _angle(laid_out, "n0", "a"), _angle(laid_out, "n0", "c")
-        middle = first + ((last - first) % (2 * math.pi)) / 2
-        assert abs((middle - target + math.pi) % (2 * math.pi) - math.pi) < 1e-6
-    return check
-
-
 def _port_child_off_circle(laid_out):
     # d hangs from the root itself and lies on the first circle; c, reached from the root's port, is
     # left with its corner on the root's centre.
-    root, c, d = find(laid_out, "r"), find(laid_out, "c"), find(laid_out, "d")
-    cx, cy = root["x"] + root["width"] / 2, root["y"] + root["height"] / 2
-    assert abs(math.hypot(d["x"] + d["width"] / 2 - cx, d["y"] + d["height"] / 2 - cy) - 100) < 1e-6
-    assert (c["x"], c["y"]) == (cx, cy)
+    root, c = find(laid_out, "r"), find(laid_out, "c")
+    assert abs(_centre_distance(laid_out, "d", "r") - 100) < 1e-6
+    assert (c["x"], c["y"]) == (root["x"] + root["width"] / 2, root["y"] + root["height"] / 2)
 
 
 def _three_subtrees():
@@ -783,12 +771,7 @@ def _no_priorities(laid_out):
 
 def _share_per_edge(laid_out):
     """r's edges to A, B, B and C give four quarter-circle shares; A, B and C sit in the 1st, 3rd and 4th."""
-    def angle(ident):
-        node_, root = find(laid_out, ident), find(laid_out, "r")
-        dx = node_["x"] + node_["width"] / 2 - root["x"] - root["width"] / 2
-        dy = node_["y"] + node_["height"] / 2 - root["y"] - root["height"] / 2
-        return round(math.degrees(math.atan2(dy, dx)) % 360, 6)
-    assert [angle(i) for i in "ABC"] == [45, 225, 315]
+    assert [round(math.degrees(_angle(laid_out, "r", i)) % 360, 6) for i in "ABC"] == [45, 225, 315]
 
 
 CASES = [
@@ -1231,7 +1214,7 @@ CASES = [
          {"radial.compactionStepSize": "3"}, same={"radial.compactionStepSize": 3}),
     Case(_RADIAL + "rotation.computeAdditionalWedgeSpace", "the arc from the first child to the last is centred on t",
          _three_subtrees(), {"radial.rotate": True, "radial.rotation.targetAngle": 0.5,
-                             "radial.rotation.computeAdditionalWedgeSpace": True}, check=_root_arc_centred_on(0.5)),
+                             "radial.rotation.computeAdditionalWedgeSpace": True}, check=_arc_centred_on("n0", "a", "c", 0.5)),
     Case("org.vedidiz.ruv.underlyingLayoutAlgorithm", "the text null is no value and does not fail",
          graph(_OVERLAPPING, algorithm="vovavOverlap"), {"underlyingLayoutAlgorithm": "null"}, check=_laid_out),
     Case("org.vedidiz.ruv.ridiv.componentCompaction.componentLayoutAlgorithm", "the text null is no value",
