@@ -2257,6 +2257,10 @@ SPACING_AND_PORTS = [
          graph([labelled_node([], [("pe", "EAST", 1)], portConstraints="FIXED_SIDE"), node("b")],
                [edge("e", "pe", "b")]),
          {"spacing.labelPortVertical": "-Infinity"}, check=lambda g: expect(box_of(g, "b")[1] is None)),
+    *[Case("org.vedidiz.ruv.spacing.labelPortVertical", f"nested layered content under {algorithm}: room for inside port labels",
+           nested_port_labels({"portLabels.placement": "[INSIDE]"}), {"algorithm": algorithm, "spacing.labelPortVertical": 1},
+           **{outcome: {"algorithm": algorithm, "spacing.labelPortVertical": 30}})
+      for algorithm, outcome in (("box", "differs"), ("topdownpacking", "same"))],
     Case("org.vedidiz.ruv.spacing.labelPortHorizontal", "rectangle packing content makes no room for inside port labels",
          nested_port_labels({"algorithm": "rectpacking", "portLabels.placement": "[INSIDE]"}),
          {"spacing.labelPortHorizontal": 1}, same={"spacing.labelPortHorizontal": 30}),
