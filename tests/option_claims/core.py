@@ -2046,6 +2046,13 @@ SPACING_AND_PORTS = [
           "id": "c", "width": 40, "height": 40, "labels": [{"id": "cl", "text": "c", "width": 20, "height": 10}],
           "layoutOptions": {PREFIX + "nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]"},
           "children": [node("k1"), node("k2")], "edges": [edge("ke", "k1", "k2")]}])]],
+    *[Case("org.vedidiz.ruv.spacing.labelLabel", "top-down packing sizes a child with an inside label and layered content itself",
+           labelled_compound, {"algorithm": "topdownpacking", "spacing.labelLabel": 30},
+           check=lambda g, labelled_compound=labelled_compound: expect(box_of(g, "c")[2:] == box_of(
+               laid_out_with(labelled_compound, algorithm="topdownpacking", **{"spacing.labelLabel": 0}), "c")[2:]))
+      for labelled_compound in [graph([node("c", 40, 40, labels=[{"id": "cl", "text": "c", "width": 20, "height": 10}],
+                                            layoutOptions={PREFIX + "nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]"},
+                                            children=[node("k1"), node("k2")], edges=[edge("ke", "k1", "k2")])])]],
     Case("org.vedidiz.ruv.spacing.labelLabel", "box places no node label: they stay where given",
          graph([node("a", 60, 60, layoutOptions={PREFIX + "nodeSize.constraints": "[NODE_LABELS]"},
                      labels=[{"id": i, "text": i, "width": 20, "height": 10, "x": 3, "y": 4} for i in ("l1", "l2")])]),
