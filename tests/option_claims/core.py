@@ -1235,6 +1235,15 @@ GENERAL = [
                 node("c", 20, 10, layoutOptions={_P + "commentBox": True})],
                [edge("e", "q", "p"), edge("ec", "c", "i1")], hierarchyHandling="INCLUDE_CHILDREN"),
          check=lambda g: expect(find(g, "c")["x"] + 20.0 < find(g, "p")["x"] and "sections" in find(g, "ec"))),
+    Case("org.vedidiz.ruv.commentBox", "a box whose one edge goes to an east port of the node it sits in is placed "
+         "above that port, joined by a straight edge",
+         graph([node("p", children=[node("m"), node("n", 60, 40),
+                                    node("c", 20, 10, layoutOptions={_P + "commentBox": True})],
+                     ports=[{"id": "pp", "width": 5, "height": 5, "layoutOptions": {_P + "port.side": "EAST"}}],
+                     edges=[edge("mn", "m", "n"), edge("ec", "c", "pp")]), node("z")],
+               [edge("e", "pp", "z")]),
+         check=lambda g: expect(find(g, "c")["y"] + 10.0 <= find(g, "pp")["y"]
+                                and not find(g, "ec")["sections"][0].get("bendPoints"))),
     Case("org.vedidiz.ruv.padding", "rectangle packing keeps a node's given size where a negative padding would "
          "make it negative",
          graph([node("p", 33, 44, children=[node("i", 20, 20), node("j", 20, 20)],
