@@ -664,6 +664,16 @@ GENERAL = [
          graph([node("a", ports=[{"id": "ap", "width": 2, "height": 2}])] + [node(k) for k in "bcd"],
                [edge(f"e{k}", "ap", k) for k in "bcd"]),
          check=_expect(lambda l: [len(find(l, f"e{k}").get("junctionPoints", [])) for k in "bcd"], [2, 0, 0])),
+    Case("org.vedidiz.ruv.junctionPoints", "fixed, ORTHOGONAL: the point where a fan from one port splits is listed "
+         "on two of its edges",
+         graph([node("a", x=0, y=0, ports=[{"id": "ap", "x": 30, "y": 8, "width": 4, "height": 4}]),
+                node("b", x=100, y=0), node("c", x=100, y=60), node("d", x=100, y=120)],
+               [edge(f"e{k}", "ap", k, layoutOptions={_P + "bendPoints": route})
+                for k, route in (("b", "(34, 10, 100, 10)"), ("c", "(34, 10, 60, 10, 60, 70, 100, 70)"),
+                                 ("d", "(34, 10, 60, 10, 60, 130, 100, 130)"))]),
+         {"algorithm": "fixed", "edgeRouting": "ORTHOGONAL"},
+         check=_expect(lambda l: [{"x": 60.0, "y": 10.0} in find(l, f"e{k}").get("junctionPoints", [])
+                                  for k in "bcd"], [False, True, True])),
     Case("org.vedidiz.ruv.bendPoints", "an unpaired last number is dropped: five numbers give a straight route",
          graph([node("a", x=0, y=0), node("b", x=100, y=0)],
                [edge("e", "a", "b", layoutOptions={_P + "bendPoints": "(0, 0, 40, 50, 7)"})]),
