@@ -709,10 +709,11 @@ GENERAL = [
          graph([_holder("A", 40, 30, "[V_BOTTOM]"), _holder("B", 20, 80)]),
          {"algorithm": "rectpacking", "rectpacking.whiteSpaceElimination.strategy": "EQUAL_BETWEEN_STRUCTURES"},
          check=_expect(lambda l: (find(l, "A")["height"], _xy(l, "A_in")), (110.0, (15.0, 65.0)))),
-    Case("org.vedidiz.ruv.separateConnectedComponents", "stress with false sets unjoined parts very far apart",
+    Case("org.vedidiz.ruv.separateConnectedComponents", "stress with false sets a node without edges about 10^9 "
+         "units from the rest",
          graph([node("a"), node("b"), node("c")], [edge("e", "a", "b")]),
          {"algorithm": "stress", "separateConnectedComponents": False},
-         check=_expect(lambda l: l["width"] > 1e8, True)),
+         check=_expect(lambda l: 1e8 < max(l["width"], l["height"]) < 1e10, True)),
     Case("org.vedidiz.ruv.separateConnectedComponents", "radial piles another part onto the root's centre, unrouted",
          graph([node(i) for i in "abcd"], [edge("e1", "a", "b"), edge("e2", "c", "d")]), {"algorithm": "radial"},
          check=_check_radial_other_part),
