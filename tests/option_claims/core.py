@@ -1246,6 +1246,15 @@ GENERAL = [
                 node("c", 20, 10, layoutOptions={_P + "commentBox": True})],
                [edge("e", "q", "p"), edge("ec", "c", "i1")], hierarchyHandling="INCLUDE_CHILDREN"),
          check=lambda g: expect(find(g, "c")["x"] + 20.0 < find(g, "p")["x"] and "sections" in find(g, "ec"))),
+    Case("org.vedidiz.ruv.commentBox", "the EAST port of fixed position that a box is joined to moves onto the border "
+         "that faces the box",
+         graph([node("m"), node("n", 60, 40, layoutOptions={_P + "portConstraints": "FIXED_POS"},
+                                ports=[{"id": "np", "width": 4, "height": 4, "x": 60, "y": 18,
+                                        "layoutOptions": {_P + "port.side": "EAST"}}]),
+                node("c", layoutOptions={_P + "commentBox": True})],
+               [edge("mn", "m", "n"), edge("ec", "c", "np")]),
+         check=lambda g: expect(find(g, "c")["y"] < find(g, "n")["y"] and find(g, "np")["y"] == 0.0
+                                and 0.0 < find(g, "np")["x"] < 56.0)),
     Case("org.vedidiz.ruv.commentBox", "a box whose one edge goes to an east port of the node it sits in is placed "
          "above that port, joined by a straight edge",
          graph([node("p", children=[node("m"), node("n", 60, 40),
