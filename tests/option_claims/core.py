@@ -664,6 +664,16 @@ GENERAL = [
          graph([node("a", ports=[{"id": "ap", "width": 2, "height": 2}])] + [node(k) for k in "bcd"],
                [edge(f"e{k}", "ap", k) for k in "bcd"]),
          check=_expect(lambda l: [len(find(l, f"e{k}").get("junctionPoints", [])) for k in "bcd"], [2, 0, 0])),
+    Case("org.vedidiz.ruv.junctionPoints", "fixed, ORTHOGONAL: the point where a fan from one port splits is listed "
+         "on two of its edges",
+         graph([node("a", x=0, y=0, ports=[{"id": "ap", "x": 30, "y": 8, "width": 4, "height": 4}]),
+                node("b", x=100, y=0), node("c", x=100, y=60), node("d", x=100, y=120)],
+               [edge(f"e{k}", "ap", k, layoutOptions={_P + "bendPoints": route})
+                for k, route in (("b", "(34, 10, 100, 10)"), ("c", "(34, 10, 60, 10, 60, 70, 100, 70)"),
+                                 ("d", "(34, 10, 60, 10, 60, 130, 100, 130)"))]),
+         {"algorithm": "fixed", "edgeRouting": "ORTHOGONAL"},
+         check=_expect(lambda l: [{"x": 60.0, "y": 10.0} in find(l, f"e{k}").get("junctionPoints", [])
+                                  for k in "bcd"], [False, True, True])),
     Case("org.vedidiz.ruv.bendPoints", "an unpaired last number is dropped: five numbers give a straight route",
          graph([node("a", x=0, y=0), node("b", x=100, y=0)],
                [edge("e", "a", "b", layoutOptions={_P + "bendPoints": "(0, 0, 40, 50, 7)"})]),
@@ -699,10 +709,11 @@ GENERAL = [
          graph([_holder("A", 40, 30, "[V_BOTTOM]"), _holder("B", 20, 80)]),
          {"algorithm": "rectpacking", "rectpacking.whiteSpaceElimination.strategy": "EQUAL_BETWEEN_STRUCTURES"},
          check=_expect(lambda l: (find(l, "A")["height"], _xy(l, "A_in")), (110.0, (15.0, 65.0)))),
-    Case("org.vedidiz.ruv.separateConnectedComponents", "stress with false sets unjoined parts very far apart",
+    Case("org.vedidiz.ruv.separateConnectedComponents", "stress with false sets a node without edges about 10^9 "
+         "units from the rest",
          graph([node("a"), node("b"), node("c")], [edge("e", "a", "b")]),
          {"algorithm": "stress", "separateConnectedComponents": False},
-         check=_expect(lambda l: l["width"] > 1e8, True)),
+         check=_expect(lambda l: 1e8 < max(l["width"], l["height"]) < 1e10, True)),
     Case("org.vedidiz.ruv.separateConnectedComponents", "radial piles another part onto the root's centre, unrouted",
          graph([node(i) for i in "abcd"], [edge("e1", "a", "b"), edge("e2", "c", "d")]), {"algorithm": "radial"},
          check=_check_radial_other_part),
@@ -1235,6 +1246,24 @@ GENERAL = [
                 node("c", 20, 10, layoutOptions={_P + "commentBox": True})],
                [edge("e", "q", "p"), edge("ec", "c", "i1")], hierarchyHandling="INCLUDE_CHILDREN"),
          check=lambda g: expect(find(g, "c")["x"] + 20.0 < find(g, "p")["x"] and "sections" in find(g, "ec"))),
+    Case("org.vedidiz.ruv.commentBox", "the EAST port of fixed position that a box is joined to moves onto the border "
+         "that faces the box",
+         graph([node("m"), node("n", 60, 40, layoutOptions={_P + "portConstraints": "FIXED_POS"},
+                                ports=[{"id": "np", "width": 4, "height": 4, "x": 60, "y": 18,
+                                        "layoutOptions": {_P + "port.side": "EAST"}}]),
+                node("c", layoutOptions={_P + "commentBox": True})],
+               [edge("mn", "m", "n"), edge("ec", "c", "np")]),
+         check=lambda g: expect(find(g, "c")["y"] < find(g, "n")["y"] and find(g, "np")["y"] == 0.0
+                                and 0.0 < find(g, "np")["x"] < 56.0)),
+    Case("org.vedidiz.ruv.commentBox", "a box whose one edge goes to an east port of the node it sits in is placed "
+         "above that port, joined by a straight edge",
+         graph([node("p", children=[node("m"), node("n", 60, 40),
+                                    node("c", 20, 10, layoutOptions={_P + "commentBox": True})],
+                     ports=[{"id": "pp", "width": 5, "height": 5, "layoutOptions": {_P + "port.side": "EAST"}}],
+                     edges=[edge("mn", "m", "n"), edge("ec", "c", "pp")]), node("z")],
+               [edge("e", "pp", "z")]),
+         check=lambda g: expect(find(g, "c")["y"] + 10.0 <= find(g, "pp")["y"]
+                                and not find(g, "ec")["sections"][0].get("bendPoints"))),
     Case("org.vedidiz.ruv.padding", "rectangle packing keeps a node's given size where a negative padding would "
          "make it negative",
          graph([node("p", 33, 44, children=[node("i", 20, 20), node("j", 20, 20)],
