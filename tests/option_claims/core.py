@@ -1076,6 +1076,16 @@ GENERAL = [
          graph([node("a", layoutOptions={_P + "scaleFactor": 2}), node("b")], [edge("e", "a", "b")]),
          {"algorithm": "force", "hierarchyHandling": "INCLUDE_CHILDREN"},
          check=_expect(lambda l: (find(l, "a")["width"], find(l, "a")["height"]), (60.0, 40.0))),
+    Case("org.vedidiz.ruv.scaleFactor", "INCLUDE_CHILDREN: a leaf that names another algorithm is scaled",
+         graph([node("a", layoutOptions={_P + "scaleFactor": 2, _P + "algorithm": "force"}), node("b")],
+               [edge("e", "a", "b")]),
+         {"hierarchyHandling": "INCLUDE_CHILDREN"},
+         check=_expect(lambda l: (find(l, "a")["width"], find(l, "a")["height"]), (60.0, 40.0))),
+    Case("org.vedidiz.ruv.topdownLayout", "a box parent still sizes a leaf below its given size",
+         graph([node("a", layoutOptions={_P + "topdownLayout": True, _P + "nodeSize.constraints": "MINIMUM_SIZE",
+                                         _P + "nodeSize.minimum": "(5,5)"}), node("b")]),
+         {"algorithm": "box"},
+         check=_expect(lambda l: (find(l, "a")["width"], find(l, "a")["height"]), (5.0, 5.0))),
     Case("org.vedidiz.ruv.contentAlignment", "layered under INCLUDE_CHILDREN and LEFT mirrors H_LEFT to the right",
          chain(2), {"hierarchyHandling": "INCLUDE_CHILDREN", "direction": "LEFT",
                     "nodeSize.constraints": "[MINIMUM_SIZE]", "nodeSize.minimum": "(400, 300)",
@@ -1305,6 +1315,9 @@ GENERAL = [
          check=lambda g: expect(g["layoutOptions"][PREFIX + "maxAnimTime"] == "2147483647" and all(
              PREFIX + "maxAnimTime" not in laid_out_with(chain(2), maxAnimTime=v)["layoutOptions"]
              for v in (3.0, 2147483648)))),
+    Case("org.vedidiz.ruv.maxAnimTime", "a signed text such as -3 comes back as text",
+         chain(2), {"maxAnimTime": "-3"},
+         check=_expect(lambda l: l["layoutOptions"][PREFIX + "maxAnimTime"], "-3")),
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
@@ -1879,6 +1892,15 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.spacing.componentComponent", "layered: NaN leaves the second component without x",
          TWO_PARTS, {"spacing.componentComponent": "NaN"},
          check=lambda g: expect(box_of(g, "n0")[0] is not None and box_of(g, "n2")[0] is None)),
+    *[Case("org.vedidiz.ruv.spacing.componentComponent",
+           f"layered: {value} with two components places both, with three leaves one without a coordinate",
+           graph([node("a"), node("b")]), {"spacing.componentComponent": value},
+           check=lambda g, value=value: expect(
+               None not in box_of(g, "b")[:2] and abs(sum(box_of(g, "b")[:2])) > 1e307 and any(
+                   None in box_of(laid_out_with(graph([node("a"), node("b"), node("c")]),
+                                                **{"spacing.componentComponent": value}), n)[:2]
+                   for n in "abc")))
+      for value in (1e308, -1e308)],
     Case("org.vedidiz.ruv.spacing.componentComponent", "RidIv fails on a spacing that is not finite",
          TWO_PARTS, {"algorithm": "ridiv", "spacing.componentComponent": "Infinity"},
          error="RidIv: the component spacing Infinity gives no finite cell size; choose a finite "
