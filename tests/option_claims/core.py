@@ -639,6 +639,12 @@ GENERAL = [
     Case("org.vedidiz.ruv.topdownLayout", "true fails under the top-down packing algorithm too",
          chain(2), {"algorithm": "topdownpacking", "topdownLayout": True},
          error="Topdown layout is not implemented yet in gorsan."),
+    Case("org.vedidiz.ruv.box.packingMode", "SIMPLE: a right padding widens the rows, a left one only moves them",
+         _boxes(*[(f"k{i}", 30, 10) for i in range(10)]),
+         {"algorithm": "box", "padding": "[top=0, left=300, bottom=0, right=0]"},
+         check=lambda g: expect({c["x"] for c in g["children"]} == {300.0} and len({c["x"] for c in laid_out_with(
+             _boxes(*[(f"k{i}", 30, 10) for i in range(10)]), algorithm="box",
+             padding="[top=0, left=0, bottom=0, right=300]")["children"]}) > 1)),
     Case("org.vedidiz.ruv.box.packingMode", "GROUP_INC gathers a child up to twice the gathered area",
          _boxes(("E", 10, 10), ("F", 10, 10), ("D", 20, 20)), {"algorithm": "box", "box.packingMode": "GROUP_INC"},
          check=_expect(lambda l: _xy(l, "F"), (40.0, 15.0))),
