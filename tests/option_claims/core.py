@@ -575,6 +575,11 @@ GENERAL = [
     Case("org.vedidiz.ruv.hierarchyHandling", "INCLUDE_CHILDREN fails on an edge out of a nested node laid out alone",
          _nested({_P + "hierarchyHandling": "SEPARATE_CHILDREN"}), {"hierarchyHandling": "INCLUDE_CHILDREN"},
          error="The source or the target of an edge could not be found."),
+    Case("org.vedidiz.ruv.hierarchyHandling", "INCLUDE_CHILDREN: an edge from a nested force node to its own child "
+         "does not fail, it comes back without sections",
+         graph([{"id": "p", "layoutOptions": {_P + "algorithm": "force"}, "children": [node("q1"), node("q2")],
+                 "edges": [edge("ei", "q1", "q2")]}, node("z")], [edge("eo", "p", "q1")]),
+         {"hierarchyHandling": "INCLUDE_CHILDREN"}, check=unrouted("eo")),
     Case("org.vedidiz.ruv.hierarchyHandling", "INCLUDE_CHILDREN acts as SEPARATE_CHILDREN under force",
          _nested(), {"algorithm": "force", "hierarchyHandling": "INCLUDE_CHILDREN"},
          check=unrouted("eo")),
