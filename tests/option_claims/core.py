@@ -609,6 +609,11 @@ GENERAL = [
                 edge("e2", "b", "c")]),
          {"interactiveLayout": True, "edgeLabels.placement": "CENTER"},
          check=_expect(lambda l: [_layer_id(l, i) for i in "abc"], ["0", "1", "2"])),
+    Case("org.vedidiz.ruv.interactiveLayout", "under INCLUDE_CHILDREN places count across the components",
+         graph([node("a"), node("b"), node("x"), node("y")], [edge("e1", "a", "b"), edge("e2", "x", "y")]),
+         {"interactiveLayout": True, "hierarchyHandling": "INCLUDE_CHILDREN"},
+         check=_expect(lambda l: [find(l, i)["layoutOptions"][_P + "layered.crossingMinimization.positionId"]
+                                  for i in "axy"], ["0", "1", "1"])),
     Case("org.vedidiz.ruv.omitNodeMicroLayout", "true spares node sizing's failure on a port without a side",
          _ported(side=False), {"algorithm": "force", "omitNodeMicroLayout": True},
          check=_expect(lambda l: _xy(l, "pp"), (10.0, -2.0))),
