@@ -622,6 +622,16 @@ GENERAL = [
                      layoutOptions={_P + "algorithm": "rectpacking", _P + "omitNodeMicroLayout": True}), node("b")]),
          {"algorithm": "force", "omitNodeMicroLayout": True},
          error="Label and node size calculator can only be used with ports that have port sides assigned."),
+    Case("org.vedidiz.ruv.portConstraints", "FIXED_ORDER: a port without an index between two with one can break "
+         "their order",
+         graph([node("a", 40, 40, layoutOptions={_P + "portConstraints": "FIXED_ORDER"},
+                     ports=[{"id": pid, "width": 4, "height": 4, "x": 40, "y": y,
+                             "layoutOptions": {_P + "port.side": "EAST",
+                                               **({_P + "port.index": index} if index is not None else {})}}
+                            for pid, index, y in (("p0", 2, 0), ("p1", None, 10), ("p2", 0, 30))]),
+                node("b"), node("c"), node("d")],
+               [edge("e0", "p0", "b"), edge("e1", "p1", "c"), edge("e2", "p2", "d")]),
+         check=_expect(lambda l: find(l, "p0")["y"] < find(l, "p2")["y"], True)),
     Case("org.vedidiz.ruv.portConstraints", "FIXED_RATIO outside the layered algorithm puts ports at the start of their side",
          _ported(constraints="FIXED_RATIO"), {"algorithm": "force"},
          check=_expect(lambda l: _xy(l, "pp"), (0.0, -4.0))),
