@@ -1269,6 +1269,11 @@ GENERAL = [
                      layoutOptions={_P + "algorithm": "rectpacking",
                                     _P + "padding": "[top=-300,left=-300,bottom=-300,right=-300]"})]),
          check=_expect(lambda l: (find(l, "p")["width"], find(l, "p")["height"]), (33.0, 44.0))),
+    Case("org.vedidiz.ruv.padding", "rectangle packing does not keep the root's given size: a negative padding "
+         "makes it 0",
+         {**graph([node("i", 20, 20), node("j", 20, 20)]), "width": 33, "height": 44},
+         {"algorithm": "rectpacking", "padding": "[top=-300,left=-300,bottom=-300,right=-300]"},
+         check=_expect(lambda l: (l["width"], l["height"]), (0.0, 0.0))),
     Case("org.vedidiz.ruv.direction", "box gives a side-less port sticking out past the top-left corner of a child "
          "it enlarges NORTH under DOWN (WEST under RIGHT)",
          graph([node("c", 20, 20, ports=[{"id": "cp", "x": -4, "y": -3, "width": 4, "height": 4}],
