@@ -1303,6 +1303,9 @@ GENERAL = [
          "from its right end",
          _ported_grown("FIXED_POS"), {"direction": "LEFT"},
          check=_expect(lambda l: (find(l, "a")["width"], _xy(l, "pp")), (60.0, (40.0, -4.0)))),
+    Case("org.vedidiz.ruv.portConstraints", "FIXED_RATIO under UP with ROTATION congruency still mirrors an east port",
+         _ported_grown_with_east("FIXED_RATIO"), {"direction": "UP", "layered.directionCongruency": "ROTATION"},
+         check=_expect(lambda l: (_xy(l, "pp"), _xy(l, "pe")), ((20.0, -4.0), (60.0, 28.0)))),
     Case("org.vedidiz.ruv.portConstraints", "FIXED_RATIO under DOWN with ROTATION congruency mirrors a north port, "
          "size unchanged",
          _ported(constraints="FIXED_RATIO"), {"direction": "DOWN", "layered.directionCongruency": "ROTATION"},
