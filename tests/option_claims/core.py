@@ -1744,6 +1744,14 @@ HEAD_LABELS = graph([node("a", x=0, y=0), node("b", x=100, y=0), node("c", x=50,
                      for i, t in enumerate("bc")])
 
 
+def box_compound_with_label():
+    """Node p (NODE_LABELS, an inside 10 x 10 label L at its top left) whose two children box lays out."""
+    return graph([{"id": "p", "children": [node("q1"), node("q2")], "edges": [edge("ei", "q1", "q2")],
+                   "labels": [{"id": "L", "text": "L", "width": 10, "height": 10}],
+                   "layoutOptions": {PREFIX + "algorithm": "box", PREFIX + "nodeSize.constraints": "[NODE_LABELS]",
+                                     PREFIX + "nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]"}}])
+
+
 def ported_node(ports, width=100, height=60, **options):
     """Node "a" (width x height, FIXED_SIDE) with 6 x 6 ports (id, side[, x, y[, port options]]), joined
     from its first port to "b"."""
@@ -3177,6 +3185,15 @@ SPACING_AND_PORTS = [
          {"layered.crossingMinimization.forceNodeModelOrder": True},
          check=lambda g: expect(find(g, "p")["layoutOptions"][PREFIX + "port.side"] == "SOUTH"
                                 and find(g, "p")["y"] == find(g, "b")["height"])),
+    Case("org.vedidiz.ruv.spacing.portPort", "PORTS_OVERHANG: DISTRIBUTED packs the ports the gap apart where spreading "
+         "would leave less", ported_node([(f"p{i}", "NORTH") for i in range(3)], width=60,
+                                         **{"portAlignment.default": "DISTRIBUTED", "nodeSize.options": "[PORTS_OVERHANG]"}),
+         {"algorithm": "force", "spacing.portPort": 12},
+         check=lambda g: expect(sorted(find(g, p)["x"] for p in ("p0", "p1", "p2")) == [9, 27, 45])),
+    Case("org.vedidiz.ruv.nodeLabels.padding", "a node with children whose content box lays out keeps its size",
+         box_compound_with_label(), {"nodeLabels.padding": "[top=40,left=40,bottom=40,right=40]"},
+         check=lambda g: expect(find(g, "L")["x"] == 40
+                                and box_of(g, "p")[2:] == box_of(lay_out(box_compound_with_label()), "p")[2:])),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
