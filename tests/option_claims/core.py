@@ -3194,6 +3194,10 @@ SPACING_AND_PORTS = [
          box_compound_with_label(), {"nodeLabels.padding": "[top=40,left=40,bottom=40,right=40]"},
          check=lambda g: expect(find(g, "L")["x"] == 40
                                 and box_of(g, "p")[2:] == box_of(lay_out(box_compound_with_label()), "p")[2:])),
+    Case("org.vedidiz.ruv.spacing.nodeSelfLoop", "two loops between the same two ports share one route",
+         graph([node("a", ports=[{"id": p, "width": 4, "height": 4} for p in ("p0", "p1")]), node("b")],
+               [edge("e", "a", "b"), edge("l", "p0", "p1"), edge("l2", "p0", "p1")]),
+         check=lambda g: expect(find(g, "l")["sections"][0]["bendPoints"] == find(g, "l2")["sections"][0]["bendPoints"])),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
