@@ -1744,11 +1744,12 @@ HEAD_LABELS = graph([node("a", x=0, y=0), node("b", x=100, y=0), node("c", x=50,
                      for i, t in enumerate("bc")])
 
 
-def box_compound_with_label():
-    """Node p (NODE_LABELS, an inside 10 x 10 label L at its top left) whose two children box lays out."""
+def labelled_compound(algorithm="box"):
+    """Node p (NODE_LABELS, an inside 10 x 10 label L at its top left) whose two children this algorithm
+    lays out."""
     return graph([{"id": "p", "children": [node("q1"), node("q2")], "edges": [edge("ei", "q1", "q2")],
                    "labels": [{"id": "L", "text": "L", "width": 10, "height": 10}],
-                   "layoutOptions": {PREFIX + "algorithm": "box", PREFIX + "nodeSize.constraints": "[NODE_LABELS]",
+                   "layoutOptions": {PREFIX + "algorithm": algorithm, PREFIX + "nodeSize.constraints": "[NODE_LABELS]",
                                      PREFIX + "nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]"}}])
 
 
@@ -3191,13 +3192,17 @@ SPACING_AND_PORTS = [
          {"algorithm": "force", "spacing.portPort": 12},
          check=lambda g: expect(sorted(find(g, p)["x"] for p in ("p0", "p1", "p2")) == [9, 27, 45])),
     Case("org.vedidiz.ruv.nodeLabels.padding", "a node with children whose content box lays out keeps its size",
-         box_compound_with_label(), {"nodeLabels.padding": "[top=40,left=40,bottom=40,right=40]"},
+         labelled_compound(), {"nodeLabels.padding": "[top=40,left=40,bottom=40,right=40]"},
          check=lambda g: expect(find(g, "L")["x"] == 40
-                                and box_of(g, "p")[2:] == box_of(lay_out(box_compound_with_label()), "p")[2:])),
+                                and box_of(g, "p")[2:] == box_of(lay_out(labelled_compound()), "p")[2:])),
     Case("org.vedidiz.ruv.spacing.nodeSelfLoop", "two loops between the same two ports share one route",
          graph([node("a", ports=[{"id": p, "width": 4, "height": 4} for p in ("p0", "p1")]), node("b")],
                [edge("e", "a", "b"), edge("l", "p0", "p1"), edge("l2", "p0", "p1")]),
          check=lambda g: expect(find(g, "l")["sections"][0]["bendPoints"] == find(g, "l2")["sections"][0]["bendPoints"])),
+    Case("org.vedidiz.ruv.nodeLabels.padding", "box's level value grows a child whose content layered lays out",
+         labelled_compound("layered"), {"algorithm": "box", "nodeLabels.padding": "[top=30,left=30,bottom=30,right=30]"},
+         check=lambda g: expect(box_of(g, "p")[2] > box_of(laid_out_with(labelled_compound("layered"), algorithm="box"),
+                                                             "p")[2])),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
