@@ -3203,6 +3203,16 @@ SPACING_AND_PORTS = [
          labelled_compound("layered"), {"algorithm": "box", "nodeLabels.padding": "[top=30,left=30,bottom=30,right=30]"},
          check=lambda g: expect(box_of(g, "p")[2] > box_of(laid_out_with(labelled_compound("layered"), algorithm="box"),
                                                              "p")[2])),
+    Case("org.vedidiz.ruv.spacing.portPort", "PORT_LABELS: the gap runs from the end of a port's outside label on its right",
+         graph([node("a", 150, 150, ports=[{"id": f"p{i}", "width": 4, "height": 4,
+                                            "layoutOptions": {PREFIX + "port.side": "NORTH"},
+                                            "labels": [{"id": f"l{i}", "text": "l", "width": 20, "height": 12}]}
+                                           for i in range(3)],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_ORDER", PREFIX + "portAlignment.default": "BEGIN",
+                                    PREFIX + "nodeSize.constraints": "[PORT_LABELS]",
+                                    PREFIX + "portLabels.placement": "[OUTSIDE]"})]),
+         {"algorithm": "radial", "spacing.portPort": 10},
+         check=lambda g: expect(find(g, "p2")["x"] == find(g, "p1")["x"] + find(g, "l1")["x"] + 20 + 10)),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
