@@ -3213,6 +3213,15 @@ SPACING_AND_PORTS = [
                                     PREFIX + "portLabels.placement": "[OUTSIDE]"})]),
          {"algorithm": "radial", "spacing.portPort": 10},
          check=lambda g: expect(find(g, "p2")["x"] == find(g, "p1")["x"] + find(g, "l1")["x"] + 20 + 10)),
+    Case("org.vedidiz.ruv.spacing.portsSurrounding", "the room counts from the last port; its label reaches into it",
+         graph([node("a", 150, 150, ports=[{"id": f"p{i}", "width": 4, "height": 4,
+                                            "layoutOptions": {PREFIX + "port.side": "NORTH"},
+                                            "labels": [{"id": f"l{i}", "text": "l", "width": 20, "height": 12}]}
+                                           for i in range(3)],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_ORDER", PREFIX + "portAlignment.default": "END",
+                                    PREFIX + "portLabels.placement": "[OUTSIDE]"})]),
+         {"algorithm": "force", "spacing.portsSurrounding": "[top=0,left=30,bottom=0,right=30]"},
+         check=lambda g: expect(find(g, "p2")["x"] + 4 == 120 and find(g, "p2")["x"] + find(g, "l2")["x"] + 20 > 120)),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
