@@ -3222,6 +3222,9 @@ SPACING_AND_PORTS = [
                                     PREFIX + "portLabels.placement": "[OUTSIDE]"})]),
          {"algorithm": "force", "spacing.portsSurrounding": "[top=0,left=30,bottom=0,right=30]"},
          check=lambda g: expect(find(g, "p2")["x"] + 4 == 120 and find(g, "p2")["x"] + find(g, "l2")["x"] + 20 > 120)),
+    Case("org.vedidiz.ruv.spacing.portPort", "a negative value under END runs the ports off the end of their side",
+         ported_node([(f"p{i}", "EAST") for i in range(3)], width=40, height=60, **{"portAlignment.default": "END"}),
+         {"algorithm": "force", "spacing.portPort": -30}, check=lambda g: expect(find(g, "p0")["y"] > 60)),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
