@@ -3225,6 +3225,14 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.spacing.portPort", "a negative value under END runs the ports off the end of their side",
          ported_node([(f"p{i}", "EAST") for i in range(3)], width=40, height=60, **{"portAlignment.default": "END"}),
          {"algorithm": "force", "spacing.portPort": -30}, check=lambda g: expect(find(g, "p0")["y"] > 60)),
+    Case("org.vedidiz.ruv.spacing.portPort", "layered spaces a nested node's FIXED_ORDER ports by the node's own value",
+         graph([{"id": "p", "layoutOptions": {PREFIX + "portConstraints": "FIXED_ORDER", PREFIX + "spacing.portPort": 40},
+                 "ports": [{"id": f"pp{i}", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "EAST"}}
+                           for i in range(3)],
+                 "children": [node(f"q{i}", 10, 10) for i in range(3)],
+                 "edges": [edge(f"ei{i}", f"q{i}", f"pp{i}") for i in range(3)]}, node("z")],
+               [edge(f"eo{i}", f"pp{i}", "z") for i in range(3)]),
+         check=lambda g: expect(sorted(find(g, f"pp{i}")["y"] for i in range(3)) == [15, 59, 103])),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
