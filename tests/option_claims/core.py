@@ -1853,6 +1853,15 @@ HEAD_LABELS = graph([node("a", x=0, y=0), node("b", x=100, y=0), node("c", x=50,
                      for i, t in enumerate("bc")])
 
 
+def labelled_compound(algorithm="box"):
+    """Node p (NODE_LABELS, an inside 10 x 10 label L at its top left) whose two children this algorithm
+    lays out."""
+    return graph([{"id": "p", "children": [node("q1"), node("q2")], "edges": [edge("ei", "q1", "q2")],
+                   "labels": [{"id": "L", "text": "L", "width": 10, "height": 10}],
+                   "layoutOptions": {PREFIX + "algorithm": algorithm, PREFIX + "nodeSize.constraints": "[NODE_LABELS]",
+                                     PREFIX + "nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]"}}])
+
+
 def ported_node(ports, width=100, height=60, **options):
     """Node "a" (width x height, FIXED_SIDE) with 6 x 6 ports (id, side[, x, y[, port options]]), joined
     from its first port to "b"."""
@@ -3343,6 +3352,53 @@ SPACING_AND_PORTS = [
          {"layered.crossingMinimization.forceNodeModelOrder": True},
          check=lambda g: expect(find(g, "p")["layoutOptions"][PREFIX + "port.side"] == "SOUTH"
                                 and find(g, "p")["y"] == find(g, "b")["height"])),
+    Case("org.vedidiz.ruv.spacing.portPort", "PORTS_OVERHANG: DISTRIBUTED packs the ports the gap apart where spreading "
+         "would leave less", ported_node([(f"p{i}", "NORTH") for i in range(3)], width=60,
+                                         **{"portAlignment.default": "DISTRIBUTED", "nodeSize.options": "[PORTS_OVERHANG]"}),
+         {"algorithm": "force", "spacing.portPort": 12},
+         check=lambda g: expect(sorted(find(g, p)["x"] for p in ("p0", "p1", "p2")) == [9, 27, 45])),
+    Case("org.vedidiz.ruv.nodeLabels.padding", "a node with children whose content box lays out keeps its size",
+         labelled_compound(), {"nodeLabels.padding": "[top=40,left=40,bottom=40,right=40]"},
+         check=lambda g: expect(find(g, "L")["x"] == 40
+                                and box_of(g, "p")[2:] == box_of(lay_out(labelled_compound()), "p")[2:])),
+    Case("org.vedidiz.ruv.spacing.nodeSelfLoop", "two loops between the same two ports share one route",
+         graph([node("a", ports=[{"id": p, "width": 4, "height": 4} for p in ("p0", "p1")]), node("b")],
+               [edge("e", "a", "b"), edge("l", "p0", "p1"), edge("l2", "p0", "p1")]),
+         check=lambda g: expect(find(g, "l")["sections"][0]["bendPoints"] == find(g, "l2")["sections"][0]["bendPoints"])),
+    Case("org.vedidiz.ruv.nodeLabels.padding", "box's level value grows a child whose content layered lays out",
+         labelled_compound("layered"), {"algorithm": "box", "nodeLabels.padding": "[top=30,left=30,bottom=30,right=30]"},
+         check=lambda g: expect(box_of(g, "p")[2] > box_of(laid_out_with(labelled_compound("layered"), algorithm="box"),
+                                                             "p")[2])),
+    Case("org.vedidiz.ruv.spacing.portPort", "PORT_LABELS: the gap runs from the end of a port's outside label on its right",
+         graph([node("a", 150, 150, ports=[{"id": f"p{i}", "width": 4, "height": 4,
+                                            "layoutOptions": {PREFIX + "port.side": "NORTH"},
+                                            "labels": [{"id": f"l{i}", "text": "l", "width": 20, "height": 12}]}
+                                           for i in range(3)],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_ORDER", PREFIX + "portAlignment.default": "BEGIN",
+                                    PREFIX + "nodeSize.constraints": "[PORT_LABELS]",
+                                    PREFIX + "portLabels.placement": "[OUTSIDE]"})]),
+         {"algorithm": "radial", "spacing.portPort": 10},
+         check=lambda g: expect(find(g, "p2")["x"] == find(g, "p1")["x"] + find(g, "l1")["x"] + 20 + 10)),
+    Case("org.vedidiz.ruv.spacing.portsSurrounding", "the room counts from the last port; its label reaches into it",
+         graph([node("a", 150, 150, ports=[{"id": f"p{i}", "width": 4, "height": 4,
+                                            "layoutOptions": {PREFIX + "port.side": "NORTH"},
+                                            "labels": [{"id": f"l{i}", "text": "l", "width": 20, "height": 12}]}
+                                           for i in range(3)],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_ORDER", PREFIX + "portAlignment.default": "END",
+                                    PREFIX + "portLabels.placement": "[OUTSIDE]"})]),
+         {"algorithm": "force", "spacing.portsSurrounding": "[top=0,left=30,bottom=0,right=30]"},
+         check=lambda g: expect(find(g, "p2")["x"] + 4 == 120 and find(g, "p2")["x"] + find(g, "l2")["x"] + 20 > 120)),
+    Case("org.vedidiz.ruv.spacing.portPort", "a negative value under END runs the ports off the end of their side",
+         ported_node([(f"p{i}", "EAST") for i in range(3)], width=40, height=60, **{"portAlignment.default": "END"}),
+         {"algorithm": "force", "spacing.portPort": -30}, check=lambda g: expect(find(g, "p0")["y"] > 60)),
+    Case("org.vedidiz.ruv.spacing.portPort", "layered spaces a nested node's FIXED_ORDER ports by the node's own value",
+         graph([{"id": "p", "layoutOptions": {PREFIX + "portConstraints": "FIXED_ORDER", PREFIX + "spacing.portPort": 40},
+                 "ports": [{"id": f"pp{i}", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "EAST"}}
+                           for i in range(3)],
+                 "children": [node(f"q{i}", 10, 10) for i in range(3)],
+                 "edges": [edge(f"ei{i}", f"q{i}", f"pp{i}") for i in range(3)]}, node("z")],
+               [edge(f"eo{i}", f"pp{i}", "z") for i in range(3)]),
+         check=lambda g: expect(sorted(find(g, f"pp{i}")["y"] for i in range(3)) == [15, 59, 103])),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
