@@ -928,7 +928,7 @@ GENERAL = [
                 node("b")], [edge("e", "p", "b")]),
          {"hierarchyHandling": "INCLUDE_CHILDREN", "direction": "DOWN"},
          check=_expect(lambda l: (find(l, "p")["width"], find(l, "p")["height"]), (50.0, 200.0))),
-    Case("org.vedidiz.ruv.direction", "an included child laid out DOWN by an aspect ratio below 1 leaves its inside label sticking out",
+    Case("org.vedidiz.ruv.direction", "an included child, DOWN by an aspect ratio below 1, lets its inside label stick out",
          graph([node("p", children=[node("q", 10, 10)], labels=[{"id": "l", "text": "x", "width": 60, "height": 10}],
                      layoutOptions={_P + "nodeLabels.placement": "[H_CENTER, V_TOP, INSIDE]",
                                     _P + "nodeSize.constraints": "[NODE_LABELS]"}),
