@@ -556,6 +556,10 @@ GENERAL = [
     Case("org.vedidiz.ruv.edgeRouting", "fixed with ORTHOGONAL fails on an edge without a route",
          chain(2), {"algorithm": "fixed", "edgeRouting": "ORTHOGONAL"},
          error="The edge needs to have exactly one edge section."),
+    Case("org.vedidiz.ruv.algorithm", "fixed with ORTHOGONAL fails on an edge given two sections too",
+         graph([node("a"), node("b")], [edge("e", "a", "b", sections=[
+             {"id": f"s{i}", "startPoint": {"x": 0, "y": 0}, "endPoint": {"x": 1, "y": 1}} for i in range(2)])]),
+         {"algorithm": "fixed", "edgeRouting": "ORTHOGONAL"}, error="The edge needs to have exactly one edge section."),
     Case("org.vedidiz.ruv.edgeRouting", "fixed with ORTHOGONAL drops given junction points where no port is shared",
          _routed_pair({_P + "junctionPoints": "(1, 2)"}), {"algorithm": "fixed", "edgeRouting": "ORTHOGONAL"},
          check=_expect(lambda l: (find(l, "e").get("junctionPoints"),
