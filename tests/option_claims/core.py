@@ -499,6 +499,16 @@ def _two_label_compound():
                        labels=[{"text": "x", "width": 15, "height": 8}, {"text": "y", "width": 12, "height": 8}])])
 
 
+def _hyper_across(ends):
+    """A root holding a compound child p (q1, q2) and leaves y and z, with one edge h of these
+    (sources, targets[, marked noLayout])."""
+    sources, targets, *marked = ends
+    h = {"id": "h", "sources": sources, "targets": targets}
+    if marked:
+        h["layoutOptions"] = {_P + "noLayout": True}
+    return graph([{"id": "p", "children": [node("q1"), node("q2")]}, node("y"), node("z")], [h])
+
+
 def _tree_area_against_route(laid_out):
     """childAreaWidth of node "C" and the least x of its children and of its routes."""
     c = find(laid_out, "C")
@@ -1327,6 +1337,15 @@ GENERAL = [
            {"algorithm": name}, error=message)
       for name, message in (("layered", "Hyperedges are not supported."),
                             ("force", "Graph must not contain hyperedges."))],
+    *[Case("org.vedidiz.ruv.algorithm", f"{name}: an edge with two targets {how} passes without a route",
+           _hyper_across(ends), {"algorithm": name}, check=unrouted("h"))
+      for name, how, ends in (("force", "whose only source is nested deeper", (["q1"], ["y", "z"])),
+                              ("layered", "whose first target is nested deeper", (["y"], ["q1", "z"])),
+                              ("layered", "marked noLayout", (["y"], ["z", "y"], True)))],
+    Case("org.vedidiz.ruv.algorithm", "layered fails an edge across levels whose first source and target are its children",
+         _hyper_across((["y"], ["z", "q1"])), error="Hyperedges are not supported."),
+    Case("org.vedidiz.ruv.algorithm", "force fails an edge with two targets marked noLayout too",
+         _hyper_across((["y"], ["z", "y"], True)), {"algorithm": "force"}, error="Graph must not contain hyperedges."),
     *[Case("org.vedidiz.ruv.layoutAncestors", f"{value!r} is {'kept as ' + repr(kept) if kept else 'dropped'}, no error",
            chain(2), {"layoutAncestors": value},
            check=lambda g, kept=kept: expect(g["layoutOptions"].get(PREFIX + "layoutAncestors") == kept))
