@@ -499,6 +499,16 @@ def _two_label_compound():
                        labels=[{"text": "x", "width": 15, "height": 8}, {"text": "y", "width": 12, "height": 8}])])
 
 
+def _hyper_across(ends):
+    """A root holding a compound child p (q1, q2) and leaves y and z, with one edge h of these
+    (sources, targets[, marked noLayout])."""
+    sources, targets, *marked = ends
+    h = {"id": "h", "sources": sources, "targets": targets}
+    if marked:
+        h["layoutOptions"] = {_P + "noLayout": True}
+    return graph([{"id": "p", "children": [node("q1"), node("q2")]}, node("y"), node("z")], [h])
+
+
 def _tree_area_against_route(laid_out):
     """childAreaWidth of node "C" and the least x of its children and of its routes."""
     c = find(laid_out, "C")
@@ -556,6 +566,10 @@ GENERAL = [
     Case("org.vedidiz.ruv.edgeRouting", "fixed with ORTHOGONAL fails on an edge without a route",
          chain(2), {"algorithm": "fixed", "edgeRouting": "ORTHOGONAL"},
          error="The edge needs to have exactly one edge section."),
+    Case("org.vedidiz.ruv.algorithm", "fixed with ORTHOGONAL fails on an edge given two sections too",
+         graph([node("a"), node("b")], [edge("e", "a", "b", sections=[
+             {"id": f"s{i}", "startPoint": {"x": 0, "y": 0}, "endPoint": {"x": 1, "y": 1}} for i in range(2)])]),
+         {"algorithm": "fixed", "edgeRouting": "ORTHOGONAL"}, error="The edge needs to have exactly one edge section."),
     Case("org.vedidiz.ruv.edgeRouting", "fixed with ORTHOGONAL drops given junction points where no port is shared",
          _routed_pair({_P + "junctionPoints": "(1, 2)"}), {"algorithm": "fixed", "edgeRouting": "ORTHOGONAL"},
          check=_expect(lambda l: (find(l, "e").get("junctionPoints"),
@@ -783,6 +797,17 @@ GENERAL = [
     Case("org.vedidiz.ruv.resolvedAlgorithm", "not written on a node marked noLayout",
          graph([{"id": "p", "layoutOptions": {_P + "noLayout": True}, "children": [node("q")]}, node("z")]),
          check=_expect(lambda l: find(l, "p").get("layoutOptions", {}).get(_P + "resolvedAlgorithm"), None)),
+    Case("org.vedidiz.ruv.resolvedAlgorithm", "written on a node with children inside one marked noLayout, left unlaid",
+         graph([{"id": "p", "layoutOptions": {_P + "noLayout": True},
+                 "children": [{"id": "q", "children": [node("r1", x=5, y=5), node("r2", x=5, y=5)]}]}, node("z")]),
+         check=_expect(lambda l: (find(l, "q")["layoutOptions"][_P + "resolvedAlgorithm"], _xy(l, "r1"), _xy(l, "r2")),
+                       ("Layout Algorithm: org.vedidiz.ruv.layered", (5.0, 5.0), (5.0, 5.0)))),
+    Case("org.vedidiz.ruv.aspectRatio", "force at its default ratio stacks twelve small single nodes one per row",
+         _boxes(*[(f"r{i}", 30, 20) for i in range(12)]), {"algorithm": "force"},
+         check=_expect(lambda l: len({_xy(l, f"r{i}")[0] for i in range(12)}), 1)),
+    Case("org.vedidiz.ruv.aspectRatio", "stress without gaps puts four of twelve small single nodes in a row",
+         _boxes(*[(f"r{i}", 30, 20) for i in range(12)]), {"algorithm": "stress", "spacing.nodeNode": 0},
+         check=_expect(lambda l: len({_xy(l, f"r{i}")[1] for i in range(12)}), 3)),
     Case("org.vedidiz.ruv.aspectRatio", "rectangle packing lays these six children out at -Infinity as at 0",
          _boxes(*[(f"r{i}", 20 + 7 * i, 15 + 5 * (i % 3)) for i in range(6)]),
          {"algorithm": "rectpacking", "aspectRatio": "-Infinity"}, same={"algorithm": "rectpacking", "aspectRatio": 0}),
@@ -952,8 +977,27 @@ GENERAL = [
                      labels=[{"id": i, "text": i, "width": 20, "height": 10} for i in ("l1", "l2")]), node("b")],
                [edge("e", "a", "b")]),
          {"algorithm": "zevizu"}, differs={"algorithm": "zevizu", "direction": "DOWN"}),
+    Case("org.vedidiz.ruv.direction", "force's node sizing reads the level's value: a node's own DOWN stacks its labels",
+         graph([node("a", 30, 20, layoutOptions={_P + "nodeLabels.placement": "[H_CENTER, V_TOP, INSIDE]",
+                                                 _P + "nodeSize.constraints": "[NODE_LABELS]", _P + "direction": "DOWN"},
+                     labels=[{"id": i, "text": i, "width": 20, "height": 10} for i in ("l1", "l2")]), node("b")],
+               [edge("e", "a", "b")]),
+         {"algorithm": "force"}, check=_expect(lambda l: find(l, "l1")["y"] < find(l, "l2")["y"], True)),
     Case("org.vedidiz.ruv.direction", "under random DOWN widens a child whose layered content leaves two labels in a row",
          _two_label_compound(), {"algorithm": "random"}, differs={"algorithm": "random", "direction": "DOWN"}),
+    Case("org.vedidiz.ruv.direction", "an included child laid out DOWN takes its minimum size across the wrong axes",
+         graph([node("p", children=[node("q", 10, 10)],
+                     layoutOptions={_P + "nodeSize.constraints": "[MINIMUM_SIZE]", _P + "nodeSize.minimum": "(200, 50)"}),
+                node("b")], [edge("e", "p", "b")]),
+         {"hierarchyHandling": "INCLUDE_CHILDREN", "direction": "DOWN"},
+         check=_expect(lambda l: (find(l, "p")["width"], find(l, "p")["height"]), (50.0, 200.0))),
+    Case("org.vedidiz.ruv.direction", "an included child, DOWN by an aspect ratio below 1, lets its inside label stick out",
+         graph([node("p", children=[node("q", 10, 10)], labels=[{"id": "l", "text": "x", "width": 60, "height": 10}],
+                     layoutOptions={_P + "nodeLabels.placement": "[H_CENTER, V_TOP, INSIDE]",
+                                    _P + "nodeSize.constraints": "[NODE_LABELS]"}),
+                node("b")], [edge("e", "p", "b")]),
+         {"hierarchyHandling": "INCLUDE_CHILDREN", "aspectRatio": 0.5},
+         check=_expect(lambda l: find(l, "l")["x"] < 0 < find(l, "l")["x"] + 60 - find(l, "p")["width"], True)),
     Case("org.vedidiz.ruv.direction", "under INCLUDE_CHILDREN with aspect ratio 0.9 unset sizes such a child unlike DOWN",
          _two_label_compound(), {"hierarchyHandling": "INCLUDE_CHILDREN", "aspectRatio": 0.9},
          differs={"hierarchyHandling": "INCLUDE_CHILDREN", "aspectRatio": 0.9, "direction": "DOWN"}),
@@ -1176,6 +1220,9 @@ GENERAL = [
          check=_expect(lambda l: (_xy(l, "big"), _xy(l, "s1")[0] > _xy(l, "big")[0]), ((15.0, 15.0), True))),
     Case("org.vedidiz.ruv.resolvedAlgorithm", "not written on a root without children that names no algorithm",
          graph([]), check=_expect(lambda l: l.get("layoutOptions", {}).get(_P + "resolvedAlgorithm"), None)),
+    Case("org.vedidiz.ruv.resolvedAlgorithm", "written on a root without children that activates inside self loops",
+         graph([], **{"insideSelfLoops.activate": True}),
+         check=_expect(lambda l: l["layoutOptions"][_P + "resolvedAlgorithm"], "Layout Algorithm: org.vedidiz.ruv.layered")),
     Case("org.vedidiz.ruv.omitNodeMicroLayout", "a child with children takes the size its content's layout gives it",
          graph([node("a", 10, 10, children=[node("c", 20, 20)]), node("b", 10, 10)]),
          {"algorithm": "force", "omitNodeMicroLayout": True},
@@ -1402,6 +1449,15 @@ GENERAL = [
            {"algorithm": name}, error=message)
       for name, message in (("layered", "Hyperedges are not supported."),
                             ("force", "Graph must not contain hyperedges."))],
+    *[Case("org.vedidiz.ruv.algorithm", f"{name}: an edge with two targets {how} passes without a route",
+           _hyper_across(ends), {"algorithm": name}, check=unrouted("h"))
+      for name, how, ends in (("force", "whose only source is nested deeper", (["q1"], ["y", "z"])),
+                              ("layered", "whose first target is nested deeper", (["y"], ["q1", "z"])),
+                              ("layered", "marked noLayout", (["y"], ["z", "y"], True)))],
+    Case("org.vedidiz.ruv.algorithm", "layered fails an edge across levels whose first source and target are its children",
+         _hyper_across((["y"], ["z", "q1"])), error="Hyperedges are not supported."),
+    Case("org.vedidiz.ruv.algorithm", "force fails an edge with two targets marked noLayout too",
+         _hyper_across((["y"], ["z", "y"], True)), {"algorithm": "force"}, error="Graph must not contain hyperedges."),
     *[Case("org.vedidiz.ruv.layoutAncestors", f"{value!r} is {'kept as ' + repr(kept) if kept else 'dropped'}, no error",
            chain(2), {"layoutAncestors": value},
            check=lambda g, kept=kept: expect(g["layoutOptions"].get(PREFIX + "layoutAncestors") == kept))
