@@ -271,6 +271,15 @@ def _check_first_comment_below(laid_out):
     assert _xy(laid_out, "c0")[1] > a_top + 30.0 > a_top > _xy(laid_out, "c1")[1] + 10.0
 
 
+def _port_labels_compound(side, direction):
+    """Compound m (fixed port sides, PORT_LABELS, content laid out in direction) with a 6 x 6 port pp on
+    side, wired to its child c."""
+    return graph([{"id": "m", "layoutOptions": {_P + "portConstraints": "FIXED_SIDE", _P + "direction": direction,
+                                               _P + "nodeSize.constraints": "[PORT_LABELS]"},
+                   "ports": [{"id": "pp", "width": 6, "height": 6, "layoutOptions": {_P + "port.side": side}}],
+                   "children": [node("c")], "edges": [edge("ei", "pp", "c")]}])
+
+
 def _sided_port(ident, side, **extra):
     return {"id": ident, "width": 4, "height": 4, "layoutOptions": {_P + "port.side": side}, **extra}
 
@@ -3177,6 +3186,39 @@ SPACING_AND_PORTS = [
          {"layered.crossingMinimization.forceNodeModelOrder": True},
          check=lambda g: expect(find(g, "p")["layoutOptions"][PREFIX + "port.side"] == "SOUTH"
                                 and find(g, "p")["y"] == find(g, "b")["height"])),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "layered content laid out DOWN: PORT_LABELS with a left port wired "
+         "inside fails", _port_labels_compound("WEST", "DOWN"),
+         error="TODO: hierarchical north/south port dummy label margins (PORT_LABELS) not implemented yet"),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "layered content laid out DOWN: a top port wired inside lays out",
+         _port_labels_compound("NORTH", "DOWN"), check=lambda g: expect(find(g, "pp")["y"] == -6)),
+    *[Case("org.vedidiz.ruv.nodeSize.constraints", f"a nested node whose content {inner} lays out keeps, under "
+           f"{constraints}, {'at least its given' if inner == 'layered' else 'the size that'} size",
+           graph([{"id": "m", "width": 300, "height": 250, "children": [node("c1"), node("c2")],
+                   "edges": [edge("ce", "c1", "c2")],
+                   "layoutOptions": {PREFIX + "algorithm": inner, PREFIX + "nodeSize.constraints": constraints}}]),
+           {"algorithm": outer}, check=lambda g, big=inner == "layered": expect((box_of(g, "m")[2:] == (300, 250)) == big))
+      for inner, constraints, outer in [("layered", "[PORT_LABELS]", "zevizu"), ("radial", "[]", "layered"),
+                                        ("radial", "[PORT_LABELS]", "force")]],
+    Case("org.vedidiz.ruv.nodeSize.constraints", "NODE_LABELS under layered: a label without a text counts for "
+         "nothing and stays put",
+         graph([node("a", 40, 30, labels=[{"id": "l", "width": 10, "height": 8, "x": 3, "y": 4}],
+                     layoutOptions={PREFIX + "nodeSize.constraints": "[NODE_LABELS]",
+                                    PREFIX + "nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]"})]),
+         check=lambda g: expect(box_of(g, "a")[2:] == (0, 0) and box_of(g, "l")[:2] == (3, 4))),
+    Case("org.vedidiz.ruv.nodeLabels.placement", "layered laid out DOWN places a label whose own set clashes",
+         graph([node("a", 40, 30, labels=[{"id": "l", "text": "x", "width": 10, "height": 8, "x": 3, "y": 4,
+                                           "layoutOptions": {PREFIX + "nodeLabels.placement":
+                                                             "[INSIDE, OUTSIDE, V_TOP, H_LEFT]"}}])],
+               direction="DOWN"),
+         check=lambda g: expect(box_of(g, "l")[:2] == (5, 5))),
+    Case("org.vedidiz.ruv.portAlignment.south", "layered under FREE with NORTH_SOUTH self loops: BEGIN packs the "
+         "bottom loop's ports at the left",
+         graph([node("a", 100, 60, ports=[{"id": f"p{i}", "width": 6, "height": 6} for i in range(4)],
+                     layoutOptions={PREFIX + "portConstraints": "FREE", PREFIX + "portAlignment.south": "BEGIN",
+                                    PREFIX + "layered.edgeRouting.selfLoopDistribution": "NORTH_SOUTH"})],
+               [edge("l0", "p0", "p1"), edge("l1", "p2", "p3")]),
+         check=lambda g: expect(sorted((find(g, f"p{i}")["x"], find(g, f"p{i}")["y"]) for i in (2, 3))
+                                == [(0, 60), (16, 60)])),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
