@@ -280,6 +280,17 @@ def _port_labels_compound(side, direction):
                    "children": [node("c")], "edges": [edge("ei", "pp", "c")]}])
 
 
+def _inner_wired_ports(alignment):
+    """Compound m (fixed port sides, content laid out by layered) with three top ports, the first wired to
+    its child c1, the others without edges."""
+    return graph([{"id": "m", "layoutOptions": {_P + "portConstraints": "FIXED_SIDE",
+                                               _P + "portAlignment.default": alignment},
+                   "ports": [{"id": f"p{i}", "width": 6, "height": 6, "layoutOptions": {_P + "port.side": "NORTH"}}
+                             for i in range(3)],
+                   "children": [node("c1"), node("c2")], "edges": [edge("ce", "c1", "c2"), edge("pi", "p0", "c1")]},
+                  node("b")], [edge("e", "m", "b")])
+
+
 def _sided_port(ident, side, **extra):
     return {"id": ident, "width": 4, "height": 4, "layoutOptions": {_P + "port.side": side}, **extra}
 
@@ -3211,6 +3222,10 @@ SPACING_AND_PORTS = [
                                                              "[INSIDE, OUTSIDE, V_TOP, H_LEFT]"}}])],
                direction="DOWN"),
          check=lambda g: expect(box_of(g, "l")[:2] == (5, 5))),
+    Case("org.vedidiz.ruv.portAlignment.default", "layered content with one port wired inside: BEGIN and END place the "
+         "edgeless ports alike", _inner_wired_ports("BEGIN"), {"algorithm": "zevizu"},
+         check=lambda g: expect(find(g, "m")["ports"] == find(lay_out(with_options(
+             _inner_wired_ports("END"), {"algorithm": "zevizu"})), "m")["ports"])),
     Case("org.vedidiz.ruv.portAlignment.south", "layered under FREE with NORTH_SOUTH self loops: BEGIN packs the "
          "bottom loop's ports at the left",
          graph([node("a", 100, 60, ports=[{"id": f"p{i}", "width": 6, "height": 6} for i in range(4)],
