@@ -3222,6 +3222,12 @@ SPACING_AND_PORTS = [
                                                              "[INSIDE, OUTSIDE, V_TOP, H_LEFT]"}}])],
                direction="DOWN"),
          check=lambda g: expect(box_of(g, "l")[:2] == (5, 5))),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "box, PORTS: a right port given no place does not end up on its side",
+         graph([node("a", 40, 30, ports=[{"id": "p", "width": 6, "height": 6,
+                                          "layoutOptions": {PREFIX + "port.side": "EAST"}}],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE",
+                                    PREFIX + "nodeSize.constraints": "[PORTS]"})], algorithm="box"),
+         check=lambda g: expect(find(g, "p")["x"] != box_of(g, "a")[2])),
     Case("org.vedidiz.ruv.portAlignment.default", "layered content with one port wired inside: BEGIN and END place the "
          "edgeless ports alike", _inner_wired_ports("BEGIN"), {"algorithm": "zevizu"},
          check=lambda g: expect(find(g, "m")["ports"] == find(lay_out(with_options(
