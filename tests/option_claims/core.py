@@ -3216,6 +3216,13 @@ SPACING_AND_PORTS = [
                      layoutOptions={PREFIX + "nodeSize.constraints": "[NODE_LABELS]",
                                     PREFIX + "nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]"})]),
          check=lambda g: expect(box_of(g, "a")[2:] == (0, 0) and box_of(g, "l")[:2] == (3, 4))),
+    Case("org.vedidiz.ruv.nodeLabels.placement", "layered: a label without a text stays put, but still sizes a "
+         "node with children",
+         graph([{"id": "m", "labels": [{"id": "l", "width": 300, "height": 200, "x": 3, "y": 4}],
+                 "children": [node("c1"), node("c2")], "edges": [edge("ce", "c1", "c2")],
+                 "layoutOptions": {PREFIX + "nodeSize.constraints": "[NODE_LABELS]",
+                                   PREFIX + "nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]"}}]),
+         check=lambda g: expect(box_of(g, "l")[:2] == (3, 4) and box_of(g, "m")[2] > 300)),
     Case("org.vedidiz.ruv.nodeLabels.placement", "layered laid out DOWN places a label whose own set clashes",
          graph([node("a", 40, 30, labels=[{"id": "l", "text": "x", "width": 10, "height": 8, "x": 3, "y": 4,
                                            "layoutOptions": {PREFIX + "nodeLabels.placement":
