@@ -3210,6 +3210,12 @@ SPACING_AND_PORTS = [
            {"algorithm": outer}, check=lambda g, big=inner == "layered": expect((box_of(g, "m")[2:] == (300, 250)) == big))
       for inner, constraints, outer in [("layered", "[PORT_LABELS]", "zevizu"), ("radial", "[]", "layered"),
                                         ("radial", "[PORT_LABELS]", "force")]],
+    Case("org.vedidiz.ruv.nodeSize.constraints", "box sizes a node whose content radial lays out anew under "
+         "PORT_LABELS alone",
+         graph([{"id": "m", "width": 300, "height": 250, "children": [node("c1"), node("c2")],
+                 "edges": [edge("ce", "c1", "c2")],
+                 "layoutOptions": {PREFIX + "algorithm": "radial", PREFIX + "nodeSize.constraints": "[PORT_LABELS]"}}]),
+         {"algorithm": "box"}, check=lambda g: expect(box_of(g, "m")[2:] == (0, 0))),
     Case("org.vedidiz.ruv.nodeSize.constraints", "NODE_LABELS under layered: a label without a text counts for "
          "nothing and stays put",
          graph([node("a", 40, 30, labels=[{"id": "l", "width": 10, "height": 8, "x": 3, "y": 4}],
