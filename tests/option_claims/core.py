@@ -3210,6 +3210,12 @@ SPACING_AND_PORTS = [
            {"algorithm": outer}, check=lambda g, big=inner == "layered": expect((box_of(g, "m")[2:] == (300, 250)) == big))
       for inner, constraints, outer in [("layered", "[PORT_LABELS]", "zevizu"), ("radial", "[]", "layered"),
                                         ("radial", "[PORT_LABELS]", "force")]],
+    Case("org.vedidiz.ruv.nodeSize.constraints", "top-down packing around a node whose content layered lays out "
+         "gives it its cell, not its MINIMUM_SIZE",
+         graph([{"id": "m", "children": [node("c1"), node("c2")], "edges": [edge("ce", "c1", "c2")],
+                 "layoutOptions": {PREFIX + "algorithm": "layered", PREFIX + "nodeSize.constraints": "[MINIMUM_SIZE]",
+                                   PREFIX + "nodeSize.minimum": "(400, 400)"}}, node("b")]),
+         {"algorithm": "topdownpacking"}, check=lambda g: expect(box_of(g, "m")[2:] == box_of(g, "b")[2:])),
     Case("org.vedidiz.ruv.nodeSize.constraints", "box sizes a node whose content radial lays out anew under "
          "PORT_LABELS alone",
          graph([{"id": "m", "width": 300, "height": 250, "children": [node("c1"), node("c2")],
