@@ -271,6 +271,26 @@ def _check_first_comment_below(laid_out):
     assert _xy(laid_out, "c0")[1] > a_top + 30.0 > a_top > _xy(laid_out, "c1")[1] + 10.0
 
 
+def _port_labels_compound(side, direction):
+    """Compound m (fixed port sides, PORT_LABELS, content laid out in direction) with a 6 x 6 port pp on
+    side, wired to its child c."""
+    return graph([{"id": "m", "layoutOptions": {_P + "portConstraints": "FIXED_SIDE", _P + "direction": direction,
+                                               _P + "nodeSize.constraints": "[PORT_LABELS]"},
+                   "ports": [{"id": "pp", "width": 6, "height": 6, "layoutOptions": {_P + "port.side": side}}],
+                   "children": [node("c")], "edges": [edge("ei", "pp", "c")]}])
+
+
+def _inner_wired_ports(alignment):
+    """Compound m (fixed port sides, content laid out by layered) with three top ports, the first wired to
+    its child c1, the others without edges."""
+    return graph([{"id": "m", "layoutOptions": {_P + "portConstraints": "FIXED_SIDE",
+                                               _P + "portAlignment.default": alignment},
+                   "ports": [{"id": f"p{i}", "width": 6, "height": 6, "layoutOptions": {_P + "port.side": "NORTH"}}
+                             for i in range(3)],
+                   "children": [node("c1"), node("c2")], "edges": [edge("ce", "c1", "c2"), edge("pi", "p0", "c1")]},
+                  node("b")], [edge("e", "m", "b")])
+
+
 def _sided_port(ident, side, **extra):
     return {"id": ident, "width": 4, "height": 4, "layoutOptions": {_P + "port.side": side}, **extra}
 
@@ -3455,6 +3475,83 @@ SPACING_AND_PORTS = [
                  "edges": [edge(f"ei{i}", f"q{i}", f"pp{i}") for i in range(3)]}, node("z")],
                [edge(f"eo{i}", f"pp{i}", "z") for i in range(3)]),
          check=lambda g: expect(sorted(find(g, f"pp{i}")["y"] for i in range(3)) == [15, 59, 103])),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "layered content laid out DOWN: PORT_LABELS with a left port wired "
+         "inside fails", _port_labels_compound("WEST", "DOWN"),
+         error="TODO: hierarchical north/south port dummy label margins (PORT_LABELS) not implemented yet"),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "layered content laid out DOWN: a top port wired inside lays out",
+         _port_labels_compound("NORTH", "DOWN"), check=lambda g: expect(find(g, "pp")["y"] == -6)),
+    *[Case("org.vedidiz.ruv.nodeSize.constraints", f"a nested node whose content {inner} lays out keeps, under "
+           f"{constraints}, {'at least its given' if inner == 'layered' else 'the size that'} size",
+           graph([{"id": "m", "width": 300, "height": 250, "children": [node("c1"), node("c2")],
+                   "edges": [edge("ce", "c1", "c2")],
+                   "layoutOptions": {PREFIX + "algorithm": inner, PREFIX + "nodeSize.constraints": constraints}}]),
+           {"algorithm": outer}, check=lambda g, big=inner == "layered": expect((box_of(g, "m")[2:] == (300, 250)) == big))
+      for inner, constraints, outer in [("layered", "[PORT_LABELS]", "zevizu"), ("radial", "[]", "layered"),
+                                        ("radial", "[PORT_LABELS]", "force")]],
+    Case("org.vedidiz.ruv.nodeSize.constraints", "top-down packing around a node whose content layered lays out "
+         "gives it its cell, not its MINIMUM_SIZE",
+         graph([{"id": "m", "children": [node("c1"), node("c2")], "edges": [edge("ce", "c1", "c2")],
+                 "layoutOptions": {PREFIX + "algorithm": "layered", PREFIX + "nodeSize.constraints": "[MINIMUM_SIZE]",
+                                   PREFIX + "nodeSize.minimum": "(400, 400)"}}, node("b")]),
+         {"algorithm": "topdownpacking"}, check=lambda g: expect(box_of(g, "m")[2:] == box_of(g, "b")[2:])),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "INCLUDE_CHILDREN laid out DOWN swaps a nested node's minimum",
+         graph([{"id": "m", "width": 10, "height": 10, "children": [node("c1"), node("c2")],
+                 "edges": [edge("ce", "c1", "c2")],
+                 "layoutOptions": {PREFIX + "nodeSize.constraints": "[MINIMUM_SIZE]",
+                                   PREFIX + "nodeSize.minimum": "(300, 120)"}}]),
+         {"hierarchyHandling": "INCLUDE_CHILDREN", "direction": "DOWN"},
+         check=lambda g: expect(box_of(g, "m")[2:] == (120, 300))),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "INCLUDE_CHILDREN laid out UP: a wide inside label stands out of "
+         "a nested node sized to it",
+         graph([{"id": "m", "labels": [{"id": "l", "text": "x", "width": 300, "height": 50}],
+                 "children": [node("c1"), node("c2")], "edges": [edge("ce", "c1", "c2")],
+                 "layoutOptions": {PREFIX + "nodeSize.constraints": "[NODE_LABELS]",
+                                   PREFIX + "nodeLabels.placement": "[INSIDE, V_TOP, H_CENTER]"}}]),
+         {"hierarchyHandling": "INCLUDE_CHILDREN", "direction": "UP"},
+         check=lambda g: expect(box_of(g, "l")[0] < 0 and box_of(g, "m")[2] < 300)),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "box sizes a node whose content radial lays out anew under "
+         "PORT_LABELS alone",
+         graph([{"id": "m", "width": 300, "height": 250, "children": [node("c1"), node("c2")],
+                 "edges": [edge("ce", "c1", "c2")],
+                 "layoutOptions": {PREFIX + "algorithm": "radial", PREFIX + "nodeSize.constraints": "[PORT_LABELS]"}}]),
+         {"algorithm": "box"}, check=lambda g: expect(box_of(g, "m")[2:] == (0, 0))),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "NODE_LABELS under layered: a label without a text counts for "
+         "nothing and stays put",
+         graph([node("a", 40, 30, labels=[{"id": "l", "width": 10, "height": 8, "x": 3, "y": 4}],
+                     layoutOptions={PREFIX + "nodeSize.constraints": "[NODE_LABELS]",
+                                    PREFIX + "nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]"})]),
+         check=lambda g: expect(box_of(g, "a")[2:] == (0, 0) and box_of(g, "l")[:2] == (3, 4))),
+    Case("org.vedidiz.ruv.nodeLabels.placement", "layered: a label without a text stays put, but still sizes a "
+         "node with children",
+         graph([{"id": "m", "labels": [{"id": "l", "width": 300, "height": 200, "x": 3, "y": 4}],
+                 "children": [node("c1"), node("c2")], "edges": [edge("ce", "c1", "c2")],
+                 "layoutOptions": {PREFIX + "nodeSize.constraints": "[NODE_LABELS]",
+                                   PREFIX + "nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]"}}]),
+         check=lambda g: expect(box_of(g, "l")[:2] == (3, 4) and box_of(g, "m")[2] > 300)),
+    Case("org.vedidiz.ruv.nodeLabels.placement", "layered laid out DOWN places a label whose own set clashes",
+         graph([node("a", 40, 30, labels=[{"id": "l", "text": "x", "width": 10, "height": 8, "x": 3, "y": 4,
+                                           "layoutOptions": {PREFIX + "nodeLabels.placement":
+                                                             "[INSIDE, OUTSIDE, V_TOP, H_LEFT]"}}])],
+               direction="DOWN"),
+         check=lambda g: expect(box_of(g, "l")[:2] == (5, 5))),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "box, PORTS: a right port given no place does not end up on its side",
+         graph([node("a", 40, 30, ports=[{"id": "p", "width": 6, "height": 6,
+                                          "layoutOptions": {PREFIX + "port.side": "EAST"}}],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE",
+                                    PREFIX + "nodeSize.constraints": "[PORTS]"})], algorithm="box"),
+         check=lambda g: expect(find(g, "p")["x"] != box_of(g, "a")[2])),
+    Case("org.vedidiz.ruv.portAlignment.default", "layered content with one port wired inside: BEGIN and END place the "
+         "edgeless ports alike", _inner_wired_ports("BEGIN"), {"algorithm": "zevizu"},
+         check=lambda g: expect(find(g, "m")["ports"] == find(lay_out(with_options(
+             _inner_wired_ports("END"), {"algorithm": "zevizu"})), "m")["ports"])),
+    Case("org.vedidiz.ruv.portAlignment.south", "layered under FREE with NORTH_SOUTH self loops: BEGIN packs the "
+         "bottom loop's ports at the left",
+         graph([node("a", 100, 60, ports=[{"id": f"p{i}", "width": 6, "height": 6} for i in range(4)],
+                     layoutOptions={PREFIX + "portConstraints": "FREE", PREFIX + "portAlignment.south": "BEGIN",
+                                    PREFIX + "layered.edgeRouting.selfLoopDistribution": "NORTH_SOUTH"})],
+               [edge("l0", "p0", "p1"), edge("l1", "p2", "p3")]),
+         check=lambda g: expect(sorted((find(g, f"p{i}")["x"], find(g, f"p{i}")["y"]) for i in (2, 3))
+                                == [(0, 60), (16, 60)])),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
