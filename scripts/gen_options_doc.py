@@ -38,7 +38,8 @@ Sources.
   another key of it). Comments, the member lists of enumerations, enumeration members written after
   their type (`Kind::NAME`) and names that a file declares as constants of its own are not counted.
   The engine (core/engine, and core/json, which reads and writes the graph) and node sizing
-  (core/duvaved, alg_common/nodespacing) are listed as readers of their own.
+  (core/duvaved, alg_common/nodespacing, and the port order core/adapters/default_port_comparator
+  gives it) are listed as readers of their own.
 - The common tasks come from scripts/option_tasks.md, Markdown written as it is to appear: a first
   paragraph that introduces the section, then one task per "## <title> {#<anchor>}" heading. The
   generator lists the tasks at the section's head, writes each heading with its anchor, links the
@@ -107,6 +108,8 @@ FOLDERS = [
     ("core/json", ["(json)"]),
     ("core/duvaved", ["(sizing)"]),
     ("alg_common/nodespacing", ["(sizing)"]),
+    # The order node sizing gives each side's ports (by index, else by position).
+    ("core/adapters/default_port_comparator", ["(sizing)"]),
 ]
 # The algorithms whose levels node sizing sizes (the layered one inside its own pipeline): an
 # option that node sizing reads is read for them too.
@@ -189,7 +192,7 @@ def read_registry():
 
 def algorithms_of(path):
     for folder, names in FOLDERS:
-        if path.startswith(folder + "/") or path.startswith(folder + "_"):
+        if path.startswith(folder + "/") or path.startswith(folder + "_") or path.startswith(folder + "."):
             return names
     return []
 
