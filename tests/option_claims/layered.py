@@ -1665,6 +1665,15 @@ CASES = [
                [edge("e1", "x", "c"), edge("e2", "y", "c")]),
          {"hierarchyHandling": "INCLUDE_CHILDREN", "layered.mergeEdges": True},
          check=checked(lambda g: find(g, "e1")["sections"][0]["endPoint"] == find(g, "e2")["sections"][0]["endPoint"])),
+    *[Case(L + "mergeHierarchyEdges", f"mergeEdges on {where} {'joins' if joins else 'does not join'} "
+           "edges that leave the compound node from an inner node",
+           graph([{"id": "c", "children": [node("a"), node("k")], "edges": [edge("ik", "a", "k")],
+                   "layoutOptions": {L + "mergeEdges": True} if where == "the compound node" else {}},
+                  node("x"), node("y")], [edge("e1", "a", "x"), edge("e2", "a", "y")]),
+           {"hierarchyHandling": "INCLUDE_CHILDREN", "layered.mergeEdges": where == "the top graph"},
+           check=checked(lambda g, joins=joins: joins == (find(g, "e1")["sections"][0]["startPoint"]
+                                                          == find(g, "e2")["sections"][0]["startPoint"])))
+      for where, joins in [("the compound node", False), ("the top graph", True)]],
     Case(L + "allowNonFlowPortsToSwitchSides", "under DOWN a WEST port may end up on the east side",
          graph([node("x"), node("b", ports=[{"id": "bn", "width": 4, "height": 4, "layoutOptions": {
              PREFIX + "port.side": "WEST", L + "allowNonFlowPortsToSwitchSides": True}}],
