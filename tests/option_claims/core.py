@@ -3357,6 +3357,13 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.port.anchor", "without one an edge inside the node ends mid-way on the side facing in",
          _ported_compound(),
          check=lambda g: expect([_port_anchor_default(s) for s in ("EAST", "WEST", "NORTH")] == [(0, 2), (4, 2), (2, 4)])),
+    Case("org.vedidiz.ruv.nodeSize.options",
+         "MINIMUM_SIZE_ACCOUNTS_FOR_PADDING: a node laid out by layered keeps the width, grows in the height",
+         graph([node("a", 50, 50, children=[node("x", 5, 5)],
+                     layoutOptions={PREFIX + "nodeSize.constraints": "MINIMUM_SIZE", PREFIX + "nodeSize.minimum": "(100,80)",
+                                    PREFIX + "nodeSize.options": "[MINIMUM_SIZE_ACCOUNTS_FOR_PADDING]"}), node("b")],
+               [edge("e", "a", "b")]),
+         {"direction": "DOWN"}, check=lambda g: expect(box_of(g, "a")[2:] == (100, 90))),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
