@@ -3364,6 +3364,13 @@ SPACING_AND_PORTS = [
                                     PREFIX + "nodeSize.options": "[MINIMUM_SIZE_ACCOUNTS_FOR_PADDING]"}), node("b")],
                [edge("e", "a", "b")]),
          {"direction": "DOWN"}, check=lambda g: expect(box_of(g, "a")[2:] == (100, 90))),
+    Case("org.vedidiz.ruv.nodeSize.minimum", "INCLUDE_CHILDREN laid out DOWN swaps a nested node's minimum",
+         graph([node("b"), {"id": "c", "width": 10, "height": 10, "children": [node("x"), node("y")],
+                            "edges": [edge("ei", "x", "y")],
+                            "layoutOptions": {PREFIX + "nodeSize.constraints": "MINIMUM_SIZE",
+                                              PREFIX + "nodeSize.minimum": "(400,300)"}}], [edge("eo", "b", "x")]),
+         {"hierarchyHandling": "INCLUDE_CHILDREN", "direction": "DOWN"},
+         check=lambda g: expect(box_of(g, "c")[2:] == (300, 400))),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
