@@ -3345,10 +3345,13 @@ SPACING_AND_PORTS = [
          check=lambda g: expect(all(box_of(lay_out(_minimum_holder(a, m)), "c")[2:] == (400, 300) if m == "(400,300)"
                                     else box_of(lay_out(_minimum_holder(a, m)), "c")[2] > 10
                                     for a in ("force", "box", "layered") for m in ("(400,300)", "(10,10)")))),
-    Case("org.vedidiz.ruv.nodeSize.minimum", "stress ignores it on the node it lays out",
+    Case("org.vedidiz.ruv.nodeSize.minimum", "stress ignores it on the node it lays out, but when interactive",
          _minimum_holder("stress", "(400,300)"),
          check=lambda g: expect(box_of(g, "c")[2:] == box_of(lay_out(_minimum_holder("stress", "(10,10)")), "c")[2:]
-                                and box_of(g, "c")[2] < 400)),
+                                and box_of(g, "c")[2] < 400 and laid_out_with(
+                                    graph([node("x"), node("y")], [edge("ei", "x", "y")]), algorithm="stress",
+                                    interactive=True, **{"nodeSize.constraints": "MINIMUM_SIZE",
+                                                         "nodeSize.minimum": "(400,300)"})["width"] == 400)),
     Case("org.vedidiz.ruv.nodeSize.minimum", "radial: the root ignores it; a nested node gets exactly it, below its drawing",
          _minimum_holder("radial", "(10,10)"),
          check=lambda g: expect(box_of(g, "c")[2:] == (10, 10) and laid_out_with(
