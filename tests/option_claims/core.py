@@ -1690,6 +1690,46 @@ def _uneven_ports(constraints, free=False, uniform=True):
     return node("a", 40, 60, ports=ports, layoutOptions=options)
 
 
+def _top_labelled_ports(widths, uniform):
+    """Node "a" (10 x 10, FIXED_ORDER) with NORTH ports t0, t1, ... whose labels are this wide, sized
+    from PORTS and PORT_LABELS (with UNIFORM_PORT_SPACING if uniform), each port joined to "b"."""
+    ports = [{"id": f"t{i}", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "NORTH"},
+              "labels": [{"id": f"t{i}l", "text": "l", "width": w, "height": 6}]} for i, w in enumerate(widths)]
+    options = {PREFIX + "portConstraints": "FIXED_ORDER", PREFIX + "nodeSize.constraints": "[PORTS, PORT_LABELS]"}
+    if uniform:
+        options[PREFIX + "nodeSize.options"] = "[DEFAULT_MINIMUM_SIZE, UNIFORM_PORT_SPACING]"
+    return graph([node("a", 10, 10, ports=ports, layoutOptions=options), node("b")],
+                 [edge(f"e{i}", f"t{i}", "b") for i in range(len(widths))])
+
+
+def _port_xs(laid_out):
+    return [p["x"] for p in find(laid_out, "a")["ports"]]
+
+
+def _minimum_holder(algorithm, minimum):
+    """A compound child c (10 x 10) laid out by this algorithm with MINIMUM_SIZE and this minimum,
+    holding x -> y, joined from a leaf b."""
+    c = {"id": "c", "width": 10, "height": 10, "children": [node("x"), node("y")], "edges": [edge("ei", "x", "y")],
+         "layoutOptions": {PREFIX + "algorithm": algorithm, PREFIX + "nodeSize.constraints": "MINIMUM_SIZE",
+                           PREFIX + "nodeSize.minimum": minimum}}
+    return graph([node("b"), c], [edge("eo", "b", "c")])
+
+
+def _port_anchor_default(side):
+    """Where edge ep inside _ported_compound's node p ends on port pp (with pp on this side), from pp's corner."""
+    laid = _laid_out_with_port_on(side)
+    pp, start = find(laid, "pp"), find(laid, "ep")["sections"][0]["startPoint"]
+    return start["x"] - pp["x"], start["y"] - pp["y"]
+
+
+def _laid_out_with_port_on(side):
+    laid = _ported_compound()
+    port = find(laid, "pp")
+    port.pop("x"), port.pop("y")
+    port["layoutOptions"][PREFIX + "port.side"] = side
+    return lay_out(laid)
+
+
 def _port_frame(laid_out):
     """Node a's box and its ports' places."""
     return box_of(laid_out, "a"), [(p["x"], p["y"]) for p in find(laid_out, "a")["ports"]]
@@ -3583,6 +3623,50 @@ SPACING_AND_PORTS = [
                [edge("l0", "p0", "p1"), edge("l1", "p2", "p3")]),
          check=lambda g: expect(sorted((find(g, f"p{i}")["x"], find(g, f"p{i}")["y"]) for i in (2, 3))
                                 == [(0, 60), (16, 60)])),
+    Case("org.vedidiz.ruv.nodeSize.options",
+         "UNIFORM_PORT_SPACING: the labels of the rightmost top port do not count",
+         _top_labelled_ports((5, 5, 5, 40), uniform=True),
+         check=lambda g: expect(_port_xs(g) == _port_xs(lay_out(_top_labelled_ports((5, 5, 5, 40), uniform=False)))
+                                and _port_xs(g) != _port_xs(lay_out(_top_labelled_ports((40, 5, 5, 5), uniform=True))))),
+    Case("org.vedidiz.ruv.nodeSize.fixedGraphSize", "fixed: a positioned child still shrinks to its minimum",
+         graph([node("a", 50, 50, layoutOptions={PREFIX + "position": "(5,5)", PREFIX + "nodeSize.constraints": "MINIMUM_SIZE",
+                                                 PREFIX + "nodeSize.minimum": "(20,30)"})]),
+         {"algorithm": "fixed", "nodeSize.fixedGraphSize": True},
+         check=lambda g: expect(box_of(g, "a")[2:] == (20, 30))),
+    Case("org.vedidiz.ruv.nodeSize.minimum", "a least size on a node with children under force, box and layered",
+         _minimum_holder("force", "(400,300)"),
+         check=lambda g: expect(all(box_of(lay_out(_minimum_holder(a, m)), "c")[2:] == (400, 300) if m == "(400,300)"
+                                    else box_of(lay_out(_minimum_holder(a, m)), "c")[2] > 10
+                                    for a in ("force", "box", "layered") for m in ("(400,300)", "(10,10)")))),
+    Case("org.vedidiz.ruv.nodeSize.minimum", "stress ignores it on the node it lays out, but when interactive",
+         _minimum_holder("stress", "(400,300)"),
+         check=lambda g: expect(box_of(g, "c")[2:] == box_of(lay_out(_minimum_holder("stress", "(10,10)")), "c")[2:]
+                                and box_of(g, "c")[2] < 400 and laid_out_with(
+                                    graph([node("x"), node("y")], [edge("ei", "x", "y")]), algorithm="stress",
+                                    interactive=True, **{"nodeSize.constraints": "MINIMUM_SIZE",
+                                                         "nodeSize.minimum": "(400,300)"})["width"] == 400)),
+    Case("org.vedidiz.ruv.nodeSize.minimum", "radial: the root ignores it; a nested node gets exactly it, below its drawing",
+         _minimum_holder("radial", "(10,10)"),
+         check=lambda g: expect(box_of(g, "c")[2:] == (10, 10) and laid_out_with(
+             graph([node("x"), node("y")], [edge("ei", "x", "y")]), algorithm="radial",
+             **{"nodeSize.constraints": "MINIMUM_SIZE", "nodeSize.minimum": "(400,300)"})["width"] < 400)),
+    Case("org.vedidiz.ruv.port.anchor", "without one an edge inside the node ends mid-way on the side facing in",
+         _ported_compound(),
+         check=lambda g: expect([_port_anchor_default(s) for s in ("EAST", "WEST", "NORTH")] == [(0, 2), (4, 2), (2, 4)])),
+    Case("org.vedidiz.ruv.nodeSize.options",
+         "MINIMUM_SIZE_ACCOUNTS_FOR_PADDING: a node laid out by layered keeps the width, grows in the height",
+         graph([node("a", 50, 50, children=[node("x", 5, 5)],
+                     layoutOptions={PREFIX + "nodeSize.constraints": "MINIMUM_SIZE", PREFIX + "nodeSize.minimum": "(100,80)",
+                                    PREFIX + "nodeSize.options": "[MINIMUM_SIZE_ACCOUNTS_FOR_PADDING]"}), node("b")],
+               [edge("e", "a", "b")]),
+         {"direction": "DOWN"}, check=lambda g: expect(box_of(g, "a")[2:] == (100, 90))),
+    Case("org.vedidiz.ruv.nodeSize.minimum", "INCLUDE_CHILDREN laid out DOWN swaps a nested node's minimum",
+         graph([node("b"), {"id": "c", "width": 10, "height": 10, "children": [node("x"), node("y")],
+                            "edges": [edge("ei", "x", "y")],
+                            "layoutOptions": {PREFIX + "nodeSize.constraints": "MINIMUM_SIZE",
+                                              PREFIX + "nodeSize.minimum": "(400,300)"}}], [edge("eo", "b", "x")]),
+         {"hierarchyHandling": "INCLUDE_CHILDREN", "direction": "DOWN"},
+         check=lambda g: expect(box_of(g, "c")[2:] == (300, 400))),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
