@@ -1014,6 +1014,13 @@ def encloses(outer, inner):
     return outer[0] < inner[0] and outer[1] < inner[1] and outer[2] > inner[2] and outer[3] >= inner[3]
 
 
+def forced_crossed(threshold):
+    """crossed() kept in input order, with the greedy-switching threshold given."""
+    return with_options(crossed(), {"layered.crossingMinimization.forceNodeModelOrder": True,
+                                    "layered.crossingMinimization.greedySwitch.activationThreshold": threshold})
+
+
+
 CASES = [
     Case(L + "nodePlacement.bk.edgeStraightening", "IMPROVE_STRAIGHTNESS can leave fewer straight edges than NONE",
          fewer_straight_under_improvement(), {"layered.nodePlacement.bk.edgeStraightening": "IMPROVE_STRAIGHTNESS"},
@@ -2730,4 +2737,9 @@ CASES = [
          {"layered.considerModelOrder.strategy": "NODES_AND_EDGES",
           "layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "ENFORCED"},
          check=checked(lambda g: top_to_bottom(g, "ab") == "ba")),
+    Case(L + "crossingMinimization.greedySwitch.activationThreshold",
+         "4.0 and \" 4\" are ignored (the default runs it on 4 nodes); \"+4\" counts (4 nodes are too many)",
+         forced_crossed(4.0), check=checked(lambda g: above("b2", "b1")(g)
+                                            and above("b2", "b1")(lay_out(forced_crossed(" 4")))
+                                            and above("b1", "b2")(lay_out(forced_crossed("+4"))))),
 ]
