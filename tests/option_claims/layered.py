@@ -1014,6 +1014,33 @@ def encloses(outer, inner):
     return outer[0] < inner[0] and outer[1] < inner[1] and outer[2] > inner[2] and outer[3] >= inner[3]
 
 
+def forced_crossed(threshold):
+    """crossed() kept in input order, with the greedy-switching threshold given."""
+    return with_options(crossed(), {"layered.crossingMinimization.forceNodeModelOrder": True,
+                                    "layered.crossingMinimization.greedySwitch.activationThreshold": threshold})
+
+
+def spread_from(hub, others):
+    """The rank from the top, among `others`, of the node whose edge to or from `hub` runs straight."""
+    def rank(laid_out):
+        ys = sorted(find(laid_out, o)["y"] for o in others)
+        for e in laid_out["edges"]:
+            ends = e["sources"] + e["targets"]
+            section = e["sections"][0]
+            if hub in ends and section["startPoint"]["y"] == section["endPoint"]["y"]:
+                other = next(o for o in ends if o != hub)
+                return ys.index(find(laid_out, other)["y"])
+        return None
+    return rank
+
+
+def nested_fan(inner_options, **root_options):
+    """A compound node c holding a tall node a feeding b and d, with an edge from c to z."""
+    c = {"id": "c", "children": [node("a", 30, 100), node("b"), node("d")],
+         "edges": [edge("e1", "a", "b"), edge("e2", "a", "d")], "layoutOptions": dict(inner_options)}
+    return graph([c, node("z")], [edge("ez", "c", "z")], **root_options)
+
+
 CASES = [
     Case(L + "nodePlacement.bk.edgeStraightening", "IMPROVE_STRAIGHTNESS can leave fewer straight edges than NONE",
          fewer_straight_under_improvement(), {"layered.nodePlacement.bk.edgeStraightening": "IMPROVE_STRAIGHTNESS"},
@@ -2753,4 +2780,34 @@ CASES = [
          {"layered.considerModelOrder.strategy": "NODES_AND_EDGES",
           "layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "ENFORCED"},
          check=checked(lambda g: top_to_bottom(g, "ab") == "ba")),
+    Case(L + "crossingMinimization.greedySwitch.activationThreshold",
+         "4.0 and \" 4\" are ignored (the default runs it on 4 nodes); \"+4\" counts (4 nodes are too many)",
+         forced_crossed(4.0), check=checked(lambda g: above("b2", "b1")(g)
+                                            and above("b2", "b1")(lay_out(forced_crossed(" 4")))
+                                            and above("b1", "b2")(lay_out(forced_crossed("+4"))))),
+    *[Case(L + "nodePlacement.bk.fixedAlignment", f"{alignment}: of four successors, or four nodes fed by one, "
+           f"the hub lines up with the one at rank {ranks} from the top",
+           graph([node("r")] + [node(f"s{i}") for i in range(4)], [edge(f"e{i}", "r", f"s{i}") for i in range(4)]),
+           {"layered.nodePlacement.bk.fixedAlignment": alignment},
+           check=checked(lambda g, alignment=alignment, ranks=ranks: (
+               spread_from("r", [f"s{i}" for i in range(4)])(g),
+               spread_from("r", [f"s{i}" for i in range(4)])(lay_out(graph(
+                   [node("r")] + [node(f"s{i}") for i in range(4)], [edge(f"e{i}", f"s{i}", "r") for i in range(4)],
+                   **{"layered.nodePlacement.bk.fixedAlignment": alignment})))) == ranks))
+      for alignment, ranks in (("LEFTUP", (2, 3)), ("RIGHTUP", (3, 2)), ("LEFTDOWN", (1, 0)), ("RIGHTDOWN", (0, 1)))],
+    Case(L + "nodePlacement.strategy", "a value on the top graph does not reach a compound node's content, also "
+         "under INCLUDE_CHILDREN", nested_fan({}, hierarchyHandling="INCLUDE_CHILDREN",
+                                              **{"layered.nodePlacement.strategy": "SIMPLE"}),
+         check=checked(lambda g: find(g, "b")["y"] != find(lay_out(nested_fan(
+             {L + "nodePlacement.strategy": "SIMPLE"}, hierarchyHandling="INCLUDE_CHILDREN")), "b")["y"])),
+    Case(L + "nodePlacement.favorStraightEdges", "a value on the top graph does not reach a compound node's content",
+         nested_fan({}, hierarchyHandling="INCLUDE_CHILDREN", **{"layered.nodePlacement.favorStraightEdges": False}),
+         check=checked(lambda g: find(g, "b")["y"] != find(lay_out(nested_fan(
+             {L + "nodePlacement.favorStraightEdges": False}, hierarchyHandling="INCLUDE_CHILDREN")), "b")["y"])),
+    Case(L + "nodePlacement.strategy", "INTERACTIVE keeps the layer order crossing minimization leaves: c, given "
+         "above b, is pushed below it",
+         graph([node("a", x=0, y=0), node("b", x=0, y=300), node("c", x=0, y=100)],
+               [edge("e1", "a", "b"), edge("e2", "a", "c")]),
+         {"layered.nodePlacement.strategy": "INTERACTIVE"},
+         check=checked(lambda g: find(g, "c")["y"] > find(g, "b")["y"] + 20)),
 ]
