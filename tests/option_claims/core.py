@@ -1918,6 +1918,21 @@ def positioned_child(minimum, constraints="MINIMUM_SIZE"):
     return graph([node("a", 60, 40, layoutOptions=options)])
 
 
+def thick_inline_label_graph():
+    """inline_label_graph() with its edge 20 thick."""
+    laid = inline_label_graph()
+    laid["edges"][0]["layoutOptions"][PREFIX + "edge.thickness"] = 20
+    return laid
+
+
+def inline_label_offset(laid_out, vertical):
+    """How far the centre of label "l" lies across edge e0 from the edge's start."""
+    label, start = find(laid_out, "l"), find(laid_out, "e0")["sections"][0]["startPoint"]
+    if vertical:
+        return label["x"] + label["width"] / 2 - start["x"]
+    return label["y"] + label["height"] / 2 - start["y"]
+
+
 def anchored_compound(anchor):
     """A compound node c (FIXED_SIDE) whose port cp on its EAST side has this anchor; the edge ein
     inside c runs from its child x to cp."""
@@ -3290,6 +3305,13 @@ SPACING_AND_PORTS = [
          {"layered.crossingMinimization.forceNodeModelOrder": True},
          check=lambda g: expect(find(g, "p")["layoutOptions"][PREFIX + "port.side"] == "SOUTH"
                                 and find(g, "p")["y"] == find(g, "b")["height"])),
+    *[Case("org.vedidiz.ruv.edge.thickness", f"layered under {direction}: an inline centre label of a 20 thick edge "
+           f"sits {abs(offset)} off its middle", thick_inline_label_graph(), {"direction": direction},
+           check=lambda g, offset=offset, direction=direction: expect(
+               inline_label_offset(g, direction in ("DOWN", "UP")) == offset))
+      for direction, offset in (("RIGHT", -10), ("LEFT", -10), ("DOWN", 0), ("UP", 0))],
+    Case("org.vedidiz.ruv.edge.thickness", "RidIv: NaN does not pack as 0", ridiv_pairs("NaN"),
+         check=lambda g: expect(positions(g) != positions(lay_out(ridiv_pairs(0))))),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
