@@ -1430,6 +1430,14 @@ def labelled_loop_compound(mark):
     return graph([p, node("z")], [loop, edge("e", "pa", "z")])
 
 
+def labelled_loop_compound_down(mark):
+    """labelled_loop_compound(mark) laid out DOWN, its ports moved to the north side."""
+    laid = with_options(labelled_loop_compound(mark), {"direction": "DOWN"})
+    for port in find(laid, "p")["ports"]:
+        port["layoutOptions"][PREFIX + "port.side"] = "NORTH"
+    return laid
+
+
 def label_centred_on_port(laid_out):
     """Whether pa's label is centred on pa across the east side."""
     label, port = find(laid_out, "pal"), find(laid_out, "pa")
@@ -2231,6 +2239,13 @@ SPACING_AND_PORTS = [
          "loop leaves from being centred on it", labelled_loop_compound(True),
          check=lambda g: expect(not label_centred_on_port(g)
                                 and label_centred_on_port(lay_out(labelled_loop_compound(False))))),
+    *[Case("org.vedidiz.ruv.insideSelfLoops.yo", f"without activate, under DOWN the mark {claim}", marked(True),
+           check=lambda g, marked=marked, moved=moved: expect(
+               (box_of(g, "pal") != box_of(lay_out(marked(False)), "pal")) == moved))
+      for claim, marked, moved in (
+          ("moves the label of a north port", labelled_loop_compound_down, True),
+          ("leaves the label of an east port", lambda mark: with_options(labelled_loop_compound(mark),
+                                                                          {"direction": "DOWN"}), False))],
     Case("org.vedidiz.ruv.insideSelfLoops.activate", "a marked loop from the node to itself fails",
          port_loop_graph(through_ports=False),
          error="The source or the target of an edge could not be found."),
