@@ -1474,6 +1474,18 @@ def two_north_ports_loop(**options):
     return graph([a], [edge("s", "p0", "p0", layoutOptions={PREFIX + "insideSelfLoops.yo": True})], **options)
 
 
+def two_side_ports_loop(side, labelled=False, **node_options):
+    """Node "a" with fixed port sides, ports p0 and p1 on `side` and an inside loop p0 -> p1
+    (labelled if `labelled`)."""
+    ports = [{"id": p, "width": 6, "height": 6, "layoutOptions": {PREFIX + "port.side": side}} for p in ("p0", "p1")]
+    a = node("a", 60, 40, ports=ports,
+             layoutOptions={PREFIX + "insideSelfLoops.activate": True, PREFIX + "portConstraints": "FIXED_SIDE",
+                            **{PREFIX + k: v for k, v in node_options.items()}})
+    loop = edge("s", "p0", "p1", layoutOptions={PREFIX + "insideSelfLoops.yo": True},
+                **({"labels": [{"text": "x", "width": 8, "height": 6}]} if labelled else {}))
+    return graph([a, node("b")], [loop])
+
+
 def ridiv_thick(thickness):
     """A path a -> b -> c laid out by RidIv, its edges `thickness` thick."""
     edges = [edge(f"e{i}", s, t, layoutOptions={PREFIX + "edge.thickness": thickness})
@@ -3325,6 +3337,24 @@ SPACING_AND_PORTS = [
            check=lambda g, offset=offset, direction=direction: expect(
                inline_label_offset(g, direction in ("DOWN", "UP")) == offset))
       for direction, offset in (("RIGHT", -10), ("LEFT", -10), ("DOWN", 0), ("UP", 0))],
+    *[Case("org.vedidiz.ruv.insideSelfLoops.activate", claim, graph_, error=error)
+      for claim, graph_, error in (
+          ("a labelled loop between two east ports of fixed sides fails", two_side_ports_loop("EAST", True),
+           "Node has its layer constraint set to LAST_SEPARATE"),
+          ("a labelled loop between two north ports of content laid out DOWN fails",
+           two_side_ports_loop("NORTH", True, direction="DOWN"), "Node has its layer constraint set to FIRST_SEPARATE"),
+          ("PORT_LABELS and a loop between south ports fail", two_side_ports_loop("SOUTH", **{
+              "nodeSize.constraints": "PORT_LABELS"}), "TODO: hierarchical north/south port dummy label margins"),
+          ("PORT_LABELS and a loop between east ports of content laid out DOWN fail", two_side_ports_loop(
+              "EAST", direction="DOWN", **{"nodeSize.constraints": "PORT_LABELS"}),
+           "TODO: hierarchical north/south port dummy label margins"))],
+    *[Case("org.vedidiz.ruv.insideSelfLoops.activate", claim, graph_,
+           check=lambda g: expect("sections" in find(g, "s")))
+      for claim, graph_ in (
+          ("a labelled loop between two east ports of content laid out DOWN is routed",
+           two_side_ports_loop("EAST", True, direction="DOWN")),
+          ("PORT_LABELS and a loop between south ports routed as polylines are laid out", two_side_ports_loop(
+              "SOUTH", edgeRouting="POLYLINE", **{"nodeSize.constraints": "PORT_LABELS"})))],
     Case("org.vedidiz.ruv.edge.thickness", "RidIv: NaN does not pack as 0", ridiv_pairs("NaN"),
          check=lambda g: expect(positions(g) != positions(lay_out(ridiv_pairs(0))))),
 ]
