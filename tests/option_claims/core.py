@@ -1563,6 +1563,14 @@ def labelled_loop_compound(mark):
     return graph([p, node("z")], [loop, edge("e", "pa", "z")])
 
 
+def labelled_loop_compound_down(mark):
+    """labelled_loop_compound(mark) laid out DOWN, its ports moved to the north side."""
+    laid = with_options(labelled_loop_compound(mark), {"direction": "DOWN"})
+    for port in find(laid, "p")["ports"]:
+        port["layoutOptions"][PREFIX + "port.side"] = "NORTH"
+    return laid
+
+
 def label_centred_on_port(laid_out):
     """Whether pa's label is centred on pa across the east side."""
     label, port = find(laid_out, "pal"), find(laid_out, "pa")
@@ -1597,6 +1605,18 @@ def two_north_ports_loop(**options):
     a = node("a", 30, 30, ports=ports,
              layoutOptions={PREFIX + "insideSelfLoops.activate": True, PREFIX + "portConstraints": "FIXED_SIDE"})
     return graph([a], [edge("s", "p0", "p0", layoutOptions={PREFIX + "insideSelfLoops.yo": True})], **options)
+
+
+def two_side_ports_loop(side, labelled=False, **node_options):
+    """Node "a" with fixed port sides, ports p0 and p1 on `side` and an inside loop p0 -> p1
+    (labelled if `labelled`)."""
+    ports = [{"id": p, "width": 6, "height": 6, "layoutOptions": {PREFIX + "port.side": side}} for p in ("p0", "p1")]
+    a = node("a", 60, 40, ports=ports,
+             layoutOptions={PREFIX + "insideSelfLoops.activate": True, PREFIX + "portConstraints": "FIXED_SIDE",
+                            **{PREFIX + k: v for k, v in node_options.items()}})
+    loop = edge("s", "p0", "p1", layoutOptions={PREFIX + "insideSelfLoops.yo": True},
+                **({"labels": [{"text": "x", "width": 8, "height": 6}]} if labelled else {}))
+    return graph([a, node("b")], [loop])
 
 
 def ridiv_thick(thickness):
@@ -2100,6 +2120,21 @@ def positioned_child(minimum, constraints="MINIMUM_SIZE"):
     return graph([node("a", 60, 40, layoutOptions=options)])
 
 
+def thick_inline_label_graph():
+    """inline_label_graph() with its edge 20 thick."""
+    laid = inline_label_graph()
+    laid["edges"][0]["layoutOptions"][PREFIX + "edge.thickness"] = 20
+    return laid
+
+
+def inline_label_offset(laid_out, vertical):
+    """How far the centre of label "l" lies across edge e0 from the edge's start."""
+    label, start = find(laid_out, "l"), find(laid_out, "e0")["sections"][0]["startPoint"]
+    if vertical:
+        return label["x"] + label["width"] / 2 - start["x"]
+    return label["y"] + label["height"] / 2 - start["y"]
+
+
 def anchored_compound(anchor):
     """A compound node c (FIXED_SIDE) whose port cp on its EAST side has this anchor; the edge ein
     inside c runs from its child x to cp."""
@@ -2425,6 +2460,13 @@ SPACING_AND_PORTS = [
          "loop leaves from being centred on it", labelled_loop_compound(True),
          check=lambda g: expect(not label_centred_on_port(g)
                                 and label_centred_on_port(lay_out(labelled_loop_compound(False))))),
+    *[Case("org.vedidiz.ruv.insideSelfLoops.yo", f"without activate, under DOWN the mark {claim}", marked(True),
+           check=lambda g, marked=marked, moved=moved: expect(
+               (box_of(g, "pal") != box_of(lay_out(marked(False)), "pal")) == moved))
+      for claim, marked, moved in (
+          ("moves the label of a north port", labelled_loop_compound_down, True),
+          ("leaves the label of an east port", lambda mark: with_options(labelled_loop_compound(mark),
+                                                                          {"direction": "DOWN"}), False))],
     Case("org.vedidiz.ruv.insideSelfLoops.activate", "a marked loop from the node to itself fails",
          port_loop_graph(through_ports=False),
          error="The source or the target of an edge could not be found."),
@@ -3667,6 +3709,31 @@ SPACING_AND_PORTS = [
                                               PREFIX + "nodeSize.minimum": "(400,300)"}}], [edge("eo", "b", "x")]),
          {"hierarchyHandling": "INCLUDE_CHILDREN", "direction": "DOWN"},
          check=lambda g: expect(box_of(g, "c")[2:] == (300, 400))),
+    *[Case("org.vedidiz.ruv.edge.thickness", f"layered under {direction}: an inline centre label of a 20 thick edge "
+           f"sits {abs(offset)} off its middle", thick_inline_label_graph(), {"direction": direction},
+           check=lambda g, offset=offset, direction=direction: expect(
+               inline_label_offset(g, direction in ("DOWN", "UP")) == offset))
+      for direction, offset in (("RIGHT", -10), ("LEFT", -10), ("DOWN", 0), ("UP", 0))],
+    *[Case("org.vedidiz.ruv.insideSelfLoops.activate", claim, graph_, error=error)
+      for claim, graph_, error in (
+          ("a labelled loop between two east ports of fixed sides fails", two_side_ports_loop("EAST", True),
+           "Node has its layer constraint set to LAST_SEPARATE"),
+          ("a labelled loop between two north ports of content laid out DOWN fails",
+           two_side_ports_loop("NORTH", True, direction="DOWN"), "Node has its layer constraint set to FIRST_SEPARATE"),
+          ("PORT_LABELS and a loop between south ports fail", two_side_ports_loop("SOUTH", **{
+              "nodeSize.constraints": "PORT_LABELS"}), "TODO: hierarchical north/south port dummy label margins"),
+          ("PORT_LABELS and a loop between east ports of content laid out DOWN fail", two_side_ports_loop(
+              "EAST", direction="DOWN", **{"nodeSize.constraints": "PORT_LABELS"}),
+           "TODO: hierarchical north/south port dummy label margins"))],
+    *[Case("org.vedidiz.ruv.insideSelfLoops.activate", claim, graph_,
+           check=lambda g: expect("sections" in find(g, "s")))
+      for claim, graph_ in (
+          ("a labelled loop between two east ports of content laid out DOWN is routed",
+           two_side_ports_loop("EAST", True, direction="DOWN")),
+          ("PORT_LABELS and a loop between south ports routed as polylines are laid out", two_side_ports_loop(
+              "SOUTH", edgeRouting="POLYLINE", **{"nodeSize.constraints": "PORT_LABELS"})))],
+    Case("org.vedidiz.ruv.edge.thickness", "RidIv: NaN does not pack as 0", ridiv_pairs("NaN"),
+         check=lambda g: expect(positions(g) != positions(lay_out(ridiv_pairs(0))))),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
