@@ -1333,6 +1333,15 @@ CASES = [
                 node("b", layoutOptions=first_layer("FIRST_SEPARATE"))], [edge("e", "a", "b")]),
          error="Node has its layer constraint set to FIRST_SEPARATE, but has at least one incoming edge. "
                "FIRST_SEPARATE nodes must not have incoming edges."),
+    *[Case(L + "layering.layerConstraint", f"{constraint}: an edge {ends} its parent's {side} port fails",
+           graph([{"id": "p", "layoutOptions": {PREFIX + "portConstraints": "FIXED_SIDE"},
+                   "ports": [{"id": "pp", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}],
+                   "children": [node("a"), node("f", layoutOptions=first_layer(constraint))],
+                   "edges": [edge("e", *pair)]}]),
+           error=f"Node has its layer constraint set to {constraint}, but has at least one {way} edge")
+      for constraint, side, ends, pair, way in (
+          ("FIRST_SEPARATE", "WEST", "from f to", ("f", "pp"), "incoming"),
+          ("LAST_SEPARATE", "EAST", "into f from", ("pp", "f"), "outgoing"))],
     Case(L + "layering.layerConstraint", "INTERACTIVE cycle breaking, no positions given: a FIRST node wider than its feeder fails",
          graph([node("a", 30, 20), node("f", 60, 20, layoutOptions=first_layer("FIRST"))], [edge("e", "a", "f")]),
          {"layered.cycleBreaking.strategy": "INTERACTIVE"},
