@@ -1285,6 +1285,16 @@ CASES = [
          graph([node("a"), node("b"), node("x"), node("y")], [edge("e1", "a", "b"), edge("e2", "x", "y")]),
          {"layered.generatePositionAndLayerIds": True},
          check=checked(lambda g: [option_of(n, "layered.layering.layerId")(g) for n in "abxy"] == ["0", "1", "0", "1"])),
+    Case(L + "generatePositionAndLayerIds", "a comment box beside its node keeps the ids it came with, else -1",
+         graph([node("a"), node("b"),
+                node("c", 20, 10, layoutOptions={PREFIX + "commentBox": True,
+                                                 L + "layering.layerId": 7}),
+                node("d", 20, 10, layoutOptions={PREFIX + "commentBox": True})],
+               [edge("e", "a", "b"), edge("k", "c", "a"), edge("m", "d", "b")]),
+         {"layered.generatePositionAndLayerIds": True},
+         check=checked(lambda g: [option_of(n, f"layered.{k}")(g) for n in "cd"
+                                  for k in ("layering.layerId", "crossingMinimization.positionId")]
+                       == ["7", "-1", "-1", "-1"])),
     Case(L + "layering.layerId", "the SCC cycle breakers count reversed edges into it",
          two_cycle(), {"layered.cycleBreaking.strategy": "SCC_CONNECTIVITY"},
          check=checked(lambda g: option_of("a", "layered.layering.layerId")(g) == "0")),
