@@ -1074,6 +1074,13 @@ CASES = [
          {"layered.layering.strategy": "LONGEST_PATH",
           "layered.layering.nodePromotion.strategy": "MODEL_ORDER_LEFT_TO_RIGHT"},
          check=checked(lambda g: x_ranks(g, "qrp") == {"r": 0, "p": 1, "q": 2})),
+    Case(L + "layering.nodePromotion.strategy", "MODEL_ORDER_RIGHT_TO_LEFT can leave a node it does not move two "
+         "layers further from the start", listed("sabtu", [("s", "a"), ("a", "b"), ("b", "t"), ("s", "u")]),
+         {"layered.layering.strategy": "LONGEST_PATH_SOURCE",
+          "layered.layering.nodePromotion.strategy": "MODEL_ORDER_RIGHT_TO_LEFT"},
+         check=checked(lambda g: x_ranks(g, "sabtu")["u"] == 3 and x_ranks(lay_out(listed(
+             "sabtu", [("s", "a"), ("a", "b"), ("b", "t"), ("s", "u")], **{"layered.layering.strategy": "LONGEST_PATH_SOURCE"})),
+             "sabtu")["u"] == 1)),
     Case(L + "crossingMinimization.strategy", "NONE keeps the layering's order, not the input order",
          crossed(), {"layered.crossingMinimization.strategy": "NONE",
                      "layered.crossingMinimization.greedySwitch.type": "OFF"},
@@ -1259,6 +1266,11 @@ CASES = [
     Case(L + "crossingMinimization.forceNodeModelOrder", "without greedy switching the input order stays",
          crossed(), {"layered.crossingMinimization.forceNodeModelOrder": True,
                      "layered.crossingMinimization.greedySwitch.type": "OFF"},
+         check=checked(above("b1", "b2"))),
+    Case(L + "crossingMinimization.forceNodeModelOrder", "under INCLUDE_CHILDREN greedySwitch.type does not undo it",
+         crossed_under_hub(), {"hierarchyHandling": "INCLUDE_CHILDREN",
+                               "layered.crossingMinimization.forceNodeModelOrder": True,
+                               "layered.crossingMinimization.greedySwitch.type": "TWO_SIDED"},
          check=checked(above("b1", "b2"))),
     Case(L + "crossingMinimization.forceNodeModelOrder", "separate parts are packed out of input order, greedy "
          "switching off",
@@ -2277,8 +2289,9 @@ CASES = [
                [edge("e", "p", "c")], separateConnectedComponents=False),
          {"layered.crossingMinimization.forceNodeModelOrder": True, "layered.crossingMinimization.greedySwitch.type": "OFF"},
          check=checked(lambda g: find(g, "b")["y"] < find(g, "a")["y"])),
-    *[Case(L + "layering.coffmanGraham.layerBound", "a bound of 2 on a nested node under INCLUDE_CHILDREN can abort",
-           bounded(3), check=checked(lambda g, bounded=bounded: aborts(bounded(2), "has an empty end layer")))
+    *[Case(L + "layering.coffmanGraham.layerBound", "a bound of 2 or less on a nested node under INCLUDE_CHILDREN can abort",
+           bounded(3), check=checked(lambda g, bounded=bounded: all(aborts(bounded(b), "has an empty end layer")
+                                                                      for b in (2, 0))))
       for bounded in [lambda bound: graph(
           [{"id": "o", "width": 10, "height": 20, "children": [
               {"id": "c", "width": 30, "height": 20, "ports": [{"id": "cp", "width": 4, "height": 4}],
