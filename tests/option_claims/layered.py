@@ -2333,6 +2333,11 @@ CASES = [
                 for i, v in (("a", 3.0), ("b", 2147483648), ("c", "7"), ("d", -2147483648))]),
          check=checked(lambda g: [option_of(i, "layered.crossingMinimization.positionId")(g) for i in "abcd"]
                        == ["-1", "-1", "7", "-2147483648"])),
+    Case(L + "crossingMinimization.positionId", "another algorithm keeps a given value but adds no -1",
+         graph([node("a", layoutOptions={L + "crossingMinimization.positionId": "7"}), node("b")],
+               algorithm="org.vedidiz.ruv.force"),
+         check=checked(lambda g: option_of("a", "layered.crossingMinimization.positionId")(g) == "7"
+                       and L + "crossingMinimization.positionId" not in find(g, "b").get("layoutOptions", {}))),
     Case(L + "crossingMinimization.positionChoiceConstraint", "a whole number with a fraction or past 32 bits is not kept",
          graph([node(i, layoutOptions={L + "crossingMinimization.positionChoiceConstraint": v})
                 for i, v in (("a", 3.0), ("b", 2147483648), ("c", "7"))]),
