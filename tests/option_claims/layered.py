@@ -1724,6 +1724,16 @@ CASES = [
     Case(L + "crossingMinimization.hierarchicalSweepiness", "INTERACTIVE crossing minimization ignores it",
          interactive_sweep(-2),
          check=checked(lambda g: without_sweepiness(g) == without_sweepiness(lay_out(interactive_sweep(2))))),
+    *[Case(L + "crossingMinimization.hierarchicalSweepiness", "under NONE a value below -1 spares the abort of "
+           "hierarchical greedy switching", looped_back(-2),
+           check=checked(lambda g, looped_back=looped_back: aborts(looped_back(2), "has no layers")))
+      for looped_back in [lambda value: graph(
+          [{"id": "c", "children": [node("i")],
+            "layoutOptions": {L + "crossingMinimization.hierarchicalSweepiness": value,
+                              L + "crossingMinimization.strategy": "NONE"}}, node("s")],
+          [edge("a", "c", "s"), edge("b", "s", "c")], hierarchyHandling="INCLUDE_CHILDREN",
+          **{"layered.crossingMinimization.strategy": "NONE",
+             "layered.crossingMinimization.greedySwitchHierarchical.type": "ONE_SIDED"})]],
     Case(L + "crossingMinimization.hierarchicalSweepiness", "a fixed port order wired inside does not keep the value "
          "from counting", fixed_order_sweep(-2), {"hierarchyHandling": "INCLUDE_CHILDREN"},
          check=checked(lambda g: without_sweepiness(g) != without_sweepiness(lay_out(fixed_order_sweep(2))))),
