@@ -364,6 +364,16 @@ def two_cycle():
     return graph([node("a"), node("b")], [edge("e1", "a", "b"), edge("e2", "b", "a")])
 
 
+def level_pair(b2_y, semi):
+    """r feeds a1 and a2, a1 feeds b1 and a2 feeds b2; b1 (20 high) is given y 50, b2 (40 high) b2_y, and
+    positions that put b2 first."""
+    return graph([node("r"), node("a1"), node("a2"),
+                  node("b1", 30, 20, x=0, y=50, layoutOptions={PREFIX + "position": "(0, 100)"}),
+                  node("b2", 30, 40, x=0, y=b2_y, layoutOptions={PREFIX + "position": "(0, 0)"})],
+                 [edge("r1", "r", "a1"), edge("r2", "r", "a2"), edge("e1", "a1", "b1"), edge("e2", "a2", "b2")],
+                 **{"layered.crossingMinimization.semiInteractive": semi})
+
+
 def option_of(ident, key):
     return lambda g: find(g, ident)["layoutOptions"][PREFIX + key]
 
@@ -1908,6 +1918,13 @@ CASES = [
          check=checked(lambda g: above("b", "a")(g) and above("a", "b")(lay_out(with_options(
              graph([node("a"), node("b"), node("c")], [edge("e1", "a", "c"), edge("e2", "b", "c")]),
              {"layered.crossingMinimization.strategy": "INTERACTIVE"}))))),
+    *[Case(L + "crossingMinimization.semiInteractive", "INTERACTIVE reads the positions of nodes of different size "
+           f"and place whose {point} meet", level_pair(b2_y, True),
+           {"layered.crossingMinimization.strategy": "INTERACTIVE", "layered.interactiveReferencePoint": point},
+           check=checked(lambda g, point=point, b2_y=b2_y: above("b2", "b1")(g) and above("b1", "b2")(lay_out(
+               with_options(level_pair(b2_y, False), {"layered.crossingMinimization.strategy": "INTERACTIVE",
+                                                     "layered.interactiveReferencePoint": point})))))
+      for point, b2_y in [("CENTER", 40), ("TOP_LEFT", 50)]],
     Case(L + "crossingMinimization.semiInteractive", "INTERACTIVE: three level nodes need not follow their positions",
          graph([node("s")] + [node(n, layoutOptions={PREFIX + "position": f"(0,{y})"})
                               for n, y in (("x", 300), ("y", 200), ("z", 100))],
