@@ -364,6 +364,16 @@ def two_cycle():
     return graph([node("a"), node("b")], [edge("e1", "a", "b"), edge("e2", "b", "a")])
 
 
+def level_pair(b2_y, semi):
+    """r feeds a1 and a2, a1 feeds b1 and a2 feeds b2; b1 (20 high) is given y 50, b2 (40 high) b2_y, and
+    positions that put b2 first."""
+    return graph([node("r"), node("a1"), node("a2"),
+                  node("b1", 30, 20, x=0, y=50, layoutOptions={PREFIX + "position": "(0, 100)"}),
+                  node("b2", 30, 40, x=0, y=b2_y, layoutOptions={PREFIX + "position": "(0, 0)"})],
+                 [edge("r1", "r", "a1"), edge("r2", "r", "a2"), edge("e1", "a1", "b1"), edge("e2", "a2", "b2")],
+                 **{"layered.crossingMinimization.semiInteractive": semi})
+
+
 def option_of(ident, key):
     return lambda g: find(g, ident)["layoutOptions"][PREFIX + key]
 
@@ -1105,6 +1115,13 @@ CASES = [
          {"layered.layering.strategy": "LONGEST_PATH",
           "layered.layering.nodePromotion.strategy": "MODEL_ORDER_LEFT_TO_RIGHT"},
          check=checked(lambda g: x_ranks(g, "qrp") == {"r": 0, "p": 1, "q": 2})),
+    Case(L + "layering.nodePromotion.strategy", "MODEL_ORDER_RIGHT_TO_LEFT can leave a node it does not move two "
+         "layers further from the start", listed("sabtu", [("s", "a"), ("a", "b"), ("b", "t"), ("s", "u")]),
+         {"layered.layering.strategy": "LONGEST_PATH_SOURCE",
+          "layered.layering.nodePromotion.strategy": "MODEL_ORDER_RIGHT_TO_LEFT"},
+         check=checked(lambda g: x_ranks(g, "sabtu")["u"] == 3 and x_ranks(lay_out(listed(
+             "sabtu", [("s", "a"), ("a", "b"), ("b", "t"), ("s", "u")], **{"layered.layering.strategy": "LONGEST_PATH_SOURCE"})),
+             "sabtu")["u"] == 1)),
     Case(L + "crossingMinimization.strategy", "NONE keeps the layering's order, not the input order",
          crossed(), {"layered.crossingMinimization.strategy": "NONE",
                      "layered.crossingMinimization.greedySwitch.type": "OFF"},
@@ -1201,6 +1218,12 @@ CASES = [
                              "layered.layering.nodePromotion.maxIterations": 100},
          differs={"layered.layering.strategy": "LONGEST_PATH",
                   "layered.layering.nodePromotion.strategy": "DUMMYNODE_PERCENTAGE"}),
+    Case(L + "layering.nodePromotion.maxIterations", "100.0 acts as 0",
+         promotion_graph(), {"layered.layering.strategy": "LONGEST_PATH",
+                             "layered.layering.nodePromotion.strategy": "DUMMYNODE_PERCENTAGE",
+                             "layered.layering.nodePromotion.maxIterations": 100.0},
+         same={"layered.layering.strategy": "LONGEST_PATH",
+               "layered.layering.nodePromotion.strategy": "DUMMYNODE_PERCENTAGE"}),
     Case(L + "layering.nodePromotion.maxIterations", "2147483647 wraps around and acts as 0",
          promotion_graph(), {"layered.layering.strategy": "LONGEST_PATH",
                              "layered.layering.nodePromotion.strategy": "DUMMYNODE_PERCENTAGE",
@@ -1304,6 +1327,11 @@ CASES = [
          crossed(), {"layered.crossingMinimization.forceNodeModelOrder": True,
                      "layered.crossingMinimization.greedySwitch.type": "OFF"},
          check=checked(above("b1", "b2"))),
+    Case(L + "crossingMinimization.forceNodeModelOrder", "under INCLUDE_CHILDREN greedySwitch.type does not undo it",
+         crossed_under_hub(), {"hierarchyHandling": "INCLUDE_CHILDREN",
+                               "layered.crossingMinimization.forceNodeModelOrder": True,
+                               "layered.crossingMinimization.greedySwitch.type": "TWO_SIDED"},
+         check=checked(above("b1", "b2"))),
     Case(L + "crossingMinimization.forceNodeModelOrder", "separate parts are packed out of input order, greedy "
          "switching off",
          graph([node("a", 60, 60), node("b", 60, 60), node("c", 20, 20), node("d", 20, 20)],
@@ -1311,6 +1339,12 @@ CASES = [
          {"layered.crossingMinimization.forceNodeModelOrder": True,
           "layered.crossingMinimization.greedySwitch.type": "OFF"},
          check=checked(lambda g: above("c", "a")(g) and find(g, "c")["x"] == find(g, "a")["x"])),
+    Case(L + "crossingMinimization.forceNodeModelOrder", "under INCLUDE_CHILDREN separate parts keep the input order",
+         graph([node("a", 60, 60), node("b", 60, 60), node("c", 20, 20), node("d", 20, 20)],
+               [edge("e1", "a", "b"), edge("e2", "c", "d")]),
+         {"layered.crossingMinimization.forceNodeModelOrder": True, "hierarchyHandling": "INCLUDE_CHILDREN",
+          "layered.crossingMinimization.greedySwitch.type": "OFF"},
+         check=checked(above("a", "c"))),
     Case(L + "considerModelOrder.strategy", "with crossing minimization NONE and no greedy switching the input order stays",
          crossed(), {"layered.considerModelOrder.strategy": "NODES_AND_EDGES",
                      "layered.crossingMinimization.strategy": "NONE",
@@ -1785,6 +1819,16 @@ CASES = [
     Case(L + "crossingMinimization.hierarchicalSweepiness", "INTERACTIVE crossing minimization ignores it",
          interactive_sweep(-2),
          check=checked(lambda g: without_sweepiness(g) == without_sweepiness(lay_out(interactive_sweep(2))))),
+    *[Case(L + "crossingMinimization.hierarchicalSweepiness", "under NONE a value below -1 spares the abort of "
+           "hierarchical greedy switching", looped_back(-2),
+           check=checked(lambda g, looped_back=looped_back: aborts(looped_back(2), "has no layers")))
+      for looped_back in [lambda value: graph(
+          [{"id": "c", "children": [node("i")],
+            "layoutOptions": {L + "crossingMinimization.hierarchicalSweepiness": value,
+                              L + "crossingMinimization.strategy": "NONE"}}, node("s")],
+          [edge("a", "c", "s"), edge("b", "s", "c")], hierarchyHandling="INCLUDE_CHILDREN",
+          **{"layered.crossingMinimization.strategy": "NONE",
+             "layered.crossingMinimization.greedySwitchHierarchical.type": "ONE_SIDED"})]],
     Case(L + "crossingMinimization.hierarchicalSweepiness", "a fixed port order wired inside does not keep the value "
          "from counting", fixed_order_sweep(-2), {"hierarchyHandling": "INCLUDE_CHILDREN"},
          check=checked(lambda g: without_sweepiness(g) != without_sweepiness(lay_out(fixed_order_sweep(2))))),
@@ -1947,6 +1991,13 @@ CASES = [
          check=checked(lambda g: above("b", "a")(g) and above("a", "b")(lay_out(with_options(
              graph([node("a"), node("b"), node("c")], [edge("e1", "a", "c"), edge("e2", "b", "c")]),
              {"layered.crossingMinimization.strategy": "INTERACTIVE"}))))),
+    *[Case(L + "crossingMinimization.semiInteractive", "INTERACTIVE reads the positions of nodes of different size "
+           f"and place whose {point} meet", level_pair(b2_y, True),
+           {"layered.crossingMinimization.strategy": "INTERACTIVE", "layered.interactiveReferencePoint": point},
+           check=checked(lambda g, point=point, b2_y=b2_y: above("b2", "b1")(g) and above("b1", "b2")(lay_out(
+               with_options(level_pair(b2_y, False), {"layered.crossingMinimization.strategy": "INTERACTIVE",
+                                                     "layered.interactiveReferencePoint": point})))))
+      for point, b2_y in [("CENTER", 40), ("TOP_LEFT", 50)]],
     Case(L + "crossingMinimization.semiInteractive", "INTERACTIVE: three level nodes need not follow their positions",
          graph([node("s")] + [node(n, layoutOptions={PREFIX + "position": f"(0,{y})"})
                               for n, y in (("x", 300), ("y", 200), ("z", 100))],
@@ -2399,8 +2450,9 @@ CASES = [
                [edge("e", "p", "c")], separateConnectedComponents=False),
          {"layered.crossingMinimization.forceNodeModelOrder": True, "layered.crossingMinimization.greedySwitch.type": "OFF"},
          check=checked(lambda g: find(g, "b")["y"] < find(g, "a")["y"])),
-    *[Case(L + "layering.coffmanGraham.layerBound", "a bound of 2 on a nested node under INCLUDE_CHILDREN can abort",
-           bounded(3), check=checked(lambda g, bounded=bounded: aborts(bounded(2), "has an empty end layer")))
+    *[Case(L + "layering.coffmanGraham.layerBound", "a bound of 2 or less on a nested node under INCLUDE_CHILDREN can abort",
+           bounded(3), check=checked(lambda g, bounded=bounded: all(aborts(bounded(b), "has an empty end layer")
+                                                                      for b in (2, 0))))
       for bounded in [lambda bound: graph(
           [{"id": "o", "width": 10, "height": 20, "children": [
               {"id": "c", "width": 30, "height": 20, "ports": [{"id": "cp", "width": 4, "height": 4}],
@@ -2442,6 +2494,11 @@ CASES = [
                 for i, v in (("a", 3.0), ("b", 2147483648), ("c", "7"), ("d", -2147483648))]),
          check=checked(lambda g: [option_of(i, "layered.crossingMinimization.positionId")(g) for i in "abcd"]
                        == ["-1", "-1", "7", "-2147483648"])),
+    Case(L + "crossingMinimization.positionId", "another algorithm keeps a given value but adds no -1",
+         graph([node("a", layoutOptions={L + "crossingMinimization.positionId": "7"}), node("b")],
+               algorithm="org.vedidiz.ruv.force"),
+         check=checked(lambda g: option_of("a", "layered.crossingMinimization.positionId")(g) == "7"
+                       and L + "crossingMinimization.positionId" not in find(g, "b").get("layoutOptions", {}))),
     Case(L + "crossingMinimization.positionChoiceConstraint", "a whole number with a fraction or past 32 bits is not kept",
          graph([node(i, layoutOptions={L + "crossingMinimization.positionChoiceConstraint": v})
                 for i, v in (("a", 3.0), ("b", 2147483648), ("c", "7"))]),
