@@ -2730,4 +2730,16 @@ CASES = [
          {"layered.considerModelOrder.strategy": "NODES_AND_EDGES",
           "layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "ENFORCED"},
          check=checked(lambda g: top_to_bottom(g, "ab") == "ba")),
+    *[Case(L + "edgeRouting.selfLoopOrdering", f"a FIXED_SIDE node's own loops, east to west, are placed the same under {order}",
+           self_loops(3, portConstraints="FIXED_SIDE", **{"layered.edgeRouting.selfLoopOrdering": order}),
+           check=checked(lambda g: [find(g, f"l{i}")["sections"] for i in range(3)]
+                         == [find(lay_out(self_loops(3, portConstraints="FIXED_SIDE")), f"l{i}")["sections"]
+                             for i in range(3)]))
+      for order in ("REVERSE_STACKED", "SEQUENCED")],
+    Case(L + "edgeRouting.splines.sloppy.layerSpacingFactor", "NaN leaves a chain, whose edges are straight, as it is",
+         chain(3), {"edgeRouting": "SPLINES", "layered.edgeRouting.splines.sloppy.layerSpacingFactor": "NaN"},
+         same={"edgeRouting": "SPLINES"}),
+    Case(L + "spacing.baseValue", "-Infinity can stop NETWORK_SIMPLEX node placement", fan(2),
+         {"layered.spacing.baseValue": "-Infinity", "layered.nodePlacement.strategy": "NETWORK_SIMPLEX"},
+         error="Network simplex node placement: the layout exceeds the 32-bit coordinate range"),
 ]
