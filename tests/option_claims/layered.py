@@ -2742,4 +2742,11 @@ CASES = [
     Case(L + "spacing.baseValue", "-Infinity can stop NETWORK_SIMPLEX node placement", fan(2),
          {"layered.spacing.baseValue": "-Infinity", "layered.nodePlacement.strategy": "NETWORK_SIMPLEX"},
          error="Network simplex node placement: the layout exceeds the 32-bit coordinate range"),
+    *[Case(L + "spacing.nodeNodeBetweenLayers",
+           "orthogonal post-compaction brings a below s nearer than 100 unless s, taller, faces it",
+           graph([node("s", 30, height), node("w", 200, 20), node("a"), node("x"), node("y")],
+                 [edge("e1", "s", "w"), edge("e2", "s", "a"), edge("e3", "a", "x"), edge("e4", "w", "y")]),
+           {"layered.compaction.postCompaction.strategy": "LEFT", "layered.spacing.nodeNodeBetweenLayers": 100},
+           check=checked(lambda g, gap=gap: find(g, "a")["x"] - find(g, "s")["x"] - 30 == gap))
+      for height, gap in ((20, 20), (60, 100))],
 ]
