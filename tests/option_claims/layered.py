@@ -2749,4 +2749,10 @@ CASES = [
            {"layered.compaction.postCompaction.strategy": "LEFT", "layered.spacing.nodeNodeBetweenLayers": 100},
            check=checked(lambda g, gap=gap: find(g, "a")["x"] - find(g, "s")["x"] - 30 == gap))
       for height, gap in ((20, 20), (60, 100))],
+    Case(L + "spacing.edgeNodeBetweenLayers", "post-compaction leaves b, with no bent segment before c, 20 from c for 40",
+         graph([node("a"), node("b"), node("c", 30, 80), node("d"), node("e")],
+               [edge("e1", "a", "c"), edge("e2", "b", "c"), edge("e3", "a", "d"), edge("e4", "c", "e"),
+                edge("e5", "d", "e")]),
+         {"layered.compaction.postCompaction.strategy": "RIGHT", "layered.spacing.edgeNodeBetweenLayers": 40},
+         check=checked(lambda g: find(g, "c")["x"] - find(g, "b")["x"] - 30 == 20)),
 ]
