@@ -2939,4 +2939,29 @@ CASES = [
                [edge("e1", "a", "b"), edge("e2", "a", "c")]),
          {"layered.nodePlacement.strategy": "INTERACTIVE"},
          check=checked(lambda g: find(g, "c")["y"] > find(g, "b")["y"] + 20)),
+    *[Case(L + "edgeRouting.selfLoopOrdering", f"a FIXED_SIDE node's own loops, east to west, are placed the same under {order}",
+           self_loops(3, portConstraints="FIXED_SIDE", **{"layered.edgeRouting.selfLoopOrdering": order}),
+           check=checked(lambda g: [find(g, f"l{i}")["sections"] for i in range(3)]
+                         == [find(lay_out(self_loops(3, portConstraints="FIXED_SIDE")), f"l{i}")["sections"]
+                             for i in range(3)]))
+      for order in ("REVERSE_STACKED", "SEQUENCED")],
+    Case(L + "edgeRouting.splines.sloppy.layerSpacingFactor", "NaN leaves a chain, whose edges are straight, as it is",
+         chain(3), {"edgeRouting": "SPLINES", "layered.edgeRouting.splines.sloppy.layerSpacingFactor": "NaN"},
+         same={"edgeRouting": "SPLINES"}),
+    Case(L + "spacing.baseValue", "-Infinity can stop NETWORK_SIMPLEX node placement", fan(2),
+         {"layered.spacing.baseValue": "-Infinity", "layered.nodePlacement.strategy": "NETWORK_SIMPLEX"},
+         error="Network simplex node placement: the layout exceeds the 32-bit coordinate range"),
+    *[Case(L + "spacing.nodeNodeBetweenLayers",
+           "orthogonal post-compaction brings a below s nearer than 100 unless s, taller, faces it",
+           graph([node("s", 30, height), node("w", 200, 20), node("a"), node("x"), node("y")],
+                 [edge("e1", "s", "w"), edge("e2", "s", "a"), edge("e3", "a", "x"), edge("e4", "w", "y")]),
+           {"layered.compaction.postCompaction.strategy": "LEFT", "layered.spacing.nodeNodeBetweenLayers": 100},
+           check=checked(lambda g, gap=gap: find(g, "a")["x"] - find(g, "s")["x"] - 30 == gap))
+      for height, gap in ((20, 20), (60, 100))],
+    Case(L + "spacing.edgeNodeBetweenLayers", "post-compaction leaves b, with no bent segment before c, 20 from c for 40",
+         graph([node("a"), node("b"), node("c", 30, 80), node("d"), node("e")],
+               [edge("e1", "a", "c"), edge("e2", "b", "c"), edge("e3", "a", "d"), edge("e4", "c", "e"),
+                edge("e5", "d", "e")]),
+         {"layered.compaction.postCompaction.strategy": "RIGHT", "layered.spacing.edgeNodeBetweenLayers": 40},
+         check=checked(lambda g: find(g, "c")["x"] - find(g, "b")["x"] - 30 == 20)),
 ]
