@@ -3,7 +3,7 @@
 import collections
 import math
 
-from option_claims import PREFIX, Case, chain, edge, find, geometry, graph, lay_out, node, with_options  # noqa: F401
+from option_claims import PREFIX, Case, chain, edge, find, full, geometry, graph, lay_out, node, with_options  # noqa: F401
 
 L = PREFIX + "layered."
 SURROUNDING = "[top=10,left=0,bottom=10,right=0]"
@@ -1012,6 +1012,37 @@ def loop_box(laid_out, ident):
 
 def encloses(outer, inner):
     return outer[0] < inner[0] and outer[1] < inner[1] and outer[2] > inner[2] and outer[3] >= inner[3]
+
+
+def hub_in_bordered_node(side, treatment=True):
+    """hub_with_leaves(14) inside compound k (FIXED_SIDE, the treatment given), whose port p on `side`,
+    fed by y outside, also feeds h: 16 edges at h if the port's edge counts."""
+    inner = hub_with_leaves(14)
+    k = {"id": "k", "children": inner["children"], "edges": inner["edges"] + [edge("ph", "p", "h")],
+         "ports": [{"id": "p", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}],
+         "layoutOptions": {PREFIX + "portConstraints": "FIXED_SIDE", L + "highDegreeNodes.treatment": treatment}}
+    return graph([k, node("y")], [edge("yp", "y", "p")])
+
+
+def border_port_counts(side):
+    return inner_places(lay_out(hub_in_bordered_node(side))) != inner_places(lay_out(hub_in_bordered_node(side, False)))
+
+
+def constrained_hub(constraint):
+    """h, put in the first or last layer, fed by 15 leaves l0 ... and feeding the chain c0 -> c1 -> c2 -> c3."""
+    nodes = ([node("h", layoutOptions={L + "layering.layerConstraint": constraint})]
+             + [node(f"l{i}") for i in range(15)] + [node(f"c{i}") for i in range(4)])
+    edges = ([edge(f"e{i}", f"l{i}", "h") for i in range(15)] + [edge("hc", "h", "c0")]
+             + [edge(f"ce{i}", f"c{i}", f"c{i + 1}") for i in range(3)])
+    return graph(nodes, edges, **{"layered.highDegreeNodes.treatment": True})
+
+
+def labelled_leaf_hub(**options):
+    """hub_with_leaves(15) whose leaf l0 feeds h over an edge with a label in its middle."""
+    g = hub_with_leaves(15)
+    find(g, "le0")["labels"] = [{"id": "lab", "text": "x", "width": 20, "height": 10}]
+    g["layoutOptions"].update({full(k): v for k, v in options.items()})
+    return g
 
 
 CASES = [
@@ -2753,4 +2784,18 @@ CASES = [
          {"layered.considerModelOrder.strategy": "NODES_AND_EDGES",
           "layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "ENFORCED"},
          check=checked(lambda g: top_to_bottom(g, "ab") == "ba")),
+    Case(L + "highDegreeNodes.treatment", "an edge from a border port counts only where the port is fixed across the "
+         "direction", hub_in_bordered_node("NORTH"),
+         check=checked(lambda g: border_port_counts("NORTH") and border_port_counts("SOUTH")
+                       and not border_port_counts("EAST") and not border_port_counts("WEST"))),
+    Case(L + "highDegreeNodes.treatment", "a hub in the first layer takes the trees of its incoming edges after it",
+         constrained_hub("FIRST"), check=checked(lambda g: find(g, "l0")["x"] > find(g, "h")["x"])),
+    Case(L + "highDegreeNodes.treatment", "a hub in the last layer can end up layers away from its trees",
+         constrained_hub("LAST"),
+         check=checked(lambda g: find(g, "l0")["x"] < find(g, "c2")["x"] < find(g, "h")["x"])),
+    Case(L + "highDegreeNodes.treeHeight", "a label in the middle of a leaf's edge makes it a tree of two levels",
+         labelled_leaf_hub(), {"layered.highDegreeNodes.treatment": True, "layered.highDegreeNodes.treeHeight": 1},
+         check=checked(lambda g: find(g, "l0")["x"] == find(lay_out(labelled_leaf_hub()), "l0")["x"]
+                       < find(lay_out(labelled_leaf_hub(**{"layered.highDegreeNodes.treatment": True,
+                                                          "layered.highDegreeNodes.treeHeight": 2})), "l0")["x"])),
 ]
