@@ -1045,6 +1045,19 @@ def labelled_leaf_hub(**options):
     return g
 
 
+def ns_pair(straightness=None):
+    """Under NETWORK_SIMPLEX placement a and c feed b, 80 high; c's edge may carry a straightness."""
+    cb = edge("cb", "c", "b", **({"layoutOptions": {L + "priority.straightness": straightness}}
+                                 if straightness is not None else {}))
+    return graph([node("a"), node("c"), node("b", 30, 80)], [edge("ab", "a", "b"), cb],
+                 **{"layered.nodePlacement.strategy": "NETWORK_SIMPLEX"})
+
+
+def ns_places(straightness):
+    laid_out = lay_out(ns_pair(straightness))
+    return [find(laid_out, n)["y"] for n in ("a", "b", "c")]
+
+
 CASES = [
     Case(L + "nodePlacement.bk.edgeStraightening", "IMPROVE_STRAIGHTNESS can leave fewer straight edges than NONE",
          fewer_straight_under_improvement(), {"layered.nodePlacement.bk.edgeStraightening": "IMPROVE_STRAIGHTNESS"},
@@ -2798,4 +2811,6 @@ CASES = [
          check=checked(lambda g: find(g, "l0")["x"] == find(lay_out(labelled_leaf_hub()), "l0")["x"]
                        < find(lay_out(labelled_leaf_hub(**{"layered.highDegreeNodes.treatment": True,
                                                           "layered.highDegreeNodes.treeHeight": 2})), "l0")["x"])),
+    Case(L + "priority.straightness", "NETWORK_SIMPLEX placement counts 1 and -4 like 0, but not 2",
+         ns_pair(1), check=checked(lambda g: ns_places(1) == ns_places(-4) == ns_places(None) != ns_places(2))),
 ]
