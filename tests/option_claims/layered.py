@@ -1058,6 +1058,20 @@ def ns_places(straightness):
     return [find(laid_out, n)["y"] for n in ("a", "b", "c")]
 
 
+def listed_at_root(ab_value, cb_value):
+    """Inside k, a and c feed b, 80 high; ab is listed in k, cb at the root, each with a straightness.
+    The root places SIMPLE; k sets no placement."""
+    ab = edge("ab", "a", "b", layoutOptions={L + "priority.straightness": ab_value})
+    cb = edge("cb", "c", "b", layoutOptions={L + "priority.straightness": cb_value})
+    k = {"id": "k", "children": [node("a"), node("c"), node("b", 30, 80)], "edges": [ab]}
+    return graph([k], [cb], **{"layered.nodePlacement.strategy": "SIMPLE"})
+
+
+def straight(laid_out, ident):
+    section = find(laid_out, ident)["sections"][0]
+    return section["startPoint"]["y"] == section["endPoint"]["y"] and not section.get("bendPoints")
+
+
 CASES = [
     Case(L + "nodePlacement.bk.edgeStraightening", "IMPROVE_STRAIGHTNESS can leave fewer straight edges than NONE",
          fewer_straight_under_improvement(), {"layered.nodePlacement.bk.edgeStraightening": "IMPROVE_STRAIGHTNESS"},
@@ -2813,4 +2827,8 @@ CASES = [
                                                           "layered.highDegreeNodes.treeHeight": 2})), "l0")["x"])),
     Case(L + "priority.straightness", "NETWORK_SIMPLEX placement counts 1 and -4 like 0, but not 2",
          ns_pair(1), check=checked(lambda g: ns_places(1) == ns_places(-4) == ns_places(None) != ns_places(2))),
+    Case(L + "priority.straightness", "an edge listed at the root but inside k counts for k's own placement",
+         listed_at_root(5, 10),
+         check=checked(lambda g: straight(g, "cb") and not straight(g, "ab")
+                       and straight(lay_out(listed_at_root(10, 5)), "ab"))),
 ]
