@@ -3,7 +3,7 @@
 import collections
 import math
 
-from option_claims import PREFIX, Case, chain, edge, find, geometry, graph, lay_out, node, with_options  # noqa: F401
+from option_claims import PREFIX, Case, chain, edge, find, full, geometry, graph, lay_out, node, with_options  # noqa: F401
 
 L = PREFIX + "layered."
 SURROUNDING = "[top=10,left=0,bottom=10,right=0]"
@@ -1049,6 +1049,62 @@ def nested_fan(inner_options, **root_options):
     c = {"id": "c", "children": [node("a", 30, 100), node("b"), node("d")],
          "edges": [edge("e1", "a", "b"), edge("e2", "a", "d")], "layoutOptions": dict(inner_options)}
     return graph([c, node("z")], [edge("ez", "c", "z")], **root_options)
+def hub_in_bordered_node(side, treatment=True):
+    """hub_with_leaves(14) inside compound k (FIXED_SIDE, the treatment given), whose port p on `side`,
+    fed by y outside, also feeds h: 16 edges at h if the port's edge counts."""
+    inner = hub_with_leaves(14)
+    k = {"id": "k", "children": inner["children"], "edges": inner["edges"] + [edge("ph", "p", "h")],
+         "ports": [{"id": "p", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}],
+         "layoutOptions": {PREFIX + "portConstraints": "FIXED_SIDE", L + "highDegreeNodes.treatment": treatment}}
+    return graph([k, node("y")], [edge("yp", "y", "p")])
+
+
+def border_port_counts(side):
+    return inner_places(lay_out(hub_in_bordered_node(side))) != inner_places(lay_out(hub_in_bordered_node(side, False)))
+
+
+def constrained_hub(constraint):
+    """h, put in the first or last layer, fed by 15 leaves l0 ... and feeding the chain c0 -> c1 -> c2 -> c3."""
+    nodes = ([node("h", layoutOptions={L + "layering.layerConstraint": constraint})]
+             + [node(f"l{i}") for i in range(15)] + [node(f"c{i}") for i in range(4)])
+    edges = ([edge(f"e{i}", f"l{i}", "h") for i in range(15)] + [edge("hc", "h", "c0")]
+             + [edge(f"ce{i}", f"c{i}", f"c{i + 1}") for i in range(3)])
+    return graph(nodes, edges, **{"layered.highDegreeNodes.treatment": True})
+
+
+def labelled_leaf_hub(**options):
+    """hub_with_leaves(15) whose leaf l0 feeds h over an edge with a label in its middle."""
+    g = hub_with_leaves(15)
+    find(g, "le0")["labels"] = [{"id": "lab", "text": "x", "width": 20, "height": 10}]
+    g["layoutOptions"].update({full(k): v for k, v in options.items()})
+    return g
+
+
+def ns_pair(straightness=None):
+    """Under NETWORK_SIMPLEX placement a and c feed b, 80 high; c's edge may carry a straightness."""
+    cb = edge("cb", "c", "b", **({"layoutOptions": {L + "priority.straightness": straightness}}
+                                 if straightness is not None else {}))
+    return graph([node("a"), node("c"), node("b", 30, 80)], [edge("ab", "a", "b"), cb],
+                 **{"layered.nodePlacement.strategy": "NETWORK_SIMPLEX"})
+
+
+def ns_places(straightness):
+    laid_out = lay_out(ns_pair(straightness))
+    return [find(laid_out, n)["y"] for n in ("a", "b", "c")]
+
+
+def listed_at_root(ab_value, cb_value):
+    """Inside k, a and c feed b, 80 high; ab is listed in k, cb at the root, each with a straightness.
+    The root places SIMPLE; k sets no placement."""
+    ab = edge("ab", "a", "b", layoutOptions={L + "priority.straightness": ab_value})
+    cb = edge("cb", "c", "b", layoutOptions={L + "priority.straightness": cb_value})
+    k = {"id": "k", "children": [node("a"), node("c"), node("b", 30, 80)], "edges": [ab]}
+    return graph([k], [cb], **{"layered.nodePlacement.strategy": "SIMPLE"})
+
+
+def straight(laid_out, ident):
+    section = find(laid_out, ident)["sections"][0]
+    return section["startPoint"]["y"] == section["endPoint"]["y"] and not section.get("bendPoints")
 
 
 CASES = [
@@ -2964,4 +3020,24 @@ CASES = [
                 edge("e5", "d", "e")]),
          {"layered.compaction.postCompaction.strategy": "RIGHT", "layered.spacing.edgeNodeBetweenLayers": 40},
          check=checked(lambda g: find(g, "c")["x"] - find(g, "b")["x"] - 30 == 20)),
+    Case(L + "highDegreeNodes.treatment", "an edge from a border port counts only where the port is fixed across the "
+         "direction", hub_in_bordered_node("NORTH"),
+         check=checked(lambda g: border_port_counts("NORTH") and border_port_counts("SOUTH")
+                       and not border_port_counts("EAST") and not border_port_counts("WEST"))),
+    Case(L + "highDegreeNodes.treatment", "a hub in the first layer takes the trees of its incoming edges after it",
+         constrained_hub("FIRST"), check=checked(lambda g: find(g, "l0")["x"] > find(g, "h")["x"])),
+    Case(L + "highDegreeNodes.treatment", "a hub in the last layer can end up layers away from its trees",
+         constrained_hub("LAST"),
+         check=checked(lambda g: find(g, "l0")["x"] < find(g, "c2")["x"] < find(g, "h")["x"])),
+    Case(L + "highDegreeNodes.treeHeight", "a label in the middle of a leaf's edge makes it a tree of two levels",
+         labelled_leaf_hub(), {"layered.highDegreeNodes.treatment": True, "layered.highDegreeNodes.treeHeight": 1},
+         check=checked(lambda g: find(g, "l0")["x"] == find(lay_out(labelled_leaf_hub()), "l0")["x"]
+                       < find(lay_out(labelled_leaf_hub(**{"layered.highDegreeNodes.treatment": True,
+                                                          "layered.highDegreeNodes.treeHeight": 2})), "l0")["x"])),
+    Case(L + "priority.straightness", "NETWORK_SIMPLEX placement counts 1 and -4 like 0, but not 2",
+         ns_pair(1), check=checked(lambda g: ns_places(1) == ns_places(-4) == ns_places(None) != ns_places(2))),
+    Case(L + "priority.straightness", "an edge listed at the root but inside k counts for k's own placement",
+         listed_at_root(5, 10),
+         check=checked(lambda g: straight(g, "cb") and not straight(g, "ab")
+                       and straight(lay_out(listed_at_root(10, 5)), "ab"))),
 ]
