@@ -699,6 +699,24 @@ def _arc_centred_on(root, first, last, angle):
     return check
 
 
+def _narrow_arc_ends_at(root, first, last, angle):
+    """A check that the arc from `first` round to `last` spans under half a circle and that its
+    middle lies at `angle` + pi minus its width."""
+    def check(laid_out):
+        a, b = _angle(laid_out, root, first), _angle(laid_out, root, last)
+        width = (b - a) % (2 * math.pi)
+        assert width < math.pi, width
+        middle = a + width / 2
+        assert abs((middle - (angle + math.pi - width) + math.pi) % (2 * math.pi) - math.pi) < 1e-6, middle
+    return check
+
+
+def _turned_from_straight_below(root, ident):
+    def check(laid_out):
+        assert abs(_angle(laid_out, root, ident) - math.pi / 2) > math.radians(0.5)
+    return check
+
+
 _CENTRED = [node("a", 30, 60, x=20, y=80), node("b", 20, 50, x=140, y=150), node("c", 50, 30, x=30, y=150)]
 
 
@@ -1435,4 +1453,19 @@ CASES = [
                      edges=[edge("s", "c", "c")]), node("Y", 20, 20)],
                [edge("k", "c", "Y")], algorithm="box"),
          check=_no_strip_kept("X")),
+    Case(_RADIAL + "rotation.computeAdditionalWedgeSpace", "children of a large root span under half a circle: "
+         "the arc's middle ends at t + pi minus its width",
+         graph([node("n0", 300, 300)] + [node(f"n{i}", 30 + 7 * i) for i in range(1, 4)],
+               [edge(f"e{i}", "n0", f"n{i}") for i in range(1, 4)], algorithm="radial"),
+         {"radial.rotate": True, "radial.rotation.targetAngle": 1.0, "radial.rotation.computeAdditionalWedgeSpace": True},
+         check=_narrow_arc_ends_at("n0", "n1", "n3", 1.0)),
+    Case(_RADIAL + "compactor", "WEDGE_COMPACTION can pull a child level with the root onto it",
+         _star(2, algorithm="radial", **{"radial.radius": 200}),
+         {"radial.compactor": "WEDGE_COMPACTION", "radial.compactionStepSize": 37}, check=_on_top_of("n1", "n0")),
+    Case(_RADIAL + "optimizationCriteria", "CROSSING_MINIMIZATION_BY_POSITION takes the points from the root's centre: "
+         "a's and b's segments cross unturned (from the bottom middle they would not)",
+         graph([node("r", 400, 300), _on(node("a"), position="(50, -240)"), _on(node("b"), position="(100, 100)")],
+               [edge("ra", "r", "a"), edge("rb", "r", "b")], algorithm="radial",
+               **{"radial.wedgeCriteria": "LEAF_NUMBER"}),
+         {"radial.optimizationCriteria": "CROSSING_MINIMIZATION_BY_POSITION"}, check=_turned_from_straight_below("r", "a")),
 ]
