@@ -1609,6 +1609,13 @@ CASES = [
                               "layered.crossingMinimization.strategy": "NONE",
                               "layered.crossingMinimization.greedySwitch.type": "OFF"},
          check=checked(lambda g: top_to_bottom(g, "xyz") == "xyz")),
+    Case(L + "considerModelOrder.strategy", "NODES_AND_EDGES puts receiving ports in the order of their feeders, "
+         "not of their edges",
+         graph([node("u"), node("v"), node("s", ports=[{"id": p, "width": 4, "height": 4} for p in ("s0", "s1")])],
+               [edge("a", "v", "s0"), edge("b", "u", "s1")], separateConnectedComponents=False),
+         {"layered.considerModelOrder.strategy": "NODES_AND_EDGES", "layered.crossingMinimization.strategy": "NONE",
+          "layered.crossingMinimization.greedySwitch.type": "OFF"},
+         check=checked(lambda g: above("u", "v")(g) and above("s1", "s0")(g))),
     Case(L + "considerModelOrder.portModelOrder", "under PREFER_NODES the order of the targets still comes first",
          graph([node("s", ports=[{"id": "pb", "width": 4, "height": 4}, {"id": "pa", "width": 4, "height": 4}]),
                 node("x"), node("y")], [edge("e1", "pa", "x"), edge("e2", "pb", "y")]),
