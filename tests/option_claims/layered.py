@@ -487,6 +487,26 @@ def fan_listed(order):
     return graph([nodes[ident] for ident in order], [edge(f"e{t}", "s", t) for t in "xyz"])
 
 
+def fan_in_groups(ids=True):
+    """r feeds a, b and c, listed so; a in crossing minimization group 2, b in group 1 (if `ids`)."""
+    group = L + "considerModelOrder.groupModelOrder.crossingMinimizationId"
+    return graph([node("r"), node("a", layoutOptions={group: 2} if ids else {}),
+                  node("b", layoutOptions={group: 1} if ids else {}), node("c")],
+                 [edge(f"r{t}", "r", t) for t in "abc"],
+                 **{"layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "ENFORCED"})
+
+
+def fed_by_one_node():
+    """f's FIXED_ORDER ports f0, f1 feed s's listed ports s0, s1 crosswise: f0 -> s1, f1 -> s0."""
+    def port(ident, side):
+        return {"id": ident, "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}
+    return graph([node("f", 30, 60, ports=[port("f0", "EAST"), port("f1", "EAST")],
+                       layoutOptions={PREFIX + "portConstraints": "FIXED_ORDER"}),
+                  node("s", 30, 60, ports=[port("s0", "WEST"), port("s1", "WEST")],
+                       layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})],
+                 [edge("a", "f0", "s1"), edge("b", "f1", "s0")])
+
+
 def fan_in_compound(**inner):
     """fan_listed("szyx") as the content of compound node c, fed by o; laid out with INCLUDE_CHILDREN."""
     content = fan_listed("szyx")
@@ -1702,6 +1722,13 @@ CASES = [
                               "layered.crossingMinimization.strategy": "NONE",
                               "layered.crossingMinimization.greedySwitch.type": "OFF"},
          check=checked(lambda g: top_to_bottom(g, "xyz") == "xyz")),
+    Case(L + "considerModelOrder.strategy", "NODES_AND_EDGES puts receiving ports in the order of their feeders, "
+         "not of their edges",
+         graph([node("u"), node("v"), node("s", ports=[{"id": p, "width": 4, "height": 4} for p in ("s0", "s1")])],
+               [edge("a", "v", "s0"), edge("b", "u", "s1")], separateConnectedComponents=False),
+         {"layered.considerModelOrder.strategy": "NODES_AND_EDGES", "layered.crossingMinimization.strategy": "NONE",
+          "layered.crossingMinimization.greedySwitch.type": "OFF"},
+         check=checked(lambda g: above("u", "v")(g) and above("s1", "s0")(g))),
     Case(L + "considerModelOrder.portModelOrder", "under PREFER_NODES the order of the targets still comes first",
          graph([node("s", ports=[{"id": "pb", "width": 4, "height": 4}, {"id": "pa", "width": 4, "height": 4}]),
                 node("x"), node("y")], [edge("e1", "pa", "x"), edge("e2", "pb", "y")]),
@@ -1736,6 +1763,25 @@ CASES = [
          {"layered.considerModelOrder.strategy": "NODES_AND_EDGES", "layered.crossingMinimization.strategy": "NONE",
           "layered.crossingMinimization.greedySwitch.type": "OFF"},
          check=checked(lambda g: top_to_bottom(g, "pq") == "pq" and top_to_bottom(g, "xy") == "yx")),
+    Case(L + "considerModelOrder.portModelOrder", "ports fed by one node follow that node's ports, not their listing",
+         fed_by_one_node(),
+         {"layered.considerModelOrder.strategy": "NODES_AND_EDGES", "layered.considerModelOrder.portModelOrder": True,
+          "layered.crossingMinimization.strategy": "NONE", "layered.crossingMinimization.greedySwitch.type": "OFF"},
+         check=checked(above("s1", "s0"))),
+    Case(L + "considerModelOrder.noModelOrder", "a source without an input order can land between the others",
+         graph([node("a"), node("c"), node("b", layoutOptions={L + "considerModelOrder.noModelOrder": True}),
+                node("t")], [edge(f"e{x}", x, "t") for x in "abc"]),
+         {"layered.considerModelOrder.strategy": "NODES_AND_EDGES", "layered.crossingMinimization.strategy": "NONE",
+          "layered.crossingMinimization.greedySwitch.type": "OFF"},
+         check=checked(lambda g: top_to_bottom(g, "abc") == "abc")),
+    Case(L + "considerModelOrder.groupModelOrder.crossingMinimizationId",
+         "under ENFORCED with the input-order strategy NONE, forceNodeModelOrder orders nodes by group",
+         fan_in_groups(), {"layered.crossingMinimization.forceNodeModelOrder": True},
+         check=checked(lambda g: top_to_bottom(g, "abc") == "cba")),
+    Case(L + "considerModelOrder.groupModelOrder.crossingMinimizationId",
+         "under ENFORCED without the input-order strategy or forceNodeModelOrder the ids change nothing",
+         fan_in_groups(),
+         check=checked(lambda g: placed(g, "rabc") == placed(lay_out(fan_in_groups(ids=False)), "rabc"))),
     Case(L + "considerModelOrder.groupModelOrder.cbPreferredSourceId",
          "the first node, carrying the id, becomes a source",
          scc_with_first(5), {"layered.cycleBreaking.strategy": "SCC_NODE_TYPE",
@@ -2908,6 +2954,10 @@ CASES = [
     Case(L + "considerModelOrder.groupModelOrder.cycleBreakingId",
          "ENFORCED: a level without any id fails a FIRST node in a cycle that an id of 0 lays out",
          first_in_cycle(c=0),
+         check=checked(lambda g: fails(first_in_cycle(), "layer constraint set to FIRST, but has at least one incoming"))),
+    Case(L + "considerModelOrder.groupModelOrder.cbGroupOrderStrategy",
+         "ENFORCED on a level without ids fails a FIRST node in a cycle that ONLY_WITHIN_GROUP lays out",
+         first_in_cycle(), {"layered.considerModelOrder.groupModelOrder.cbGroupOrderStrategy": "ONLY_WITHIN_GROUP"},
          check=checked(lambda g: fails(first_in_cycle(), "layer constraint set to FIRST, but has at least one incoming"))),
     Case(L + "considerModelOrder.noModelOrder", "a LAST_SEPARATE node without a model order lays out where another fails",
          unordered_sink("LAST_SEPARATE"),
