@@ -1126,6 +1126,16 @@ CASES = [
          graph(_TALL_LAST, algorithm="rectpacking", **{"rectpacking.widthApproximation.strategy": "TARGET_WIDTH",
                                                        "rectpacking.widthApproximation.targetWidth": 100}),
          check=_at("c", 60.0, 15.0)),
+    Case(_RECT + "packing.compaction.rowHeightReevaluation", "a taller block of a row that is not the last stays "
+         "without it", graph(_TALL_LAST + [node("d", 80, 20)], algorithm="rectpacking",
+                             **{"rectpacking.widthApproximation.strategy": "TARGET_WIDTH",
+                                "rectpacking.widthApproximation.targetWidth": 100}),
+         check=_at("c", 15.0, 50.0)),
+    Case(_RECT + "packing.compaction.rowHeightReevaluation", "with it a taller block of a row that is not the last "
+         "moves up", graph(_TALL_LAST + [node("d", 80, 20)], algorithm="rectpacking",
+                           **{"rectpacking.widthApproximation.strategy": "TARGET_WIDTH",
+                              "rectpacking.widthApproximation.targetWidth": 100}),
+         {"rectpacking.packing.compaction.rowHeightReevaluation": True}, check=_at("c", 60.0, 15.0)),
     Case(_RECT + "packing.compaction.rowHeightReevaluation", "under SIMPLE it can keep a child that only just "
          "fits in its row", _JUST_FITS, {"rectpacking.packing.compaction.rowHeightReevaluation": True},
          check=_kept_in_row_only_with_it),
