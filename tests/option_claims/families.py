@@ -967,6 +967,14 @@ CASES = [
          graph([_on(node(i, 30, 20), **{"rectpacking.desiredPosition": w}) for i, w in (("a", 9), ("b", 9), ("c", -1))]
                + [node("d", 30, 20), node("e", 30, 20)], algorithm="rectpacking"),
          {"interactive": True}, check=_wished_order),
+    Case(_RECT + "desiredPosition", "equal wishes within the list keep their given order",
+         graph([_on(node(i, 30, 20), **{"rectpacking.desiredPosition": 1}) for i in "ab"]
+               + [node(i, 30, 20) for i in "cde"], algorithm="rectpacking"),
+         {"interactive": True}, check=_child_order("c", "a", "b", "d", "e")),
+    Case(_RECT + "desiredPosition", "three equal wishes past the end come out neither in order nor reversed",
+         graph([_on(node(i, 30, 20), **{"rectpacking.desiredPosition": 3}) for i in "abx"]
+               + [node(i, 30, 20) for i in "cd"], algorithm="rectpacking"),
+         {"interactive": True}, check=_child_order("c", "d", "x", "a", "b")),
     Case(_TREE + "positionConstraint", "a wish for a free slot can lose it to an earlier conflict",
          graph([node("n0")] + [_on(node(f"n{i}"), **{"zevizu.positionConstraint": w}) for i, w in ((1, 1), (2, 1), (3, 2))]
                + [node("n4")], [edge(f"e{i}", "n0", f"n{i}") for i in range(1, 5)],
