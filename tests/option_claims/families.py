@@ -641,6 +641,8 @@ _UP_CHAIN = graph([node("v0", 49, 32), node("v1", 25, 25), node("v2", 25, 48), n
                   [edge("e0_1", "v0", "v1"), edge("e1_2", "v1", "v2"), edge("e2_3", "v2", "v3"),
                    edge("e3_4", "v3", "v4")], algorithm="zevizu", direction="UP")
 _TALL_LAST = [node("a", 30, 20), node("b", 30, 20), node("c", 30, 60)]
+# In the trial drawing n3 goes below n2 (at x 75 of the content); beside n1 below n0 there is room for it.
+_SHIFTED = [node("n0", 60, 30), node("n1", 10, 10), node("n2", 30, 30), node("n3", 30, 30), node("n4", 10, 60)]
 # Under SIMPLE packing the last child only just fits into the first row: whether it stays there turns
 # on the last digits of the block positions.
 _JUST_FITS = graph([node(f"n{i}", w, h) for i, (w, h) in enumerate([(40, 35), (35, 35), (55, 38), (11, 18), (10, 38),
@@ -1302,6 +1304,11 @@ CASES = [
     Case(_RADIAL + "rotation.outgoingEdgeAngles", "an edge with two targets writes its angle on the first only",
          graph([node("r"), node("a"), node("b")], [{"id": "h", "sources": ["r"], "targets": ["a", "b"]}],
                algorithm="radial"), {"radial.rotation.outgoingEdgeAngles": True}, check=_angle_only_on("a", "b")),
+    Case(_RECT + "widthApproximation.lastPlaceShift", "true: a child tried below the last shifts left into free room",
+         graph(_SHIFTED, algorithm="rectpacking", **{"rectpacking.packing.strategy": "NONE"}), check=_at("n3", 40.0, 60.0)),
+    Case(_RECT + "widthApproximation.lastPlaceShift", "false: a child tried below the last lines up with it",
+         graph(_SHIFTED, algorithm="rectpacking", **{"rectpacking.packing.strategy": "NONE"}),
+         {"rectpacking.widthApproximation.lastPlaceShift": False}, check=_at("n3", 90.0, 60.0)),
     Case(_RECT + "widthApproximation.targetWidth", "a first child wider than the target starts one spacing lower",
          graph([node("a", 120, 20), node("b", 30, 20), node("c", 30, 20)], algorithm="rectpacking",
                **{"rectpacking.widthApproximation.strategy": "TARGET_WIDTH", "rectpacking.packing.strategy": "SIMPLE"}),
