@@ -148,6 +148,12 @@ def _wider_than_target(laid_out):
     assert laid_out["width"] - 30 > 80  # padding 15 on each side
 
 
+def _target_width_of(ident, width):
+    def check(laid_out):
+        assert find(laid_out, ident)["layoutOptions"]["targetWidth"] == width
+    return check
+
+
 def _target_width_left(laid_out):
     assert laid_out["layoutOptions"]["targetWidth"] == "50.0"
 
@@ -1318,6 +1324,13 @@ CASES = [
                **{"rectpacking.widthApproximation.strategy": "TARGET_WIDTH", "rectpacking.packing.strategy": "SIMPLE",
                   "nodeSize.constraints": "[MINIMUM_SIZE]", "nodeSize.minimum": "(200,20)"}),
          {"rectpacking.widthApproximation.targetWidth": 0}, check=_at("c", 105.0, 15.0)),
+    Case(_RECT + "widthApproximation.strategy", "the labels of a nested node raise the greedy width",
+         graph([_on(node("p", 10, 10, children=[node("a", 50, 20), node("b", 50, 20)],
+                         labels=[{"id": "l", "text": "x", "width": 400, "height": 10}]),
+                    algorithm="rectpacking", **{"nodeSize.constraints": "[NODE_LABELS]",
+                                                "nodeLabels.placement": "[INSIDE, V_TOP, H_CENTER]"})],
+               algorithm="rectpacking"),
+         check=_target_width_of("p", "410.0")),
     Case(_RECT + "widthApproximation.targetWidth", "the root's labels do not raise the target",
          {**graph([node("a"), node("b")], algorithm="rectpacking",
                   **{"rectpacking.widthApproximation.strategy": "TARGET_WIDTH", "rectpacking.packing.strategy": "SIMPLE",
