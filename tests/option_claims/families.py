@@ -148,6 +148,12 @@ def _wider_than_target(laid_out):
     assert laid_out["width"] - 30 > 80  # padding 15 on each side
 
 
+def _target_width_of(ident, width):
+    def check(laid_out):
+        assert find(laid_out, ident)["layoutOptions"]["targetWidth"] == width
+    return check
+
+
 def _target_width_left(laid_out):
     assert laid_out["layoutOptions"]["targetWidth"] == "50.0"
 
@@ -641,6 +647,8 @@ _UP_CHAIN = graph([node("v0", 49, 32), node("v1", 25, 25), node("v2", 25, 48), n
                   [edge("e0_1", "v0", "v1"), edge("e1_2", "v1", "v2"), edge("e2_3", "v2", "v3"),
                    edge("e3_4", "v3", "v4")], algorithm="zevizu", direction="UP")
 _TALL_LAST = [node("a", 30, 20), node("b", 30, 20), node("c", 30, 60)]
+# In the trial drawing n3 goes below n2 (at x 75 of the content); beside n1 below n0 there is room for it.
+_SHIFTED = [node("n0", 60, 30), node("n1", 10, 10), node("n2", 30, 30), node("n3", 30, 30), node("n4", 10, 60)]
 # Under SIMPLE packing the last child only just fits into the first row: whether it stays there turns
 # on the last digits of the block positions.
 _JUST_FITS = graph([node(f"n{i}", w, h) for i, (w, h) in enumerate([(40, 35), (35, 35), (55, 38), (11, 18), (10, 38),
@@ -985,6 +993,14 @@ CASES = [
          graph([_on(node(i, 30, 20), **{"rectpacking.desiredPosition": w}) for i, w in (("a", 9), ("b", 9), ("c", -1))]
                + [node("d", 30, 20), node("e", 30, 20)], algorithm="rectpacking"),
          {"interactive": True}, check=_wished_order),
+    Case(_RECT + "desiredPosition", "equal wishes within the list keep their given order",
+         graph([_on(node(i, 30, 20), **{"rectpacking.desiredPosition": 1}) for i in "ab"]
+               + [node(i, 30, 20) for i in "cde"], algorithm="rectpacking"),
+         {"interactive": True}, check=_child_order("c", "a", "b", "d", "e")),
+    Case(_RECT + "desiredPosition", "three equal wishes past the end come out neither in order nor reversed",
+         graph([_on(node(i, 30, 20), **{"rectpacking.desiredPosition": 3}) for i in "abx"]
+               + [node(i, 30, 20) for i in "cd"], algorithm="rectpacking"),
+         {"interactive": True}, check=_child_order("c", "d", "x", "a", "b")),
     Case(_TREE + "positionConstraint", "a wish for a free slot can lose it to an earlier conflict",
          graph([node("n0")] + [_on(node(f"n{i}"), **{"zevizu.positionConstraint": w}) for i, w in ((1, 1), (2, 1), (3, 2))]
                + [node("n4")], [edge(f"e{i}", "n0", f"n{i}") for i in range(1, 5)],
@@ -1144,6 +1160,16 @@ CASES = [
          graph(_TALL_LAST, algorithm="rectpacking", **{"rectpacking.widthApproximation.strategy": "TARGET_WIDTH",
                                                        "rectpacking.widthApproximation.targetWidth": 100}),
          check=_at("c", 60.0, 15.0)),
+    Case(_RECT + "packing.compaction.rowHeightReevaluation", "a taller block of a row that is not the last stays "
+         "without it", graph(_TALL_LAST + [node("d", 80, 20)], algorithm="rectpacking",
+                             **{"rectpacking.widthApproximation.strategy": "TARGET_WIDTH",
+                                "rectpacking.widthApproximation.targetWidth": 100}),
+         check=_at("c", 15.0, 50.0)),
+    Case(_RECT + "packing.compaction.rowHeightReevaluation", "with it a taller block of a row that is not the last "
+         "moves up", graph(_TALL_LAST + [node("d", 80, 20)], algorithm="rectpacking",
+                           **{"rectpacking.widthApproximation.strategy": "TARGET_WIDTH",
+                              "rectpacking.widthApproximation.targetWidth": 100}),
+         {"rectpacking.packing.compaction.rowHeightReevaluation": True}, check=_at("c", 60.0, 15.0)),
     Case(_RECT + "packing.compaction.rowHeightReevaluation", "under SIMPLE it can keep a child that only just "
          "fits in its row", _JUST_FITS, {"rectpacking.packing.compaction.rowHeightReevaluation": True},
          check=_kept_in_row_only_with_it),
@@ -1295,6 +1321,18 @@ CASES = [
          graph([node("n0", ports=[_on({"id": "p", "width": 4, "height": 4}, **{"port.side": "EAST"})]),
                 node("n1"), node("n2")], [edge("e1", "p", "n1"), edge("e2", "n0", "n2")], algorithm="radial"),
          {"radial.rotation.outgoingEdgeAngles": True}, check=_angle_only_on("n2", "n1")),
+    Case(_RADIAL + "rotation.outgoingEdgeAngles", "an edge to a node of another level writes no angle",
+         graph([_on(node("p", 100, 100, children=[node("r"), node("a")], edges=[edge("e1", "r", "a")]),
+                    algorithm="radial", **{"radial.rotation.outgoingEdgeAngles": True}), node("x")],
+               [edge("e2", "r", "x")]), check=_angle_only_on("a", "x")),
+    Case(_RADIAL + "rotation.outgoingEdgeAngles", "an edge with two targets writes its angle on the first only",
+         graph([node("r"), node("a"), node("b")], [{"id": "h", "sources": ["r"], "targets": ["a", "b"]}],
+               algorithm="radial"), {"radial.rotation.outgoingEdgeAngles": True}, check=_angle_only_on("a", "b")),
+    Case(_RECT + "widthApproximation.lastPlaceShift", "true: a child tried below the last shifts left into free room",
+         graph(_SHIFTED, algorithm="rectpacking", **{"rectpacking.packing.strategy": "NONE"}), check=_at("n3", 40.0, 60.0)),
+    Case(_RECT + "widthApproximation.lastPlaceShift", "false: a child tried below the last lines up with it",
+         graph(_SHIFTED, algorithm="rectpacking", **{"rectpacking.packing.strategy": "NONE"}),
+         {"rectpacking.widthApproximation.lastPlaceShift": False}, check=_at("n3", 90.0, 60.0)),
     Case(_RECT + "widthApproximation.targetWidth", "a first child wider than the target starts one spacing lower",
          graph([node("a", 120, 20), node("b", 30, 20), node("c", 30, 20)], algorithm="rectpacking",
                **{"rectpacking.widthApproximation.strategy": "TARGET_WIDTH", "rectpacking.packing.strategy": "SIMPLE"}),
@@ -1304,6 +1342,19 @@ CASES = [
                **{"rectpacking.widthApproximation.strategy": "TARGET_WIDTH", "rectpacking.packing.strategy": "SIMPLE",
                   "nodeSize.constraints": "[MINIMUM_SIZE]", "nodeSize.minimum": "(200,20)"}),
          {"rectpacking.widthApproximation.targetWidth": 0}, check=_at("c", 105.0, 15.0)),
+    Case(_RECT + "widthApproximation.strategy", "the labels of a nested node raise the greedy width",
+         graph([_on(node("p", 10, 10, children=[node("a", 50, 20), node("b", 50, 20)],
+                         labels=[{"id": "l", "text": "x", "width": 400, "height": 10}]),
+                    algorithm="rectpacking", **{"nodeSize.constraints": "[NODE_LABELS]",
+                                                "nodeLabels.placement": "[INSIDE, V_TOP, H_CENTER]"})],
+               algorithm="rectpacking"),
+         check=_target_width_of("p", "410.0")),
+    Case(_RECT + "widthApproximation.targetWidth", "the root's labels do not raise the target",
+         {**graph([node("a"), node("b")], algorithm="rectpacking",
+                  **{"rectpacking.widthApproximation.strategy": "TARGET_WIDTH", "rectpacking.packing.strategy": "SIMPLE",
+                     "nodeSize.constraints": "[NODE_LABELS]", "nodeLabels.placement": "[INSIDE, V_TOP, H_CENTER]"}),
+          "labels": [{"id": "l", "text": "x", "width": 200, "height": 10}]},
+         {"rectpacking.widthApproximation.targetWidth": 0}, check=_at("b", 15.0, 65.0)),
     Case(_RECT + "widthApproximation.targetWidth", "packing NONE ignores the value",
          graph(_RECTS, algorithm="rectpacking",
                **{"rectpacking.widthApproximation.strategy": "TARGET_WIDTH", "rectpacking.packing.strategy": "NONE"}),
