@@ -627,6 +627,19 @@ def _fewer_leaving_edges_first(laid_out):
     assert ["".join(rows).count("X") for rows in _grids(laid_out, "p")] == [85, 25, 81]
 
 
+def _routed_piece_last(laid_out):
+    # c0 has two edges out, routed to different sides; c1 three without routes, yet c1 goes first.
+    assert ["".join(rows).count("X") for rows in _grids(laid_out, "p")] == [27, 9, 30]
+
+
+def _with_route(ident, source, target, end):
+    section = {"id": ident + "s", "startPoint": {"x": 40, "y": 40}, "endPoint": end}
+    return dict(edge(ident, source, target), sections=[section])
+
+
+# Three pieces for RidIv: c0 large and square, c1 small and square, c2 long and thin.
+_THREE_PIECES = [node("c0", 40, 40, x=0, y=0), node("c1", 10, 10, x=100, y=0), node("c2", 12, 90, x=200, y=0)]
+
 def _kept_cells_apart(laid_out):
     # c lies far from the level's (0, 0); the cells kept for its routeless edge lie there, left of c.
     rows = _grids(laid_out, "p")[-1]
@@ -1462,17 +1475,26 @@ CASES = [
     Case("org.vedidiz.ruv.ridiv.componentCompaction.strategy", "a piece with fewer edges leaving goes first, "
          "even a smaller one",
          graph([dict(node("p", 0, 0), layoutOptions={PREFIX + "algorithm": "ridiv"},
-                     children=[node("c0", 40, 40, x=0, y=0), node("c1", 10, 10, x=100, y=0), node("c2", 12, 90, x=200, y=0)]),
+                     children=_THREE_PIECES),
                 node("q", 20, 20)], [edge("x0", "c0", "q"), edge("x1", "c0", "q"), edge("y0", "c1", "q")],
                algorithm="layered"), check=_fewer_leaving_edges_first),
+    Case("org.vedidiz.ruv.ridiv.componentCompaction.strategy",
+         "given routes can put a piece with fewer edges leaving last",
+         graph([dict(node("p", 0, 0), layoutOptions={PREFIX + "algorithm": "ridiv"},
+                     children=_THREE_PIECES),
+                node("q", 20, 20)],
+               [_with_route("x0", "c0", "q", {"x": 25, "y": 500}), _with_route("x1", "c0", "q", {"x": 10, "y": 25})]
+               + [edge(f"y{i}", "c1", "q") for i in range(3)], algorithm="layered"), check=_routed_piece_last),
     Case("org.vedidiz.ruv.ridiv.componentCompaction.strategy", "cells for an edge without a route are kept near (0, 0)",
          graph([dict(node("p", 0, 0), layoutOptions={PREFIX + "algorithm": "ridiv"},
-                     children=[node("a", 30, 20, x=0, y=0), node("b", 30, 20, x=50, y=0), node("c", 30, 20, x=300, y=300)],
+                     children=[node("a", 30, 20, x=0, y=0), node("b", 30, 20, x=50, y=0),
+                               node("c", 30, 20, x=300, y=300)],
                      edges=[edge("ab", "a", "b")]), node("z", 30, 20, x=300, y=100)],
                [edge("cz", "c", "z")], algorithm="fixed"), check=_kept_cells_apart),
     Case("org.vedidiz.ruv.processingOrder.rootSelection", "CENTER_NODE on a root without a box takes the child "
          "nearest (0, 0), not the top-left one",
-         graph([node("a", 10, 20, x=-840, y=-820), node("5", 20, 20, x=-960, y=-800), node("c", 40, 40, x=-940, y=-940)],
+         graph([node("a", 10, 20, x=-840, y=-820), node("5", 20, 20, x=-960, y=-800),
+                node("c", 40, 40, x=-940, y=-940)],
                algorithm="vovavCompaction"),
          same={"processingOrder.rootSelection": "FIXED", "processingOrder.preferredRoot": "a"}),
 ]
