@@ -622,6 +622,38 @@ def _no_strip_kept(holder):
     return check
 
 
+def _grids(laid_out, holder):
+    """The cell rows of each piece in holder's ridivPolys, in packing order."""
+    polys = find(laid_out, holder)["layoutOptions"][PREFIX + "ridiv.debug.ridivPolys"]
+    return [[line[1:] for line in grid.split("\n")[1:]] for grid in polys[1:-1].split(",  ")]
+
+
+def _fewer_leaving_edges_first(laid_out):
+    # c0 (40 x 40, two edges out) is larger and squarer than c1 (10 x 10, one edge out) but goes after it.
+    assert ["".join(rows).count("X") for rows in _grids(laid_out, "p")] == [85, 25, 81]
+
+
+def _routed_piece_last(laid_out):
+    # c0 has two edges out, routed to different sides; c1 three without routes, yet c1 goes first.
+    assert ["".join(rows).count("X") for rows in _grids(laid_out, "p")] == [27, 9, 30]
+
+
+def _with_route(ident, source, target, end):
+    section = {"id": ident + "s", "startPoint": {"x": 40, "y": 40}, "endPoint": end}
+    return dict(edge(ident, source, target), sections=[section])
+
+
+# Three pieces for RidIv: c0 large and square, c1 small and square, c2 long and thin.
+_THREE_PIECES = [node("c0", 40, 40, x=0, y=0), node("c1", 10, 10, x=100, y=0), node("c2", 12, 90, x=200, y=0)]
+
+def _kept_cells_apart(laid_out):
+    # c lies far from the level's (0, 0); the cells kept for its routeless edge lie there, left of c.
+    rows = _grids(laid_out, "p")[-1]
+    kept = [j for row in rows for j, cell in enumerate(row) if cell == "0"]
+    covered = [j for row in rows for j, cell in enumerate(row) if cell == "X"]
+    assert kept and max(kept) + 1 < min(covered), rows
+
+
 def _above(upper, lower):
     def check(laid_out):
         assert find(laid_out, upper)["y"] < find(laid_out, lower)["y"]
@@ -1088,6 +1120,11 @@ CASES = [
                 node("c", 100, 20)],
                algorithm="rectpacking"), {"rectpacking.whiteSpaceElimination.strategy": "EQUAL_BETWEEN_STRUCTURES"},
          check=_constrained_child_keeps_size),
+    Case(_RECT + "whiteSpaceElimination.strategy", "a child with children grows despite its size constraints",
+         graph([node("b"), _on(node("a", children=[node("x", 10, 10)]), algorithm="fixed",
+                               **{"nodeSize.constraints": "[MINIMUM_SIZE]", "nodeSize.minimum": "(30,20)"}),
+                node("c", 100, 20)], algorithm="rectpacking"),
+         {"rectpacking.whiteSpaceElimination.strategy": "EQUAL_BETWEEN_STRUCTURES"}, check=_wider_than("a", 40)),
     Case(_TREE + "compaction", "growing DOWN a child beside a tall parent can start above the parent's end",
          _TALL_PARENT, check=_child_close_to_tall_parent),
     Case(_TREE + "edgeEndTextureLength", "0 is not NaN: 0 counts a target below its band's start as far",
@@ -1519,4 +1556,29 @@ CASES = [
                [edge("ra", "r", "a"), edge("rb", "r", "b")], algorithm="radial",
                **{"radial.wedgeCriteria": "LEAF_NUMBER"}),
          {"radial.optimizationCriteria": "CROSSING_MINIMIZATION_BY_POSITION"}, check=_turned_from_straight_below("r", "a")),
+    Case("org.vedidiz.ruv.ridiv.componentCompaction.strategy", "a piece with fewer edges leaving goes first, "
+         "even a smaller one",
+         graph([dict(node("p", 0, 0), layoutOptions={PREFIX + "algorithm": "ridiv"},
+                     children=_THREE_PIECES),
+                node("q", 20, 20)], [edge("x0", "c0", "q"), edge("x1", "c0", "q"), edge("y0", "c1", "q")],
+               algorithm="layered"), check=_fewer_leaving_edges_first),
+    Case("org.vedidiz.ruv.ridiv.componentCompaction.strategy",
+         "given routes can put a piece with fewer edges leaving last",
+         graph([dict(node("p", 0, 0), layoutOptions={PREFIX + "algorithm": "ridiv"},
+                     children=_THREE_PIECES),
+                node("q", 20, 20)],
+               [_with_route("x0", "c0", "q", {"x": 25, "y": 500}), _with_route("x1", "c0", "q", {"x": 10, "y": 25})]
+               + [edge(f"y{i}", "c1", "q") for i in range(3)], algorithm="layered"), check=_routed_piece_last),
+    Case("org.vedidiz.ruv.ridiv.componentCompaction.strategy", "cells for an edge without a route are kept near (0, 0)",
+         graph([dict(node("p", 0, 0), layoutOptions={PREFIX + "algorithm": "ridiv"},
+                     children=[node("a", 30, 20, x=0, y=0), node("b", 30, 20, x=50, y=0),
+                               node("c", 30, 20, x=300, y=300)],
+                     edges=[edge("ab", "a", "b")]), node("z", 30, 20, x=300, y=100)],
+               [edge("cz", "c", "z")], algorithm="fixed"), check=_kept_cells_apart),
+    Case("org.vedidiz.ruv.processingOrder.rootSelection", "CENTER_NODE on a root without a box takes the child "
+         "nearest (0, 0), not the top-left one",
+         graph([node("a", 10, 20, x=-840, y=-820), node("5", 20, 20, x=-960, y=-800),
+                node("c", 40, 40, x=-940, y=-940)],
+               algorithm="vovavCompaction"),
+         same={"processingOrder.rootSelection": "FIXED", "processingOrder.preferredRoot": "a"}),
 ]
