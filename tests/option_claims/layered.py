@@ -1014,6 +1014,20 @@ def encloses(outer, inner):
     return outer[0] < inner[0] and outer[1] < inner[1] and outer[2] > inner[2] and outer[3] >= inner[3]
 
 
+def sided_port_fan(side, outgoing, constraints="FIXED_SIDE"):
+    """s feeds t0, t1 and t2; t1 has a port p on `side` with an edge to (or from) z."""
+    t1 = node("t1", ports=[{"id": "p", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}],
+              layoutOptions={PREFIX + "portConstraints": constraints} if constraints else {})
+    return graph([node("s"), node("t0"), t1, node("t2"), node("z")],
+                 [edge(f"e{i}", "s", f"t{i}") for i in range(3)]
+                 + [edge("pz", "p", "z") if outgoing else edge("zp", "z", "p")])
+
+
+def wrap_cuts(laid_out, n=20):
+    """The nodes of a chain wrapped RIGHT that begin a new piece."""
+    return [i for i in range(1, n) if find(laid_out, f"n{i}")["x"] <= find(laid_out, f"n{i - 1}")["x"]]
+
+
 CASES = [
     Case(L + "nodePlacement.bk.edgeStraightening", "IMPROVE_STRAIGHTNESS can leave fewer straight edges than NONE",
          fewer_straight_under_improvement(), {"layered.nodePlacement.bk.edgeStraightening": "IMPROVE_STRAIGHTNESS"},
@@ -2753,4 +2767,21 @@ CASES = [
          {"layered.considerModelOrder.strategy": "NODES_AND_EDGES",
           "layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "ENFORCED"},
          check=checked(lambda g: top_to_bottom(g, "ab") == "ba")),
+    *[Case(L + "layerUnzipping.strategy", f"under SPLINES an {kind} edge at a {side} port keeps its layer whole",
+           sided_port_fan(side, kind == "outgoing"),
+           {"edgeRouting": "SPLINES", "layered.layerUnzipping.strategy": "ALTERNATING"},
+           check=checked(lambda g: len({find(g, f"t{i}")["x"] for i in range(3)}) == 1))
+      for side, kind in (("WEST", "outgoing"), ("EAST", "incoming"))],
+    Case(L + "layerUnzipping.strategy", "under SPLINES a NORTH port without fixed sides does not keep its layer whole",
+         sided_port_fan("NORTH", True, None),
+         {"edgeRouting": "SPLINES", "layered.layerUnzipping.strategy": "ALTERNATING"},
+         check=checked(lambda g: len({find(g, f"t{i}")["x"] for i in range(3)}) == 2)),
+    *[Case(L + "wrapping.multiEdge.distancePenalty",
+           f"{value} moves the cut before n5 to before n4, fewer edges crossing",
+           graph(chain(20)["children"], chain(20)["edges"] + [edge("s1", "n3", "n5"), edge("s2", "n4", "n6")]),
+           {"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.multiEdge.distancePenalty": value},
+           check=checked(lambda g: wrap_cuts(g) == [4, 10, 15])) for value in (2, 1e300)],
+    Case(L + "wrapping.multiEdge.distancePenalty", "Infinity keeps the planned cuts", chain_with_skips(),
+         {"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.multiEdge.distancePenalty": "Infinity"},
+         same={"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.multiEdge.improveCuts": False}),
 ]
