@@ -1028,6 +1028,36 @@ def wrap_cuts(laid_out, n=20):
     return [i for i in range(1, n) if find(laid_out, f"n{i}")["x"] <= find(laid_out, f"n{i - 1}")["x"]]
 
 
+def nested_levels_edge(listed_in, key, inner_value):
+    """Under INCLUDE_CHILDREN: o -> c -> p -> q -> t at the root, c holding x -> y -> z -> w with
+    `key` = `inner_value`; a labelled edge x -> t (from c's content to the root) listed in c or the root."""
+    label = {"id": "l", "text": "x", "width": 20, "height": 10}
+    c = {"id": "c", "children": [node(k) for k in "xyzw"],
+         "edges": [edge("xy", "x", "y"), edge("yz", "y", "z"), edge("zw", "z", "w")],
+         "layoutOptions": {PREFIX + key: inner_value}}
+    cross = edge("cross", "x", "t", labels=[label])
+    (c["edges"] if listed_in == "c" else []).append(cross)
+    edges = [edge("oc", "o", "c"), edge("cp", "c", "p"), edge("pq", "p", "q"), edge("qt", "q", "t")]
+    return graph([node("o"), c, node("p"), node("q"), node("t")], edges + ([cross] if listed_in == "root" else []),
+                 hierarchyHandling="INCLUDE_CHILDREN")
+
+
+def siblings_edge(listed_in, key, inner_value):
+    """Under INCLUDE_CHILDREN: c (`key` = `inner_value`) holds d1 (with a) and d2 (with b0 ... b3); a
+    labelled edge a -> b3, whose ends both lie in c, listed in the root, c or d2."""
+    label = {"id": "l", "text": "x", "width": 20, "height": 10}
+    d1 = {"id": "d1", "children": [node("a")]}
+    d2 = {"id": "d2", "children": [node(f"b{i}") for i in range(4)],
+          "edges": [edge(f"b{i}", f"b{i}", f"b{i + 1}") for i in range(3)]}
+    c = {"id": "c", "children": [d1, node("m1"), node("m2"), d2],
+         "edges": [edge("q1", "d1", "m1"), edge("q2", "m1", "m2"), edge("q3", "m2", "d2")],
+         "layoutOptions": {PREFIX + key: inner_value}}
+    cross = edge("cross", "a", "b3", labels=[label])
+    {"root": [], "c": c["edges"], "d2": d2["edges"]}[listed_in].append(cross)
+    return graph([node("o"), c], [edge("oc", "o", "c")] + ([cross] if listed_in == "root" else []),
+                 hierarchyHandling="INCLUDE_CHILDREN")
+
+
 CASES = [
     Case(L + "nodePlacement.bk.edgeStraightening", "IMPROVE_STRAIGHTNESS can leave fewer straight edges than NONE",
          fewer_straight_under_improvement(), {"layered.nodePlacement.bk.edgeStraightening": "IMPROVE_STRAIGHTNESS"},
@@ -2784,4 +2814,19 @@ CASES = [
     Case(L + "wrapping.multiEdge.distancePenalty", "Infinity keeps the planned cuts", chain_with_skips(),
          {"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.multiEdge.distancePenalty": "Infinity"},
          same={"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.multiEdge.improveCuts": False}),
+    Case(L + "edgeLabels.sideSelection", "a label drawn on its edge stays on it under ALWAYS_UP",
+         graph([node("a"), node("b")],
+               [edge("e", "a", "b", labels=[{"id": "l", "text": "x", "width": 20, "height": 10,
+                                             "layoutOptions": {PREFIX + "edgeLabels.inline": True}}])]),
+         {"layered.edgeLabels.sideSelection": "ALWAYS_UP"}, same={"layered.edgeLabels.sideSelection": "ALWAYS_DOWN"}),
+    *[Case(L + key, f"an edge from a nested node's content to the root, listed in {where}, follows the root's value",
+           nested_levels_edge(where, "layered.edgeLabels." + key, values[0]), {"layered.edgeLabels." + key: values[0]},
+           differs={"layered.edgeLabels." + key: values[1]})
+      for key, values in (("sideSelection", ("ALWAYS_UP", "ALWAYS_DOWN")),
+                          ("centerLabelPlacementStrategy", ("TAIL_LAYER", "HEAD_LAYER"))) for where in ("c", "root")],
+    *[Case(L + key, f"an edge listed in {where} whose ends both lie in c follows c's value, not the root's",
+           siblings_edge(where, "layered.edgeLabels." + key, values[0]), {"layered.edgeLabels." + key: values[1]},
+           same={"layered.edgeLabels." + key: values[0]})
+      for key, values in (("sideSelection", ("ALWAYS_UP", "ALWAYS_DOWN")),
+                          ("centerLabelPlacementStrategy", ("TAIL_LAYER", "HEAD_LAYER"))) for where in ("root", "d2")],
 ]
