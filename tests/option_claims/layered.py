@@ -1058,6 +1058,17 @@ def siblings_edge(listed_in, key, inner_value):
                  hierarchyHandling="INCLUDE_CHILDREN")
 
 
+def own_content_edge(key, inner_value):
+    """Under INCLUDE_CHILDREN: o -> c, c (`key` = `inner_value`) holding x -> y -> z -> w, and a labelled
+    edge c -> w from c to its own content, listed at the root."""
+    c = {"id": "c", "children": [node(k) for k in "xyzw"],
+         "edges": [edge("xy", "x", "y"), edge("yz", "y", "z"), edge("zw", "z", "w")],
+         "layoutOptions": {PREFIX + key: inner_value}}
+    return graph([node("o"), c], [edge("oc", "o", "c"),
+                                  edge("cw", "c", "w", labels=[{"id": "l", "text": "x", "width": 20, "height": 10}])],
+                 hierarchyHandling="INCLUDE_CHILDREN")
+
+
 CASES = [
     Case(L + "nodePlacement.bk.edgeStraightening", "IMPROVE_STRAIGHTNESS can leave fewer straight edges than NONE",
          fewer_straight_under_improvement(), {"layered.nodePlacement.bk.edgeStraightening": "IMPROVE_STRAIGHTNESS"},
@@ -2829,4 +2840,9 @@ CASES = [
            same={"layered.edgeLabels." + key: values[0]})
       for key, values in (("sideSelection", ("ALWAYS_UP", "ALWAYS_DOWN")),
                           ("centerLabelPlacementStrategy", ("TAIL_LAYER", "HEAD_LAYER"))) for where in ("root", "d2")],
+    *[Case(L + key, "an edge from a nested node to its own content follows that node's value, not the root's",
+           own_content_edge("layered.edgeLabels." + key, values[0]), {"layered.edgeLabels." + key: values[1]},
+           same={"layered.edgeLabels." + key: values[0]})
+      for key, values in (("sideSelection", ("ALWAYS_UP", "ALWAYS_DOWN")),
+                          ("centerLabelPlacementStrategy", ("HEAD_LAYER", "TAIL_LAYER")))],
 ]
