@@ -2845,4 +2845,14 @@ CASES = [
            same={"layered.edgeLabels." + key: values[0]})
       for key, values in (("sideSelection", ("ALWAYS_UP", "ALWAYS_DOWN")),
                           ("centerLabelPlacementStrategy", ("HEAD_LAYER", "TAIL_LAYER")))],
+    *[Case(L + "layerUnzipping.strategy", f"a layer of two nodes is split where one has an edge at a {side} port "
+           f"({kind}), the port's helper counting as a node",
+           graph([node("s"), node("t0"), node("t1", ports=[{"id": "p", "width": 4, "height": 4,
+                                                            "layoutOptions": {PREFIX + "port.side": side}}],
+                                          layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"}), node("z")],
+                 [edge("e0", "s", "t0"), edge("e1", "s", "t1"),
+                  edge("pz", "p", "z") if kind == "outgoing" else edge("zp", "z", "p")]),
+           {"layered.layerUnzipping.strategy": "ALTERNATING"},
+           check=checked(lambda g: find(g, "t0")["x"] != find(g, "t1")["x"]))
+      for side, kind in (("SOUTH", "outgoing"), ("WEST", "outgoing"), ("NORTH", "incoming"))],
 ]
