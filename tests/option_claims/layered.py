@@ -1069,6 +1069,16 @@ def own_content_edge(key, inner_value):
                  hierarchyHandling="INCLUDE_CHILDREN")
 
 
+def back_port_layer(reset):
+    """s feeds t0 ... t4; t1 (FIXED_SIDE) sends to z from a WEST port; `reset` on every t node."""
+    extra = {} if reset is None else {L + "layerUnzipping.resetOnLongEdges": reset}
+    t1 = node("t1", ports=[{"id": "p", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "WEST"}}],
+              layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE", **extra})
+    ts = [node(f"t{i}", layoutOptions=dict(extra)) if i != 1 else t1 for i in range(5)]
+    return graph([node("s")] + ts + [node("z")], [edge(f"e{i}", "s", f"t{i}") for i in range(5)] + [edge("pz", "p", "z")],
+                 **{"layered.layerUnzipping.strategy": "ALTERNATING"})
+
+
 CASES = [
     Case(L + "nodePlacement.bk.edgeStraightening", "IMPROVE_STRAIGHTNESS can leave fewer straight edges than NONE",
          fewer_straight_under_improvement(), {"layered.nodePlacement.bk.edgeStraightening": "IMPROVE_STRAIGHTNESS"},
@@ -2855,4 +2865,8 @@ CASES = [
            {"layered.layerUnzipping.strategy": "ALTERNATING"},
            check=checked(lambda g: find(g, "t0")["x"] != find(g, "t1")["x"]))
       for side, kind in (("SOUTH", "outgoing"), ("WEST", "outgoing"), ("NORTH", "incoming"))],
+    Case(L + "layerUnzipping.resetOnLongEdges", "an edge leaving a WEST port starts the dealing again; false deals on",
+         back_port_layer(None),
+         check=checked(lambda g: placed(g, [f"t{i}" for i in range(5)])
+                       != placed(lay_out(back_port_layer(False)), [f"t{i}" for i in range(5)]))),
 ]
