@@ -1075,7 +1075,8 @@ def back_port_layer(reset):
     t1 = node("t1", ports=[{"id": "p", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "WEST"}}],
               layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE", **extra})
     ts = [node(f"t{i}", layoutOptions=dict(extra)) if i != 1 else t1 for i in range(5)]
-    return graph([node("s")] + ts + [node("z")], [edge(f"e{i}", "s", f"t{i}") for i in range(5)] + [edge("pz", "p", "z")],
+    return graph([node("s")] + ts + [node("z")],
+                 [edge(f"e{i}", "s", f"t{i}") for i in range(5)] + [edge("pz", "p", "z")],
                  **{"layered.layerUnzipping.strategy": "ALTERNATING"})
 
 
