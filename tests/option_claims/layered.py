@@ -1080,6 +1080,18 @@ def back_port_layer(reset):
                  **{"layered.layerUnzipping.strategy": "ALTERNATING"})
 
 
+def port_helpers(side, edges):
+    """s feeds t0 and t1 (both asking for 3 sub-layers); t1 (FIXED_SIDE) sends `edges` edges from one
+    port on `side` to z0, z1, ...; s and the z nodes ask for 100 sub-layers, so only t0's layer can split."""
+    big = {L + "layerUnzipping.layerSplit": 100}
+    three = {L + "layerUnzipping.layerSplit": 3}
+    t1 = node("t1", ports=[{"id": "p", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}],
+              layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE", **three})
+    return graph([node("s", layoutOptions=big), node("t0", layoutOptions=three), t1]
+                 + [node(f"z{j}", layoutOptions=dict(big)) for j in range(edges)],
+                 [edge("e0", "s", "t0"), edge("e1", "s", "t1")] + [edge(f"x{j}", "p", f"z{j}") for j in range(edges)])
+
+
 CASES = [
     Case(L + "nodePlacement.bk.edgeStraightening", "IMPROVE_STRAIGHTNESS can leave fewer straight edges than NONE",
          fewer_straight_under_improvement(), {"layered.nodePlacement.bk.edgeStraightening": "IMPROVE_STRAIGHTNESS"},
@@ -2870,4 +2882,8 @@ CASES = [
          back_port_layer(None),
          check=checked(lambda g: placed(g, [f"t{i}" for i in range(5)])
                        != placed(lay_out(back_port_layer(False)), [f"t{i}" for i in range(5)]))),
+    Case(L + "layerUnzipping.layerSplit", "two edges at one SOUTH port add one helper: 3 is not below the count",
+         port_helpers("SOUTH", 2), {"layered.layerUnzipping.strategy": "ALTERNATING"}, same={}),
+    Case(L + "layerUnzipping.layerSplit", "two edges at one WEST port add a helper each: 3 splits the layer",
+         port_helpers("WEST", 2), {"layered.layerUnzipping.strategy": "ALTERNATING"}, differs={}),
 ]
