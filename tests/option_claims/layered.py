@@ -1125,6 +1125,82 @@ def listed_at_root(ab_value, cb_value):
 def straight(laid_out, ident):
     section = find(laid_out, ident)["sections"][0]
     return section["startPoint"]["y"] == section["endPoint"]["y"] and not section.get("bendPoints")
+def sided_port_fan(side, outgoing, constraints="FIXED_SIDE"):
+    """s feeds t0, t1 and t2; t1 has a port p on `side` with an edge to (or from) z."""
+    t1 = node("t1", ports=[{"id": "p", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}],
+              layoutOptions={PREFIX + "portConstraints": constraints} if constraints else {})
+    return graph([node("s"), node("t0"), t1, node("t2"), node("z")],
+                 [edge(f"e{i}", "s", f"t{i}") for i in range(3)]
+                 + [edge("pz", "p", "z") if outgoing else edge("zp", "z", "p")])
+
+
+def wrap_cuts(laid_out, n=20):
+    """The nodes of a chain wrapped RIGHT that begin a new piece."""
+    return [i for i in range(1, n) if find(laid_out, f"n{i}")["x"] <= find(laid_out, f"n{i - 1}")["x"]]
+
+
+def nested_levels_edge(listed_in, key, inner_value):
+    """Under INCLUDE_CHILDREN: o -> c -> p -> q -> t at the root, c holding x -> y -> z -> w with
+    `key` = `inner_value`; a labelled edge x -> t (from c's content to the root) listed in c or the root."""
+    label = {"id": "l", "text": "x", "width": 20, "height": 10}
+    c = {"id": "c", "children": [node(k) for k in "xyzw"],
+         "edges": [edge("xy", "x", "y"), edge("yz", "y", "z"), edge("zw", "z", "w")],
+         "layoutOptions": {PREFIX + key: inner_value}}
+    cross = edge("cross", "x", "t", labels=[label])
+    (c["edges"] if listed_in == "c" else []).append(cross)
+    edges = [edge("oc", "o", "c"), edge("cp", "c", "p"), edge("pq", "p", "q"), edge("qt", "q", "t")]
+    return graph([node("o"), c, node("p"), node("q"), node("t")], edges + ([cross] if listed_in == "root" else []),
+                 hierarchyHandling="INCLUDE_CHILDREN")
+
+
+def siblings_edge(listed_in, key, inner_value):
+    """Under INCLUDE_CHILDREN: c (`key` = `inner_value`) holds d1 (with a) and d2 (with b0 ... b3); a
+    labelled edge a -> b3, whose ends both lie in c, listed in the root, c or d2."""
+    label = {"id": "l", "text": "x", "width": 20, "height": 10}
+    d1 = {"id": "d1", "children": [node("a")]}
+    d2 = {"id": "d2", "children": [node(f"b{i}") for i in range(4)],
+          "edges": [edge(f"b{i}", f"b{i}", f"b{i + 1}") for i in range(3)]}
+    c = {"id": "c", "children": [d1, node("m1"), node("m2"), d2],
+         "edges": [edge("q1", "d1", "m1"), edge("q2", "m1", "m2"), edge("q3", "m2", "d2")],
+         "layoutOptions": {PREFIX + key: inner_value}}
+    cross = edge("cross", "a", "b3", labels=[label])
+    {"root": [], "c": c["edges"], "d2": d2["edges"]}[listed_in].append(cross)
+    return graph([node("o"), c], [edge("oc", "o", "c")] + ([cross] if listed_in == "root" else []),
+                 hierarchyHandling="INCLUDE_CHILDREN")
+
+
+def own_content_edge(key, inner_value):
+    """Under INCLUDE_CHILDREN: o -> c, c (`key` = `inner_value`) holding x -> y -> z -> w, and a labelled
+    edge c -> w from c to its own content, listed at the root."""
+    c = {"id": "c", "children": [node(k) for k in "xyzw"],
+         "edges": [edge("xy", "x", "y"), edge("yz", "y", "z"), edge("zw", "z", "w")],
+         "layoutOptions": {PREFIX + key: inner_value}}
+    return graph([node("o"), c], [edge("oc", "o", "c"),
+                                  edge("cw", "c", "w", labels=[{"id": "l", "text": "x", "width": 20, "height": 10}])],
+                 hierarchyHandling="INCLUDE_CHILDREN")
+
+
+def back_port_layer(reset):
+    """s feeds t0 ... t4; t1 (FIXED_SIDE) sends to z from a WEST port; `reset` on every t node."""
+    extra = {} if reset is None else {L + "layerUnzipping.resetOnLongEdges": reset}
+    t1 = node("t1", ports=[{"id": "p", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "WEST"}}],
+              layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE", **extra})
+    ts = [node(f"t{i}", layoutOptions=dict(extra)) if i != 1 else t1 for i in range(5)]
+    return graph([node("s")] + ts + [node("z")],
+                 [edge(f"e{i}", "s", f"t{i}") for i in range(5)] + [edge("pz", "p", "z")],
+                 **{"layered.layerUnzipping.strategy": "ALTERNATING"})
+
+
+def port_helpers(side, edges):
+    """s feeds t0 and t1 (both asking for 3 sub-layers); t1 (FIXED_SIDE) sends `edges` edges from one
+    port on `side` to z0, z1, ...; s and the z nodes ask for 100 sub-layers, so only t0's layer can split."""
+    big = {L + "layerUnzipping.layerSplit": 100}
+    three = {L + "layerUnzipping.layerSplit": 3}
+    t1 = node("t1", ports=[{"id": "p", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}],
+              layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE", **three})
+    return graph([node("s", layoutOptions=big), node("t0", layoutOptions=three), t1]
+                 + [node(f"z{j}", layoutOptions=dict(big)) for j in range(edges)],
+                 [edge("e0", "s", "t0"), edge("e1", "s", "t1")] + [edge(f"x{j}", "p", f"z{j}") for j in range(edges)])
 
 
 CASES = [
@@ -3090,4 +3166,59 @@ CASES = [
          listed_at_root(5, 10),
          check=checked(lambda g: straight(g, "cb") and not straight(g, "ab")
                        and straight(lay_out(listed_at_root(10, 5)), "ab"))),
+    *[Case(L + "layerUnzipping.strategy", f"under SPLINES an {kind} edge at a {side} port keeps its layer whole",
+           sided_port_fan(side, kind == "outgoing"),
+           {"edgeRouting": "SPLINES", "layered.layerUnzipping.strategy": "ALTERNATING"},
+           check=checked(lambda g: len({find(g, f"t{i}")["x"] for i in range(3)}) == 1))
+      for side, kind in (("WEST", "outgoing"), ("EAST", "incoming"))],
+    Case(L + "layerUnzipping.strategy", "under SPLINES a NORTH port without fixed sides does not keep its layer whole",
+         sided_port_fan("NORTH", True, None),
+         {"edgeRouting": "SPLINES", "layered.layerUnzipping.strategy": "ALTERNATING"},
+         check=checked(lambda g: len({find(g, f"t{i}")["x"] for i in range(3)}) == 2)),
+    *[Case(L + "wrapping.multiEdge.distancePenalty",
+           f"{value} moves the cut before n5 to before n4, fewer edges crossing",
+           graph(chain(20)["children"], chain(20)["edges"] + [edge("s1", "n3", "n5"), edge("s2", "n4", "n6")]),
+           {"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.multiEdge.distancePenalty": value},
+           check=checked(lambda g: wrap_cuts(g) == [4, 10, 15])) for value in (2, 1e300)],
+    Case(L + "wrapping.multiEdge.distancePenalty", "Infinity keeps the planned cuts", chain_with_skips(),
+         {"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.multiEdge.distancePenalty": "Infinity"},
+         same={"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.multiEdge.improveCuts": False}),
+    Case(L + "edgeLabels.sideSelection", "a label drawn on its edge stays on it under ALWAYS_UP",
+         graph([node("a"), node("b")],
+               [edge("e", "a", "b", labels=[{"id": "l", "text": "x", "width": 20, "height": 10,
+                                             "layoutOptions": {PREFIX + "edgeLabels.inline": True}}])]),
+         {"layered.edgeLabels.sideSelection": "ALWAYS_UP"}, same={"layered.edgeLabels.sideSelection": "ALWAYS_DOWN"}),
+    *[Case(L + key, f"an edge from a nested node's content to the root, listed in {where}, follows the root's value",
+           nested_levels_edge(where, "layered.edgeLabels." + key, values[0]), {"layered.edgeLabels." + key: values[0]},
+           differs={"layered.edgeLabels." + key: values[1]})
+      for key, values in (("sideSelection", ("ALWAYS_UP", "ALWAYS_DOWN")),
+                          ("centerLabelPlacementStrategy", ("TAIL_LAYER", "HEAD_LAYER"))) for where in ("c", "root")],
+    *[Case(L + key, f"an edge listed in {where} whose ends both lie in c follows c's value, not the root's",
+           siblings_edge(where, "layered.edgeLabels." + key, values[0]), {"layered.edgeLabels." + key: values[1]},
+           same={"layered.edgeLabels." + key: values[0]})
+      for key, values in (("sideSelection", ("ALWAYS_UP", "ALWAYS_DOWN")),
+                          ("centerLabelPlacementStrategy", ("TAIL_LAYER", "HEAD_LAYER"))) for where in ("root", "d2")],
+    *[Case(L + key, "an edge from a nested node to its own content follows that node's value, not the root's",
+           own_content_edge("layered.edgeLabels." + key, values[0]), {"layered.edgeLabels." + key: values[1]},
+           same={"layered.edgeLabels." + key: values[0]})
+      for key, values in (("sideSelection", ("ALWAYS_UP", "ALWAYS_DOWN")),
+                          ("centerLabelPlacementStrategy", ("HEAD_LAYER", "TAIL_LAYER")))],
+    *[Case(L + "layerUnzipping.strategy", f"a layer of two nodes is split where one has an edge at a {side} port "
+           f"({kind}), the port's helper counting as a node",
+           graph([node("s"), node("t0"), node("t1", ports=[{"id": "p", "width": 4, "height": 4,
+                                                            "layoutOptions": {PREFIX + "port.side": side}}],
+                                          layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"}), node("z")],
+                 [edge("e0", "s", "t0"), edge("e1", "s", "t1"),
+                  edge("pz", "p", "z") if kind == "outgoing" else edge("zp", "z", "p")]),
+           {"layered.layerUnzipping.strategy": "ALTERNATING"},
+           check=checked(lambda g: find(g, "t0")["x"] != find(g, "t1")["x"]))
+      for side, kind in (("SOUTH", "outgoing"), ("WEST", "outgoing"), ("NORTH", "incoming"))],
+    Case(L + "layerUnzipping.resetOnLongEdges", "an edge leaving a WEST port starts the dealing again; false deals on",
+         back_port_layer(None),
+         check=checked(lambda g: placed(g, [f"t{i}" for i in range(5)])
+                       != placed(lay_out(back_port_layer(False)), [f"t{i}" for i in range(5)]))),
+    Case(L + "layerUnzipping.layerSplit", "two edges at one SOUTH port add one helper: 3 is not below the count",
+         port_helpers("SOUTH", 2), {"layered.layerUnzipping.strategy": "ALTERNATING"}, same={}),
+    Case(L + "layerUnzipping.layerSplit", "two edges at one WEST port add a helper each: 3 splits the layer",
+         port_helpers("WEST", 2), {"layered.layerUnzipping.strategy": "ALTERNATING"}, differs={}),
 ]
