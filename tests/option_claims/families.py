@@ -38,6 +38,12 @@ def _eades_rest(laid_out):
     assert abs(_centre_distance(laid_out, "n0", "n1") - 80) < 0.5
 
 
+def _near(a, b):
+    def check(laid_out):
+        assert _centre_distance(laid_out, a, b) < 5
+    return check
+
+
 def _all_null(laid_out):
     assert all(c["x"] is None and c["y"] is None for c in laid_out["children"])
 
@@ -1191,6 +1197,14 @@ CASES = [
     Case(_FORCE + "repulsion", "NaN: a component whose nodes are all joined in pairs keeps its coordinates",
          graph([node(i) for i in "abc"], [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("ca", "c", "a")],
                algorithm="force", **{"force.model": "EADES"}), {"force.repulsion": "NaN"}, check=_all_numbers),
+    Case(_FORCE + "repulsion", "NaN: a bend point of a joined pair leaves null coordinates",
+         graph([node("a"), node("b")], [_on(edge("e", "a", "b"), **{"force.repulsivePower": 1})],
+               algorithm="force", **{"force.model": "EADES"}), {"force.repulsion": "NaN"}, check=_all_null),
+    *[Case(_FORCE + "model", f"{model}: two nodes of priority 0 push nothing, so they stay about where they started",
+           graph([_on(node("a"), priority=0), _on(node("b"), priority=0)], algorithm="force",
+                 separateConnectedComponents=False), {"force.model": model},
+           check=_near("a", "b"))
+      for model in ("EADES", "FRUCHTERMAN_REINGOLD")],
     Case(_RADIAL + "orderId", "under a compactor the ids of children of different parents move the drawing",
          _two_parents(0, 1), check=_moved_by_other_parents_ids),
     Case("org.vedidiz.ruv.zevizu.compaction", "with spacing 0 a touching sibling decides: b moves away from the root",
