@@ -44,6 +44,12 @@ def _near(a, b):
     return check
 
 
+def _nudged_apart(laid_out):
+    centres = [(c["x"] + c["width"] / 2, c["y"] + c["height"] / 2) for c in laid_out["children"]]
+    spans = [max(p[i] for p in centres) - min(p[i] for p in centres) for i in (0, 1)]
+    assert len(set(centres)) == len(centres) and max(spans) <= 1, centres
+
+
 def _all_null(laid_out):
     assert all(c["x"] is None and c["y"] is None for c in laid_out["children"])
 
@@ -1200,6 +1206,8 @@ CASES = [
     Case(_FORCE + "repulsion", "NaN: a bend point of a joined pair leaves null coordinates",
          graph([node("a"), node("b")], [_on(edge("e", "a", "b"), **{"force.repulsivePower": 1})],
                algorithm="force", **{"force.model": "EADES"}), {"force.repulsion": "NaN"}, check=_all_null),
+    Case(_FORCE + "temperature", "a tiny value still nudges apart nodes that start on one point, unlike 0",
+         chain(3, algorithm="force", interactive=True), {"force.temperature": 1e-300}, check=_nudged_apart),
     *[Case(_FORCE + "model", f"{model}: two nodes of priority 0 push nothing, so they stay about where they started",
            graph([_on(node("a"), priority=0), _on(node("b"), priority=0)], algorithm="force",
                  separateConnectedComponents=False), {"force.model": model},
