@@ -38,6 +38,12 @@ def _eades_rest(laid_out):
     assert abs(_centre_distance(laid_out, "n0", "n1") - 80) < 0.5
 
 
+def _centre_distance_within(a, b, low, high):
+    def check(laid_out):
+        assert low < _centre_distance(laid_out, a, b) < high
+    return check
+
+
 def _near(a, b):
     def check(laid_out):
         assert _centre_distance(laid_out, a, b) < 5
@@ -1206,6 +1212,11 @@ CASES = [
     Case(_FORCE + "repulsion", "NaN: a bend point of a joined pair leaves null coordinates",
          graph([node("a"), node("b")], [_on(edge("e", "a", "b"), **{"force.repulsivePower": 1})],
                algorithm="force", **{"force.model": "EADES"}), {"force.repulsion": "NaN"}, check=_all_null),
+    *[Case(_FORCE + "repulsion", f"-5: two nodes that start {start} apart are {outcome}",
+           graph([node("a", x=0, y=0), node("b", x=start, y=0)], algorithm="force", interactive=True,
+                 separateConnectedComponents=False, **{"force.model": "EADES"}), {"force.repulsion": -5},
+           check=_centre_distance_within("a", "b", low, high))
+      for start, outcome, low, high in ((5, "flung apart", 300, 1000), (100, "drawn together", 0, 100))],
     Case(_FORCE + "temperature", "a tiny value still nudges apart nodes that start on one point, unlike 0",
          chain(3, algorithm="force", interactive=True), {"force.temperature": 1e-300}, check=_nudged_apart),
     *[Case(_FORCE + "model", f"{model}: two nodes of priority 0 push nothing, so they stay about where they started",
