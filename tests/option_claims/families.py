@@ -44,6 +44,13 @@ def _centre_distance_within(a, b, low, high):
     return check
 
 
+def _longer_than_alone(a, b):
+    def check(laid_out):
+        alone = lay_out(graph([node(a), node(b)], [edge("ab", a, b)], algorithm="force"))
+        assert _centre_distance(laid_out, a, b) > 1.5 * _centre_distance(alone, a, b)
+    return check
+
+
 def _near(a, b):
     def check(laid_out):
         assert _centre_distance(laid_out, a, b) < 5
@@ -1217,6 +1224,10 @@ CASES = [
                  separateConnectedComponents=False, **{"force.model": "EADES"}), {"force.repulsion": -5},
            check=_centre_distance_within("a", "b", low, high))
       for start, outcome, low, high in ((5, "flung apart", 300, 1000), (100, "drawn together", 0, 100))],
+    Case(_FORCE + "model", "FRUCHTERMAN_REINGOLD draws the edge of a pair longer in one component with a path of 8",
+         graph([node("a"), node("b")] + [node(f"n{i}") for i in range(8)],
+               [edge("ab", "a", "b")] + [edge(f"e{i}", f"n{i}", f"n{i + 1}") for i in range(7)], algorithm="force"),
+         {"separateConnectedComponents": False}, check=_longer_than_alone("a", "b")),
     Case(_FORCE + "temperature", "a tiny value still nudges apart nodes that start on one point, unlike 0",
          chain(3, algorithm="force", interactive=True), {"force.temperature": 1e-300}, check=_nudged_apart),
     *[Case(_FORCE + "model", f"{model}: two nodes of priority 0 push nothing, so they stay about where they started",
