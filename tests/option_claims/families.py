@@ -38,6 +38,31 @@ def _eades_rest(laid_out):
     assert abs(_centre_distance(laid_out, "n0", "n1") - 80) < 0.5
 
 
+def _centre_distance_within(a, b, low, high):
+    def check(laid_out):
+        assert low < _centre_distance(laid_out, a, b) < high
+    return check
+
+
+def _longer_than_alone(a, b):
+    def check(laid_out):
+        alone = lay_out(graph([node(a), node(b)], [edge("ab", a, b)], algorithm="force"))
+        assert _centre_distance(laid_out, a, b) > 1.5 * _centre_distance(alone, a, b)
+    return check
+
+
+def _near(a, b):
+    def check(laid_out):
+        assert _centre_distance(laid_out, a, b) < 5
+    return check
+
+
+def _nudged_apart(laid_out):
+    centres = [(c["x"] + c["width"] / 2, c["y"] + c["height"] / 2) for c in laid_out["children"]]
+    spans = [max(p[i] for p in centres) - min(p[i] for p in centres) for i in (0, 1)]
+    assert len(set(centres)) == len(centres) and max(spans) <= 1, centres
+
+
 def _all_null(laid_out):
     assert all(c["x"] is None and c["y"] is None for c in laid_out["children"])
 
@@ -1272,6 +1297,25 @@ CASES = [
     Case(_FORCE + "repulsion", "NaN: a component whose nodes are all joined in pairs keeps its coordinates",
          graph([node(i) for i in "abc"], [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("ca", "c", "a")],
                algorithm="force", **{"force.model": "EADES"}), {"force.repulsion": "NaN"}, check=_all_numbers),
+    Case(_FORCE + "repulsion", "NaN: a bend point of a joined pair leaves null coordinates",
+         graph([node("a"), node("b")], [_on(edge("e", "a", "b"), **{"force.repulsivePower": 1})],
+               algorithm="force", **{"force.model": "EADES"}), {"force.repulsion": "NaN"}, check=_all_null),
+    *[Case(_FORCE + "repulsion", f"-5: two nodes that start {start} apart are {outcome}",
+           graph([node("a", x=0, y=0), node("b", x=start, y=0)], algorithm="force", interactive=True,
+                 separateConnectedComponents=False, **{"force.model": "EADES"}), {"force.repulsion": -5},
+           check=_centre_distance_within("a", "b", low, high))
+      for start, outcome, low, high in ((5, "flung apart", 300, 1000), (100, "drawn together", 0, 100))],
+    Case(_FORCE + "model", "FRUCHTERMAN_REINGOLD draws the edge of a pair longer in one component with a path of 8",
+         graph([node("a"), node("b")] + [node(f"n{i}") for i in range(8)],
+               [edge("ab", "a", "b")] + [edge(f"e{i}", f"n{i}", f"n{i + 1}") for i in range(7)], algorithm="force"),
+         {"separateConnectedComponents": False}, check=_longer_than_alone("a", "b")),
+    Case(_FORCE + "temperature", "a tiny value still nudges apart nodes that start on one point, unlike 0",
+         chain(3, algorithm="force", interactive=True), {"force.temperature": 1e-300}, check=_nudged_apart),
+    *[Case(_FORCE + "model", f"{model}: two nodes of priority 0 push nothing, so they stay about where they started",
+           graph([_on(node("a"), priority=0), _on(node("b"), priority=0)], algorithm="force",
+                 separateConnectedComponents=False), {"force.model": model},
+           check=_near("a", "b"))
+      for model in ("EADES", "FRUCHTERMAN_REINGOLD")],
     Case(_RADIAL + "orderId", "under a compactor the ids of children of different parents move the drawing",
          _two_parents(0, 1), check=_moved_by_other_parents_ids),
     Case("org.vedidiz.ruv.zevizu.compaction", "with spacing 0 a touching sibling decides: b moves away from the root",
