@@ -732,6 +732,13 @@ _STRESS = "org.vedidiz.ruv.stress."
 _RADIAL = "org.vedidiz.ruv.radial."
 _RECT = "org.vedidiz.ruv.rectpacking."
 _TREE = "org.vedidiz.ruv.zevizu."
+# n0's bottom ports q1, q2, q3 at x 5, 40, 20 lead to n1, n2, n3; last, a right port to n4.
+_SOUTH_PORTS = graph(
+    [node("n0", 60, 60, ports=[{"id": f"q{i}", "width": 4, "height": 4, "x": x, "y": 60,
+                                "layoutOptions": {PREFIX + "port.side": side}}
+                               for i, x, side in ((1, 5, "SOUTH"), (2, 40, "SOUTH"), (3, 20, "SOUTH"),
+                                                  (4, 60, "EAST"))])]
+    + [node(f"n{i}") for i in range(1, 5)], [edge(f"e{i}", f"q{i}", f"n{i}") for i in range(1, 5)], algorithm="zevizu")
 
 
 def _port_child_off_circle(laid_out):
@@ -913,6 +920,10 @@ CASES = [
                + [node(f"n{i}") for i in range(1, 5)],
                [edge(f"e{i}", f"q{i}", f"n{i}") for i in (1, 2, 3)] + [edge("e4", "n0", "n4")], algorithm="zevizu"),
          check=_slots(["n4", "n3", "n2", "n1"])),
+    Case(_TREE + "weighting", "MODEL_ORDER: the right port, then bottom ports without an index right to left",
+         _SOUTH_PORTS, check=_slots(["n4", "n2", "n3", "n1"])),
+    Case(_TREE + "weighting", "MODEL_ORDER with omitNodeMicroLayout: ports in the order they are listed",
+         _SOUTH_PORTS, {"omitNodeMicroLayout": True}, check=_slots(["n1", "n2", "n3", "n4"])),
     Case(_TREE + "weighting", "DESCENDANTS: children of equal size come in reverse input order",
          graph([node(f"n{i}") for i in range(6)], [edge(f"e{i}", "n0", f"n{i}") for i in range(1, 5)]
                + [edge("e5", "n2", "n5")], algorithm="zevizu", **{"zevizu.weighting": "DESCENDANTS"}),
