@@ -928,6 +928,11 @@ CASES = [
          graph([node(f"n{i}") for i in range(6)], [edge(f"e{i}", "n0", f"n{i}") for i in range(1, 5)]
                + [edge("e5", "n2", "n5")], algorithm="zevizu", **{"zevizu.weighting": "DESCENDANTS"}),
          check=_slots(["n2", "n4", "n3", "n1"])),
+    Case(_TREE + "weighting", "FAN: equal widths in reverse input order, the larger subtree x not first",
+         graph([node(i) for i in ("n0", "x", "x1", "x2", "y", "y1")],
+               [edge("a", "n0", "x"), edge("b", "x", "x1"), edge("c", "x1", "x2"), edge("d", "n0", "y"),
+                edge("e", "y", "y1")], algorithm="zevizu", direction="RIGHT", **{"zevizu.weighting": "FAN"}),
+         check=_above("y", "x")),
     Case(_TREE + "searchOrder", "DFS takes a top port's edge before a right port's listed earlier", graph(
         [node("a", ports=[{"id": p, "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}
                           for p, side in (("pb", "EAST"), ("pc", "NORTH"))]), node("b"), node("c")],
