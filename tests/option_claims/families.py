@@ -1089,6 +1089,13 @@ CASES = [
     Case(_TREE + "searchOrder", "BFS: a tree taken over from an earlier search keeps its depths",
          graph([node(i) for i in "abc"], [edge("ca", "c", "a"), edge("cb", "c", "b"), edge("ab", "a", "b")],
                algorithm="zevizu", **{"zevizu.searchOrder": "BFS"}), check=_levels(a=1, b=2, c=0)),
+    Case(_TREE + "treeLevel", "two roots of one connected part hang below an added root",
+         graph([node(i) for i in "abc"], [edge("ac", "a", "c"), edge("bc", "b", "c")], algorithm="zevizu"),
+         check=_levels(a=1, b=1, c=2)),
+    Case(_TREE + "positionConstraint", "two roots of one connected part are siblings",
+         graph([node("a"), _on(node("b"), **{"zevizu.positionConstraint": 0}), node("c")],
+               [edge("ac", "a", "c"), edge("bc", "b", "c")], algorithm="zevizu", direction="RIGHT",
+               **{"zevizu.weighting": "CONSTRAINT"}), check=_above("b", "a")),
     Case(_TREE + "positionConstraint", "equal wishes beyond the sibling count come in reverse child order",
          graph([node("n0")] + [_on(node(f"n{i}"), **{"zevizu.positionConstraint": 9}) for i in (1, 2)]
                + [node("n3"), node("n4")],
