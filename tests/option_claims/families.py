@@ -1013,6 +1013,8 @@ CASES = [
          {"radial.radius": 1e308}, error="The radial layout does not fit into finite coordinates."),
     Case("org.vedidiz.ruv.overlapRemoval.runScanline", "false changes what vovavOverlap does with these children",
          graph(_SCANNED, algorithm="vovavOverlap"), {"overlapRemoval.runScanline": False}, differs={}),
+    Case("org.vedidiz.ruv.overlapRemoval.maxIterations", "vovavCompaction ignores it",
+         graph(_SCANNED, algorithm="vovavCompaction"), {"overlapRemoval.maxIterations": 0}, same={}),
     Case("org.vedidiz.ruv.overlapRemoval.runScanline", "vovavCompaction ignores it",
          graph(_SCANNED, algorithm="vovavCompaction"), {"overlapRemoval.runScanline": False}, same={}),
     Case("org.vedidiz.ruv.overlapRemoval.runScanline", "1449 children overlapping on a diagonal are too many pairs",
