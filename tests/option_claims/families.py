@@ -815,6 +815,13 @@ _STRESS = "org.vedidiz.ruv.stress."
 _RADIAL = "org.vedidiz.ruv.radial."
 _RECT = "org.vedidiz.ruv.rectpacking."
 _TREE = "org.vedidiz.ruv.zevizu."
+# n0's bottom ports q1, q2, q3 at x 5, 40, 20 lead to n1, n2, n3; last, a right port to n4.
+_SOUTH_PORTS = graph(
+    [node("n0", 60, 60, ports=[{"id": f"q{i}", "width": 4, "height": 4, "x": x, "y": 60,
+                                "layoutOptions": {PREFIX + "port.side": side}}
+                               for i, x, side in ((1, 5, "SOUTH"), (2, 40, "SOUTH"), (3, 20, "SOUTH"),
+                                                  (4, 60, "EAST"))])]
+    + [node(f"n{i}") for i in range(1, 5)], [edge(f"e{i}", f"q{i}", f"n{i}") for i in range(1, 5)], algorithm="zevizu")
 
 
 def _port_child_off_circle(laid_out):
@@ -996,10 +1003,19 @@ CASES = [
                + [node(f"n{i}") for i in range(1, 5)],
                [edge(f"e{i}", f"q{i}", f"n{i}") for i in (1, 2, 3)] + [edge("e4", "n0", "n4")], algorithm="zevizu"),
          check=_slots(["n4", "n3", "n2", "n1"])),
+    Case(_TREE + "weighting", "MODEL_ORDER: the right port, then bottom ports without an index right to left",
+         _SOUTH_PORTS, check=_slots(["n4", "n2", "n3", "n1"])),
+    Case(_TREE + "weighting", "MODEL_ORDER with omitNodeMicroLayout: ports in the order they are listed",
+         _SOUTH_PORTS, {"omitNodeMicroLayout": True}, check=_slots(["n1", "n2", "n3", "n4"])),
     Case(_TREE + "weighting", "DESCENDANTS: children of equal size come in reverse input order",
          graph([node(f"n{i}") for i in range(6)], [edge(f"e{i}", "n0", f"n{i}") for i in range(1, 5)]
                + [edge("e5", "n2", "n5")], algorithm="zevizu", **{"zevizu.weighting": "DESCENDANTS"}),
          check=_slots(["n2", "n4", "n3", "n1"])),
+    Case(_TREE + "weighting", "FAN: equal widths in reverse input order, the larger subtree x not first",
+         graph([node(i) for i in ("n0", "x", "x1", "x2", "y", "y1")],
+               [edge("a", "n0", "x"), edge("b", "x", "x1"), edge("c", "x1", "x2"), edge("d", "n0", "y"),
+                edge("e", "y", "y1")], algorithm="zevizu", direction="RIGHT", **{"zevizu.weighting": "FAN"}),
+         check=_above("y", "x")),
     Case(_TREE + "searchOrder", "DFS takes a top port's edge before a right port's listed earlier", graph(
         [node("a", ports=[{"id": p, "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}
                           for p, side in (("pb", "EAST"), ("pc", "NORTH"))]), node("b"), node("c")],
@@ -1088,6 +1104,8 @@ CASES = [
          {"radial.radius": 1e308}, error="The radial layout does not fit into finite coordinates."),
     Case("org.vedidiz.ruv.overlapRemoval.runScanline", "false changes what vovavOverlap does with these children",
          graph(_SCANNED, algorithm="vovavOverlap"), {"overlapRemoval.runScanline": False}, differs={}),
+    Case("org.vedidiz.ruv.overlapRemoval.maxIterations", "vovavCompaction ignores it",
+         graph(_SCANNED, algorithm="vovavCompaction"), {"overlapRemoval.maxIterations": 0}, same={}),
     Case("org.vedidiz.ruv.overlapRemoval.runScanline", "vovavCompaction ignores it",
          graph(_SCANNED, algorithm="vovavCompaction"), {"overlapRemoval.runScanline": False}, same={}),
     Case("org.vedidiz.ruv.overlapRemoval.runScanline", "1449 children overlapping on a diagonal are too many pairs",
@@ -1169,6 +1187,16 @@ CASES = [
     Case(_TREE + "searchOrder", "BFS: a tree taken over from an earlier search keeps its depths",
          graph([node(i) for i in "abc"], [edge("ca", "c", "a"), edge("cb", "c", "b"), edge("ab", "a", "b")],
                algorithm="zevizu", **{"zevizu.searchOrder": "BFS"}), check=_levels(a=1, b=2, c=0)),
+    Case(_TREE + "searchOrder", "an edge to b and c joins a only to b, its first target",
+         graph([node(i) for i in "abc"], [{"id": "h", "sources": ["a"], "targets": ["b", "c"]}], algorithm="zevizu"),
+         check=_levels(a=0, b=1, c=0)),
+    Case(_TREE + "treeLevel", "two roots of one connected part hang below an added root",
+         graph([node(i) for i in "abc"], [edge("ac", "a", "c"), edge("bc", "b", "c")], algorithm="zevizu"),
+         check=_levels(a=1, b=1, c=2)),
+    Case(_TREE + "positionConstraint", "two roots of one connected part are siblings",
+         graph([node("a"), _on(node("b"), **{"zevizu.positionConstraint": 0}), node("c")],
+               [edge("ac", "a", "c"), edge("bc", "b", "c")], algorithm="zevizu", direction="RIGHT",
+               **{"zevizu.weighting": "CONSTRAINT"}), check=_above("b", "a")),
     Case(_TREE + "positionConstraint", "equal wishes beyond the sibling count come in reverse child order",
          graph([node("n0")] + [_on(node(f"n{i}"), **{"zevizu.positionConstraint": 9}) for i in (1, 2)]
                + [node("n3"), node("n4")],
@@ -1194,6 +1222,11 @@ CASES = [
          {"rectpacking.trybox": True}, check=_child_order("a", "b", "c", "d")),
     Case(_TREE + "compaction", "under AVOID_OVERLAP a node missing its band snaps outwards onto its own child",
          _SNAP_CHAIN, {"zevizu.compaction": True}, check=_snapped_onto_child),
+    Case(_TREE + "compaction", "under AVOID_OVERLAP g's place 100-120, half in level 1's band 60-110, is not taken",
+         graph([node("r"), node("t", 30, 50), node("c"), node("g")],
+               [edge("rt", "r", "t"), edge("rc", "r", "c"), edge("cg", "c", "g")], algorithm="zevizu"),
+         {"zevizu.compaction": True},
+         check=_at("g", 70, 130)),
     Case(_TREE + "compaction", "under MIDDLE_TO_MIDDLE the same node stays in its level",
          _SNAP_CHAIN, {"zevizu.compaction": True, "zevizu.edgeRoutingMode": "MIDDLE_TO_MIDDLE"},
          check=_levels(a=0, b=1, c=2, d=3)),
