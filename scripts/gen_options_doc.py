@@ -51,7 +51,7 @@ Placement. Every option appears once, in full, in the section where a reader loo
 1. An option that an algorithm family declares (its typed key with the identifier is declared in the
    family's folder, and none in layout-engine/src/core) belongs to that family's first algorithm, in
    the order of ALGORITHMS, that reads it, or to the family's first algorithm when none reads it
-   (the vovav family's options thus go to vovavCompaction, the force family's to force).
+   (the force family's options thus go to force, not stress).
 2. A core option (declared in layout-engine/src/core) belongs to the first shared section that fits:
    to "Algorithm, hierarchy and the engine" when the engine's layout loop (core/engine) reads it; to
    "Direction, spacing and routing" when it is set on parents and two or more algorithms read it
@@ -99,6 +99,8 @@ FOLDERS = [
     ("alg_rectpacking", ["rectpacking"]),
     ("alg_zevizu", ["zevizu"]),
     ("alg_topdownpacking", ["topdownpacking"]),
+    ("alg_vovav/compaction_provider", ["vovavCompaction"]),
+    ("alg_vovav/overlap_removal_provider", ["vovavOverlap"]),
     ("alg_vovav", ["vovavCompaction", "vovavOverlap"]),
     ("alg_ridiv", ["ridiv"]),
     ("core/providers/box", ["box"]),
