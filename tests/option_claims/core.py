@@ -1480,6 +1480,8 @@ GENERAL = [
                               ("layered", "marked noLayout", (["y"], ["z", "y"], True)))],
     Case("org.vedidiz.ruv.algorithm", "layered fails an edge across levels whose first source and target are its children",
          _hyper_across((["y"], ["z", "q1"])), error="Hyperedges are not supported."),
+    Case("org.vedidiz.ruv.algorithm", "layered fails an edge from a child of p to p and another child",
+         _hyper_across((["q1"], ["p", "q2"])), error="Hyperedges are not supported."),
     Case("org.vedidiz.ruv.algorithm", "force fails an edge with two targets marked noLayout too",
          _hyper_across((["y"], ["z", "y"], True)), {"algorithm": "force"}, error="Graph must not contain hyperedges."),
     *[Case("org.vedidiz.ruv.layoutAncestors", f"{value!r} is {'kept as ' + repr(kept) if kept else 'dropped'}, no error",
