@@ -1463,7 +1463,7 @@ GENERAL = [
     Case("org.vedidiz.ruv.portConstraints", "box keeps a FIXED_POS port's place when it grows the node to its minimum",
          _ported_grown("FIXED_POS"), {"algorithm": "box"},
          check=_expect(lambda l: (find(l, "a")["width"], _xy(l, "pp")), (60.0, (10.0, -2.0)))),
-    Case("org.vedidiz.ruv.portConstraints", "box sizes a FIXED_POS child by its ports to reach its farthest port",
+    Case("org.vedidiz.ruv.portConstraints", "box sizes a FIXED_POS child by its ports: an east port sets only the height",
          graph([node("a", 40, 30, ports=[{"id": "pe", "width": 4, "height": 4, "x": 40, "y": 20,
                                           "layoutOptions": {_P + "port.side": "EAST"}}],
                      layoutOptions={_P + "portConstraints": "FIXED_POS", _P + "nodeSize.constraints": "[PORTS]"})]),
