@@ -1404,11 +1404,10 @@ GENERAL = [
                      layoutOptions={_P + "algorithm": "rectpacking",
                                     _P + "padding": "[top=-300,left=-300,bottom=-300,right=-300]"})]),
          check=_expect(lambda l: (find(l, "p")["width"], find(l, "p")["height"]), (33.0, 44.0))),
-    Case("org.vedidiz.ruv.padding", "top-down packing gives a nested node with a negative padding the size of "
-         "its cell, neither 0 nor its given size",
+    Case("org.vedidiz.ruv.padding", "a layered child of a top-down packing level with a negative padding takes "
+         "the size of its cell, neither 0 nor its given size",
          graph([node("p", 300, 200, children=[node("i"), node("j")],
-                     layoutOptions={_P + "algorithm": "topdownpacking",
-                                    _P + "padding": "[top=-200,left=-200,bottom=-200,right=-200]"}), node("z")]),
+                     layoutOptions={_P + "padding": "[top=-200,left=-200,bottom=-200,right=-200]"}), node("z")]),
          {"algorithm": "topdownpacking"},
          check=_expect(lambda l: round(find(l, "p")["width"]), 150)),
     Case("org.vedidiz.ruv.padding", "rectangle packing does not keep the root's given size: a negative padding "
