@@ -1488,6 +1488,8 @@ GENERAL = [
          _hyper_across((["y"], ["z", "q1"])), error="Hyperedges are not supported."),
     Case("org.vedidiz.ruv.algorithm", "layered fails an edge from a child of p to p and another child",
          _hyper_across((["q1"], ["p", "q2"])), error="Hyperedges are not supported."),
+    Case("org.vedidiz.ruv.algorithm", "layered passes over an edge from p to p and its child",
+         _hyper_across((["p"], ["p", "q1"])), check=unrouted("h")),
     Case("org.vedidiz.ruv.algorithm", "force fails an edge with two targets marked noLayout too",
          _hyper_across((["y"], ["z", "y"], True)), {"algorithm": "force"}, error="Graph must not contain hyperedges."),
     *[Case("org.vedidiz.ruv.layoutAncestors", f"{value!r} is {'kept as ' + repr(kept) if kept else 'dropped'}, no error",
