@@ -3592,19 +3592,20 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.spacing.portPort", "a negative value under END runs the ports off the end of their side",
          ported_node([(f"p{i}", "EAST") for i in range(3)], width=40, height=60, **{"portAlignment.default": "END"}),
          {"algorithm": "force", "spacing.portPort": -30}, check=lambda g: expect(find(g, "p0")["y"] > 60)),
-    *[Case("org.vedidiz.ruv.spacing.portPort", f"layered content, {constraints}{' INCLUDE_CHILDREN' if whole else ''}: "
-           f"the nested node's own value {'spaces' if spaced else 'does not space'} its ports",
-           graph([{"id": "p", "layoutOptions": {PREFIX + "portConstraints": constraints, PREFIX + "spacing.portPort": 40},
+    *[Case("org.vedidiz.ruv.spacing.portPort",
+           f"layered content, {constraints}{extra}: the nested node's own value {'spaces' if spaced else 'leaves'} its ports",
+           graph([{"id": "p", "layoutOptions": {PREFIX + "portConstraints": constraints, PREFIX + "spacing.portPort": 40,
+                                                **({PREFIX + "nodeSize.options": "[PORTS_OVERHANG]"} if "OVER" in extra else {})},
                    "ports": [{"id": f"pp{i}", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "EAST"}}
                              for i in range(3)],
                    "children": [node(f"q{i}", 10, 10) for i in range(3)],
                    "edges": [edge(f"ei{i}", f"q{i}", f"pp{i}") for i in range(3)]}, node("z")],
                  [edge(f"eo{i}", f"pp{i}", "z") for i in range(3)]),
-           {"hierarchyHandling": "INCLUDE_CHILDREN"} if whole else {},
+           {"hierarchyHandling": "INCLUDE_CHILDREN"} if "INCLUDE" in extra else {},
            check=lambda g, spaced=spaced: expect(sorted(find(g, f"pp{i}")["y"] for i in range(3))
                                                  == ([15, 59, 103] if spaced else [15, 45, 75])))
-      for constraints, whole, spaced in (("FIXED_ORDER", False, True), ("FIXED_SIDE", False, False),
-                                         ("FIXED_SIDE", True, True))],
+      for constraints, extra, spaced in (("FIXED_ORDER", "", True), ("FIXED_SIDE", "", False),
+                                         ("FIXED_SIDE", " PORTS_OVERHANG", False), ("FIXED_SIDE", " INCLUDE_CHILDREN", True))],
     Case("org.vedidiz.ruv.nodeSize.constraints", "layered content laid out DOWN: PORT_LABELS with a left port wired "
          "inside fails", _port_labels_compound("WEST", "DOWN"),
          error="TODO: hierarchical north/south port dummy label margins (PORT_LABELS) not implemented yet"),
