@@ -2601,6 +2601,11 @@ SPACING_AND_PORTS = [
            nested_port_labels({"portLabels.placement": "[INSIDE]"}), {"algorithm": algorithm, "spacing.labelPortVertical": 1},
            **{outcome: {"algorithm": algorithm, "spacing.labelPortVertical": 30}})
       for algorithm, outcome in (("box", "differs"), ("topdownpacking", "same"))],
+    Case("org.vedidiz.ruv.spacing.labelPortVertical", "INCLUDE_CHILDREN: inside port labels moved past a nested "
+         "node's bottom do not make it larger",
+         nested_port_labels({"portLabels.placement": "[INSIDE]"}),
+         {"algorithm": "layered", "hierarchyHandling": "INCLUDE_CHILDREN", "spacing.labelPortVertical": 60},
+         check=lambda g: expect(find(g, "pn")["y"] + find(g, "pnl")["y"] + 8 > find(g, "p")["height"])),
     Case("org.vedidiz.ruv.spacing.labelPortHorizontal", "rectangle packing content makes no room for inside port labels",
          nested_port_labels({"algorithm": "rectpacking", "portLabels.placement": "[INSIDE]"}),
          {"spacing.labelPortHorizontal": 1}, same={"spacing.labelPortHorizontal": 30}),
@@ -3564,6 +3569,13 @@ SPACING_AND_PORTS = [
          graph([node("a", ports=[{"id": p, "width": 4, "height": 4} for p in ("p0", "p1")]), node("b")],
                [edge("e", "a", "b"), edge("l", "p0", "p1"), edge("l2", "p0", "p1")]),
          check=lambda g: expect(find(g, "l")["sections"][0]["bendPoints"] == find(g, "l2")["sections"][0]["bendPoints"])),
+    Case("org.vedidiz.ruv.spacing.nodeSelfLoop", "two loops that share one port overlap where they run together",
+         graph([node("a", 40, 40, ports=[{"id": p, "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}
+                                         for p, side in (("p0", "NORTH"), ("p1", "SOUTH"), ("p2", "EAST"))],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"}), node("b")],
+               [edge("e", "a", "b"), edge("l", "p0", "p1"), edge("l2", "p2", "p0")]),
+         check=lambda g: expect(len({(b["x"], b["y"]) for b in find(g, "l")["sections"][0]["bendPoints"]}
+                                    & {(b["x"], b["y"]) for b in find(g, "l2")["sections"][0]["bendPoints"]}) >= 2)),
     Case("org.vedidiz.ruv.nodeLabels.padding", "box's level value grows a child whose content layered lays out",
          labelled_compound("layered"), {"algorithm": "box", "nodeLabels.padding": "[top=30,left=30,bottom=30,right=30]"},
          check=lambda g: expect(box_of(g, "p")[2] > box_of(laid_out_with(labelled_compound("layered"), algorithm="box"),
@@ -3590,14 +3602,20 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.spacing.portPort", "a negative value under END runs the ports off the end of their side",
          ported_node([(f"p{i}", "EAST") for i in range(3)], width=40, height=60, **{"portAlignment.default": "END"}),
          {"algorithm": "force", "spacing.portPort": -30}, check=lambda g: expect(find(g, "p0")["y"] > 60)),
-    Case("org.vedidiz.ruv.spacing.portPort", "layered spaces a nested node's FIXED_ORDER ports by the node's own value",
-         graph([{"id": "p", "layoutOptions": {PREFIX + "portConstraints": "FIXED_ORDER", PREFIX + "spacing.portPort": 40},
-                 "ports": [{"id": f"pp{i}", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "EAST"}}
-                           for i in range(3)],
-                 "children": [node(f"q{i}", 10, 10) for i in range(3)],
-                 "edges": [edge(f"ei{i}", f"q{i}", f"pp{i}") for i in range(3)]}, node("z")],
-               [edge(f"eo{i}", f"pp{i}", "z") for i in range(3)]),
-         check=lambda g: expect(sorted(find(g, f"pp{i}")["y"] for i in range(3)) == [15, 59, 103])),
+    *[Case("org.vedidiz.ruv.spacing.portPort",
+           f"layered content, {constraints}{extra}: the nested node's own value {'spaces' if spaced else 'leaves'} its ports",
+           graph([{"id": "p", "layoutOptions": {PREFIX + "portConstraints": constraints, PREFIX + "spacing.portPort": 40,
+                                                **({PREFIX + "nodeSize.options": "[PORTS_OVERHANG]"} if "OVER" in extra else {})},
+                   "ports": [{"id": f"pp{i}", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "EAST"}}
+                             for i in range(3)],
+                   "children": [node(f"q{i}", 10, 10) for i in range(3)],
+                   "edges": [edge(f"ei{i}", f"q{i}", f"pp{i}") for i in range(3)]}, node("z")],
+                 [edge(f"eo{i}", f"pp{i}", "z") for i in range(3)]),
+           {"hierarchyHandling": "INCLUDE_CHILDREN"} if "INCLUDE" in extra else {},
+           check=lambda g, spaced=spaced: expect(sorted(find(g, f"pp{i}")["y"] for i in range(3))
+                                                 == ([15, 59, 103] if spaced else [15, 45, 75])))
+      for constraints, extra, spaced in (("FIXED_ORDER", "", True), ("FIXED_SIDE", "", False),
+                                         ("FIXED_SIDE", " PORTS_OVERHANG", False), ("FIXED_SIDE", " INCLUDE_CHILDREN", True))],
     Case("org.vedidiz.ruv.nodeSize.constraints", "layered content laid out DOWN: PORT_LABELS with a left port wired "
          "inside fails", _port_labels_compound("WEST", "DOWN"),
          error="TODO: hierarchical north/south port dummy label margins (PORT_LABELS) not implemented yet"),
@@ -3675,6 +3693,13 @@ SPACING_AND_PORTS = [
                [edge("l0", "p0", "p1"), edge("l1", "p2", "p3")]),
          check=lambda g: expect(sorted((find(g, f"p{i}")["x"], find(g, f"p{i}")["y"]) for i in (2, 3))
                                 == [(0, 60), (16, 60)])),
+    Case("org.vedidiz.ruv.portAlignment.south", "layered under FREE with NORTH_SOUTH self loops: a loop's port with "
+         "another edge, and a port without edges, stay off the bottom side",
+         graph([node("a", 100, 60, ports=[{"id": f"p{i}", "width": 6, "height": 6} for i in range(5)],
+                     layoutOptions={PREFIX + "portConstraints": "FREE", PREFIX + "portAlignment.south": "BEGIN",
+                                    PREFIX + "layered.edgeRouting.selfLoopDistribution": "NORTH_SOUTH"}), node("b")],
+               [edge("l0", "p0", "p1"), edge("l1", "p2", "p3"), edge("x", "p2", "b")]),
+         check=lambda g: expect(find(g, "p3")["y"] == 60 and find(g, "p2")["y"] < 60 and find(g, "p4")["y"] < 60)),
     Case("org.vedidiz.ruv.nodeSize.options",
          "UNIFORM_PORT_SPACING: the labels of the rightmost top port do not count",
          _top_labelled_ports((5, 5, 5, 40), uniform=True),
