@@ -2624,6 +2624,11 @@ SPACING_AND_PORTS = [
          nested_port_labels({"portLabels.placement": "[INSIDE]"}),
          {"algorithm": "layered", "hierarchyHandling": "INCLUDE_CHILDREN", "spacing.labelPortVertical": 60},
          check=lambda g: expect(find(g, "pn")["y"] + find(g, "pnl")["y"] + 8 > find(g, "p")["height"])),
+    Case("org.vedidiz.ruv.spacing.labelPortHorizontal", "INCLUDE_CHILDREN: inside port labels moved past a nested "
+         "node's left border do not make it larger",
+         nested_port_labels({"portLabels.placement": "[INSIDE]"}),
+         {"algorithm": "layered", "hierarchyHandling": "INCLUDE_CHILDREN", "spacing.labelPortHorizontal": 200},
+         check=lambda g: expect(find(g, "pe")["x"] + find(g, "pel")["x"] < 0)),
     Case("org.vedidiz.ruv.spacing.labelPortHorizontal", "rectangle packing content makes no room for inside port labels",
          nested_port_labels({"algorithm": "rectpacking", "portLabels.placement": "[INSIDE]"}),
          {"spacing.labelPortHorizontal": 1}, same={"spacing.labelPortHorizontal": 30}),
