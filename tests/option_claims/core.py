@@ -1722,6 +1722,28 @@ def _top_labelled_ports(widths, uniform):
                  [edge(f"e{i}", f"t{i}", "b") for i in range(len(widths))])
 
 
+def _check_leftmost_label_ignored(laid_out):
+    """_top_labelled_ports laid out LEFT: a wide label on the leftmost top port leaves node a's width,
+    one on the rightmost does not."""
+    ports = sorted(find(laid_out, "a")["ports"], key=lambda p: p["x"])
+
+    def width_with_wide(port):
+        widths = [40 if f"t{i}" == port["id"] else 5 for i in range(len(ports))]
+        return find(laid_out_with(_top_labelled_ports(widths, uniform=True), direction="LEFT"), "a")["width"]
+    assert width_with_wide(ports[0]) == find(laid_out, "a")["width"] != width_with_wide(ports[-1])
+
+
+def _minimum_with_padding(accounts):
+    """A root (MINIMUM_SIZE 500 x 400) holding a (MINIMUM_SIZE 200 x 150, content laid out by force)
+    and b, both with MINIMUM_SIZE_ACCOUNTS_FOR_PADDING if `accounts`."""
+    size = {"nodeSize.constraints": "MINIMUM_SIZE",
+            **({"nodeSize.options": "[MINIMUM_SIZE_ACCOUNTS_FOR_PADDING]"} if accounts else {})}
+    a = node("a", 50, 50, children=[node("x", 5, 5), node("y", 5, 5)], edges=[edge("i", "x", "y")],
+             layoutOptions={**{PREFIX + k: v for k, v in size.items()}, PREFIX + "algorithm": "force",
+                            PREFIX + "nodeSize.minimum": "(200,150)"})
+    return graph([a, node("b")], [edge("e", "a", "b")], **size, **{"nodeSize.minimum": "(500,400)"})
+
+
 def _port_xs(laid_out):
     return [p["x"] for p in find(laid_out, "a")["ports"]]
 
@@ -3670,6 +3692,14 @@ SPACING_AND_PORTS = [
          _top_labelled_ports((5, 5, 5, 40), uniform=True),
          check=lambda g: expect(_port_xs(g) == _port_xs(lay_out(_top_labelled_ports((5, 5, 5, 40), uniform=False)))
                                 and _port_xs(g) != _port_xs(lay_out(_top_labelled_ports((40, 5, 5, 5), uniform=True))))),
+    Case("org.vedidiz.ruv.nodeSize.options",
+         "UNIFORM_PORT_SPACING: laid out LEFT, the labels of the leftmost top port do not count",
+         _top_labelled_ports((5, 5, 5, 5), uniform=True), {"direction": "LEFT"}, check=_check_leftmost_label_ignored),
+    Case("org.vedidiz.ruv.nodeSize.options",
+         "MINIMUM_SIZE_ACCOUNTS_FOR_PADDING changes nothing on the root nor on a node whose content force lays out",
+         _minimum_with_padding(True),
+         check=lambda g: expect([box_of(g, i)[2:] for i in ("root", "a")] == [(500, 400), (200, 150)]
+                                == [box_of(lay_out(_minimum_with_padding(False)), i)[2:] for i in ("root", "a")])),
     Case("org.vedidiz.ruv.nodeSize.fixedGraphSize", "fixed: a positioned child still shrinks to its minimum",
          graph([node("a", 50, 50, layoutOptions={PREFIX + "position": "(5,5)", PREFIX + "nodeSize.constraints": "MINIMUM_SIZE",
                                                  PREFIX + "nodeSize.minimum": "(20,30)"})]),
