@@ -3763,6 +3763,8 @@ SPACING_AND_PORTS = [
       for claim, graph_ in (
           ("a labelled loop between two east ports of content laid out DOWN is routed",
            two_side_ports_loop("EAST", True, direction="DOWN")),
+          ("under INCLUDE_CHILDREN a labelled loop between two east ports is routed",
+           with_options(two_side_ports_loop("EAST", True), {"hierarchyHandling": "INCLUDE_CHILDREN"})),
           ("PORT_LABELS and a loop between south ports routed as polylines are laid out", two_side_ports_loop(
               "SOUTH", edgeRouting="POLYLINE", **{"nodeSize.constraints": "PORT_LABELS"})))],
     Case("org.vedidiz.ruv.edge.thickness", "RidIv: NaN does not pack as 0", ridiv_pairs("NaN"),
