@@ -3703,6 +3703,10 @@ SPACING_AND_PORTS = [
          _minimum_with_padding(True),
          check=lambda g: expect([box_of(g, i)[2:] for i in ("root", "a")] == [(500, 400), (200, 150)]
                                 == [box_of(lay_out(_minimum_with_padding(False)), i)[2:] for i in ("root", "a")])),
+    Case("org.vedidiz.ruv.nodeSize.minimum", "the root laid out DOWN under INCLUDE_CHILDREN gets the swapped minimum too",
+         chain(2), {"direction": "DOWN", "hierarchyHandling": "INCLUDE_CHILDREN", "nodeSize.constraints": "MINIMUM_SIZE",
+                    "nodeSize.minimum": "(300,10)"},
+         check=lambda g: expect((g["width"], g["height"]) == (300, 300))),
     Case("org.vedidiz.ruv.nodeSize.fixedGraphSize", "fixed: a positioned child still shrinks to its minimum",
          graph([node("a", 50, 50, layoutOptions={PREFIX + "position": "(5,5)", PREFIX + "nodeSize.constraints": "MINIMUM_SIZE",
                                                  PREFIX + "nodeSize.minimum": "(20,30)"})]),
