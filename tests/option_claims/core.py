@@ -1750,6 +1750,28 @@ def _top_labelled_ports(widths, uniform):
                  [edge(f"e{i}", f"t{i}", "b") for i in range(len(widths))])
 
 
+def _check_leftmost_label_ignored(laid_out):
+    """_top_labelled_ports laid out LEFT: a wide label on the leftmost top port leaves node a's width,
+    one on the rightmost does not."""
+    ports = sorted(find(laid_out, "a")["ports"], key=lambda p: p["x"])
+
+    def width_with_wide(port):
+        widths = [40 if f"t{i}" == port["id"] else 5 for i in range(len(ports))]
+        return find(laid_out_with(_top_labelled_ports(widths, uniform=True), direction="LEFT"), "a")["width"]
+    assert width_with_wide(ports[0]) == find(laid_out, "a")["width"] != width_with_wide(ports[-1])
+
+
+def _minimum_with_padding(accounts):
+    """A root (MINIMUM_SIZE 500 x 400) holding a (MINIMUM_SIZE 200 x 150, content laid out by force)
+    and b, both with MINIMUM_SIZE_ACCOUNTS_FOR_PADDING if `accounts`."""
+    size = {"nodeSize.constraints": "MINIMUM_SIZE",
+            **({"nodeSize.options": "[MINIMUM_SIZE_ACCOUNTS_FOR_PADDING]"} if accounts else {})}
+    a = node("a", 50, 50, children=[node("x", 5, 5), node("y", 5, 5)], edges=[edge("i", "x", "y")],
+             layoutOptions={**{PREFIX + k: v for k, v in size.items()}, PREFIX + "algorithm": "force",
+                            PREFIX + "nodeSize.minimum": "(200,150)"})
+    return graph([a, node("b")], [edge("e", "a", "b")], **size, **{"nodeSize.minimum": "(500,400)"})
+
+
 def _port_xs(laid_out):
     return [p["x"] for p in find(laid_out, "a")["ports"]]
 
@@ -2425,6 +2447,9 @@ SPACING_AND_PORTS = [
                      layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE", PREFIX + "nodeSize.constraints": "[PORTS]"}),
                 node("b")], [edge("e", "p", "b")]), {"algorithm": "force"},
          check=lambda g: expect((find(g, "a")["width"], find(g, "p")["x"]) == (0, -10))),
+    Case("org.vedidiz.ruv.port.borderOffset", "-10 grows a node whose layered content has an edge from its east port",
+         _ported_compound({_P + "port.borderOffset": -10}), {"algorithm": "layered"},
+         check=lambda g: expect(box_of(g, "p")[2] == box_of(laid_out_with(_ported_compound(), algorithm="layered"), "p")[2] + 10)),
     Case("org.vedidiz.ruv.port.borderOffset", "-10 grows a node sized to its inside label by 10",
          graph([node("a", 0, 0, labels=[{"id": "l", "text": "l", "width": 20, "height": 10}],
                      ports=[{"id": "p", "width": 4, "height": 4,
@@ -3728,6 +3753,18 @@ SPACING_AND_PORTS = [
          _top_labelled_ports((5, 5, 5, 40), uniform=True),
          check=lambda g: expect(_port_xs(g) == _port_xs(lay_out(_top_labelled_ports((5, 5, 5, 40), uniform=False)))
                                 and _port_xs(g) != _port_xs(lay_out(_top_labelled_ports((40, 5, 5, 5), uniform=True))))),
+    Case("org.vedidiz.ruv.nodeSize.options",
+         "UNIFORM_PORT_SPACING: laid out LEFT, the labels of the leftmost top port do not count",
+         _top_labelled_ports((5, 5, 5, 5), uniform=True), {"direction": "LEFT"}, check=_check_leftmost_label_ignored),
+    Case("org.vedidiz.ruv.nodeSize.options",
+         "MINIMUM_SIZE_ACCOUNTS_FOR_PADDING changes nothing on the root nor on a node whose content force lays out",
+         _minimum_with_padding(True),
+         check=lambda g: expect([box_of(g, i)[2:] for i in ("root", "a")] == [(500, 400), (200, 150)]
+                                == [box_of(lay_out(_minimum_with_padding(False)), i)[2:] for i in ("root", "a")])),
+    Case("org.vedidiz.ruv.nodeSize.minimum", "the root laid out DOWN under INCLUDE_CHILDREN gets the swapped minimum too",
+         chain(2), {"direction": "DOWN", "hierarchyHandling": "INCLUDE_CHILDREN", "nodeSize.constraints": "MINIMUM_SIZE",
+                    "nodeSize.minimum": "(300,10)"},
+         check=lambda g: expect((g["width"], g["height"]) == (300, 300))),
     Case("org.vedidiz.ruv.nodeSize.fixedGraphSize", "fixed: a positioned child still shrinks to its minimum",
          graph([node("a", 50, 50, layoutOptions={PREFIX + "position": "(5,5)", PREFIX + "nodeSize.constraints": "MINIMUM_SIZE",
                                                  PREFIX + "nodeSize.minimum": "(20,30)"})]),
@@ -3788,6 +3825,8 @@ SPACING_AND_PORTS = [
       for claim, graph_ in (
           ("a labelled loop between two east ports of content laid out DOWN is routed",
            two_side_ports_loop("EAST", True, direction="DOWN")),
+          ("under INCLUDE_CHILDREN a labelled loop between two east ports is routed",
+           with_options(two_side_ports_loop("EAST", True), {"hierarchyHandling": "INCLUDE_CHILDREN"})),
           ("PORT_LABELS and a loop between south ports routed as polylines are laid out", two_side_ports_loop(
               "SOUTH", edgeRouting="POLYLINE", **{"nodeSize.constraints": "PORT_LABELS"})))],
     Case("org.vedidiz.ruv.edge.thickness", "RidIv: NaN does not pack as 0", ridiv_pairs("NaN"),
