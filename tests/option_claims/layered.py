@@ -315,6 +315,13 @@ def aborts(graph, message):
     return False
 
 
+def partitioned_by_width(*widths):
+    """n2 -> n0 -> n1 in partitions 2, 0 and 1, of the widths given, under INTERACTIVE cycle breaking."""
+    return graph([node(f"n{i}", w, 20, layoutOptions={PREFIX + "partitioning.partition": p})
+                  for i, (w, p) in enumerate(zip(widths, (2, 0, 1)))], [edge("e0", "n2", "n0"), edge("e1", "n0", "n1")],
+                 **{"partitioning.activate": True, "layered.cycleBreaking.strategy": "INTERACTIVE"})
+
+
 def fan(n=3):
     """s with edges to t0 ... t(n-1)."""
     return graph([node("s")] + [node(f"t{i}") for i in range(n)], [edge(f"e{i}", "s", f"t{i}") for i in range(n)])
@@ -1250,6 +1257,10 @@ CASES = [
          graph([node(f"u{i}", 30, 0) for i in range(6)], separateConnectedComponents=False),
          {"layered.layering.strategy": "STRETCH_WIDTH"},
          check=checked(lambda g: len({find(g, f"u{i}")["x"] for i in range(6)}) == 1)),
+    Case(L + "layering.strategy", "STRETCH_WIDTH gives lone compound nodes given no size a layer each: their content sizes them",
+         graph([{"id": f"u{i}", "children": [node(f"k{i}")]} for i in range(4)], separateConnectedComponents=False),
+         {"layered.layering.strategy": "STRETCH_WIDTH"},
+         check=checked(lambda g: len({find(g, f"u{i}")["x"] for i in range(4)}) == 4)),
     *[Case(L + "layering.strategy", claim,
            listed(order, [("a", "b"), ("b", "c"), ("c", "d"), ("x", "y"), ("y", "d")], separateConnectedComponents=False),
            {"layered.layering.strategy": "DF_MODEL_ORDER"},
@@ -1449,9 +1460,9 @@ CASES = [
          north_port_switch(True), check=checked(lambda g: option_of("bn", "port.side")(g) == "SOUTH")),
     Case(L + "allowNonFlowPortsToSwitchSides", "false keeps the port on the north side",
          north_port_switch(False), check=checked(lambda g: option_of("bn", "port.side")(g) == "NORTH")),
-    Case(L + "allowNonFlowPortsToSwitchSides", "INTERACTIVE crossing minimization keeps the port on the north side",
-         north_port_switch(True), {"layered.crossingMinimization.strategy": "INTERACTIVE"},
-         check=checked(lambda g: option_of("bn", "port.side")(g) == "NORTH")),
+    *[Case(L + "allowNonFlowPortsToSwitchSides", f"{strategy} crossing minimization keeps the port on the north side",
+           north_port_switch(True), {"layered.crossingMinimization.strategy": strategy},
+           check=checked(lambda g: option_of("bn", "port.side")(g) == "NORTH")) for strategy in ("INTERACTIVE", "NONE")],
     Case(L + "portSortingStrategy", "PORT_DEGREE sorts ports without constraints too",
          free_port_node(), {"layered.portSortingStrategy": "PORT_DEGREE",
                             "layered.crossingMinimization.strategy": "NONE"},
@@ -1936,6 +1947,22 @@ CASES = [
            check=checked(lambda g, joins=joins: joins == (find(g, "e1")["sections"][0]["startPoint"]
                                                           == find(g, "e2")["sections"][0]["startPoint"])))
       for where, joins in [("the compound node", False), ("the top graph", True)]],
+    *[Case(L + "mergeHierarchyEdges", f"mergeEdges on {where} {'joins' if joins else 'does not join'} {what}",
+           make({L + "mergeEdges": True} if where != "the top graph" else {}),
+           {"hierarchyHandling": "INCLUDE_CHILDREN", "layered.mergeEdges": where == "the top graph"},
+           check=checked(lambda g, joins=joins, end=end: joins == (find(g, "e1")["sections"][0][end]
+                                                                   == find(g, "e2")["sections"][0][end])))
+      for what, end, make, inner in [
+          ("edges that enter an inner node from outside", "endPoint",
+           lambda o: graph([{"id": "c", "children": [node("a", 30, 60), node("k")], "edges": [edge("ik", "a", "k")],
+                             "layoutOptions": o}, node("x"), node("y")], [edge("e1", "x", "a"), edge("e2", "y", "a")]),
+           "the compound node holding the inner node"),
+          ("edges from an inner node to the content of another compound node", "startPoint",
+           lambda o: graph([{"id": "c", "children": [node("a", 30, 60)]},
+                            {"id": "d", "children": [node("x"), node("y")], "layoutOptions": o}],
+                           [edge("e1", "a", "x"), edge("e2", "a", "y")]),
+           "the compound node holding their targets")]
+      for where, joins in [(inner, "enter" in what), ("the top graph", "enter" not in what)]],
     Case(L + "allowNonFlowPortsToSwitchSides", "under DOWN a WEST port may end up on the east side",
          graph([node("x"), node("b", ports=[{"id": "bn", "width": 4, "height": 4, "layoutOptions": {
              PREFIX + "port.side": "WEST", L + "allowNonFlowPortsToSwitchSides": True}}],
@@ -1962,6 +1989,9 @@ CASES = [
                  "layoutOptions": {PREFIX + "algorithm": "force", L + "generatePositionAndLayerIds": True}}, node("x")],
                [edge("e", "x", "c")]), {"layered.generatePositionAndLayerIds": True},
          check=checked(lambda g: L + "layering.layerId" not in find(g, "a")["layoutOptions"])),
+    Case(L + "cycleBreaking.strategy", "INTERACTIVE under partitions, no positions given: nodes of one width lay out, "
+         "of different widths they can abort", partitioned_by_width(30, 30, 30),
+         check=checked(lambda g: aborts(partitioned_by_width(20, 20, 40), "outside the index tree"))),
     Case(L + "cycleBreaking.strategy", "the default turns an edge into a backward-facing port forwards again on a cycle",
          graph([node("a"), node("b", ports=[{"id": "bp", "width": 4, "height": 4,
                                              "layoutOptions": {PREFIX + "port.side": "EAST"}}],
