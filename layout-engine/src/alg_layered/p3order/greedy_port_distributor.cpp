@@ -20,6 +20,11 @@ void GreedyPortDistributor::init_after_traversal() {
     counter_.emplace(make_port_positions(static_cast<std::size_t>(number_of_ports_)));
 }
 
+const PortPositions& GreedyPortDistributor::port_positions() const {
+    if (!counter_) fail("port positions read before the graph was walked");
+    return counter_->port_positions();
+}
+
 bool GreedyPortDistributor::distribute_ports_while_sweeping(graph::LGraphArena& store, const NodeOrder& order,
                                                             std::int32_t free_layer_index, bool forward) {
     if (!counter_) fail("ports distributed before the graph was walked");

@@ -29,6 +29,8 @@ public:
                                          std::int32_t free_layer_index, bool forward);
 
     std::int32_t number_of_ports() const noexcept { return number_of_ports_; }
+    // The positions its counter last gave the ports; a later count can read some of them again.
+    const PortPositions& port_positions() const;
 
 private:
     std::optional<CrossingsCounter> counter_;

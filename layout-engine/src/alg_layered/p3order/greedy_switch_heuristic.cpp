@@ -1,7 +1,9 @@
 #include "alg_layered/p3order/greedy_switch_heuristic.hpp"
 
 #include <utility>
+#include <vector>
 
+#include "alg_layered/p3order/repeat_watch.hpp"
 #include "alg_layered/p3order/switch_decider.hpp"
 
 namespace morvik::alg_layered::p3order {
@@ -52,10 +54,16 @@ std::expected<bool, std::string> GreedySwitchHeuristic::run(graph::LGraphArena& 
     if (!decider) return std::unexpected(std::move(decider.error()));
     bool changed = false;
     bool pass_changed = true;
+    // A pass reads nothing that changes during the call but the free layer's order (the in-layer port
+    // positions move with the nodes), so an order met again would repeat for ever. That happens when
+    // the layering left an edge whose two ends the counts do not see as one edge, such as an edge into
+    // its own layer that leaves the other side: the exchanges then need not lower any crossing number.
+    RepeatWatch<std::vector<LNodeId>> watch;
     while (pass_changed) {
         pass_changed = sweep_downward_in_layer(store, order, *decider, free_layer_index);
         changed = changed || pass_changed;
         if (!until_stable) break;
+        if (pass_changed && watch.seen_before(order[static_cast<std::size_t>(free_layer_index)])) break;
     }
     return changed;
 }

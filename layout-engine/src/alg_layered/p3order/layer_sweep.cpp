@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "alg_layered/graph/names.hpp"
 #include "alg_layered/internal_properties/internal_properties.hpp"
 #include "alg_layered/layered_options.hpp"
+#include "alg_layered/p3order/repeat_watch.hpp"
 #include "core/javacompat/java_random.hpp"
 #include "core/options_gen/core_options.hpp"
 
@@ -357,10 +359,53 @@ std::expected<void, std::string> barycenter_method(LayerSweep& sweep, graph::LGr
     return compare_tries<double>(sweep, store, random, holder, thoroughness, std::numeric_limits<double>::max());
 }
 
+void write_positions(const PortPositions& positions, std::vector<std::int64_t>& state) {
+    state.push_back(static_cast<std::int64_t>(positions->size()));
+    state.insert(state.end(), positions->begin(), positions->end());
+}
+
+// Everything a round of the two-sided method reads that an earlier round may have written, as numbers,
+// each list after its length: the direction and, for the holder's graph and every graph swept inside
+// it, the node order, each node's port order and the port positions that the greedy switch and the
+// greedy port distributor keep between their counts.
+void write_sweep_state(LayerSweep& sweep, const graph::LGraphArena& store, std::int32_t holder, bool forward,
+                       std::vector<std::int64_t>& state) {
+    state.assign(1, forward ? 1 : 0);
+    std::vector<std::int32_t>& stack = sweep.count_stack;
+    stack.assign(1, holder);
+    while (!stack.empty()) {
+        GraphInfoHolder& h = holder_at(sweep, stack.back());
+        stack.pop_back();
+        state.push_back(static_cast<std::int64_t>(h.current_node_order.size()));
+        for (const std::vector<LNodeId>& layer : h.current_node_order) {
+            state.push_back(static_cast<std::int64_t>(layer.size()));
+            for (const LNodeId node : layer) {
+                const std::vector<LPortId>& ports = store.node(node).ports;
+                state.push_back(node.value);
+                state.push_back(static_cast<std::int64_t>(ports.size()));
+                for (const LPortId port : ports) state.push_back(port.value);
+            }
+        }
+        if (const GreedySwitchHeuristic* greedy = h.greedy()) write_positions(greedy->port_positions(), state);
+        if (const GreedyPortDistributor* distributor = h.port_distributor.greedy()) {
+            write_positions(distributor->port_positions(), state);
+        }
+        for (auto it = h.child_graphs.rbegin(); it != h.child_graphs.rend(); ++it) {
+            const std::int32_t child = holder_index_of(sweep, store, *it);
+            if (!holder_at(sweep, child).bottom_up) stack.push_back(child);
+        }
+    }
+}
+
 std::expected<void, std::string> two_sided_method(LayerSweep& sweep, graph::LGraphArena& store, JavaRandom& random,
                                                   std::int32_t holder) {
     bool forward = random.next_boolean();
     bool changed = true;
+    // Each round draws nothing and reads only what write_sweep_state writes down, so a state met again
+    // would repeat for ever; a layering that leaves edges the counts cannot follow (an edge into its
+    // own layer, an edge back to an earlier layer) can make the exchanges go round.
+    RepeatWatch<std::vector<std::int64_t>> watch;
+    std::vector<std::int64_t> state;
     while (changed) {
         auto first = set_first_layer_order(holder_at(sweep, holder), store, random, forward);
         if (!first) return std::unexpected(std::move(first.error()));
@@ -368,6 +413,10 @@ std::expected<void, std::string> two_sided_method(LayerSweep& sweep, graph::LGra
         if (!swept) return std::unexpected(std::move(swept.error()));
         forward = !forward;
         changed = *first || *swept;
+        if (changed) {
+            write_sweep_state(sweep, store, holder, forward, state);
+            if (watch.seen_before(state)) break;
+        }
     }
     set_currently_best_node_orders(sweep, store);
     return {};
