@@ -687,6 +687,14 @@ def model_order_cycle_layout(target):
                          "an")
 
 
+def first_in_cycle_nested(**groups):
+    """first_in_cycle inside the compound node B, laid out with the root under INCLUDE_CHILDREN."""
+    inner = first_in_cycle(**groups)
+    box = {"id": "B", "layoutOptions": inner["layoutOptions"], "children": inner["children"], "edges": inner["edges"]}
+    return graph([box, node("z")], **{"hierarchyHandling": "INCLUDE_CHILDREN", **{
+        k[len(PREFIX):]: v for k, v in inner["layoutOptions"].items()}})
+
+
 def first_in_group(group):
     """f (FIRST, cycle-breaking group given) -> x (group 0)."""
     group_of = L + "considerModelOrder.groupModelOrder.cycleBreakingId"
@@ -3221,4 +3229,7 @@ CASES = [
          port_helpers("SOUTH", 2), {"layered.layerUnzipping.strategy": "ALTERNATING"}, same={}),
     Case(L + "layerUnzipping.layerSplit", "two edges at one WEST port add a helper each: 3 splits the layer",
          port_helpers("WEST", 2), {"layered.layerUnzipping.strategy": "ALTERNATING"}, differs={}),
+    Case(L + "considerModelOrder.groupModelOrder.cbGroupOrderStrategy",
+         "ENFORCED on a level nested under INCLUDE_CHILDREN fails a FIRST node in a cycle though its nodes set ids",
+         first_in_cycle_nested(a=0, b=0, c=0), error="layer constraint set to FIRST, but has at least one incoming"),
 ]
