@@ -406,6 +406,12 @@ def _squarer_piece_first(laid_out):
     assert [p.count("X") for p in pieces] == [77, 108]  # b's 11 x 7 cells before a's 6 x 18
 
 
+def _pulled_in_off_parent(laid_out):
+    # b starts two radii of 150 from r; compaction pulls it in, but not onto its parent a.
+    assert _centre_distance(laid_out, "r", "b") < 150
+    assert not boxes_overlap(laid_out, "a", "b")
+
+
 def _on_top_of(a, b):
     def check(laid_out):
         assert boxes_overlap(laid_out, a, b)
@@ -1658,4 +1664,12 @@ CASES = [
                 node("c", 40, 40, x=-940, y=-940)],
                algorithm="vovavCompaction"),
          same={"processingOrder.rootSelection": "FIXED", "processingOrder.preferredRoot": "a"}),
+    Case(_RECT + "widthApproximation.strategy", "a nested node without size constraints keeps its given width as "
+         "the least target", graph([_on(node("p", 250, 50, children=[node(f"c{i}") for i in range(6)]),
+                                         algorithm="rectpacking")], algorithm="rectpacking"),
+         check=_target_width_of("p", "250.0")),
+    Case(_RADIAL + "compactor", "WEDGE_COMPACTION tests the grandchild of a root with one child against its parent",
+         graph([node(i) for i in "rab"], [edge("ra", "r", "a"), edge("ab", "a", "b")], algorithm="radial",
+               **{"radial.radius": 150}), {"radial.compactor": "WEDGE_COMPACTION"},
+         check=_pulled_in_off_parent),
 ]

@@ -694,6 +694,14 @@ def model_order_cycle_layout(target):
                          "an")
 
 
+def first_in_cycle_nested(**groups):
+    """first_in_cycle inside the compound node B, laid out with the root under INCLUDE_CHILDREN."""
+    inner = first_in_cycle(**groups)
+    box = {"id": "B", "layoutOptions": inner["layoutOptions"], "children": inner["children"], "edges": inner["edges"]}
+    return graph([box, node("z")], **{"hierarchyHandling": "INCLUDE_CHILDREN", **{
+        k[len(PREFIX):]: v for k, v in inner["layoutOptions"].items()}})
+
+
 def first_in_group(group):
     """f (FIRST, cycle-breaking group given) -> x (group 0)."""
     group_of = L + "considerModelOrder.groupModelOrder.cycleBreakingId"
@@ -3290,4 +3298,7 @@ CASES = [
                [edge("oe", "o", "p")]),
          {"layered.crossingMinimization.strategy": "INTERACTIVE"},
          check=checked(lambda g: find(g, "c1")["y"] < find(g, "b1")["y"] < find(g, "a1")["y"])),
+    Case(L + "considerModelOrder.groupModelOrder.cbGroupOrderStrategy",
+         "ENFORCED on a level nested under INCLUDE_CHILDREN fails a FIRST node in a cycle though its nodes set ids",
+         first_in_cycle_nested(a=0, b=0, c=0), error="layer constraint set to FIRST, but has at least one incoming"),
 ]
