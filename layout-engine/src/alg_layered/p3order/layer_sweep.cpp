@@ -415,6 +415,9 @@ std::expected<void, std::string> two_sided_method(LayerSweep& sweep, graph::LGra
         changed = *first || *swept;
         if (changed) {
             write_sweep_state(sweep, store, holder, forward, state);
+            // The random state too: should a round ever draw, a repeat of the rest alone would not
+            // mean the rounds go round.
+            state.push_back(static_cast<std::int64_t>(random.state()));
             if (watch.seen_before(state)) break;
         }
     }
