@@ -51,6 +51,18 @@ def _longer_than_alone(a, b):
     return check
 
 
+def _shorter_than_alone(a, b, width, height):
+    def check(laid_out):
+        alone = lay_out(graph([node(a, width, height), node(b, width, height)], [edge("ab", a, b)], algorithm="force"))
+        assert _centre_distance(laid_out, a, b) < _centre_distance(alone, a, b) - 10
+    return check
+
+
+def _some_overlap(laid_out):
+    children = [c["id"] for c in laid_out["children"]]
+    assert any(boxes_overlap(laid_out, p, q) for i, p in enumerate(children) for q in children[i + 1:])
+
+
 def _near(a, b):
     def check(laid_out):
         assert _centre_distance(laid_out, a, b) < 5
@@ -1350,6 +1362,14 @@ CASES = [
          {"separateConnectedComponents": False}, check=_longer_than_alone("a", "b")),
     Case(_FORCE + "temperature", "a tiny value still nudges apart nodes that start on one point, unlike 0",
          chain(3, algorithm="force", interactive=True), {"force.temperature": 1e-300}, check=_nudged_apart),
+    Case(_FORCE + "temperature", "a tiny value nudges nothing where nodes of two sizes start with one corner, not centre",
+         graph([node("a", 20, 20), node("b", 40, 40)], [edge("e", "a", "b")], algorithm="force", interactive=True),
+         {"force.temperature": 1e-300}, same={"force.temperature": 0}),
+    Case(_FORCE + "model", "FRUCHTERMAN_REINGOLD: a small node elsewhere on the level draws a joined pair closer",
+         graph([node("a", 100, 100), node("b", 100, 100), node("c", 1, 1)], [edge("ab", "a", "b")], algorithm="force"),
+         {"separateConnectedComponents": False}, check=_shorter_than_alone("a", "b", 100, 100)),
+    Case(_FORCE + "repulsion", "-0.1 under EADES can draw nodes onto each other",
+         chain(5, algorithm="force", **{"force.model": "EADES"}), {"force.repulsion": -0.1}, check=_some_overlap),
     *[Case(_FORCE + "model", f"{model}: two nodes of priority 0 push nothing, so they stay about where they started",
            graph([_on(node("a"), priority=0), _on(node("b"), priority=0)], algorithm="force",
                  separateConnectedComponents=False), {"force.model": model},

@@ -3251,6 +3251,14 @@ CASES = [
            {"layered.layerUnzipping.strategy": "ALTERNATING"},
            check=checked(lambda g: find(g, "t0")["x"] != find(g, "t1")["x"]))
       for side, kind in (("SOUTH", "outgoing"), ("WEST", "outgoing"), ("NORTH", "incoming"))],
+    Case(L + "layerUnzipping.strategy", "an edge entering an EAST port from the layer before adds a helper: "
+         "a layer of two nodes is split",
+         graph([node("s"), node("t0"),
+                node("t1", ports=[{"id": p, "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}
+                                  for p, side in (("pw", "WEST"), ("pe", "EAST"))],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})],
+               [edge("e0", "s", "t0"), edge("e1", "s", "pw"), edge("e2", "s", "pe")]),
+         {"layered.layerUnzipping.strategy": "ALTERNATING"}, differs={}),
     Case(L + "layerUnzipping.resetOnLongEdges", "an edge leaving a WEST port starts the dealing again; false deals on",
          back_port_layer(None),
          check=checked(lambda g: placed(g, [f"t{i}" for i in range(5)])
