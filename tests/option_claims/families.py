@@ -842,6 +842,25 @@ _SOUTH_PORTS = graph(
     + [node(f"n{i}") for i in range(1, 5)], [edge(f"e{i}", f"q{i}", f"n{i}") for i in range(1, 5)], algorithm="zevizu")
 
 
+# Top ports q1 (index 1), q2 (no index) and q3 (index 0) from left to right: each pair is ordered by
+# itself (q1 before q2 and q2 before q3 by place, q3 before q1 by index), and q1 comes out first.
+_MIXED_INDEX = graph(
+    [node("n0", 100, 20, ports=[{"id": f"q{i}", "width": 4, "height": 4, "x": x, "y": -4,
+                                 "layoutOptions": {PREFIX + "port.side": "NORTH", **index}}
+                                for i, x, index in ((1, 0, {PREFIX + "port.index": 1}), (2, 40, {}),
+                                                    (3, 80, {PREFIX + "port.index": 0}))])]
+    + [node(f"n{i}") for i in range(1, 5)],
+    [edge(f"e{i}", f"q{i}", f"n{i}") for i in range(1, 4)] + [edge("e4", "n0", "n4")], algorithm="zevizu")
+
+# n0's top ports are given right to left (q1 at x 80, q3 at x 0), but n0's content is laid out by
+# the layered algorithm, which places them anew, q1 leftmost.
+_NESTED_PORTS = graph(
+    [node("n0", 100, 40, children=[node("k1"), node("k2")],
+          ports=[{"id": f"q{i}", "width": 4, "height": 4, "x": x, "y": -4,
+                  "layoutOptions": {PREFIX + "port.side": "NORTH"}} for i, x in ((1, 80), (2, 40), (3, 0))])]
+    + [node(f"n{i}") for i in range(1, 5)],
+    [edge(f"e{i}", f"q{i}", f"n{i}") for i in range(1, 4)] + [edge("e4", "n0", "n4")], algorithm="zevizu")
+
 def _port_child_off_circle(laid_out):
     # d hangs from the root itself and lies on the first circle; c, reached from the root's port, is
     # left with its corner on the root's centre.
@@ -1025,6 +1044,10 @@ CASES = [
          _SOUTH_PORTS, check=_slots(["n4", "n2", "n3", "n1"])),
     Case(_TREE + "weighting", "MODEL_ORDER with omitNodeMicroLayout: ports in the order they are listed",
          _SOUTH_PORTS, {"omitNodeMicroLayout": True}, check=_slots(["n1", "n2", "n3", "n4"])),
+    Case(_TREE + "weighting", "MODEL_ORDER: a port without an index between two with one can break their "
+         "index order", _MIXED_INDEX, check=_slots(["n4", "n1", "n2", "n3"])),
+    Case(_TREE + "weighting", "MODEL_ORDER: on a child whose content the layered algorithm lays out, the ports' "
+         "given places do not count", _NESTED_PORTS, check=_slots(["n4", "n1", "n2", "n3"])),
     Case(_TREE + "weighting", "DESCENDANTS: children of equal size come in reverse input order",
          graph([node(f"n{i}") for i in range(6)], [edge(f"e{i}", "n0", f"n{i}") for i in range(1, 5)]
                + [edge("e5", "n2", "n5")], algorithm="zevizu", **{"zevizu.weighting": "DESCENDANTS"}),
