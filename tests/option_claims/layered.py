@@ -3169,6 +3169,12 @@ CASES = [
            {"layered.compaction.postCompaction.strategy": "LEFT", "layered.spacing.nodeNodeBetweenLayers": 100},
            check=checked(lambda g, gap=gap: find(g, "a")["x"] - find(g, "s")["x"] - 30 == gap))
       for height, gap in ((20, 20), (60, 100))],
+    Case(L + "spacing.edgeNodeBetweenLayers", "EDGE_LENGTH post-compaction can bring a segment of a -> c nearer than 40 "
+         "to a", graph([node("a", 60, 50), node("b"), node("c", 20, 50)],
+                       [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("ac", "a", "c")]),
+         {"layered.compaction.postCompaction.strategy": "EDGE_LENGTH", "layered.spacing.edgeNodeBetweenLayers": 40},
+         check=checked(lambda g: min(p["x"] for p in find(g, "ac")["sections"][0]["bendPoints"])
+                       < find(g, "a")["x"] + 60 + 40)),
     Case(L + "spacing.edgeNodeBetweenLayers", "post-compaction leaves b, with no bent segment before c, 20 from c for 40",
          graph([node("a"), node("b"), node("c", 30, 80), node("d"), node("e")],
                [edge("e1", "a", "c"), edge("e2", "b", "c"), edge("e3", "a", "d"), edge("e4", "c", "e"),
