@@ -48,6 +48,17 @@ def edges_leaving_compound(**compound_options):
                  hierarchyHandling="INCLUDE_CHILDREN")
 
 
+def edges_entering_compound(**compound_options):
+    """a, inside compound node c, with two edges (attached to a itself) from x and y outside."""
+    g = edges_leaving_compound(**compound_options)
+    g["edges"] = [edge("e1", "x", "a"), edge("e2", "y", "a")]
+    return g
+
+
+def same_end(laid_out, first, second):
+    return find(laid_out, first)["sections"][-1]["endPoint"] == find(laid_out, second)["sections"][-1]["endPoint"]
+
+
 def same_start(laid_out, first, second):
     return find(laid_out, first)["sections"][0]["startPoint"] == find(laid_out, second)["sections"][0]["startPoint"]
 
@@ -1107,6 +1118,13 @@ def constrained_hub(constraint):
     return graph(nodes, edges, **{"layered.highDegreeNodes.treatment": True})
 
 
+def with_edge(g, new_node, new_edge):
+    """g with one more node and edge on its top level."""
+    g["children"].append(new_node)
+    g["edges"].append(new_edge)
+    return g
+
+
 def labelled_leaf_hub(**options):
     """hub_with_leaves(15) whose leaf l0 feeds h over an edge with a label in its middle."""
     g = hub_with_leaves(15)
@@ -1240,6 +1258,10 @@ CASES = [
          edges_leaving_compound(), {"layered.mergeEdges": True}, check=checked(lambda g: same_start(g, "e1", "e2"))),
     Case(L + "mergeEdges", "the compound node's own value does not merge the edges that leave it",
          edges_leaving_compound(mergeEdges=True), check=checked(lambda g: not same_start(g, "e1", "e2"))),
+    Case(L + "mergeEdges", "under INCLUDE_CHILDREN edges from outside join at a by the value of a's level, not the "
+         "top graph's", edges_entering_compound(), {"layered.mergeEdges": True},
+         check=checked(lambda g: not same_end(g, "e1", "e2")
+                       and same_end(lay_out(edges_entering_compound(mergeEdges=True)), "e1", "e2"))),
     Case(L + "mergeHierarchyEdges", "false on the top graph does not stop the merging at a compound node's border",
          graph([{"id": "c", "children": [node("a", 30, 30, ports=[{"id": "p", "width": 4, "height": 4}])]},
                 node("x"), node("y")], [edge("e1", "p", "x"), edge("e2", "p", "y")]),
@@ -3144,6 +3166,13 @@ CASES = [
                    [node("r")] + [node(f"s{i}") for i in range(4)], [edge(f"e{i}", f"s{i}", "r") for i in range(4)],
                    **{"layered.nodePlacement.bk.fixedAlignment": alignment})))) == ranks))
       for alignment, ranks in (("LEFTUP", (2, 3)), ("RIGHTUP", (3, 2)), ("LEFTDOWN", (1, 0)), ("RIGHTDOWN", (0, 1)))],
+    *[Case(L + "nodePlacement.bk.fixedAlignment", f"{alignment}: of a and b, both fed by p1 and p2, one lines up with "
+           "the middle neighbour the other did not take",
+           graph([node("p1"), node("p2"), node("a"), node("b")],
+                 [edge("p1a", "p1", "a"), edge("p2a", "p2", "a"), edge("p1b", "p1", "b"), edge("p2b", "p2", "b")]),
+           {"layered.nodePlacement.bk.fixedAlignment": alignment},
+           check=checked(lambda g: top_to_bottom(g, ["a", "b"]) == "ab" and straight(g, "p1a") and straight(g, "p2b")))
+      for alignment in ("LEFTUP", "RIGHTUP", "LEFTDOWN", "RIGHTDOWN")],
     Case(L + "nodePlacement.strategy", "a value on the top graph does not reach a compound node's content, also "
          "under INCLUDE_CHILDREN", nested_fan({}, hierarchyHandling="INCLUDE_CHILDREN",
                                               **{"layered.nodePlacement.strategy": "SIMPLE"}),
@@ -3178,6 +3207,12 @@ CASES = [
            {"layered.compaction.postCompaction.strategy": "LEFT", "layered.spacing.nodeNodeBetweenLayers": 100},
            check=checked(lambda g, gap=gap: find(g, "a")["x"] - find(g, "s")["x"] - 30 == gap))
       for height, gap in ((20, 20), (60, 100))],
+    Case(L + "spacing.edgeNodeBetweenLayers", "EDGE_LENGTH post-compaction can bring a segment of a -> c nearer than 40 "
+         "to a", graph([node("a", 60, 50), node("b"), node("c", 20, 50)],
+                       [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("ac", "a", "c")]),
+         {"layered.compaction.postCompaction.strategy": "EDGE_LENGTH", "layered.spacing.edgeNodeBetweenLayers": 40},
+         check=checked(lambda g: min(p["x"] for p in find(g, "ac")["sections"][0]["bendPoints"])
+                       < find(g, "a")["x"] + 60 + 40)),
     Case(L + "spacing.edgeNodeBetweenLayers", "post-compaction leaves b, with no bent segment before c, 20 from c for 40",
          graph([node("a"), node("b"), node("c", 30, 80), node("d"), node("e")],
                [edge("e1", "a", "c"), edge("e2", "b", "c"), edge("e3", "a", "d"), edge("e4", "c", "e"),
@@ -3190,6 +3225,9 @@ CASES = [
                        and not border_port_counts("EAST") and not border_port_counts("WEST"))),
     Case(L + "highDegreeNodes.treatment", "a hub in the first layer takes the trees of its incoming edges after it",
          constrained_hub("FIRST"), check=checked(lambda g: find(g, "l0")["x"] > find(g, "h")["x"])),
+    Case(L + "highDegreeNodes.treatment", "a hub in the first layer leaves the root r of a two-level tree r -> l0 -> h "
+         "in its own layer", with_edge(constrained_hub("FIRST"), node("r"), edge("rl", "r", "l0")),
+         check=checked(lambda g: find(g, "r")["x"] == find(g, "h")["x"] < find(g, "l1")["x"])),
     Case(L + "highDegreeNodes.treatment", "a hub in the last layer can end up layers away from its trees",
          constrained_hub("LAST"),
          check=checked(lambda g: find(g, "l0")["x"] < find(g, "c2")["x"] < find(g, "h")["x"])),
