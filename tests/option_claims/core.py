@@ -2074,6 +2074,16 @@ def w1_below_w2(laid_out):
     return find(laid_out, "w1")["y"] > find(laid_out, "w2")["y"]
 
 
+def labelled_north_ports(alignment, **node_options):
+    """Node a (150 x 150, FIXED_ORDER) with three north ports p0 to p2, each with a 20 x 12 outside
+    label l0 to l2, aligned by `alignment`; `node_options` (short keys) go on a too."""
+    ports = [{"id": f"p{i}", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "NORTH"},
+              "labels": [{"id": f"l{i}", "text": "l", "width": 20, "height": 12}]} for i in range(3)]
+    options = {"portConstraints": "FIXED_ORDER", "portAlignment.default": alignment,
+               "portLabels.placement": "[OUTSIDE]", **node_options}
+    return graph([node("a", 150, 150, ports=ports, layoutOptions={PREFIX + k: v for k, v in options.items()})])
+
+
 def nested_port_labels(inner_options=None):
     """A nested node p (100 x 60, content laid out by the layered algorithm) with a north and an east
     port, each with a label given at (50, 50); the level around p is laid out by the fixed algorithm,
@@ -3629,22 +3639,11 @@ SPACING_AND_PORTS = [
          check=lambda g: expect(box_of(g, "p")[2] > box_of(laid_out_with(labelled_compound("layered"), algorithm="box"),
                                                              "p")[2])),
     Case("org.vedidiz.ruv.spacing.portPort", "PORT_LABELS: the gap runs from the end of a port's outside label on its right",
-         graph([node("a", 150, 150, ports=[{"id": f"p{i}", "width": 4, "height": 4,
-                                            "layoutOptions": {PREFIX + "port.side": "NORTH"},
-                                            "labels": [{"id": f"l{i}", "text": "l", "width": 20, "height": 12}]}
-                                           for i in range(3)],
-                     layoutOptions={PREFIX + "portConstraints": "FIXED_ORDER", PREFIX + "portAlignment.default": "BEGIN",
-                                    PREFIX + "nodeSize.constraints": "[PORT_LABELS]",
-                                    PREFIX + "portLabels.placement": "[OUTSIDE]"})]),
+         labelled_north_ports("BEGIN", **{"nodeSize.constraints": "[PORT_LABELS]"}),
          {"algorithm": "radial", "spacing.portPort": 10},
          check=lambda g: expect(find(g, "p2")["x"] == find(g, "p1")["x"] + find(g, "l1")["x"] + 20 + 10)),
     Case("org.vedidiz.ruv.spacing.portsSurrounding", "the room counts from the last port; its label reaches into it",
-         graph([node("a", 150, 150, ports=[{"id": f"p{i}", "width": 4, "height": 4,
-                                            "layoutOptions": {PREFIX + "port.side": "NORTH"},
-                                            "labels": [{"id": f"l{i}", "text": "l", "width": 20, "height": 12}]}
-                                           for i in range(3)],
-                     layoutOptions={PREFIX + "portConstraints": "FIXED_ORDER", PREFIX + "portAlignment.default": "END",
-                                    PREFIX + "portLabels.placement": "[OUTSIDE]"})]),
+         labelled_north_ports("END"),
          {"algorithm": "force", "spacing.portsSurrounding": "[top=0,left=30,bottom=0,right=30]"},
          check=lambda g: expect(find(g, "p2")["x"] + 4 == 120 and find(g, "p2")["x"] + find(g, "l2")["x"] + 20 > 120)),
     Case("org.vedidiz.ruv.spacing.portPort", "a negative value under END runs the ports off the end of their side",

@@ -151,6 +151,11 @@ def shared_port_fan():
                  [edge("e0", "p", "t0"), edge("e1", "p", "t1"), edge("e2", "p", "t2"), edge("z1", "z", "t0")])
 
 
+# Promotion by the share of edge helpers over a longest-path layering.
+PERCENTAGE_PROMOTION = {"layered.layering.strategy": "LONGEST_PATH",
+                        "layered.layering.nodePromotion.strategy": "DUMMYNODE_PERCENTAGE"}
+
+
 def promotion_graph():
     return graph([node(f"n{i}") for i in range(6)],
                  [edge(f"e{k}", f"n{a}", f"n{b}") for k, (a, b) in
@@ -1405,24 +1410,12 @@ CASES = [
          graph([node(f"u{i}") for i in range(6)], separateConnectedComponents=False),
          {"layered.layering.strategy": "MIN_WIDTH", "layered.layering.minWidth.upperBoundOnWidth": -1},
          check=checked(lambda g: len({find(g, f"u{i}")["x"] for i in range(6)}) == 6)),
-    Case(L + "layering.nodePromotion.maxIterations", "100 lets DUMMYNODE_PERCENTAGE promote more than 0",
-         promotion_graph(), {"layered.layering.strategy": "LONGEST_PATH",
-                             "layered.layering.nodePromotion.strategy": "DUMMYNODE_PERCENTAGE",
-                             "layered.layering.nodePromotion.maxIterations": 100},
-         differs={"layered.layering.strategy": "LONGEST_PATH",
-                  "layered.layering.nodePromotion.strategy": "DUMMYNODE_PERCENTAGE"}),
-    Case(L + "layering.nodePromotion.maxIterations", "100.0 acts as 0",
-         promotion_graph(), {"layered.layering.strategy": "LONGEST_PATH",
-                             "layered.layering.nodePromotion.strategy": "DUMMYNODE_PERCENTAGE",
-                             "layered.layering.nodePromotion.maxIterations": 100.0},
-         same={"layered.layering.strategy": "LONGEST_PATH",
-               "layered.layering.nodePromotion.strategy": "DUMMYNODE_PERCENTAGE"}),
-    Case(L + "layering.nodePromotion.maxIterations", "2147483647 wraps around and acts as 0",
-         promotion_graph(), {"layered.layering.strategy": "LONGEST_PATH",
-                             "layered.layering.nodePromotion.strategy": "DUMMYNODE_PERCENTAGE",
-                             "layered.layering.nodePromotion.maxIterations": 2147483647},
-         same={"layered.layering.strategy": "LONGEST_PATH",
-               "layered.layering.nodePromotion.strategy": "DUMMYNODE_PERCENTAGE"}),
+    *[Case(L + "layering.nodePromotion.maxIterations", claim, promotion_graph(),
+           {**PERCENTAGE_PROMOTION, "layered.layering.nodePromotion.maxIterations": value},
+           **{relation: PERCENTAGE_PROMOTION})
+      for claim, value, relation in (("100 lets DUMMYNODE_PERCENTAGE promote more than 0", 100, "differs"),
+                                     ("100.0 acts as 0", 100.0, "same"),
+                                     ("2147483647 wraps around and acts as 0", 2147483647, "same"))],
     Case(L + "nodePlacement.networkSimplex.nodeFlexibility", "a node without ports but with two edges grows",
          graph([node("a", 30, 100), node("b", 30, 100),
                 node("c", layoutOptions={L + "nodePlacement.networkSimplex.nodeFlexibility": "NODE_SIZE"})],
