@@ -322,6 +322,18 @@ def nested_include_start(inner_greedy=None, **root_options):
     return graph([c, node("z")], **root_options)
 
 
+def hub_under_force(inner_greedy=None, **root_options):
+    """A force root with INCLUDE_CHILDREN around a nested node c, laid out by the layered algorithm,
+    that holds the content of crossed_under_hub in its input order; `inner_greedy` is c's own
+    hierarchical greedy switching."""
+    hub = crossed_under_hub()
+    inner = {PREFIX + "algorithm": "layered", L + "crossingMinimization.forceNodeModelOrder": True}
+    if inner_greedy:
+        inner[L + "crossingMinimization.greedySwitchHierarchical.type"] = inner_greedy
+    c = {"id": "c", "children": hub["children"], "edges": hub["edges"], "layoutOptions": inner}
+    return graph([c, node("z")], algorithm="force", hierarchyHandling="INCLUDE_CHILDREN", **root_options)
+
+
 def aborts(graph, message):
     """Whether laying out `graph` stops with the abort exception and this message."""
     try:
@@ -3340,4 +3352,14 @@ CASES = [
     Case(L + "considerModelOrder.groupModelOrder.cbGroupOrderStrategy",
          "ENFORCED on a level nested under INCLUDE_CHILDREN fails a FIRST node in a cycle though its nodes set ids",
          first_in_cycle_nested(a=0, b=0, c=0), error="layer constraint set to FIRST, but has at least one incoming"),
+    Case(L + "crossingMinimization.greedySwitchHierarchical.type",
+         "a nested node inheriting INCLUDE_CHILDREN from a force level reads its own value, not the root's",
+         hub_under_force("TWO_SIDED"), {},
+         check=checked(lambda g: above("b2", "b1")(g) and above("b1", "b2")(lay_out(hub_under_force(
+             **{"layered.crossingMinimization.greedySwitchHierarchical.type": "TWO_SIDED"}))))),
+    Case(L + "crossingMinimization.semiInteractive", "with forceNodeModelOrder it still turns greedy switching off",
+         crossed_under_hub(), {"layered.crossingMinimization.forceNodeModelOrder": True,
+                               "layered.crossingMinimization.semiInteractive": True},
+         check=checked(lambda g: above("b1", "b2")(g) and above("b2", "b1")(lay_out(with_options(
+             crossed_under_hub(), {"layered.crossingMinimization.forceNodeModelOrder": True}))))),
 ]
