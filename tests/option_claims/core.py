@@ -1392,6 +1392,14 @@ GENERAL = [
          check=_expect(lambda l: [find(l, "c0")["layoutOptions"].get(_P + k) for k in
                                   ("layered.layering.layerId", "layered.crossingMinimization.positionId")],
                        ["-1", "-1"])),
+    Case("org.vedidiz.ruv.interactiveLayout", "a comment box placed next to its node keeps the ids it came with",
+         graph([node("a", 40, 30), node("b"),
+                node("c0", 20, 10, layoutOptions={_P + "commentBox": True, _P + "layered.layering.layerId": 4,
+                                                  _P + "layered.crossingMinimization.positionId": 7})],
+               [edge("e", "a", "b"), edge("ec0", "c0", "a")], interactiveLayout=True),
+         check=_expect(lambda l: [find(l, "c0")["layoutOptions"].get(_P + k) for k in
+                                  ("layered.layering.layerId", "layered.crossingMinimization.positionId")],
+                       ["4", "7"])),
     Case("org.vedidiz.ruv.commentBox", "under INCLUDE_CHILDREN a box whose edge reaches into a nested node stays in "
          "the layers",
          graph([node("p", 10, 10, children=[node("i1"), node("i2")], edges=[edge("ie", "i1", "i2")]), node("q"),

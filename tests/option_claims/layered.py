@@ -951,6 +951,26 @@ def fewer_straight_under_improvement():
                  [edge(f"e{k}", a, b) for k, (a, b) in enumerate(pairs)])
 
 
+def as_many_straight_edges(edge_straightening):
+    """Six equal nodes on which the two values give different drawings with three straight edges each."""
+    pairs = [("v1", "v2"), ("v0", "v4"), ("v1", "v5"), ("v0", "v3"), ("v1", "v4"), ("v2", "v5"), ("v3", "v5")]
+    return graph([node(f"v{i}") for i in range(6)], [edge(f"e{k}", a, b) for k, (a, b) in enumerate(pairs)],
+                 **{"layered.nodePlacement.bk.edgeStraightening": edge_straightening})
+
+
+def differ_with_as_many_straight_edges(laid_out):
+    other = lay_out(as_many_straight_edges("NONE"))
+    return geometry(laid_out) != geometry(other) and straight_edges(laid_out) == straight_edges(other) == 3
+
+
+def ports_fed_from_later_layer(direction):
+    """s, with free ports listed q1, q0, o: o feeds a and b, which close cycles back into q1 and q0."""
+    s = node("s", 60, 60, ports=[{"id": p, "width": 4, "height": 4} for p in ("q1", "q0", "o")])
+    return graph([s, node("a"), node("b"), node("z")],
+                 [edge("f1", "o", "a"), edge("f2", "o", "b"), edge("g1", "a", "q1"), edge("g2", "b", "q0"),
+                  edge("h", "a", "z")], direction=direction, separateConnectedComponents=False)
+
+
 def long_edge_past_source():
     """Under POLYLINE: n5, fed by nothing, sits in a layer that the long edge e5 (n0 -> n7) passes."""
     pairs = [("n4", "n7"), ("n0", "n1"), ("n1", "n2"), ("n3", "n6"), ("n0", "n4"), ("n4", "n8"), ("n5", "n8"),
@@ -1258,6 +1278,9 @@ CASES = [
          fewer_straight_under_improvement(), {"layered.nodePlacement.bk.edgeStraightening": "IMPROVE_STRAIGHTNESS"},
          check=checked(lambda g: straight_edges(g) < straight_edges(lay_out(with_options(
              fewer_straight_under_improvement(), {"layered.nodePlacement.bk.edgeStraightening": "NONE"}))))),
+    Case(L + "nodePlacement.bk.edgeStraightening",
+         "the two values can give different drawings with as many straight edges",
+         as_many_straight_edges("IMPROVE_STRAIGHTNESS"), check=checked(differ_with_as_many_straight_edges)),
     Case(L + "portSortingStrategy", "PORT_DEGREE under LEFT with ROTATION puts the port with most edges at the bottom",
          degree_ports([1, 2, 3], side="WEST"), {"direction": "LEFT", "layered.directionCongruency": "ROTATION",
                                                 "layered.portSortingStrategy": "PORT_DEGREE",
@@ -1895,6 +1918,13 @@ CASES = [
                [edge("e0", "o", "t0"), edge("e1", "m", "t1"), edge("e2", "b", "m")]),
          {"layered.considerModelOrder.strategy": "NODES_AND_EDGES", "layered.considerModelOrder.portModelOrder": True},
          check=checked(above("m", "o"))),
+    *[Case(L + "considerModelOrder.portModelOrder",
+           f"under {d} ports fed from a later layer are put in listed order, also against a port that sends",
+           ports_fed_from_later_layer(d),
+           {"layered.considerModelOrder.strategy": "NODES_AND_EDGES", "layered.considerModelOrder.portModelOrder": True,
+            "layered.crossingMinimization.strategy": "NONE", "layered.crossingMinimization.greedySwitch.type": "OFF"},
+           check=checked(lambda g, key=key: port_order("s", key)(g) == ["q1", "q0", "o"]))
+      for d, key in (("RIGHT", "y"), ("DOWN", "x"))],
     Case(L + "considerModelOrder.portModelOrder", "crossing minimization can still move a port out of its listed order",
          graph([node("u"), node("s", 30, 60, ports=[east_port(f"p{i}") for i in range(3)],
                                  layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"}), node("x"), node("y"),
