@@ -2159,6 +2159,34 @@ def labelled_self_loop(first_inline, second_inline):
                  [edge("s", "a", "a", labels=labels)])
 
 
+def inline_side_loop(inline, sides=None):
+    """Node a joined to b, with a self loop s carrying one centre label (inline as given): from a to
+    itself, or between two ports of a on these sides (FIXED_SIDE)."""
+    label = {"id": "l", "text": "l", "width": 20, "height": 10,
+             "layoutOptions": {PREFIX + "edgeLabels.inline": inline}}
+    if sides is None:
+        return graph([node("a"), node("b")], [edge("s", "a", "a", labels=[label]), edge("e", "a", "b")])
+    ports = [{"id": f"p{i}", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}
+             for i, side in enumerate(sides)]
+    a = node("a", 60, 40, ports=ports, layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})
+    return graph([a, node("b")], [edge("s", "p0", "p1", labels=[label]), edge("e", "a", "b")])
+
+
+def _loop_crosses_label(laid_out):
+    """Whether a straight piece of the loop s passes through the inside of its label l's box."""
+    label = find(laid_out, "l")
+    x0, y0 = label["x"], label["y"]
+    x1, y1 = x0 + label["width"], y0 + label["height"]
+    section = find(laid_out, "s")["sections"][0]
+    points = [section["startPoint"], *section.get("bendPoints", []), section["endPoint"]]
+    for p, q in zip(points, points[1:]):
+        if p["y"] == q["y"] and y0 < p["y"] < y1 and min(p["x"], q["x"]) < x1 and max(p["x"], q["x"]) > x0:
+            return True
+        if p["x"] == q["x"] and x0 < p["x"] < x1 and min(p["y"], q["y"]) < y1 and max(p["y"], q["y"]) > y0:
+            return True
+    return False
+
+
 def _loop_drawing(laid_out):
     loop = find(laid_out, "s")
     return loop["sections"], [(label["x"], label["y"]) for label in loop["labels"]]
@@ -2314,6 +2342,10 @@ SPACING_AND_PORTS = [
          graph([node("a"), node("b", layoutOptions={PREFIX + "spacing.individual": "{nodeNode=60}"}), node("c")],
                FAN["edges"]),
          check=lambda g: expect(box_of(g, "c")[1] - box_of(g, "b")[1] == 40)),
+    Case("org.vedidiz.ruv.spacing.individual", "layered: an override of the gap between layers on every node does nothing",
+         graph([node(i, individualSpacings={"layered.spacing.nodeNodeBetweenLayers": 60}) for i in "abc"],
+               FAN["edges"]),
+         check=lambda g: expect([box_of(g, i) for i in "abc"] == [box_of(lay_out(FAN), i) for i in "abc"])),
     Case("org.vedidiz.ruv.spacing.individual", "ignored by other algorithms than layered (force)",
          graph([node("a"), node("b", individualSpacings={"spacing.nodeNode": 60}), node("c")], FAN["edges"]),
          {"algorithm": "force"},
@@ -3270,6 +3302,15 @@ SPACING_AND_PORTS = [
          labelled_self_loop(True, False),
          check=lambda g: expect(_loop_drawing(lay_out(labelled_self_loop(False, False))) != _loop_drawing(g)
                                 == _loop_drawing(lay_out(labelled_self_loop(True, True))))),
+    Case("org.vedidiz.ruv.edgeLabels.inline", "layered: a loop from a node to itself keeps an inline label beside it",
+         inline_side_loop(True),
+         check=lambda g: expect(_loop_drawing(g) == _loop_drawing(lay_out(inline_side_loop(False))))),
+    Case("org.vedidiz.ruv.edgeLabels.inline", "layered: a loop between neighbouring sides keeps it beside it",
+         inline_side_loop(True, ("NORTH", "EAST")),
+         check=lambda g: expect(_loop_drawing(g) == _loop_drawing(lay_out(inline_side_loop(False, ("NORTH", "EAST")))))),
+    Case("org.vedidiz.ruv.edgeLabels.inline", "layered: a loop between opposite sides runs through it",
+         inline_side_loop(True, ("EAST", "WEST")),
+         check=lambda g: expect(_loop_crosses_label(g))),
     Case("org.vedidiz.ruv.portAlignment.default", "DISTRIBUTED ports that do not fit reach past the side's start",
          crowded_north("DISTRIBUTED"), check=lambda g: expect(min(find(g, f"p{i}")["x"] for i in range(4)) < 0)),
     Case("org.vedidiz.ruv.port.side", "fixed with fixedGraphSize leaves its node's side-less port without one",
