@@ -2573,6 +2573,17 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.insideSelfLoops.activate", "a marked loop from the node to itself fails",
          port_loop_graph(through_ports=False),
          error="The source or the target of an edge could not be found."),
+    *[Case("org.vedidiz.ruv.insideSelfLoops.activate", f"the root's marked loop {claim}",
+           dict(graph([node("x")], [edge("s", *ends, layoutOptions={PREFIX + "insideSelfLoops.yo": True})],
+                      **{"insideSelfLoops.activate": True}),
+                ports=[{"id": "p1", "width": 4, "height": 4}, {"id": "p2", "width": 4, "height": 4}]),
+           options, **outcome)
+      for claim, ends, options, outcome in [
+          ("between its ports fails under layered", ("p1", "p2"), {},
+           {"error": "NullPointerException: external ports on the top-level graph are not supported by RUV Layered"}),
+          ("between its ports gets no route under random", ("p1", "p2"), {"algorithm": "random"},
+           {"check": unrouted("s")}),
+          ("from the root to itself gets no route", ("root", "root"), {}, {"check": unrouted("s")})]],
     Case("org.vedidiz.ruv.insideSelfLoops.activate", "a childless node takes the size its inside loops need",
          port_loop_graph(), check=lambda g: expect(box_of(g, "a")[2] < 80 and find(g, "s")["sections"])),
     Case("org.vedidiz.ruv.insideSelfLoops.activate", "under another algorithm for the content the loop gets no route",

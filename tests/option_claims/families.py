@@ -882,6 +882,27 @@ def _leaving_piece_last(laid_out):
     assert [piece.count("X") for piece in pieces] == [85, 80, 100]  # the square piece, whose edge leaves, last
 
 
+def _later_rotated_level(write):
+    """p's radial root r has an edge with a given route (angle atan2(30, 10)) to q, whose radial
+    content is laid out after p's and turned by its targetAngle."""
+    p = _on(node("p", children=[node("r"), node("x")], edges=[edge("e", "r", "x")]),
+            algorithm="radial", **{"radial.rotation.outgoingEdgeAngles": write})
+    q = _on(node("q", children=[node("q1"), node("q2"), node("q3")],
+                 edges=[edge("f1", "q1", "q2"), edge("f2", "q1", "q3")]), algorithm="radial", **{"radial.rotate": True})
+    route = [{"id": "s", "startPoint": {"x": 0, "y": 0}, "endPoint": {"x": 10, "y": 30}}]
+    return graph([p, q], [edge("c", "r", "q", sections=route)])
+
+
+def _turned_like(unwritten):
+    """q carries the written angle, and its content stands otherwise than without it."""
+    def check(laid_out):
+        key = PREFIX + "radial.rotation.targetAngle"
+        assert float(find(laid_out, "q")["layoutOptions"][key]) == math.atan2(30, 10)
+        spots = lambda g: [(find(g, i)["x"], find(g, i)["y"]) for i in ("q1", "q2", "q3")]
+        assert spots(laid_out) != spots(lay_out(unwritten))
+    return check
+
+
 def _angle_only_on(written, skipped):
     """The target of `written` carries an edge angle, that of `skipped` none."""
     key = PREFIX + "radial.rotation.targetAngle"
@@ -1493,6 +1514,8 @@ CASES = [
          graph([_on(node("p", 100, 100, children=[node("r"), node("a")], edges=[edge("e1", "r", "a")]),
                     algorithm="radial", **{"radial.rotation.outgoingEdgeAngles": True}), node("x")],
                [edge("e2", "r", "x")]), check=_angle_only_on("a", "x")),
+    Case(_RADIAL + "rotation.outgoingEdgeAngles", "an angle written onto a later radial level turns its content",
+         _later_rotated_level(True), check=_turned_like(_later_rotated_level(False))),
     Case(_RADIAL + "rotation.outgoingEdgeAngles", "an edge with two targets writes its angle on the first only",
          graph([node("r"), node("a"), node("b")], [{"id": "h", "sources": ["r"], "targets": ["a", "b"]}],
                algorithm="radial"), {"radial.rotation.outgoingEdgeAngles": True}, check=_angle_only_on("a", "b")),

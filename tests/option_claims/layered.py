@@ -1483,6 +1483,13 @@ CASES = [
     Case(L + "edgeRouting.selfLoopDistribution", "a FIXED_SIDE node ignores it: its loops run from east to west",
          self_loops(4, portConstraints="FIXED_SIDE", **{"layered.edgeRouting.selfLoopDistribution": "EQUALLY"}),
          check=checked(lambda g: all(loop_ends(g, f"l{i}") == ("EAST", "WEST") for i in range(4)))),
+    Case(L + "edgeRouting.selfLoopDistribution", "a FIXED_SIDE node of size 0 places its loop ports without a side",
+         graph([node("n", 0, 0, layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE",
+                                               L + "edgeRouting.selfLoopDistribution": "NORTH_SOUTH"},
+                     ports=[{"id": f"p{i}", "width": 0, "height": 0} for i in range(5)]), node("b")],
+               [edge("x", "p4", "b"), edge("l0", "p0", "p1"), edge("l1", "p2", "p3")]),
+         check=checked(lambda g: [find(g, f"p{i}")["layoutOptions"][PREFIX + "port.side"] for i in range(4)]
+                       == ["NORTH", "NORTH", "SOUTH", "SOUTH"])),
     Case(L + "edgeRouting.splines.mode", "SLOPPY keeps the conservative shape of edges bending one way from a port",
          shared_port_fan(), {"edgeRouting": "SPLINES"},
          check=checked(lambda g: bends(g, "e0") > 2 and bends(g, "e1") > 2 and bends(g, "e2") == 2)),
