@@ -716,6 +716,17 @@ def successors_by_group(nested, **groups):
     return graph([box, node("z")], hierarchyHandling="INCLUDE_CHILDREN", **options)
 
 
+def cycle_with_busy_node(strategy):
+    """The cycle a -> b -> c -> a, a in group 1 with two more edges out (to x1 -> b and x2), under ENFORCED
+    and the cycle breaker given."""
+    return graph([node("a", layoutOptions={L + "considerModelOrder.groupModelOrder.cycleBreakingId": 1})]
+                 + [node(k) for k in ("b", "c", "x1", "x2")],
+                 [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("ca", "c", "a"), edge("ax1", "a", "x1"),
+                  edge("ax2", "a", "x2"), edge("x1b", "x1", "b")],
+                 **{"layered.cycleBreaking.strategy": strategy,
+                    "layered.considerModelOrder.groupModelOrder.cbGroupOrderStrategy": "ENFORCED"})
+
+
 def first_in_cycle_with_inner_group(group):
     """first_in_cycle(a=1) beside a compound node whose child sets the group given, the root under
     INCLUDE_CHILDREN."""
@@ -3341,4 +3352,9 @@ CASES = [
          check=checked(lambda g: find(g, "a")["x"] < find(g, "b")["x"]
                        and fails(first_in_cycle_with_inner_group(1),
                                  "layer constraint set to FIRST, but has at least one incoming"))),
+    Case(L + "considerModelOrder.groupModelOrder.cycleBreakingId",
+         "ENFORCED GREEDY_MODEL_ORDER puts first a node of group 1 that its edge counts choose; MODEL_ORDER puts it last",
+         cycle_with_busy_node("GREEDY_MODEL_ORDER"),
+         check=checked(lambda g: left_to_right(g, "abc") == "abc"
+                       and left_to_right(lay_out(cycle_with_busy_node("MODEL_ORDER")), "abc") == "bca")),
 ]
