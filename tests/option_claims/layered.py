@@ -730,6 +730,41 @@ def first_in_cycle_nested(**groups):
         k[len(PREFIX):]: v for k, v in inner["layoutOptions"].items()}})
 
 
+def successors_by_group(nested, **groups):
+    """a -> b, a -> c and the cycle b <-> c under DFS_NODE_ORDER with ENFORCED groups as given; nested:
+    inside the compound node B, laid out with the root under INCLUDE_CHILDREN."""
+    options = {"layered.cycleBreaking.strategy": "DFS_NODE_ORDER",
+               "layered.considerModelOrder.groupModelOrder.cbGroupOrderStrategy": "ENFORCED"}
+    nodes = [node(k, layoutOptions={L + "considerModelOrder.groupModelOrder.cycleBreakingId": groups[k]}
+                  if k in groups else {}) for k in "abc"]
+    edges = [edge("ab", "a", "b"), edge("ac", "a", "c"), edge("bc", "b", "c"), edge("cb", "c", "b")]
+    if not nested:
+        return graph(nodes, edges, **options)
+    box = {"id": "B", "children": nodes, "edges": edges, "layoutOptions": {full(k): v for k, v in options.items()}}
+    return graph([box, node("z")], hierarchyHandling="INCLUDE_CHILDREN", **options)
+
+
+def cycle_with_busy_node(strategy):
+    """The cycle a -> b -> c -> a, a in group 1 with two more edges out (to x1 -> b and x2), under ENFORCED
+    and the cycle breaker given."""
+    return graph([node("a", layoutOptions={L + "considerModelOrder.groupModelOrder.cycleBreakingId": 1})]
+                 + [node(k) for k in ("b", "c", "x1", "x2")],
+                 [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("ca", "c", "a"), edge("ax1", "a", "x1"),
+                  edge("ax2", "a", "x2"), edge("x1b", "x1", "b")],
+                 **{"layered.cycleBreaking.strategy": strategy,
+                    "layered.considerModelOrder.groupModelOrder.cbGroupOrderStrategy": "ENFORCED"})
+
+
+def first_in_cycle_with_inner_group(group):
+    """first_in_cycle(a=1) beside a compound node whose child sets the group given, the root under
+    INCLUDE_CHILDREN."""
+    level = first_in_cycle(a=1)
+    inner = {"id": "Q", "children": [node("q", layoutOptions={
+        L + "considerModelOrder.groupModelOrder.cycleBreakingId": group})], "layoutOptions": level["layoutOptions"]}
+    return with_options(graph(level["children"] + [inner], level["edges"]),
+                        {**level["layoutOptions"], "hierarchyHandling": "INCLUDE_CHILDREN"})
+
+
 def first_in_group(group):
     """f (FIRST, cycle-breaking group given) -> x (group 0)."""
     group_of = L + "considerModelOrder.groupModelOrder.cycleBreakingId"
@@ -3433,4 +3468,25 @@ CASES = [
                                "layered.crossingMinimization.semiInteractive": True},
          check=checked(lambda g: above("b1", "b2")(g) and above("b2", "b1")(lay_out(with_options(
              crossed_under_hub(), {"layered.crossingMinimization.forceNodeModelOrder": True}))))),
+    Case(L + "considerModelOrder.groupModelOrder.cycleBreakingId",
+         "ENFORCED DFS_NODE_ORDER visits c's group 0 before b's group 1, but not on a level nested under "
+         "INCLUDE_CHILDREN",
+         successors_by_group(False, b=1, c=0),
+         check=checked(lambda g: left_to_right(g, "bc") == "cb"
+                       and left_to_right(lay_out(successors_by_group(True, b=1, c=0)), "bc") == "bc")),
+    Case(L + "considerModelOrder.groupModelOrder.cycleBreakingId",
+         "ENFORCED MODEL_ORDER fails a FIRST node of group 1 where no other id is set; 0 on another node lays it out",
+         first_in_cycle(a=1, b=0),
+         check=checked(lambda g: fails(first_in_cycle(a=1), "layer constraint set to FIRST, but has at least one incoming"))),
+    Case(L + "considerModelOrder.groupModelOrder.cycleBreakingId",
+         "under INCLUDE_CHILDREN a distinct id set on an inner level adds to the groups a FIRST node counts",
+         first_in_cycle_with_inner_group(7),
+         check=checked(lambda g: find(g, "a")["x"] < find(g, "b")["x"]
+                       and fails(first_in_cycle_with_inner_group(1),
+                                 "layer constraint set to FIRST, but has at least one incoming"))),
+    Case(L + "considerModelOrder.groupModelOrder.cycleBreakingId",
+         "ENFORCED GREEDY_MODEL_ORDER puts first a node of group 1 that its edge counts choose; MODEL_ORDER puts it last",
+         cycle_with_busy_node("GREEDY_MODEL_ORDER"),
+         check=checked(lambda g: left_to_right(g, "abc") == "abc"
+                       and left_to_right(lay_out(cycle_with_busy_node("MODEL_ORDER")), "abc") == "bca")),
 ]
