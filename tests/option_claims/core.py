@@ -2465,12 +2465,13 @@ SPACING_AND_PORTS = [
          graph([node("a"), {"id": "k", "children": [node("i")], "layoutOptions": {PREFIX + "algorithm": "force"}}],
                [edge("e", "a", "i", labels=[{"id": "l", "text": "l", "width": 20, "height": 10, "x": 5, "y": 6}])]),
          {"algorithm": "force"}, check=lambda g: expect((find(g, "l")["x"], find(g, "l")["y"]) == (5, 6))),
-    Case("org.vedidiz.ruv.font.name", "the empty text is dropped like null; a number is stored as its text",
+    Case("org.vedidiz.ruv.font.name", "the empty text is dropped like null; numbers are kept as text, 1e3 as 1000.0",
          graph([node("a", labels=[{"id": i, "text": i, "width": 5, "height": 5,
                                    "layoutOptions": {PREFIX + "font.name": value}}
-                                  for i, value in (("l", ""), ("m", 7))])]),
+                                  for i, value in (("l", ""), ("m", 7), ("n", 1e3))])]),
          check=lambda g: expect(PREFIX + "font.name" not in find(g, "l").get("layoutOptions", {})
-                                and find(g, "m")["layoutOptions"][PREFIX + "font.name"] == "7")),
+                                and find(g, "m")["layoutOptions"][PREFIX + "font.name"] == "7"
+                                and find(g, "n")["layoutOptions"][PREFIX + "font.name"] == "1000.0")),
     Case("org.vedidiz.ruv.edgeLabels.placement", "VOVaV shifts a given label along with the drawing",
          graph([node("a", x=0, y=0), node("b", x=100, y=0)],
                [edge("e0", "a", "b", labels=[{"id": "l", "text": "l", "width": 20, "height": 10, "x": 40, "y": 5}])]),

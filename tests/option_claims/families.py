@@ -671,6 +671,12 @@ def _grids(laid_out, holder):
     return [[line[1:] for line in grid.split("\n")[1:]] for grid in polys[1:-1].split(",  ")]
 
 
+def _kept_across_b(laid_out):
+    # a's edge out runs east across b (five cells wide): its kept cells show 0 on both sides of b, X over it.
+    rows = _grids(laid_out, "p")[0]
+    assert any("0XXXXX0" in row for row in rows), rows
+
+
 def _fewer_leaving_edges_first(laid_out):
     # c0 (40 x 40, two edges out) is larger and squarer than c1 (10 x 10, one edge out) but goes after it.
     assert ["".join(rows).count("X") for rows in _grids(laid_out, "p")] == [85, 25, 81]
@@ -1689,6 +1695,23 @@ CASES = [
                 _on(node("c", 30, 100), **{"nodeSize.constraints": "[MINIMUM_SIZE]", "nodeSize.minimum": "(30,10)"}),
                 node("d", 30, 10)], algorithm="rectpacking"),
          {"rectpacking.trybox": True}, check=_box_priorities),
+    Case("org.vedidiz.ruv.ridiv.debug.ridivPolys", "kept cells show 0 but X where the piece covers them: "
+         "a's edge out runs across b",
+         graph([dict(node("p", 0, 0), layoutOptions={PREFIX + "algorithm": "ridiv"},
+                     children=[node("a", 40, 40, x=0, y=0), node("b", 40, 40, x=100, y=0)],
+                     edges=[edge("ab", "a", "b", sections=[{"id": "s1", "startPoint": {"x": 20, "y": 40},
+                                                            "bendPoints": [{"x": 20, "y": 60}, {"x": 120, "y": 60}],
+                                                            "endPoint": {"x": 120, "y": 40}}])]),
+                node("q", 20, 20)],
+               [edge("x", "a", "q", sections=[{"id": "s2", "startPoint": {"x": 40, "y": 20},
+                                               "endPoint": {"x": 200, "y": 20}}])], algorithm="box"),
+         check=_kept_across_b),
+    Case("org.vedidiz.ruv.ridiv.debug.ridivPolys", "a piece on the level's (0, 0) hides the cells kept for its "
+         "routeless edge out",
+         graph([dict(node("p", 0, 0), layoutOptions={PREFIX + "algorithm": "ridiv"},
+                     children=[node("a", 40, 40, x=0, y=0)]), node("q", 20, 20)],
+               [edge("x", "a", "q")], algorithm="box"),
+         check=_no_strip_kept("p")),
     Case("org.vedidiz.ruv.ridiv.debug.ridivPolys", "a piece with a self loop shows its kept cells as X",
          graph([dict(node("X", 100, 100), layoutOptions={PREFIX + "algorithm": "ridiv"},
                      children=[node("c", 20, 20, x=10, y=10), node("d", 40, 40, x=50, y=50)],

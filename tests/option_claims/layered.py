@@ -1838,6 +1838,15 @@ CASES = [
                [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("cd", "c", "d"),
                 edge("ax", "a", "x", layoutOptions={L + "priority.shortness": 10}), edge("xd", "x", "d")]),
          check=checked(lambda g: find(g, "x")["x"] == find(g, "c")["x"])),
+    *[Case(L + "priority.shortness", "node promotion moves y back off its weighted edge into b's layer",
+           fed_twice(5), {"layered.layering.nodePromotion.strategy": "NIKOLOV"},
+           check=checked(lambda g: find(g, "y")["x"] == find(g, "b")["x"]
+                         and (lambda h: find(h, "y")["x"] == find(h, "c")["x"])(lay_out(fed_twice(5)))))
+      for fed_twice in [lambda weight: graph(
+          [node(i) for i in ("a", "a2", "b", "c", "d", "y")],
+          [edge("ab", "a", "b"), edge("a2b", "a2", "b"), edge("bc", "b", "c"), edge("cd", "c", "d"),
+           edge("ay", "a", "y"), edge("a2y", "a2", "y"),
+           edge("yd", "y", "d", layoutOptions={L + "priority.shortness": weight})])]],
     *[Case(L + "priority.shortness", "5 pulls x next to a, 5.0 is ignored",
            weighted_fork(5), check=checked(lambda g: find(g, "x")["x"] == find(g, "b")["x"]
                                            and find(lay_out(weighted_fork(5.0)), "x")["x"] == find(g, "c")["x"]))
