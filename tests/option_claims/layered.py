@@ -3506,4 +3506,7 @@ CASES = [
          cycle_with_busy_node("GREEDY_MODEL_ORDER"),
          check=checked(lambda g: left_to_right(g, "abc") == "abc"
                        and left_to_right(lay_out(cycle_with_busy_node("MODEL_ORDER")), "abc") == "bca")),
+    Case(L + "considerModelOrder.groupModelOrder.cbGroupOrderStrategy",
+         "under ENFORCED, groups only break GREEDY_MODEL_ORDER's ties: a of group 1 still comes first",
+         cycle_with_busy_node("GREEDY_MODEL_ORDER"), check=checked(lambda g: left_to_right(g, "abc") == "abc")),
 ]
