@@ -2504,6 +2504,10 @@ CASES = [
          chain(20), {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.additionalEdgeSpacing": "Infinity"},
          check=checked(lambda g: find(g, "n4")["y"] is not None and find(g, "n5")["y"] is None
                        and find(g, "n5")["x"] is not None)),
+    Case(L + "wrapping.additionalEdgeSpacing", "infinity changes nothing where no cut is made", chain(5),
+         {"aspectRatio": 100, "layered.wrapping.strategy": "SINGLE_EDGE",
+          "layered.wrapping.additionalEdgeSpacing": "Infinity"},
+         same={"aspectRatio": 100, "layered.wrapping.strategy": "SINGLE_EDGE"}),
     Case(L + "wrapping.additionalEdgeSpacing", "infinity under SPLINES nulls the first row too",
          chain(20), {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.additionalEdgeSpacing": "Infinity",
                      "edgeRouting": "SPLINES"},
@@ -3003,16 +3007,20 @@ CASES = [
                [edge("e2", "p2", "t0"), edge("e0", "p0", "t2"), edge("e1", "p1", "t1")]),
          {"layered.considerModelOrder.strategy": "NODES_AND_EDGES"},
          check=checked(lambda g: [find(g, f"p{j}")["y"] for j in range(3)] == [5, 15, 25])),
-    Case(L + "edgeLabels.centerLabelPlacementStrategy", "of two labels of an edge setting different values the first "
-         "counts for both",
-         graph([node(f"b{i}") for i in range(6)],
-               [edge(f"c{i}", f"b{i}", f"b{i + 1}") for i in range(5)]
-               + [{"id": "L", "sources": ["b0"], "targets": ["b5"],
-                   "labels": [{"text": "L", "width": 20, "height": 10,
-                               "layoutOptions": {PREFIX + "edgeLabels.placement": "CENTER",
-                                                 L + "edgeLabels.centerLabelPlacementStrategy": value}}
-                              for value in ("HEAD_LAYER", "TAIL_LAYER")]}]),
-         check=checked(lambda g: all(label["x"] > find(g, "b4")["x"] for label in find(g, "L")["labels"]))),
+    *[Case(L + "edgeLabels.centerLabelPlacementStrategy", "of two labels of an edge setting different values the "
+           f"first that sets one counts for both: {values}",
+           graph([node(f"b{i}") for i in range(6)],
+                 [edge(f"c{i}", f"b{i}", f"b{i + 1}") for i in range(5)]
+                 + [{"id": "L", "sources": ["b0"], "targets": ["b5"],
+                     "labels": [{"text": "L", "width": 20, "height": 10,
+                                 "layoutOptions": {PREFIX + "edgeLabels.placement": "CENTER",
+                                                   **({L + "edgeLabels.centerLabelPlacementStrategy": value}
+                                                      if value else {})}}
+                                for value in values]}]),
+           check=checked(lambda g, at_head=at_head: all((label["x"] > find(g, "b4")["x"]) == at_head
+                                                        and (label["x"] < find(g, "b2")["x"]) != at_head
+                                                        for label in find(g, "L")["labels"])))
+      for values, at_head in [(("HEAD_LAYER", "TAIL_LAYER"), True), ((None, "TAIL_LAYER"), False)]],
     *[Case(L + "compaction.postCompaction.strategy", "LEFT_RIGHT_CONNECTION_LOCKING can move a node with more "
            "incoming than outgoing edges when cycle breaking reverses one",
            looped, {"layered.compaction.postCompaction.strategy": "LEFT_RIGHT_CONNECTION_LOCKING"},
@@ -3498,4 +3506,7 @@ CASES = [
          cycle_with_busy_node("GREEDY_MODEL_ORDER"),
          check=checked(lambda g: left_to_right(g, "abc") == "abc"
                        and left_to_right(lay_out(cycle_with_busy_node("MODEL_ORDER")), "abc") == "bca")),
+    Case(L + "considerModelOrder.groupModelOrder.cbGroupOrderStrategy",
+         "under ENFORCED, groups only break GREEDY_MODEL_ORDER's ties: a of group 1 still comes first",
+         cycle_with_busy_node("GREEDY_MODEL_ORDER"), check=checked(lambda g: left_to_right(g, "abc") == "abc")),
 ]
