@@ -2615,6 +2615,12 @@ SPACING_AND_PORTS = [
          check=lambda g: expect([box_of(g, i) for i in "abc"]
                                 == [box_of(laid_out_with(HEAD_LABELS, algorithm="force", **{"spacing.labelNode": 0}), i)
                                     for i in "abc"])),
+    Case("org.vedidiz.ruv.partitioning.partition", "a FIRST node in a later partition fails the layout",
+         graph([node("a", layoutOptions={_P + "layered.layering.layerConstraint": "FIRST",
+                                         _P + "partitioning.partition": 1}),
+                node("b", layoutOptions={_P + "partitioning.partition": 0})], [edge("x", "a", "b")]),
+         {"partitioning.activate": True},
+         error="Node has its layer constraint set to FIRST, but has at least one incoming edge"),
     Case("org.vedidiz.ruv.partitioning.activate", "INCLUDE_CHILDREN ignores the partitions inside a nested node",
          nested_partitions(), {"hierarchyHandling": "INCLUDE_CHILDREN", "partitioning.activate": True},
          check=lambda g: expect(box_of(g, "a")[0] < box_of(g, "b")[0])),
