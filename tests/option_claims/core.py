@@ -2847,6 +2847,9 @@ SPACING_AND_PORTS = [
          {"algorithm": "random", "spacing.nodeNode": "NaN"},
          check=lambda g: expect(all(15 <= x and x + w <= 75 and 15 <= y and y + h <= 65
                                     for x, y, w, h in positions(g)))),
+    Case("org.vedidiz.ruv.spacing.portPort", "force: NaN leaves north ports with a null x but their y",
+         ported_node([("p0", "NORTH"), ("p1", "NORTH")], width=40), {"algorithm": "force", "spacing.portPort": "NaN"},
+         check=_expect(lambda l: [(find(l, p).get("x"), find(l, p)["y"]) for p in ("p0", "p1")], [(None, -6), (None, -6)])),
     Case("org.vedidiz.ruv.spacing.portPort", "PORTS with BEGIN: no gap before the first and after the last port",
          ported_node([(f"p{i}", "NORTH") for i in range(3)], width=10, height=20,
                      **{"nodeSize.constraints": "[PORTS]", "portAlignment.default": "BEGIN"}),
