@@ -160,7 +160,7 @@ def _check_comments_above_and_below(laid_out):
 
 
 def _check_radial_other_part(laid_out):
-    # a -> b holds the root; c -> d is another part: both its nodes start at the root's centre.
+    # a -> b holds the root; c -> d is another part: the top-left corners of both lie on the root's centre.
     a = find(laid_out, "a")
     centre = (a["x"] + a["width"] / 2, a["y"] + a["height"] / 2)
     assert _xy(laid_out, "c") == _xy(laid_out, "d") == centre
@@ -784,7 +784,8 @@ GENERAL = [
          graph([node("a"), node("b"), node("c")], [edge("e", "a", "b")]),
          {"algorithm": "stress", "separateConnectedComponents": False},
          check=_expect(lambda l: 1e9 < max(l["width"], l["height"]) < 5e9, True)),
-    Case("org.vedidiz.ruv.separateConnectedComponents", "radial piles another part onto the root's centre, unrouted",
+    Case("org.vedidiz.ruv.separateConnectedComponents",
+         "radial piles another part with its corners onto the root's centre, unrouted",
          graph([node(i) for i in "abcd"], [edge("e1", "a", "b"), edge("e2", "c", "d")]), {"algorithm": "radial"},
          check=_check_radial_other_part),
     Case("org.vedidiz.ruv.direction", "a nested level laid out on its own does not take its parent's value",

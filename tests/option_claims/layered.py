@@ -1036,6 +1036,18 @@ def groups_in_nested():
                    "layoutOptions": {PREFIX + "separateConnectedComponents": False,
                                      L + "considerModelOrder.strategy": "NODES_AND_EDGES",
                                      L + "considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "ENFORCED"}}])
+def group_in_nested(group):
+    """C holds s -> b and s -> a, listed s, a, b, b in `group`; C and the top level sort by input order
+    with forced node order, the top level under INCLUDE_CHILDREN with ENFORCED groups."""
+    sorting = {L + "considerModelOrder.strategy": "NODES_AND_EDGES",
+               L + "crossingMinimization.forceNodeModelOrder": True}
+    b = node("b", layoutOptions={L + "considerModelOrder.groupModelOrder.crossingMinimizationId": group})
+    return graph([{"id": "C", "children": [node("s"), node("a"), b],
+                   "edges": [edge("sb", "s", "b"), edge("sa", "s", "a")], "layoutOptions": sorting}],
+                 hierarchyHandling="INCLUDE_CHILDREN", **{k[len(PREFIX):]: v for k, v in sorting.items()},
+                 **{"layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "ENFORCED"})
+
+
 def weighted_cycle(weight):
     """a -> b -> a, the edge a -> b carrying the direction priority weight."""
     return graph([node("a"), node("b")],
@@ -3140,6 +3152,10 @@ CASES = [
          "ENFORCED orders no nodes of a level nested under INCLUDE_CHILDREN, though it does without it",
          groups_in_nested(), {"hierarchyHandling": "INCLUDE_CHILDREN"},
          check=checked(lambda g: top_to_bottom(g, "ab") == "ab" and top_to_bottom(lay_out(groups_in_nested()), "ab") == "ba")),
+    Case(L + "considerModelOrder.groupModelOrder.cmGroupOrderStrategy",
+         "under INCLUDE_CHILDREN a nested level's own ONLY_WITHIN_GROUP acts though the top level sets ENFORCED",
+         group_in_nested(1),
+         check=checked(lambda g: above("b", "a")(g) and above("a", "b")(lay_out(group_in_nested(0))))),
     Case(L + "crossingMinimization.strategy", "INTERACTIVE orders by the nodes' y, not by their position option",
          graph([node("s"), node("a", y=200, layoutOptions={PREFIX + "position": "(0, 0)"}),
                 node("b", y=0, layoutOptions={PREFIX + "position": "(0, 200)"})],
