@@ -1605,6 +1605,14 @@ CASES = [
          check=checked(lambda g: [option_of(n, f"layered.{k}")(g) for n in "cd"
                                   for k in ("layering.layerId", "crossingMinimization.positionId")]
                        == ["7", "-1", "-1", "-1"])),
+    Case(L + "generatePositionAndLayerIds", "a noLayout node keeps the ids it came with, else has none",
+         graph([node("a"), node("b"),
+                node("c", layoutOptions={PREFIX + "noLayout": True, L + "layering.layerId": 4}),
+                node("d", layoutOptions={PREFIX + "noLayout": True})], [edge("e", "a", "b")]),
+         {"layered.generatePositionAndLayerIds": True},
+         check=checked(lambda g: [find(g, n)["layoutOptions"].get(L + k) for n in "cd"
+                                  for k in ("layering.layerId", "crossingMinimization.positionId")]
+                       == ["4", None, None, None])),
     Case(L + "layering.layerId", "the SCC cycle breakers count reversed edges into it",
          two_cycle(), {"layered.cycleBreaking.strategy": "SCC_CONNECTIVITY"},
          check=checked(lambda g: option_of("a", "layered.layering.layerId")(g) == "0")),
