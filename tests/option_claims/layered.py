@@ -2081,6 +2081,13 @@ CASES = [
          graph([node("h", 60, 40, layoutOptions={PREFIX + "hypernode": True}), node("a", 30, 40), node("b")],
                [edge("e1", "h", "a"), edge("e2", "h", "b")]),
          check=checked(lambda g: not same_start(g, "e1", "e2"))),
+    *[Case(L + "mergeHierarchyEdges", f"{merge} on the compound node: edges that mergeEdges joins at an inner node "
+           f"cross its border {'once' if merge else 'apart'}",
+           graph([{"id": "c", "children": [node("k"), node("y")], "layoutOptions": {L + "mergeHierarchyEdges": merge}},
+                  node("x1"), node("x2")], [edge("e1", "k", "x1"), edge("e2", "k", "x2")]),
+           {"hierarchyHandling": "INCLUDE_CHILDREN", "layered.mergeEdges": True},
+           check=checked(lambda g, merge=merge: len(set(border_crossings(g, "c", ["e1", "e2"]))) == (1 if merge else 2)))
+      for merge in (True, False)],
     Case(L + "mergeHierarchyEdges", "mergeEdges joins the edges that end at the compound node itself",
          graph([{"id": "c", "children": [node("a"), node("b")], "edges": [edge("ie", "a", "b")]}, node("x"), node("y")],
                [edge("e1", "x", "c"), edge("e2", "y", "c")]),
