@@ -1617,6 +1617,14 @@ CASES = [
          check=checked(lambda g: [option_of(n, f"layered.{k}")(g) for n in "cd"
                                   for k in ("layering.layerId", "crossingMinimization.positionId")]
                        == ["7", "-1", "-1", "-1"])),
+    Case(L + "generatePositionAndLayerIds", "a noLayout node keeps the ids it came with, else has none",
+         graph([node("a"), node("b"),
+                node("c", layoutOptions={PREFIX + "noLayout": True, L + "layering.layerId": 4}),
+                node("d", layoutOptions={PREFIX + "noLayout": True})], [edge("e", "a", "b")]),
+         {"layered.generatePositionAndLayerIds": True},
+         check=checked(lambda g: [find(g, n)["layoutOptions"].get(L + k) for n in "cd"
+                                  for k in ("layering.layerId", "crossingMinimization.positionId")]
+                       == ["4", None, None, None])),
     Case(L + "layering.layerId", "the SCC cycle breakers count reversed edges into it",
          two_cycle(), {"layered.cycleBreaking.strategy": "SCC_CONNECTIVITY"},
          check=checked(lambda g: option_of("a", "layered.layering.layerId")(g) == "0")),
@@ -2085,6 +2093,13 @@ CASES = [
          graph([node("h", 60, 40, layoutOptions={PREFIX + "hypernode": True}), node("a", 30, 40), node("b")],
                [edge("e1", "h", "a"), edge("e2", "h", "b")]),
          check=checked(lambda g: not same_start(g, "e1", "e2"))),
+    *[Case(L + "mergeHierarchyEdges", f"{merge} on the compound node: edges that mergeEdges joins at an inner node "
+           f"cross its border {'once' if merge else 'apart'}",
+           graph([{"id": "c", "children": [node("k"), node("y")], "layoutOptions": {L + "mergeHierarchyEdges": merge}},
+                  node("x1"), node("x2")], [edge("e1", "k", "x1"), edge("e2", "k", "x2")]),
+           {"hierarchyHandling": "INCLUDE_CHILDREN", "layered.mergeEdges": True},
+           check=checked(lambda g, merge=merge: len(set(border_crossings(g, "c", ["e1", "e2"]))) == (1 if merge else 2)))
+      for merge in (True, False)],
     Case(L + "mergeHierarchyEdges", "mergeEdges joins the edges that end at the compound node itself",
          graph([{"id": "c", "children": [node("a"), node("b")], "edges": [edge("ie", "a", "b")]}, node("x"), node("y")],
                [edge("e1", "x", "c"), edge("e2", "y", "c")]),
