@@ -3485,6 +3485,12 @@ SPACING_AND_PORTS = [
                [edge("e", "p", "q")]),
          check=lambda g: expect(sorted((find(g, p)["x"], find(g, p)["y"]) for p in ("p", "q"))
                                 == [(0, -4), (14, -4)])),
+    Case("org.vedidiz.ruv.portAlignment.north", "layered under FREE moves a top port without edges off the top",
+         graph([node("a", 100, 40, ports=[{"id": p, "width": 4, "height": 4,
+                                           "layoutOptions": {PREFIX + "port.side": "NORTH"}} for p in ("p", "q", "r")],
+                     layoutOptions={PREFIX + "portConstraints": "FREE", PREFIX + "portAlignment.north": "BEGIN"}),
+                node("b")], [edge("e", "p", "q"), edge("f", "a", "b")]),
+         check=lambda g: expect(find(g, "r")["layoutOptions"][PREFIX + "port.side"] != "NORTH")),
     Case("org.vedidiz.ruv.portAlignment.default", "layered: an edge from a port to its own node moves the port",
          graph([node("a", 40, 100, ports=[{"id": "p", "width": 4, "height": 2,
                                            "layoutOptions": {PREFIX + "port.side": "WEST"}}],
