@@ -711,11 +711,13 @@ def end_x(laid_out, ident):
     return find(laid_out, ident)["sections"][0]["endPoint"]["x"]
 
 
-def into_east_port():
-    """a -> b, the edge ending in b's only port, fixed on its east side."""
-    b = node("b", ports=[{"id": "bp", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "EAST"}}],
-             layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})
-    return graph([node("a"), b], [edge("e", "a", "bp")])
+def into_east_port(unused=False):
+    """a -> b, the edge ending in b's only port, fixed on its east side; unused: b has a second port
+    there without edges."""
+    sides = ["EAST", "EAST"] if unused else ["EAST"]
+    b = node("b", ports=[{"id": f"bp{i}", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}
+                         for i, side in enumerate(sides)], layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})
+    return graph([node("a"), b], [edge("e", "a", "bp0")])
 
 
 def level_with_first(target):
@@ -2187,6 +2189,9 @@ CASES = [
     Case(L + "cycleBreaking.strategy", "an edge into a node's only port, on its east side, is turned round first",
          into_east_port(), {"layered.cycleBreaking.strategy": "DEPTH_FIRST"},
          check=checked(lambda g: left_to_right(g, "ab") == "ba")),
+    Case(L + "cycleBreaking.strategy", "a second port there without edges keeps that edge forwards",
+         into_east_port(unused=True), {"layered.cycleBreaking.strategy": "DEPTH_FIRST"},
+         check=checked(lambda g: left_to_right(g, "ab") == "ab")),
     Case(L + "cycleBreaking.strategy", "MODEL_ORDER turns that edge forwards again",
          into_east_port(), {"layered.cycleBreaking.strategy": "MODEL_ORDER"},
          check=checked(lambda g: left_to_right(g, "ab") == "ab")),
