@@ -444,6 +444,14 @@ def parallel_chains(n=10):
                  + [edge(f"s{r}", "s", f"{r}0") for r in "ab"] + [edge(f"{r}t", f"{r}{n - 1}", "t") for r in "ab"])
 
 
+def lead_in_to_parallel_chains():
+    """l0 -> l1 -> l2 -> s, then parallel_chains(7): cuts are allowed only before l1, l2 and s."""
+    g = parallel_chains(7)
+    g["children"] += [node(f"l{i}") for i in range(3)]
+    g["edges"] += [edge("l01", "l0", "l1"), edge("l12", "l1", "l2"), edge("l2s", "l2", "s")]
+    return g
+
+
 def cycle_with_group(group):
     """The cycle a -> b -> c -> a, a in the cycle-breaking group given."""
     a = node("a", layoutOptions={L + "considerModelOrder.groupModelOrder.cycleBreakingId": group})
@@ -703,11 +711,13 @@ def end_x(laid_out, ident):
     return find(laid_out, ident)["sections"][0]["endPoint"]["x"]
 
 
-def into_east_port():
-    """a -> b, the edge ending in b's only port, fixed on its east side."""
-    b = node("b", ports=[{"id": "bp", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "EAST"}}],
-             layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})
-    return graph([node("a"), b], [edge("e", "a", "bp")])
+def into_east_port(unused=False):
+    """a -> b, the edge ending in b's only port, fixed on its east side; unused: b has a second port
+    there without edges."""
+    sides = ["EAST", "EAST"] if unused else ["EAST"]
+    b = node("b", ports=[{"id": f"bp{i}", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}
+                         for i, side in enumerate(sides)], layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})
+    return graph([node("a"), b], [edge("e", "a", "bp0")])
 
 
 def level_with_first(target):
@@ -1811,6 +1821,17 @@ CASES = [
          check=checked(lambda g: len({find(g, f"n{i}")["x"] for i in range(20)}) == 7)),
     Case(L + "wrapping.validify.strategy", "GREEDY finds no allowed cut in two parallel chains: no wrapping",
          parallel_chains(), {"layered.wrapping.strategy": "SINGLE_EDGE"}, same={"layered.wrapping.strategy": "OFF"}),
+    Case(L + "wrapping.validify.strategy", "a self loop does not stop the cut planned before its node",
+         graph(chain(6)["children"], chain(6)["edges"] + [edge("loop", "n2", "n2")]),
+         {"direction": "RIGHT", "aspectRatio": 0.9, "layered.wrapping.strategy": "SINGLE_EDGE",
+          "layered.wrapping.cutting.strategy": "ARD"},
+         check=checked(lambda g: find(g, "n2")["x"] < find(g, "n1")["x"] and find(g, "n2")["y"] > find(g, "n1")["y"])),
+    Case(L + "wrapping.validify.strategy", "LOOK_BACK moves the cut back to the last allowed place and drops the next",
+         lead_in_to_parallel_chains(),
+         {"direction": "DOWN", "aspectRatio": 2.5, "layered.wrapping.strategy": "SINGLE_EDGE",
+          "layered.wrapping.cutting.strategy": "ARD", "layered.wrapping.validify.strategy": "LOOK_BACK"},
+         check=checked(lambda g: find(g, "s")["y"] == find(g, "l0")["y"]
+                       and len({c["y"] for c in g["children"]}) == 9)),
     Case(L + "wrapping.validify.strategy", "MULTI_EDGE wrapping does not apply the default GREEDY",
          parallel_chains(), {"layered.wrapping.strategy": "MULTI_EDGE"},
          differs={"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.validify.strategy": "GREEDY"}),
@@ -2168,6 +2189,9 @@ CASES = [
     Case(L + "cycleBreaking.strategy", "an edge into a node's only port, on its east side, is turned round first",
          into_east_port(), {"layered.cycleBreaking.strategy": "DEPTH_FIRST"},
          check=checked(lambda g: left_to_right(g, "ab") == "ba")),
+    Case(L + "cycleBreaking.strategy", "a second port there without edges keeps that edge forwards",
+         into_east_port(unused=True), {"layered.cycleBreaking.strategy": "DEPTH_FIRST"},
+         check=checked(lambda g: left_to_right(g, "ab") == "ab")),
     Case(L + "cycleBreaking.strategy", "MODEL_ORDER turns that edge forwards again",
          into_east_port(), {"layered.cycleBreaking.strategy": "MODEL_ORDER"},
          check=checked(lambda g: left_to_right(g, "ab") == "ab")),
