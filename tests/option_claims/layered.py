@@ -1308,6 +1308,14 @@ def port_helpers(side, edges):
                  [edge("e0", "s", "t0"), edge("e1", "s", "t1")] + [edge(f"x{j}", "p", f"z{j}") for j in range(edges)])
 
 
+def last_separate_neighbours(label):
+    """m1 -> c and m3 -> c with c LAST_SEPARATE, m4 -> m3; bounded to one node a layer."""
+    e1 = edge("e1", "m1", "c", **({"labels": [{"text": "x", "width": 8, "height": 6}]} if label else {}))
+    return graph([node("c", layoutOptions={L + "layering.layerConstraint": "LAST_SEPARATE"}), node("m1"), node("m3"),
+                  node("m4")], [e1, edge("e3", "m3", "c"), edge("e4", "m4", "m3")],
+                 **{"layered.layering.strategy": "COFFMAN_GRAHAM", "layered.layering.coffmanGraham.layerBound": 1})
+
+
 CASES = [
     Case(L + "nodePlacement.bk.edgeStraightening", "IMPROVE_STRAIGHTNESS can leave fewer straight edges than NONE",
          fewer_straight_under_improvement(), {"layered.nodePlacement.bk.edgeStraightening": "IMPROVE_STRAIGHTNESS"},
@@ -2825,6 +2833,12 @@ CASES = [
                [edge("e", "a", "b")], separateConnectedComponents=False),
          {"layered.layering.strategy": "COFFMAN_GRAHAM", "layered.layering.coffmanGraham.layerBound": 1},
          check=checked(lambda g: find(g, "a")["x"] == find(g, "c")["x"] == find(g, "d")["x"])),
+    Case(L + "layering.coffmanGraham.layerBound", "a node whose only edge leads to a LAST_SEPARATE node joins the "
+         "last layer beyond the bound, unless that edge has a centre label",
+         last_separate_neighbours(False),
+         {"layered.layering.strategy": "COFFMAN_GRAHAM", "layered.layering.coffmanGraham.layerBound": 1},
+         check=checked(lambda g: find(g, "m1")["x"] == find(g, "m3")["x"] and len({find(
+             lay_out(last_separate_neighbours(True)), i)["x"] for i in ("m1", "m3", "m4")}) == 3)),
     *[Case(L + "edgeRouting.selfLoopOrdering", "under FIXED_ORDER STACKED leaves two loops side by side, "
            "as REVERSE_STACKED does", looped("STACKED"),
            check=checked(lambda g, looped=looped: max(p["x"] for p in find(g, "l0")["sections"][0]["bendPoints"])
