@@ -2839,6 +2839,16 @@ CASES = [
          {"layered.layering.strategy": "COFFMAN_GRAHAM", "layered.layering.coffmanGraham.layerBound": 1},
          check=checked(lambda g: find(g, "m1")["x"] == find(g, "m3")["x"] and len({find(
              lay_out(last_separate_neighbours(True)), i)["x"] for i in ("m1", "m3", "m4")}) == 3)),
+    Case(L + "layering.coffmanGraham.layerBound", "inside a compound node, a node fed only from its east port joins "
+         "the last layer beyond the bound",
+         graph([node("a"), {"id": "c", "layoutOptions": {PREFIX + "portConstraints": "FIXED_SIDE",
+                                                          L + "layering.strategy": "COFFMAN_GRAHAM",
+                                                          L + "layering.coffmanGraham.layerBound": 1},
+                            "ports": [{"id": "cp", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "EAST"}}],
+                            "children": [node("x1"), node("x2"), node("x3")],
+                            "edges": [edge("i1", "cp", "x1"), edge("i2", "cp", "x2"), edge("i3", "x2", "x3")]}],
+               [edge("ac", "a", "cp")]),
+         check=checked(lambda g: find(g, "x1")["x"] == find(g, "x3")["x"] != find(g, "x2")["x"])),
     *[Case(L + "edgeRouting.selfLoopOrdering", "under FIXED_ORDER STACKED leaves two loops side by side, "
            "as REVERSE_STACKED does", looped("STACKED"),
            check=checked(lambda g, looped=looped: max(p["x"] for p in find(g, "l0")["sections"][0]["bendPoints"])
