@@ -1463,6 +1463,13 @@ CASES = [
          "turns back inside its layer", back_from_far_side(),
          {"layered.edgeRouting.polyline.slopedEdgeZoneWidth": "NaN"},
          check=checked(lambda g: on_left_border(g, "ab", "w") and not on_left_border(g, "sa", "w"))),
+    Case(L + "edgeRouting.polyline.slopedEdgeZoneWidth", "an edge that runs level to the next layer gets no bend point "
+         "at the border of a wider layer",
+         graph([node("a"), node("n"), node("w", 100, 20), node("z"), node("u")],
+               [edge("an", "a", "n"), edge("aw", "a", "w"), edge("nz", "n", "z"), edge("wu", "w", "u")],
+               edgeRouting="POLYLINE"),
+         check=checked(lambda g: bends(g, "nz") == 0
+                       and find(g, "n")["x"] + 30 < find(g, "w")["x"] + 100 - 2)),
     Case(L + "edgeRouting.polyline.slopedEdgeZoneWidth", "a negative value gives the bend point as 0 does",
          wide_and_narrow(), {"layered.edgeRouting.polyline.slopedEdgeZoneWidth": -5},
          same={"layered.edgeRouting.polyline.slopedEdgeZoneWidth": 0}),
