@@ -490,6 +490,27 @@ def bend_xs(laid_out, ident):
     return [p["x"] for p in find(laid_out, ident)["sections"][0].get("bendPoints", [])]
 
 
+def vertical_runs(laid_out, ident):
+    """(x, lowest y, highest y) of each vertical segment of the edge's route."""
+    s = find(laid_out, ident)["sections"][0]
+    ps = [s["startPoint"], *s.get("bendPoints", []), s["endPoint"]]
+    return [(p["x"], min(p["y"], q["y"]), max(p["y"], q["y"])) for p, q in zip(ps, ps[1:])
+            if p["x"] == q["x"] and p["y"] != q["y"]]
+
+
+def around_label_layer():
+    """e7 and e8 enter b's west ports from the gaps on either side of the layer of e8's label."""
+    def boxed(ident, width, height, ports=()):
+        return node(ident, width, height, labels=[{"text": "L", "width": 12, "height": 8}],
+                    ports=[{"id": n, "width": 4, "height": 4} for n in ports])
+    return graph([boxed("n1", 20, 40), boxed("n2", 20, 15), boxed("b", 50, 20, ["b0", "b2"]), node("n4", 20, 20),
+                  node("a", 20, 20, ports=[{"id": n, "width": 4, "height": 4} for n in ("a0", "a2")]),
+                  node("m", 50, 20, ports=[{"id": n, "width": 4, "height": 4} for n in ("m0", "m1")])],
+                 [edge("e0", "a2", "m1"), edge("e4", "b2", "a0"), edge("e7", "a2", "b0"),
+                  edge("e8", "m1", "b2", labels=[{"text": "x", "width": 10, "height": 6}]), edge("e13", "a0", "m0")],
+                 separateConnectedComponents=False)
+
+
 def labelled_span(width, height):
     """A label on an edge a -> d that passes the layers of b and of c (c of the size given)."""
     label = {"id": "l", "text": "lab", "width": 20, "height": 10}
@@ -1543,6 +1564,11 @@ CASES = [
     Case(L + "edgeRouting.splines.mode", "SLOPPY keeps the conservative shape of edges bending one way from a port",
          shared_port_fan(), {"edgeRouting": "SPLINES"},
          check=checked(lambda g: bends(g, "e0") > 2 and bends(g, "e1") > 2 and bends(g, "e2") == 2)),
+    Case(L + "spacing.edgeEdgeBetweenLayers", "segments on either side of a label's layer can lie closer than the value",
+         around_label_layer(), {"layered.spacing.edgeEdgeBetweenLayers": 40},
+         check=checked(lambda g: any(0 < abs(x1 - x2) < 40 and lo1 < hi2 and lo2 < hi1
+                                     for x1, lo1, hi1 in vertical_runs(g, "e8")
+                                     for x2, lo2, hi2 in vertical_runs(g, "e7")))),
     Case(L + "spacing.edgeEdgeBetweenLayers", "NaN under POLYLINE acts as nodeNodeBetweenLayers",
          spanning_edge(), {"edgeRouting": "POLYLINE", "layered.spacing.edgeEdgeBetweenLayers": "NaN"},
          same={"edgeRouting": "POLYLINE", "layered.spacing.edgeEdgeBetweenLayers": 20}),
