@@ -498,6 +498,27 @@ def bend_xs(laid_out, ident):
     return [p["x"] for p in find(laid_out, ident)["sections"][0].get("bendPoints", [])]
 
 
+def vertical_runs(laid_out, ident):
+    """(x, lowest y, highest y) of each vertical segment of the edge's route."""
+    s = find(laid_out, ident)["sections"][0]
+    ps = [s["startPoint"], *s.get("bendPoints", []), s["endPoint"]]
+    return [(p["x"], min(p["y"], q["y"]), max(p["y"], q["y"])) for p, q in zip(ps, ps[1:])
+            if p["x"] == q["x"] and p["y"] != q["y"]]
+
+
+def around_label_layer():
+    """e7 and e8 enter b's west ports from the gaps on either side of the layer of e8's label."""
+    def boxed(ident, width, height, ports=()):
+        return node(ident, width, height, labels=[{"text": "L", "width": 12, "height": 8}],
+                    ports=[{"id": n, "width": 4, "height": 4} for n in ports])
+    return graph([boxed("n1", 20, 40), boxed("n2", 20, 15), boxed("b", 50, 20, ["b0", "b2"]), node("n4", 20, 20),
+                  node("a", 20, 20, ports=[{"id": n, "width": 4, "height": 4} for n in ("a0", "a2")]),
+                  node("m", 50, 20, ports=[{"id": n, "width": 4, "height": 4} for n in ("m0", "m1")])],
+                 [edge("e0", "a2", "m1"), edge("e4", "b2", "a0"), edge("e7", "a2", "b0"),
+                  edge("e8", "m1", "b2", labels=[{"text": "x", "width": 10, "height": 6}]), edge("e13", "a0", "m0")],
+                 separateConnectedComponents=False)
+
+
 def labelled_span(width, height):
     """A label on an edge a -> d that passes the layers of b and of c (c of the size given)."""
     label = {"id": "l", "text": "lab", "width": 20, "height": 10}
@@ -1330,6 +1351,14 @@ def port_helpers(side, edges):
                  [edge("e0", "s", "t0"), edge("e1", "s", "t1")] + [edge(f"x{j}", "p", f"z{j}") for j in range(edges)])
 
 
+def last_separate_neighbours(label):
+    """m1 -> c and m3 -> c with c LAST_SEPARATE, m4 -> m3; bounded to one node a layer."""
+    e1 = edge("e1", "m1", "c", **({"labels": [{"text": "x", "width": 8, "height": 6}]} if label else {}))
+    return graph([node("c", layoutOptions={L + "layering.layerConstraint": "LAST_SEPARATE"}), node("m1"), node("m3"),
+                  node("m4")], [e1, edge("e3", "m3", "c"), edge("e4", "m4", "m3")],
+                 **{"layered.layering.strategy": "COFFMAN_GRAHAM", "layered.layering.coffmanGraham.layerBound": 1})
+
+
 CASES = [
     Case(L + "nodePlacement.bk.edgeStraightening", "IMPROVE_STRAIGHTNESS can leave fewer straight edges than NONE",
          fewer_straight_under_improvement(), {"layered.nodePlacement.bk.edgeStraightening": "IMPROVE_STRAIGHTNESS"},
@@ -1477,6 +1506,13 @@ CASES = [
          "turns back inside its layer", back_from_far_side(),
          {"layered.edgeRouting.polyline.slopedEdgeZoneWidth": "NaN"},
          check=checked(lambda g: on_left_border(g, "ab", "w") and not on_left_border(g, "sa", "w"))),
+    Case(L + "edgeRouting.polyline.slopedEdgeZoneWidth", "an edge that runs level to the next layer gets no bend point "
+         "at the border of a wider layer",
+         graph([node("a"), node("n"), node("w", 100, 20), node("z"), node("u")],
+               [edge("an", "a", "n"), edge("aw", "a", "w"), edge("nz", "n", "z"), edge("wu", "w", "u")],
+               edgeRouting="POLYLINE"),
+         check=checked(lambda g: bends(g, "nz") == 0
+                       and find(g, "n")["x"] + 30 < find(g, "w")["x"] + 100 - 2)),
     Case(L + "edgeRouting.polyline.slopedEdgeZoneWidth", "a negative value gives the bend point as 0 does",
          wide_and_narrow(), {"layered.edgeRouting.polyline.slopedEdgeZoneWidth": -5},
          same={"layered.edgeRouting.polyline.slopedEdgeZoneWidth": 0}),
@@ -1550,6 +1586,11 @@ CASES = [
     Case(L + "edgeRouting.splines.mode", "SLOPPY keeps the conservative shape of edges bending one way from a port",
          shared_port_fan(), {"edgeRouting": "SPLINES"},
          check=checked(lambda g: bends(g, "e0") > 2 and bends(g, "e1") > 2 and bends(g, "e2") == 2)),
+    Case(L + "spacing.edgeEdgeBetweenLayers", "segments on either side of a label's layer can lie closer than the value",
+         around_label_layer(), {"layered.spacing.edgeEdgeBetweenLayers": 40},
+         check=checked(lambda g: any(0 < abs(x1 - x2) < 40 and lo1 < hi2 and lo2 < hi1
+                                     for x1, lo1, hi1 in vertical_runs(g, "e8")
+                                     for x2, lo2, hi2 in vertical_runs(g, "e7")))),
     Case(L + "spacing.edgeEdgeBetweenLayers", "NaN under POLYLINE acts as nodeNodeBetweenLayers",
          spanning_edge(), {"edgeRouting": "POLYLINE", "layered.spacing.edgeEdgeBetweenLayers": "NaN"},
          same={"edgeRouting": "POLYLINE", "layered.spacing.edgeEdgeBetweenLayers": 20}),
@@ -2654,6 +2695,14 @@ CASES = [
          listed([f"u{i}" for i in range(6)], [("u0", "u1"), ("u0", "u2"), ("u0", "u3")], separateConnectedComponents=False),
          {"layered.layering.strategy": "MIN_WIDTH", "layered.layering.minWidth.upperLayerEstimationScalingFactor": 0},
          check=checked(lambda g: len({find(g, f"u{i}")["x"] for i in range(6)}) == 6)),
+    Case(L + "layering.minWidth.upperBoundOnWidth", "at 0 a node joined only to a FIRST_SEPARATE node still shares "
+         "the first layer",
+         graph([node("c", layoutOptions={L + "layering.layerConstraint": "FIRST_SEPARATE"}), node("a"), node("m1"),
+                node("m3"), node("m5")],
+               [edge("e1", "a", "m1"), edge("e2", "c", "m1"), edge("e3", "c", "m3"), edge("e5", "m1", "m5")],
+               separateConnectedComponents=False),
+         {"layered.layering.strategy": "MIN_WIDTH", "layered.layering.minWidth.upperBoundOnWidth": 0},
+         check=checked(lambda g: find(g, "a")["x"] == find(g, "m3")["x"] != find(g, "m1")["x"])),
     Case(L + "feedbackEdges", "a self loop does not count: a port left by one edge and entered by a loop goes east",
          graph([node("a", ports=[{"id": "p", "width": 4, "height": 4}, {"id": "q", "width": 4, "height": 4}]),
                 node("b")], [edge("e", "p", "b"), edge("l", "q", "p")]),
@@ -2880,6 +2929,22 @@ CASES = [
                [edge("e", "a", "b")], separateConnectedComponents=False),
          {"layered.layering.strategy": "COFFMAN_GRAHAM", "layered.layering.coffmanGraham.layerBound": 1},
          check=checked(lambda g: find(g, "a")["x"] == find(g, "c")["x"] == find(g, "d")["x"])),
+    Case(L + "layering.coffmanGraham.layerBound", "a node whose only edge leads to a LAST_SEPARATE node joins the "
+         "last layer beyond the bound, unless that edge has a centre label",
+         last_separate_neighbours(False),
+         {"layered.layering.strategy": "COFFMAN_GRAHAM", "layered.layering.coffmanGraham.layerBound": 1},
+         check=checked(lambda g: find(g, "m1")["x"] == find(g, "m3")["x"] and len({find(
+             lay_out(last_separate_neighbours(True)), i)["x"] for i in ("m1", "m3", "m4")}) == 3)),
+    Case(L + "layering.coffmanGraham.layerBound", "inside a compound node, a node fed only from its east port joins "
+         "the last layer beyond the bound",
+         graph([node("a"), {"id": "c", "layoutOptions": {PREFIX + "portConstraints": "FIXED_SIDE",
+                                                          L + "layering.strategy": "COFFMAN_GRAHAM",
+                                                          L + "layering.coffmanGraham.layerBound": 1},
+                            "ports": [{"id": "cp", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "EAST"}}],
+                            "children": [node("x1"), node("x2"), node("x3")],
+                            "edges": [edge("i1", "cp", "x1"), edge("i2", "cp", "x2"), edge("i3", "x2", "x3")]}],
+               [edge("ac", "a", "cp")]),
+         check=checked(lambda g: find(g, "x1")["x"] == find(g, "x3")["x"] != find(g, "x2")["x"])),
     *[Case(L + "edgeRouting.selfLoopOrdering", "under FIXED_ORDER STACKED leaves two loops side by side, "
            "as REVERSE_STACKED does", looped("STACKED"),
            check=checked(lambda g, looped=looped: max(p["x"] for p in find(g, "l0")["sections"][0]["bendPoints"])
