@@ -1338,6 +1338,11 @@ CASES = [
                            **{"rectpacking.widthApproximation.strategy": "TARGET_WIDTH",
                               "rectpacking.widthApproximation.targetWidth": 100}),
          {"rectpacking.packing.compaction.rowHeightReevaluation": True}, check=_at("c", 60.0, 15.0)),
+    Case(_RECT + "packing.compaction.rowHeightReevaluation", "set on the root it does not reach a nested level",
+         graph([_on(node("p", children=_TALL_LAST + [node("d", 80, 20)]), algorithm="rectpacking",
+                    **{"rectpacking.widthApproximation.strategy": "TARGET_WIDTH",
+                       "rectpacking.widthApproximation.targetWidth": 100})], algorithm="rectpacking"),
+         {"rectpacking.packing.compaction.rowHeightReevaluation": True}, check=_at("c", 15.0, 50.0)),
     Case(_RECT + "packing.compaction.rowHeightReevaluation", "under SIMPLE it can keep a child that only just "
          "fits in its row", _JUST_FITS, {"rectpacking.packing.compaction.rowHeightReevaluation": True},
          check=_kept_in_row_only_with_it),

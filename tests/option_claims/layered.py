@@ -1154,6 +1154,23 @@ def passing_side(value):
     raise AssertionError("no straight run beside q")
 
 
+def passing_column(value, **options):
+    """Listed a, b, c, d with a -> b -> c, a -> c and d -> c, laid out DOWN: whether a -> c passes left or
+    right of d."""
+    g = listed("abcd", [("a", "b"), ("b", "c"), ("a", "c"), ("d", "c")], direction="DOWN",
+               **{"layered.considerModelOrder.strategy": "NODES_AND_EDGES",
+                  "layered.considerModelOrder.longEdgeStrategy": value, **options})
+    laid_out = lay_out(g)
+    d = find(laid_out, "d")
+    middle = d["y"] + d["height"] / 2
+    section = find(laid_out, "e2")["sections"][0]
+    points = [section["startPoint"]] + section.get("bendPoints", []) + [section["endPoint"]]
+    for p, r in zip(points, points[1:]):
+        if p["x"] == r["x"] and min(p["y"], r["y"]) <= middle <= max(p["y"], r["y"]):
+            return "left" if p["x"] < d["x"] else "right"
+    raise AssertionError("no straight run beside d")
+
+
 def fork_in_compound(weight=None):
     """Inside compound k: a -> b -> c -> {d, d2} and a -> x -> {d, d2}, every edge listed on the root, whose
     layering is LONGEST_PATH; a weight on a -> x pulls x into b's layer."""
@@ -3306,6 +3323,11 @@ CASES = [
          listed("abqc", [("a", "b")]),
          check=checked(lambda g: [passing_side(v) for v in ("DUMMY_NODE_OVER", "DUMMY_NODE_UNDER", "EQUAL")]
                        == ["above", "below", "below"])),
+    Case(L + "considerModelOrder.longEdgeStrategy", "DOWN: DUMMY_NODE_OVER passes the edge left of the node, "
+         "right of it with ROTATION; DUMMY_NODE_UNDER the other way", listed("ab", [("a", "b")]),
+         check=checked(lambda g: [[passing_column(v, **rotation) for v in ("DUMMY_NODE_OVER", "DUMMY_NODE_UNDER")]
+                                  for rotation in ({}, {"layered.directionCongruency": "ROTATION"})]
+                       == [["left", "right"], ["right", "left"]])),
     Case(L + "portSortingStrategy", "under DOWN the east side reads the input order from the bottom up",
          degree_ports([0, 0, 0], side="EAST", direction="DOWN"),
          check=checked(lambda g: port_order("s")(g) == ["x2", "x1", "x0"])),
