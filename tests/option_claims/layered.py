@@ -2294,6 +2294,17 @@ CASES = [
           [edge("a", "c", "s"), edge("b", "s", "c")], hierarchyHandling="INCLUDE_CHILDREN",
           **{"layered.crossingMinimization.strategy": "NONE",
              "layered.crossingMinimization.greedySwitchHierarchical.type": "ONE_SIDED"})]],
+    *[Case(L + "crossingMinimization.hierarchicalSweepiness", "a value below -1 does not spare the abort of "
+           "two-sided hierarchical greedy switching at an edge out of a compound node", sent_out("OFF"),
+           check=checked(lambda g, sent_out=sent_out: aborts(sent_out("TWO_SIDED"),
+                                                             "free layer -1 is not one of the 0 layers")))
+      for sent_out in [lambda switching: graph(
+          [{"id": "c", "children": [node("i")],
+            "layoutOptions": {L + "crossingMinimization.hierarchicalSweepiness": -2,
+                              L + "crossingMinimization.strategy": "NONE"}}, node("s")],
+          [edge("a", "c", "s")], hierarchyHandling="INCLUDE_CHILDREN",
+          **{"layered.crossingMinimization.strategy": "NONE",
+             "layered.crossingMinimization.greedySwitchHierarchical.type": switching})]],
     Case(L + "crossingMinimization.hierarchicalSweepiness", "a fixed port order wired inside does not keep the value "
          "from counting", fixed_order_sweep(-2), {"hierarchyHandling": "INCLUDE_CHILDREN"},
          check=checked(lambda g: without_sweepiness(g) != without_sweepiness(lay_out(fixed_order_sweep(2))))),
