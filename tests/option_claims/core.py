@@ -2313,8 +2313,15 @@ SPACING_AND_PORTS = [
            SOUTH_OUT_PACKED, {"spacing.edgeNode": 33, "layered.nodePlacement.strategy": placer},
            check=lambda g, leg=leg: expect(_first_leg(g, "e3") == leg))
       for placer, leg in (("BRANDES_KOEPF", 20), ("NETWORK_SIMPLEX", 33))],
-    Case("org.vedidiz.ruv.spacing.edgeNode", "layered: NaN leaves nodes without coordinates",
-         PASSING, {"spacing.edgeNode": "NaN"}, check=lambda g: expect(box_of(g, "d")[1] is None)),
+    *[Case("org.vedidiz.ruv.spacing.edgeNode", f"layered: {value} leaves nodes without coordinates",
+           PASSING, {"spacing.edgeNode": value}, check=lambda g: expect(box_of(g, "d")[1] is None))
+      for value in ("NaN", 1e308)],
+    Case("org.vedidiz.ruv.spacing.edgeNode", "tree: 1e308 leaves bend points of back edges without coordinates",
+         graph([node(i) for i in "rabcd"], [edge(f"e{i}", s, t) for i, (s, t) in enumerate(
+             ("ra", "rb", "ac", "cd", "dr", "cr", "da", "br", "rd", "rc"))], algorithm="zevizu"),
+         {"spacing.edgeNode": 1e308},
+         check=lambda g: expect(any(p is None for e in g["edges"] for s in e["sections"]
+                                    for b in s.get("bendPoints", []) for p in (b["x"], b["y"])))),
     *[Case("org.vedidiz.ruv.spacing.edgeNode", f"layered: edge e3 runs over node b at {value}: {over}",
            PASSING, {"spacing.edgeNode": value}, check=lambda g, over=over: expect(crosses_middle(g, "e3", "b") == over))
       for value, over in ((-15, True), (10, False))],
