@@ -1942,6 +1942,15 @@ SOUTH_OUT_PACKED = graph([node("a", ports=[_sided_port("ap", "SOUTH")], layoutOp
                          [edge("e1", "a", "b"), edge("e2", "b", "cp"), edge("e3", "ap", "tp")])
 
 
+def _run_across(laid_out, ident, middle):
+    """The y of edge `ident` where it runs across the middle of node `middle`'s layer."""
+    box = find(laid_out, middle)
+    x = box["x"] + box["width"] / 2
+    section = find(laid_out, ident)["sections"][0]
+    points = [section["startPoint"]] + section.get("bendPoints", []) + [section["endPoint"]]
+    return next(p["y"] for p, q in zip(points, points[1:]) if p["y"] == q["y"] and min(p["x"], q["x"]) <= x <= max(p["x"], q["x"]))
+
+
 def _first_leg(laid_out, ident):
     """How far an edge's first segment runs."""
     section = find(laid_out, ident)["sections"][0]
@@ -2313,6 +2322,13 @@ SPACING_AND_PORTS = [
            SOUTH_OUT_PACKED, {"spacing.edgeNode": 33, "layered.nodePlacement.strategy": placer},
            check=lambda g, leg=leg: expect(_first_leg(g, "e3") == leg))
       for placer, leg in (("BRANDES_KOEPF", 20), ("NETWORK_SIMPLEX", 33))],
+    *[Case("org.vedidiz.ruv.spacing.edgeNode", f"layered: {value} between an edge with its centre label and an edge passing it",
+           graph([node(i) for i in "abc"], [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("e1", "a", "c"),
+                                            edge("e0", "a", "c", labels=[{"id": "l", "text": "x", "width": 20,
+                                                                          "height": 10}])]),
+           {"spacing.edgeNode": value, "layered.edgeLabels.sideSelection": "ALWAYS_DOWN"},
+           check=lambda g, value=value: expect(_run_across(g, "e0", "b") - _run_across(g, "e1", "b") == value + 1))
+      for value in (10, 40)],
     *[Case("org.vedidiz.ruv.spacing.edgeNode", f"layered: {value} leaves nodes without coordinates",
            PASSING, {"spacing.edgeNode": value}, check=lambda g: expect(box_of(g, "d")[1] is None))
       for value in ("NaN", 1e308)],
