@@ -1944,6 +1944,15 @@ SOUTH_OUT_PACKED = graph([node("a", ports=[_sided_port("ap", "SOUTH")], layoutOp
                          [edge("e1", "a", "b"), edge("e2", "b", "cp"), edge("e3", "ap", "tp")])
 
 
+def _run_across(laid_out, ident, middle):
+    """The y of edge `ident` where it runs across the middle of node `middle`'s layer."""
+    box = find(laid_out, middle)
+    x = box["x"] + box["width"] / 2
+    section = find(laid_out, ident)["sections"][0]
+    points = [section["startPoint"]] + section.get("bendPoints", []) + [section["endPoint"]]
+    return next(p["y"] for p, q in zip(points, points[1:]) if p["y"] == q["y"] and min(p["x"], q["x"]) <= x <= max(p["x"], q["x"]))
+
+
 def _first_leg(laid_out, ident):
     """How far an edge's first segment runs."""
     section = find(laid_out, ident)["sections"][0]
@@ -2315,8 +2324,22 @@ SPACING_AND_PORTS = [
            SOUTH_OUT_PACKED, {"spacing.edgeNode": 33, "layered.nodePlacement.strategy": placer},
            check=lambda g, leg=leg: expect(_first_leg(g, "e3") == leg))
       for placer, leg in (("BRANDES_KOEPF", 20), ("NETWORK_SIMPLEX", 33))],
-    Case("org.vedidiz.ruv.spacing.edgeNode", "layered: NaN leaves nodes without coordinates",
-         PASSING, {"spacing.edgeNode": "NaN"}, check=lambda g: expect(box_of(g, "d")[1] is None)),
+    *[Case("org.vedidiz.ruv.spacing.edgeNode", f"layered: {value} between an edge with its centre label and an edge passing it",
+           graph([node(i) for i in "abc"], [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("e1", "a", "c"),
+                                            edge("e0", "a", "c", labels=[{"id": "l", "text": "x", "width": 20,
+                                                                          "height": 10}])]),
+           {"spacing.edgeNode": value, "layered.edgeLabels.sideSelection": "ALWAYS_DOWN"},
+           check=lambda g, value=value: expect(_run_across(g, "e0", "b") - _run_across(g, "e1", "b") == value + 1))
+      for value in (10, 40)],
+    *[Case("org.vedidiz.ruv.spacing.edgeNode", f"layered: {value} leaves nodes without coordinates",
+           PASSING, {"spacing.edgeNode": value}, check=lambda g: expect(box_of(g, "d")[1] is None))
+      for value in ("NaN", 1e308)],
+    Case("org.vedidiz.ruv.spacing.edgeNode", "tree: 1e308 leaves bend points of back edges without coordinates",
+         graph([node(i) for i in "rabcd"], [edge(f"e{i}", s, t) for i, (s, t) in enumerate(
+             ("ra", "rb", "ac", "cd", "dr", "cr", "da", "br", "rd", "rc"))], algorithm="zevizu"),
+         {"spacing.edgeNode": 1e308},
+         check=lambda g: expect(any(p is None for e in g["edges"] for s in e["sections"]
+                                    for b in s.get("bendPoints", []) for p in (b["x"], b["y"])))),
     *[Case("org.vedidiz.ruv.spacing.edgeNode", f"layered: edge e3 runs over node b at {value}: {over}",
            PASSING, {"spacing.edgeNode": value}, check=lambda g, over=over: expect(crosses_middle(g, "e3", "b") == over))
       for value, over in ((-15, True), (10, False))],

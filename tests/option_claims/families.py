@@ -256,6 +256,18 @@ def _wished_order(laid_out):
     assert [c["id"] for c in laid_out["children"]] == ["d", "e", "c", "b", "a"]
 
 
+def _grandchild_spread(degrees):
+    # The angle, seen from the root r, between neighbouring grandchildren a0, a1, a2.
+    def check(laid_out):
+        def angle(ident):
+            n, r = find(laid_out, ident), find(laid_out, "r")
+            return math.degrees(math.atan2(n["y"] + n["height"] / 2 - r["y"] - r["height"] / 2,
+                                           n["x"] + n["width"] / 2 - r["x"] - r["width"] / 2)) % 360
+        steps = [(angle(f"a{i + 1}") - angle(f"a{i}")) % 360 for i in range(2)]
+        assert all(abs(step - degrees) < 0.05 for step in steps), steps
+    return check
+
+
 def _far_side_of_root(laid_out):
     # n1, the root's only child, is larger than its children's wedge spaces: they end across the root.
     def centre_x(ident):
@@ -1146,6 +1158,12 @@ CASES = [
          graph([node("n0")] + [_on(node(f"n{i}"), **{"zevizu.positionConstraint": w}) for i, w in ((1, 1), (2, 1), (3, 2))]
                + [node("n4")], [edge(f"e{i}", "n0", f"n{i}") for i in range(1, 5)],
                algorithm="zevizu", **{"zevizu.weighting": "CONSTRAINT"}), check=_slots(["n4", "n1", "n2", "n3"])),
+    Case(_RADIAL + "wedgeCriteria", "NODE_SIZE weighs a leaf by its diagonal: a 400x100 leaf against three 30x20 "
+         "grandchildren leaves them about 24.9 degrees apart",
+         graph([node("r"), node("a"), node("b", 400, 100)] + [node(f"a{i}") for i in range(3)],
+               [edge("ra", "r", "a"), edge("rb", "r", "b")] + [edge(f"x{i}", "a", f"a{i}") for i in range(3)],
+               algorithm="radial"),
+         check=_grandchild_spread(24.94)),
     Case(_RADIAL + "wedgeCriteria", "NODE_SIZE puts the children of a large only child across the root",
          graph([node("n0"), node("n1", 300, 300), node("a"), node("b")],
                [edge("e1", "n0", "n1"), edge("x", "n1", "a"), edge("y", "n1", "b")], algorithm="radial"),

@@ -3072,6 +3072,15 @@ CASES = [
                                    {"layoutOptions": {L + "priority.straightness": straightness}})),
            edge("y", "b", "c1")],
           hierarchyHandling="INCLUDE_CHILDREN", **{"layered.nodePlacement.strategy": "SIMPLE"})]],
+    Case(L + "edgeLabels.sideSelection", "LEFT with ROTATION congruency: SMART_UP still puts the label of the upper "
+         "of two edges side by side above it",
+         graph([node("a"), node("b"), node("c")],
+               [edge("ab", "a", "b"), edge("bc", "b", "c")]
+               + [edge(f"e{i}", "a", "c", labels=[{"id": f"l{i}", "text": "x", "width": 20, "height": 10}])
+                  for i in range(2)]),
+         {"direction": "LEFT", "layered.directionCongruency": "ROTATION", "layered.edgeLabels.sideSelection": "SMART_UP"},
+         check=checked(lambda g: sorted((find(g, f"l{i}")["y"], label_side(g, f"l{i}", f"e{i}")) for i in range(2))
+                       == [(13, "above"), (40, "below")])),
     Case(L + "edgeLabels.sideSelection", "LEFT with ROTATION congruency: ALWAYS_UP puts the label below its edge",
          graph([node("a"), node("b")], [edge("e", "a", "b", labels=[{"id": "l", "text": "x", "width": 20, "height": 10}])]),
          {"direction": "LEFT", "layered.directionCongruency": "ROTATION", "edgeLabels.placement": "CENTER",
