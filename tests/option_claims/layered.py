@@ -174,6 +174,16 @@ def compound_with_port(routing=None, **inner):
     return graph([content, node("d")], [edge("e", "d", "p")])
 
 
+def labelled_port_level(routing, kids):
+    """A compound node whose content (nodes named by `kids`) is joined to nothing, with one
+    labelled port whose labels are placed inside."""
+    return graph([{"id": "c", "width": 100, "height": 100, "children": [node(k) for k in kids],
+                   "ports": [{"id": "p", "width": 5, "height": 5,
+                              "labels": [{"id": "pl", "text": "p", "width": 10, "height": 8}]}],
+                   "layoutOptions": {L + "compaction.connectedComponents": True, PREFIX + "edgeRouting": routing,
+                                     PREFIX + "portLabels.placement": "[INSIDE]"}}])
+
+
 def crossed():
     """a1 and a2 above each other; a1 feeds b2 and a2 feeds b1, so the input order b1, b2 crosses."""
     return graph([node("a1"), node("a2"), node("b1"), node("b2")],
@@ -1782,6 +1792,26 @@ CASES = [
          check=checked(lambda g: find(g, "b")["x"] > find(g, "a")["x"])),
     Case(L + "compaction.connectedComponents", "two components fail", graph([node("a"), node("b")]),
          {"layered.compaction.connectedComponents": True}, error="TODO: components compactor is not implemented yet"),
+    *[Case(L + "compaction.connectedComponents", f"a border port with a label placed inside counts as in use: {claim}",
+           labelled_port_level(routing, kids), **outcome)
+      for claim, routing, kids, outcome in [
+          ("one component fails under ORTHOGONAL", "ORTHOGONAL", "a",
+           {"error": "TODO: components compactor is not implemented yet"}),
+          ("two components lay out under POLYLINE", "POLYLINE", "ab",
+           {"check": checked(lambda g: find(g, "a")["y"] != find(g, "b")["y"])})]],
+    Case(L + "compaction.connectedComponents", "a border port carrying an inside self loop counts as in use",
+         graph([{"id": "c", "width": 100, "height": 100, "children": [node("a")],
+                 "ports": [{"id": "p", "width": 5, "height": 5}, {"id": "q", "width": 5, "height": 5}],
+                 "layoutOptions": {L + "compaction.connectedComponents": True,
+                                   PREFIX + "insideSelfLoops.activate": True}}],
+               [edge("s", "p", "q", layoutOptions={PREFIX + "insideSelfLoops.yo": True})]),
+         error="TODO: components compactor is not implemented yet"),
+    Case(L + "layering.coffmanGraham.layerBound", "the bound holds per component: two stars of three leaves "
+         "under a bound of 2 put four leaves in one column",
+         graph([node(i) for i in "abcdefgh"], [edge(f"e{i}", s, t) for i, (s, t) in enumerate(
+             [("a", "b"), ("a", "c"), ("a", "d"), ("e", "f"), ("e", "g"), ("e", "h")])]),
+         {"layered.layering.strategy": "COFFMAN_GRAHAM", "layered.layering.coffmanGraham.layerBound": 2},
+         check=checked(lambda g: max(collections.Counter(c["x"] for c in g["children"]).values()) == 4)),
     Case(L + "compaction.postCompaction.strategy", "fails under UNDEFINED routing", chain(3),
          {"edgeRouting": "UNDEFINED", "layered.compaction.postCompaction.strategy": "LEFT"},
          error="Compaction not supported for UNDEFINED edges."),
