@@ -2438,6 +2438,13 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.nodeSize.constraints", "NODE_LABELS alone with unplaced labels gives 0 x 0",
          graph([labelled_node([("la", 25, 8)], **{"nodeSize.constraints": "NODE_LABELS"})]), {"algorithm": "force"},
          check=lambda g: expect(box_of(g, "a")[2:] == (0, 0))),
+    *[Case("org.vedidiz.ruv.nodeSize.constraints",
+           f"{algorithm}: NODE_LABELS counts no label whose placement is only {placement}",
+           graph([labelled_node([("la", 25, 8, {"nodeLabels.placement": placement})],
+                                **{"nodeSize.constraints": "NODE_LABELS"})]), {"algorithm": algorithm},
+           check=lambda g: expect(box_of(g, "a")[2:] == (0, 0)))
+      for algorithm, placement in (("layered", "[INSIDE]"), ("zevizu", "[INSIDE, V_TOP]"),
+                                   ("rectpacking", "[INSIDE, H_LEFT]"))],
     Case("org.vedidiz.ruv.nodeSize.constraints", "box: PORT_LABELS alone gives 0 x 0",
          graph([labelled_node([("la", 25, 8)], **{"nodeSize.constraints": "PORT_LABELS"})]), {"algorithm": "box"},
          check=lambda g: expect(box_of(g, "a")[2:] == (0, 0))),

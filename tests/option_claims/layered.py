@@ -1039,6 +1039,15 @@ def differ_with_as_many_straight_edges(laid_out):
     return geometry(laid_out) != geometry(other) and straight_edges(laid_out) == straight_edges(other) == 3
 
 
+def listed_ports_in_compound(**compound_options):
+    """Compound "c" holding s, whose east ports p0, p1, p2 lead to z, y, x (edges listed from p2)."""
+    s = node("s", 30, 60, ports=[east_port(f"p{i}") for i in range(3)],
+             layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})
+    return graph([{"id": "c", "children": [s, node("x"), node("y"), node("z")],
+                   "edges": [edge("e0", "p2", "x"), edge("e1", "p1", "y"), edge("e2", "p0", "z")],
+                   "layoutOptions": {full(k): v for k, v in compound_options.items()}}])
+
+
 def ports_fed_from_later_layer(direction):
     """s, with free ports listed q1, q0, o: o feeds a and b, which close cycles back into q1 and q0."""
     s = node("s", 60, 60, ports=[{"id": p, "width": 4, "height": 4} for p in ("q1", "q0", "o")])
@@ -2113,6 +2122,15 @@ CASES = [
             "layered.crossingMinimization.strategy": "NONE", "layered.crossingMinimization.greedySwitch.type": "OFF"},
            check=checked(lambda g, key=key: port_order("s", key)(g) == ["q1", "q0", "o"]))
       for d, key in (("RIGHT", "y"), ("DOWN", "x"))],
+    Case(L + "considerModelOrder.portModelOrder", "set on a compound node with the strategy, it orders its content's ports",
+         listed_ports_in_compound(**{"layered.considerModelOrder.strategy": "PREFER_EDGES",
+                                     "layered.considerModelOrder.portModelOrder": True}),
+         {"hierarchyHandling": "INCLUDE_CHILDREN"}, check=checked(lambda g: port_order("s")(g) == ["p0", "p1", "p2"])),
+    Case(L + "considerModelOrder.portModelOrder", "a value on the top graph does not reach a compound node's content, "
+         "also not under INCLUDE_CHILDREN",
+         listed_ports_in_compound(**{"layered.considerModelOrder.strategy": "PREFER_EDGES"}),
+         {"hierarchyHandling": "INCLUDE_CHILDREN", "layered.considerModelOrder.portModelOrder": True},
+         same={"hierarchyHandling": "INCLUDE_CHILDREN"}),
     Case(L + "considerModelOrder.portModelOrder", "crossing minimization can still move a port out of its listed order",
          graph([node("u"), node("s", 30, 60, ports=[east_port(f"p{i}") for i in range(3)],
                                  layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"}), node("x"), node("y"),
