@@ -1375,6 +1375,14 @@ def back_port_layer(reset):
                  **{"layered.layerUnzipping.strategy": "ALTERNATING"})
 
 
+def centre_labels_between_whole_layers():
+    """a feeds b, c and d (all asking for 1 sub-layer) over edges with a centre label each."""
+    return graph([node(n, layoutOptions={L + "layerUnzipping.layerSplit": 1}) for n in "abcd"],
+                 [edge("e" + t, "a", t, labels=[{"text": "l", "width": 20, "height": 10,
+                                                  "layoutOptions": {PREFIX + "edgeLabels.placement": "CENTER"}}])
+                  for t in "bcd"])
+
+
 def port_helpers(side, edges):
     """s feeds t0 and t1 (both asking for 3 sub-layers); t1 (FIXED_SIDE) sends `edges` edges from one
     port on `side` to z0, z1, ...; s and the z nodes ask for 100 sub-layers, so only t0's layer can split."""
@@ -3315,11 +3323,12 @@ CASES = [
          {"layered.compaction.connectedComponents": True},
          error="TODO: components compactor is not implemented yet"),
     Case(L + "layerUnzipping.layerSplit", "a layer of centre labels only is split in 2 whatever the nodes set",
-         graph([node(n, layoutOptions={L + "layerUnzipping.layerSplit": 1}) for n in "abcd"],
-               [edge("e" + t, "a", t, labels=[{"text": "l", "width": 20, "height": 10,
-                                                "layoutOptions": {PREFIX + "edgeLabels.placement": "CENTER"}}])
-                for t in "bcd"]),
-         {"layered.layerUnzipping.strategy": "ALTERNATING"}, differs={"layered.layerUnzipping.strategy": "NONE"}),
+         centre_labels_between_whole_layers(), {"layered.layerUnzipping.strategy": "ALTERNATING"},
+         differs={"layered.layerUnzipping.strategy": "NONE"}),
+    Case(L + "layerUnzipping.layerSplit", "the labels of a split layer can move back into one column",
+         centre_labels_between_whole_layers(), {"layered.layerUnzipping.strategy": "ALTERNATING"},
+         check=checked(lambda g: len({lab["x"] for e in g["edges"] for lab in e["labels"]}) == 1
+                       and g["width"] > lay_out(centre_labels_between_whole_layers())["width"])),
     Case(L + "considerModelOrder.noModelOrder", "a node joined only to a nested node's content lays out alone",
          graph([node("a", layoutOptions={L + "considerModelOrder.noModelOrder": True}),
                 node("p", children=[node("c")])], [edge("e", "a", "c")]),
