@@ -24,6 +24,12 @@ def _boxes(*specs):
                   for name, width, height, *rest in specs])
 
 
+def _weighted(priority):
+    """A path a-b-c whose middle node has the given priority (None: unset)."""
+    options = {} if priority is None else {"layoutOptions": {_P + "priority": priority}}
+    return graph([node("a"), node("b", **options), node("c")], [edge("ab", "a", "b"), edge("bc", "b", "c")])
+
+
 def _holder(name, width, height, alignment=None):
     """A compound child laid out by the box algorithm, holding one leaf name_in."""
     options = {_P + "algorithm": "box"}
@@ -1167,6 +1173,11 @@ GENERAL = [
          chain(4), {"algorithm": "random", "randomSeed": 2147483648}, same={"algorithm": "random"}),
     Case("org.vedidiz.ruv.randomSeed", "the random algorithm reads the seed",
          chain(4), {"algorithm": "random", "randomSeed": 2}, differs={"algorithm": "random"}),
+    Case("org.vedidiz.ruv.randomSeed", "5.0 is ignored, as if unset",
+         chain(4), {"algorithm": "random", "randomSeed": 5.0}, same={"algorithm": "random"}),
+    Case("org.vedidiz.ruv.priority", "force ignores a priority of 9.0, as if unset",
+         _weighted(9.0), {"algorithm": "force"},
+         check=lambda l: expect(geometry(l) == geometry(lay_out(with_options(_weighted(None), {"algorithm": "force"}))))),
     Case("org.vedidiz.ruv.priority", "rectangle packing handing a level to box overwrites the priorities in input order",
          graph([node("a", layoutOptions={_P + "priority": 1}), node("b", layoutOptions={_P + "priority": 9}), node("c")]),
          {"algorithm": "rectpacking", "rectpacking.trybox": True},
