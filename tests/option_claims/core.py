@@ -24,6 +24,12 @@ def _boxes(*specs):
                   for name, width, height, *rest in specs])
 
 
+def _weighted(priority):
+    """A path a-b-c whose middle node has the given priority (None: unset)."""
+    options = {} if priority is None else {"layoutOptions": {_P + "priority": priority}}
+    return graph([node("a"), node("b", **options), node("c")], [edge("ab", "a", "b"), edge("bc", "b", "c")])
+
+
 def _holder(name, width, height, alignment=None):
     """A compound child laid out by the box algorithm, holding one leaf name_in."""
     options = {_P + "algorithm": "box"}
@@ -556,6 +562,9 @@ GENERAL = [
     Case("org.vedidiz.ruv.algorithm", "a blank text on a nested node under INCLUDE_CHILDREN leaves its content unlaid",
          _nested({_P + "algorithm": " "}, cross=False), {"hierarchyHandling": "INCLUDE_CHILDREN"},
          check=_check_blank_nested_algorithm),
+    Case("org.vedidiz.ruv.algorithm", "an empty text on a nested node under INCLUDE_CHILDREN is laid out like unset",
+         _nested({_P + "algorithm": ""}, cross=False), {"hierarchyHandling": "INCLUDE_CHILDREN"},
+         check=lambda l: expect(_xy(l, "q1")[0] < _xy(l, "q2")[0])),
     Case("org.vedidiz.ruv.algorithm", "the box algorithm routes no edges",
          chain(2), {"algorithm": "box"}, check=unrouted("e0")),
     Case("org.vedidiz.ruv.aspectRatio", "box replaces a ratio of 0 or less by 1.3",
@@ -1167,6 +1176,11 @@ GENERAL = [
          chain(4), {"algorithm": "random", "randomSeed": 2147483648}, same={"algorithm": "random"}),
     Case("org.vedidiz.ruv.randomSeed", "the random algorithm reads the seed",
          chain(4), {"algorithm": "random", "randomSeed": 2}, differs={"algorithm": "random"}),
+    Case("org.vedidiz.ruv.randomSeed", "5.0 is ignored, as if unset",
+         chain(4), {"algorithm": "random", "randomSeed": 5.0}, same={"algorithm": "random"}),
+    Case("org.vedidiz.ruv.priority", "force ignores a priority of 9.0, as if unset",
+         _weighted(9.0), {"algorithm": "force"},
+         check=lambda l: expect(geometry(l) == geometry(lay_out(with_options(_weighted(None), {"algorithm": "force"}))))),
     Case("org.vedidiz.ruv.priority", "rectangle packing handing a level to box overwrites the priorities in input order",
          graph([node("a", layoutOptions={_P + "priority": 1}), node("b", layoutOptions={_P + "priority": 9}), node("c")]),
          {"algorithm": "rectpacking", "rectpacking.trybox": True},
