@@ -2437,6 +2437,12 @@ SPACING_AND_PORTS = [
                             {"id": "t", "text": "t", "x": 2, "y": 2, "width": 4, "height": 4}]}]),
          {"algorithm": "box"},
          check=lambda g: expect((find(g, "r")["x"] + 5, find(g, "t")["x"]) == (find(g, "p")["width"], 2))),
+    Case("org.vedidiz.ruv.nodeLabels.placement", "an unplaced label beside the right side moves with it, "
+         "but not in a node laid out with its parent",
+         graph([{"id": "p", "width": 30, "height": 40, "children": [node("x"), node("y")], "edges": [edge("g", "x", "y")],
+                 "labels": [{"id": "r", "text": "r", "x": 40, "y": 10, "width": 4, "height": 4}]}]),
+         {"hierarchyHandling": "INCLUDE_CHILDREN"},
+         check=lambda g: expect(find(g, "r")["x"] == 40 and find(g, "p")["width"] > 30)),
     Case("org.vedidiz.ruv.nodeLabels.placement", "an INSIDE label larger than its node stands out of it",
          graph([labelled_node([("la", 100, 50)], width=30, height=20,
                               **{"nodeLabels.placement": "[INSIDE, V_CENTER, H_CENTER]"})]), {"algorithm": "force"},
@@ -2807,6 +2813,15 @@ SPACING_AND_PORTS = [
          graph([labelled_node([], [("pe", "EAST", 1)], portConstraints="FIXED_SIDE"), node("b")],
                [edge("e", "pe", "b")]),
          {"spacing.labelPortVertical": "-Infinity"}, check=lambda g: expect(box_of(g, "b")[1] is None)),
+    Case("org.vedidiz.ruv.spacing.labelPortVertical", "layered DOWN: -Infinity nulls both coordinates of an inside "
+         "label of a nested node's east port",
+         graph([{"id": "n", "width": 60, "height": 60, "children": [node("k1"), node("k2")],
+                 "layoutOptions": {PREFIX + "portConstraints": "FIXED_SIDE", PREFIX + "portLabels.placement": "[INSIDE]"},
+                 "ports": [{"id": "p", "width": 8, "height": 8, "layoutOptions": {PREFIX + "port.side": "EAST"},
+                            "labels": [{"id": "pl", "text": "pl", "width": 20, "height": 10}]}]}, node("m")],
+               [edge("e", "p", "m")]),
+         {"direction": "DOWN", "spacing.labelPortVertical": "-Infinity"},
+         check=lambda g: expect((find(g, "pl")["x"], find(g, "pl")["y"]) == (None, None))),
     *[Case("org.vedidiz.ruv.spacing.labelPortVertical", f"nested layered content under {algorithm}: room for inside port labels",
            nested_port_labels({"portLabels.placement": "[INSIDE]"}), {"algorithm": algorithm, "spacing.labelPortVertical": 1},
            **{outcome: {"algorithm": algorithm, "spacing.labelPortVertical": 30}})
