@@ -1582,6 +1582,13 @@ CASES = [
          graph([node(f"u{i}") for i in range(6)], separateConnectedComponents=False),
          {"layered.layering.strategy": "MIN_WIDTH", "layered.layering.minWidth.upperBoundOnWidth": -1},
          check=checked(lambda g: len({find(g, f"u{i}")["x"] for i in range(6)}) == 6)),
+    Case(L + "layering.minWidth.upperBoundOnWidth", "at 0 the nodes joined only to a FIRST_SEPARATE node share a "
+         "layer with another node", graph(
+             [node("s", layoutOptions={L + "layering.layerConstraint": "FIRST_SEPARATE"}), node("a"), node("b"),
+              node("c"), node("d")],
+             [edge("sa", "s", "a"), edge("sb", "s", "b"), edge("sc", "s", "c"), edge("cd", "c", "d")]),
+         {"layered.layering.strategy": "MIN_WIDTH", "layered.layering.minWidth.upperBoundOnWidth": 0},
+         check=checked(lambda g: find(g, "a")["x"] == find(g, "b")["x"] == find(g, "c")["x"] < find(g, "d")["x"])),
     *[Case(L + "layering.nodePromotion.maxIterations", claim, promotion_graph(),
            {**PERCENTAGE_PROMOTION, "layered.layering.nodePromotion.maxIterations": value},
            **{relation: PERCENTAGE_PROMOTION})
