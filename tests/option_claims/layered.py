@@ -1727,6 +1727,11 @@ CASES = [
          check=checked(lambda g: [find(g, n)["layoutOptions"].get(L + k) for n in "cd"
                                   for k in ("layering.layerId", "crossingMinimization.positionId")]
                        == ["4", None, None, None])),
+    Case(L + "crossingMinimization.positionId", "without id generation a whole number comes back, a fraction as -1",
+         graph([node("a", layoutOptions={L + "crossingMinimization.positionId": 5}),
+                node("b", layoutOptions={L + "crossingMinimization.positionId": 5.5})]),
+         check=checked(lambda g: [option_of(n, "layered.crossingMinimization.positionId")(g) for n in "ab"]
+                       == ["5", "-1"])),
     Case(L + "layering.layerId", "the SCC cycle breakers count reversed edges into it",
          two_cycle(), {"layered.cycleBreaking.strategy": "SCC_CONNECTIVITY"},
          check=checked(lambda g: option_of("a", "layered.layering.layerId")(g) == "0")),
