@@ -1582,6 +1582,10 @@ CASES = [
          graph([node(f"u{i}") for i in range(6)], separateConnectedComponents=False),
          {"layered.layering.strategy": "MIN_WIDTH", "layered.layering.minWidth.upperBoundOnWidth": -1},
          check=checked(lambda g: len({find(g, f"u{i}")["x"] for i in range(6)}) == 6)),
+    Case(L + "layering.minWidth.upperBoundOnWidth", "at 0 nodes of two components laid out apart stand in one column",
+         graph([node("a"), node("b"), node("x"), node("y")], [edge("ab", "a", "b"), edge("xy", "x", "y")]),
+         {"layered.layering.strategy": "MIN_WIDTH", "layered.layering.minWidth.upperBoundOnWidth": 0},
+         check=checked(lambda g: find(g, "a")["x"] == find(g, "x")["x"] < find(g, "b")["x"] == find(g, "y")["x"])),
     Case(L + "layering.minWidth.upperBoundOnWidth", "at 0 the nodes joined only to a FIRST_SEPARATE node share a "
          "layer with another node", graph(
              [node("s", layoutOptions={L + "layering.layerConstraint": "FIRST_SEPARATE"}), node("a"), node("b"),
