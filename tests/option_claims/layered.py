@@ -1582,6 +1582,17 @@ CASES = [
          graph([node(f"u{i}") for i in range(6)], separateConnectedComponents=False),
          {"layered.layering.strategy": "MIN_WIDTH", "layered.layering.minWidth.upperBoundOnWidth": -1},
          check=checked(lambda g: len({find(g, f"u{i}")["x"] for i in range(6)}) == 6)),
+    Case(L + "layering.minWidth.upperBoundOnWidth", "at 0 nodes of two components laid out apart stand in one column",
+         graph([node("a"), node("b"), node("x"), node("y")], [edge("ab", "a", "b"), edge("xy", "x", "y")]),
+         {"layered.layering.strategy": "MIN_WIDTH", "layered.layering.minWidth.upperBoundOnWidth": 0},
+         check=checked(lambda g: find(g, "a")["x"] == find(g, "x")["x"] < find(g, "b")["x"] == find(g, "y")["x"])),
+    Case(L + "layering.minWidth.upperBoundOnWidth", "at 0 the nodes joined only to a FIRST_SEPARATE node share a "
+         "layer with another node", graph(
+             [node("s", layoutOptions={L + "layering.layerConstraint": "FIRST_SEPARATE"}), node("a"), node("b"),
+              node("c"), node("d")],
+             [edge("sa", "s", "a"), edge("sb", "s", "b"), edge("sc", "s", "c"), edge("cd", "c", "d")]),
+         {"layered.layering.strategy": "MIN_WIDTH", "layered.layering.minWidth.upperBoundOnWidth": 0},
+         check=checked(lambda g: find(g, "a")["x"] == find(g, "b")["x"] == find(g, "c")["x"] < find(g, "d")["x"])),
     *[Case(L + "layering.nodePromotion.maxIterations", claim, promotion_graph(),
            {**PERCENTAGE_PROMOTION, "layered.layering.nodePromotion.maxIterations": value},
            **{relation: PERCENTAGE_PROMOTION})
@@ -1720,6 +1731,11 @@ CASES = [
          check=checked(lambda g: [find(g, n)["layoutOptions"].get(L + k) for n in "cd"
                                   for k in ("layering.layerId", "crossingMinimization.positionId")]
                        == ["4", None, None, None])),
+    Case(L + "crossingMinimization.positionId", "without id generation a whole number comes back, a fraction as -1",
+         graph([node("a", layoutOptions={L + "crossingMinimization.positionId": 5}),
+                node("b", layoutOptions={L + "crossingMinimization.positionId": 5.5})]),
+         check=checked(lambda g: [option_of(n, "layered.crossingMinimization.positionId")(g) for n in "ab"]
+                       == ["5", "-1"])),
     Case(L + "layering.layerId", "the SCC cycle breakers count reversed edges into it",
          two_cycle(), {"layered.cycleBreaking.strategy": "SCC_CONNECTIVITY"},
          check=checked(lambda g: option_of("a", "layered.layering.layerId")(g) == "0")),
