@@ -2217,6 +2217,14 @@ CASES = [
            {"hierarchyHandling": "INCLUDE_CHILDREN", "layered.mergeEdges": True},
            check=checked(lambda g, merge=merge: len(set(border_crossings(g, "c", ["e1", "e2"]))) == (1 if merge else 2)))
       for merge in (True, False)],
+    *[Case(L + "mergeHierarchyEdges", f"{merge} on the compound node: a hypernode's edges cross its border "
+           f"{'once' if merge else 'apart'} though mergeEdges is false",
+           graph([{"id": "c", "children": [node("k", layoutOptions={PREFIX + "hypernode": True}), node("y")],
+                   "layoutOptions": {L + "mergeHierarchyEdges": merge}},
+                  node("x1"), node("x2")], [edge("e1", "k", "x1"), edge("e2", "k", "x2")]),
+           {"hierarchyHandling": "INCLUDE_CHILDREN"},
+           check=checked(lambda g, merge=merge: len(set(border_crossings(g, "c", ["e1", "e2"]))) == (1 if merge else 2)))
+      for merge in (True, False)],
     Case(L + "mergeHierarchyEdges", "mergeEdges joins the edges that end at the compound node itself",
          graph([{"id": "c", "children": [node("a"), node("b")], "edges": [edge("ie", "a", "b")]}, node("x"), node("y")],
                [edge("e1", "x", "c"), edge("e2", "y", "c")]),
