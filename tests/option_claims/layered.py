@@ -2296,6 +2296,16 @@ CASES = [
     Case(L + "cycleBreaking.strategy", "a second port there without edges keeps that edge forwards",
          into_east_port(unused=True), {"layered.cycleBreaking.strategy": "DEPTH_FIRST"},
          check=checked(lambda g: left_to_right(g, "ab") == "ab")),
+    *[Case(L + "cycleBreaking.strategy", f"{handling}: a second port, on the west side, with an edge only inside "
+           "the node keeps that edge forwards",
+           graph([node("a"), node("b", 60, 60, layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"},
+                                  ports=[{"id": f"bp{i}", "width": 4, "height": 4,
+                                          "layoutOptions": {PREFIX + "port.side": side}}
+                                         for i, side in enumerate(["EAST", "WEST"])],
+                                  children=[node("k")], edges=[edge("ie", "bp1", "k")])],
+                 [edge("e", "a", "bp0")], hierarchyHandling=handling),
+           check=checked(lambda g: left_to_right(g, "ab") == "ab"))
+      for handling in ("SEPARATE_CHILDREN", "INCLUDE_CHILDREN")],
     Case(L + "cycleBreaking.strategy", "MODEL_ORDER turns that edge forwards again",
          into_east_port(), {"layered.cycleBreaking.strategy": "MODEL_ORDER"},
          check=checked(lambda g: left_to_right(g, "ab") == "ab")),
