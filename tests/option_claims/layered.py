@@ -1703,6 +1703,14 @@ CASES = [
          check=checked(lambda g: [find(g, n)["layoutOptions"].get(L + k) for n in "cd"
                                   for k in ("layering.layerId", "crossingMinimization.positionId")]
                        == ["4", None, None, None])),
+    Case(L + "generatePositionAndLayerIds", "a layer id of 3.0 on a noLayout node or 1e2 on a comment box is not kept",
+         graph([node("a"), node("b"),
+                node("c", 20, 10, layoutOptions={PREFIX + "commentBox": True, L + "layering.layerId": 1e2}),
+                node("d", layoutOptions={PREFIX + "noLayout": True, L + "layering.layerId": 3.0})],
+               [edge("e", "a", "b"), edge("k", "c", "a")]),
+         {"layered.generatePositionAndLayerIds": True},
+         check=checked(lambda g: [find(g, n)["layoutOptions"].get(L + "layering.layerId") for n in "cd"]
+                       == ["-1", None])),
     Case(L + "layering.layerId", "the SCC cycle breakers count reversed edges into it",
          two_cycle(), {"layered.cycleBreaking.strategy": "SCC_CONNECTIVITY"},
          check=checked(lambda g: option_of("a", "layered.layering.layerId")(g) == "0")),
