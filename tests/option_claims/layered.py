@@ -1736,6 +1736,14 @@ CASES = [
                 node("b", layoutOptions={L + "crossingMinimization.positionId": 5.5})]),
          check=checked(lambda g: [option_of(n, "layered.crossingMinimization.positionId")(g) for n in "ab"]
                        == ["5", "-1"])),
+    Case(L + "generatePositionAndLayerIds", "a layer id of 3.0 on a noLayout node or 1e2 on a comment box is not kept",
+         graph([node("a"), node("b"),
+                node("c", 20, 10, layoutOptions={PREFIX + "commentBox": True, L + "layering.layerId": 1e2}),
+                node("d", layoutOptions={PREFIX + "noLayout": True, L + "layering.layerId": 3.0})],
+               [edge("e", "a", "b"), edge("k", "c", "a")]),
+         {"layered.generatePositionAndLayerIds": True},
+         check=checked(lambda g: [find(g, n)["layoutOptions"].get(L + "layering.layerId") for n in "cd"]
+                       == ["-1", None])),
     Case(L + "layering.layerId", "the SCC cycle breakers count reversed edges into it",
          two_cycle(), {"layered.cycleBreaking.strategy": "SCC_CONNECTIVITY"},
          check=checked(lambda g: option_of("a", "layered.layering.layerId")(g) == "0")),
@@ -2259,6 +2267,14 @@ CASES = [
            {"hierarchyHandling": "INCLUDE_CHILDREN", "layered.mergeEdges": True},
            check=checked(lambda g, merge=merge: len(set(border_crossings(g, "c", ["e1", "e2"]))) == (1 if merge else 2)))
       for merge in (True, False)],
+    *[Case(L + "mergeHierarchyEdges", f"{merge} on the compound node: a hypernode's edges cross its border "
+           f"{'once' if merge else 'apart'} though mergeEdges is false",
+           graph([{"id": "c", "children": [node("k", layoutOptions={PREFIX + "hypernode": True}), node("y")],
+                   "layoutOptions": {L + "mergeHierarchyEdges": merge}},
+                  node("x1"), node("x2")], [edge("e1", "k", "x1"), edge("e2", "k", "x2")]),
+           {"hierarchyHandling": "INCLUDE_CHILDREN"},
+           check=checked(lambda g, merge=merge: len(set(border_crossings(g, "c", ["e1", "e2"]))) == (1 if merge else 2)))
+      for merge in (True, False)],
     Case(L + "mergeHierarchyEdges", "mergeEdges joins the edges that end at the compound node itself",
          graph([{"id": "c", "children": [node("a"), node("b")], "edges": [edge("ie", "a", "b")]}, node("x"), node("y")],
                [edge("e1", "x", "c"), edge("e2", "y", "c")]),
@@ -2330,6 +2346,16 @@ CASES = [
     Case(L + "cycleBreaking.strategy", "a second port there without edges keeps that edge forwards",
          into_east_port(unused=True), {"layered.cycleBreaking.strategy": "DEPTH_FIRST"},
          check=checked(lambda g: left_to_right(g, "ab") == "ab")),
+    *[Case(L + "cycleBreaking.strategy", f"{handling}: a second port, on the west side, with an edge only inside "
+           "the node keeps that edge forwards",
+           graph([node("a"), node("b", 60, 60, layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"},
+                                  ports=[{"id": f"bp{i}", "width": 4, "height": 4,
+                                          "layoutOptions": {PREFIX + "port.side": side}}
+                                         for i, side in enumerate(["EAST", "WEST"])],
+                                  children=[node("k")], edges=[edge("ie", "bp1", "k")])],
+                 [edge("e", "a", "bp0")], hierarchyHandling=handling),
+           check=checked(lambda g: left_to_right(g, "ab") == "ab"))
+      for handling in ("SEPARATE_CHILDREN", "INCLUDE_CHILDREN")],
     Case(L + "cycleBreaking.strategy", "MODEL_ORDER turns that edge forwards again",
          into_east_port(), {"layered.cycleBreaking.strategy": "MODEL_ORDER"},
          check=checked(lambda g: left_to_right(g, "ab") == "ab")),
