@@ -1130,8 +1130,9 @@ CASES = [
          same={}),
     Case("org.vedidiz.ruv.overlapRemoval.maxIterations", "0 keeps the input arrangement",
          graph(_OVERLAPPING, algorithm="vovavOverlap"), {"overlapRemoval.maxIterations": 0}, check=_input_arrangement),
-    Case("org.vedidiz.ruv.overlapRemoval.maxIterations", "-2.5 is no whole number and acts as the default",
-         graph(_OVERLAPPING, algorithm="vovavOverlap"), {"overlapRemoval.maxIterations": -2.5}, same={}),
+    *[Case("org.vedidiz.ruv.overlapRemoval.maxIterations", f"{value} is no 32-bit whole number and acts as the default",
+           graph(_OVERLAPPING, algorithm="vovavOverlap"), {"overlapRemoval.maxIterations": value}, same={})
+      for value in (-1.0, -2.5, -3000000000)],
     Case("org.vedidiz.ruv.compaction.orthogonal", "vovavOverlap ignores it",
          graph(_OVERLAPPING, algorithm="vovavOverlap"),
          {"compaction.orthogonal": True}, same={}),
