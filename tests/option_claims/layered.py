@@ -1840,6 +1840,11 @@ CASES = [
            {"error": "TODO: components compactor is not implemented yet"}),
           ("two components lay out under POLYLINE", "POLYLINE", "ab",
            {"check": checked(lambda g: find(g, "a")["y"] != find(g, "b")["y"])})]],
+    Case(L + "compaction.connectedComponents", "a border port joined only to a grandchild is not in use",
+         graph([{"id": "c", "width": 100, "height": 100, "children": [dict(node("m", 60, 60), children=[node("k")])],
+                 "ports": [{"id": "p", "width": 5, "height": 5}], "edges": [edge("pk", "p", "k")],
+                 "layoutOptions": {L + "compaction.connectedComponents": True}}]),
+         check=checked(lambda g: find(g, "m")["x"] is not None)),
     Case(L + "compaction.connectedComponents", "a border port carrying an inside self loop counts as in use",
          graph([{"id": "c", "width": 100, "height": 100, "children": [node("a")],
                  "ports": [{"id": "p", "width": 5, "height": 5}, {"id": "q", "width": 5, "height": 5}],
@@ -2025,6 +2030,13 @@ CASES = [
           [edge("ab", "a", "b"), edge("a2b", "a2", "b"), edge("bc", "b", "c"), edge("cd", "c", "d"),
            edge("ay", "a", "y"), edge("a2y", "a2", "y"),
            edge("yd", "y", "d", layoutOptions={L + "priority.shortness": weight})])]],
+    *[Case(L + "priority.straightness", "5 on a -> c moves d, 5.0 is ignored",
+           weighted(5), check=checked(lambda g: find(g, "d")["y"] != find(lay_out(weighted(None)), "d")["y"]
+                                      and geometry(lay_out(weighted(5.0))) == geometry(lay_out(weighted(None)))))
+      for weighted in [lambda weight: graph(
+          [node("a"), node("b"), node("c", 30, 60), node("d")],
+          [edge("ab", "a", "b"), edge("dc", "d", "c"),
+           edge("ac", "a", "c", layoutOptions={} if weight is None else {L + "priority.straightness": weight})])]],
     *[Case(L + "priority.shortness", "5 pulls x next to a, 5.0 is ignored",
            weighted_fork(5), check=checked(lambda g: find(g, "x")["x"] == find(g, "b")["x"]
                                            and find(lay_out(weighted_fork(5.0)), "x")["x"] == find(g, "c")["x"]))
