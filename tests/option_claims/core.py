@@ -2357,6 +2357,18 @@ SPACING_AND_PORTS = [
     *[Case("org.vedidiz.ruv.spacing.edgeNode", f"layered: edge e3 runs over node b at {value}: {over}",
            PASSING, {"spacing.edgeNode": value}, check=lambda g, over=over: expect(crosses_middle(g, "e3", "b") == over))
       for value, over in ((-15, True), (10, False))],
+    Case("org.vedidiz.ruv.spacing.edgeNode", "layered: a node's smaller value in individualSpacings does not narrow the gap",
+         graph([node(i, individualSpacings={_P + "spacing.edgeNode": 5} if i in "bd" else {}) for i in "abcd"],
+               PASSING["edges"]), {"spacing.edgeNode": 30},
+         check=lambda g: expect(_run_across(g, "e3", "b") - sum(box_of(g, "b")[1::2]) == 30)),
+    *[Case("org.vedidiz.ruv.spacing.edgeNode", f"layered: at {value} ALTERNATING unzipping with minimizeEdgeLength "
+           f"splits a layer of four nodes 20 high: {split}",
+           graph([node("s"), node("t")] + [node(f"m{i}", layoutOptions={_P + "layered.layerUnzipping.minimizeEdgeLength": True})
+                                           for i in range(4)],
+                 [edge(f"a{i}", "s", f"m{i}") for i in range(4)] + [edge(f"b{i}", f"m{i}", "t") for i in range(4)]),
+           {"spacing.edgeNode": value, "layered.layerUnzipping.strategy": "ALTERNATING"},
+           check=lambda g, split=split: expect((len({find(g, f"m{i}")["x"] for i in range(4)}) == 2) == split))
+      for value, split in ((20, False), (60, True))],
     Case("org.vedidiz.ruv.spacing.nodeNode", "force: 0 reads as 80",
          TREE, {"algorithm": "force", "spacing.nodeNode": 0}, same={"algorithm": "force", "spacing.nodeNode": 80}),
     Case("org.vedidiz.ruv.spacing.nodeNode", "force (FRUCHTERMAN_REINGOLD model): a negative value spreads the nodes apart",

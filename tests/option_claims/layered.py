@@ -2094,6 +2094,10 @@ CASES = [
     Case(L + "highDegreeNodes.treeHeight", "a negative value acts as 1", hub_with_tree(3),
          {"layered.highDegreeNodes.treatment": True, "layered.highDegreeNodes.treeHeight": -1},
          same={"layered.highDegreeNodes.treatment": True, "layered.highDegreeNodes.treeHeight": 1}),
+    Case(L + "highDegreeNodes.treeHeight", "the layers made for a moved path of 3 lie between h and a taller tree",
+         hub_with_tree(3), {"layered.highDegreeNodes.treatment": True},
+         check=checked(lambda g: all(find(g, a)["x"] < find(g, b)["x"]
+                                     for a, b in (("c5", "m2"), ("m2", "m1"), ("m1", "m0"), ("m0", "h"))))),
     Case(L + "wrapping.multiEdge.distancePenalty", "0 puts every cut of a chain after its first node", chain(20),
          {"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.multiEdge.distancePenalty": 0},
          check=checked(lambda g: rows(g) == 2 and len({find(g, f"n{i}")["y"] for i in range(1, 20)}) == 1)),
