@@ -80,6 +80,17 @@ def _xy(laid_out, ident):
     return element["x"], element["y"]
 
 
+def _check_bends_in_child_area(laid_out):
+    """The force layout of a -> b (twice) -> c with bend points: the area is wider than the boxes and
+    holds every route point, inside the padding of 50."""
+    width = float(laid_out["layoutOptions"][_P + "childAreaWidth"])
+    xs = [x for n in "abc" for x in (find(laid_out, n)["x"], find(laid_out, n)["x"] + find(laid_out, n)["width"])]
+    points = [p["x"] for e in laid_out["edges"] for s in e["sections"]
+              for p in (s["startPoint"], *s.get("bendPoints", []), s["endPoint"])]
+    assert width > max(xs) - min(xs) + 100
+    assert all(50 - 1e-6 <= x <= 50 + width + 1e-6 for x in points)
+
+
 def _expect(value_of, expected):
     """A check that value_of(laid-out graph) equals expected."""
     def check(laid_out):
@@ -767,6 +778,11 @@ GENERAL = [
     Case("org.vedidiz.ruv.childAreaWidth", "force writes the width of its drawing without the padding",
          chain(3), {"algorithm": "force"},
          check=_expect(lambda l: float(l["layoutOptions"][_P + "childAreaWidth"]) + 100.0 - l["width"], 0.0)),
+    Case("org.vedidiz.ruv.childAreaWidth", "force counts the bend points of repulsivePower in",
+         graph([node("a"), node("b"), node("c")],
+               [edge(f"e{i}", "a", "b", layoutOptions={_P + "force.repulsivePower": 5}) for i in range(2)]
+               + [edge("f", "b", "c")]),
+         {"algorithm": "force", "force.model": "EADES", "randomSeed": 2}, check=_check_bends_in_child_area),
     Case("org.vedidiz.ruv.childAreaWidth", "a minimum size makes the node wider than this value and the padding",
          chain(3), {"algorithm": "force", "nodeSize.constraints": "MINIMUM_SIZE", "nodeSize.minimum": "(900,900)"},
          check=lambda l: expect(l["width"] == 900 and float(l["layoutOptions"][_P + "childAreaWidth"]) + 100 < 900)),
