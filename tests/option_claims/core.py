@@ -3003,6 +3003,9 @@ SPACING_AND_PORTS = [
          {"edgeRouting": "ORTHOGONAL"},
          check=lambda g: expect(find(g, "e")["sections"][0]["startPoint"]["y"] is None
                                 and any(y is None for _, y in bends(g, "e")))),
+    Case("org.vedidiz.ruv.port.anchor", "a NaN component can leave the nodes without that coordinate",
+         ported_node([("pp", "EAST", 0, 0, {"port.anchor": "(0, NaN)"})], width=40, height=40),
+         check=lambda g: expect(box_of(g, "a")[1] is None and box_of(g, "b")[1] is None)),
     Case("org.vedidiz.ruv.port.side", "layered content, default constraints: the side stored follows the edge, not the position",
          moved_port(port_without_side("layered"), 40, -6),
          check=lambda g: expect(find(g, "pp")["layoutOptions"][PREFIX + "port.side"] == "EAST")),
