@@ -3141,6 +3141,15 @@ SPACING_AND_PORTS = [
                                 and box_of(laid_out_with(port_loop_graph(**{"nodeSize.constraints": "MINIMUM_SIZE",
                                                                             "nodeSize.minimum": "(80,60)"})), "a")[2:]
                                 == (80, 60))),
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "PORTS without MINIMUM_SIZE still keeps the minimum; "
+         "PORT_LABELS alone keeps the given 80 x 60",
+         port_loop_graph(**{"nodeSize.constraints": "[PORTS]", "nodeSize.minimum": "(120,90)"}),
+         check=lambda g: expect(box_of(g, "a")[2:] == (120, 90) and box_of(laid_out_with(port_loop_graph(
+             **{"nodeSize.constraints": "[PORT_LABELS]"})), "a")[2:] == (80, 60))),
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "box around: PORT_LABELS in the set makes the node 0 x 0, "
+         "whatever its minimum", port_loop_graph(**{"nodeSize.constraints": "[PORT_LABELS, MINIMUM_SIZE]",
+                                                   "nodeSize.minimum": "(120,90)"}),
+         {"algorithm": "box"}, check=lambda g: expect(box_of(g, "a")[2:] == (0, 0))),
     Case("org.vedidiz.ruv.portAlignment.west", "layered laid out DOWN: the west value spreads the top side's ports",
          _top_ported(**{"portAlignment.west": "BEGIN"}), {"direction": "DOWN"},
          check=lambda g: expect([find(g, f"p{i}")["x"] for i in range(3)] == [0, 20, 40])),
