@@ -2839,7 +2839,8 @@ CASES = [
          {"layered.layering.strategy": "MIN_WIDTH", "layered.layering.minWidth.upperBoundOnWidth": 1},
          check=checked(lambda g: find(g, "a")["x"] != find(g, "b")["x"])),
     *[Case(L + "layering.minWidth.upperBoundOnWidth",
-           f"under {handling}{' with ' + own + ' on the node' if own else ''} a compound node given 30x20 that its content makes larger counts with {counted}",
+           f"under {handling}{' with ' + own + ' on the node' if own else ''} a compound node given 30x20"
+           f" that its content makes larger counts with {counted}",
            graph([node(f"n{i}") for i in range(4)]
                  + [{"id": "p", "width": 30, "height": 20,
                      "layoutOptions": {PREFIX + "direction": "DOWN",
