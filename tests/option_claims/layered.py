@@ -2896,6 +2896,21 @@ CASES = [
                 node("c"), node("d")], separateConnectedComponents=False),
          {"layered.layering.strategy": "MIN_WIDTH", "layered.layering.minWidth.upperBoundOnWidth": 1},
          check=checked(lambda g: find(g, "a")["x"] != find(g, "b")["x"])),
+    *[Case(L + "layering.minWidth.upperBoundOnWidth",
+           f"under {handling}{' with ' + own + ' on the node' if own else ''} a compound node given 30x20"
+           f" that its content makes larger counts with {counted}",
+           graph([node(f"n{i}") for i in range(4)]
+                 + [{"id": "p", "width": 30, "height": 20,
+                     "layoutOptions": {PREFIX + "direction": "DOWN",
+                                       **({PREFIX + "hierarchyHandling": own} if own else {})},
+                     "children": [node(f"c{i}") for i in range(5)],
+                     "edges": [edge(f"ce{i}", f"c{i}", f"c{i + 1}") for i in range(4)]}],
+                 separateConnectedComponents=False, hierarchyHandling=handling),
+           {"layered.layering.strategy": "MIN_WIDTH", "layered.layering.minWidth.upperBoundOnWidth": 1},
+           check=checked(lambda g, shared=shared: (find(g, "n0")["x"] == find(g, "n1")["x"]) == shared))
+      for handling, own, counted, shared in (("SEPARATE_CHILDREN", "", "its laid-out size", True),
+                                             ("INCLUDE_CHILDREN", "", "its given size", False),
+                                             ("INCLUDE_CHILDREN", "SEPARATE_CHILDREN", "its laid-out size", True))],
     Case(L + "layering.minWidth.upperLayerEstimationScalingFactor",
          "1: eight edges into t reach the bound of 4 node heights, so t's layer closes",
          graph([node("t"), node("u1"), node("u2")] + [node(f"s{i}") for i in range(8)],
