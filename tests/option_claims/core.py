@@ -546,6 +546,13 @@ def _hyper_across(ends):
     return graph([{"id": "p", "children": [node("q1"), node("q2")]}, node("y"), node("z")], [h])
 
 
+def _check_bend_out_of_child_area(laid_out):
+    """Some bend point lies left or right of the child area (padding 50 on each side)."""
+    width = float(laid_out["layoutOptions"][_P + "childAreaWidth"])
+    xs = [b["x"] for e in laid_out["edges"] for s in e["sections"] for b in s.get("bendPoints", [])]
+    expect(min(xs) < 50 or max(xs) > 50 + width)
+
+
 def _tree_area_against_route(laid_out):
     """childAreaWidth of node "C" and the least x of its children and of its routes."""
     c = find(laid_out, "C")
@@ -640,6 +647,12 @@ GENERAL = [
          graph([{"id": "p", "layoutOptions": {_P + "algorithm": "force"}, "children": [node("q1"), node("q2")],
                  "edges": [edge("ei", "q1", "q2")]}, node("z")], [edge("eo", "p", "q1")]),
          {"hierarchyHandling": "INCLUDE_CHILDREN"}, check=unrouted("eo")),
+    Case("org.vedidiz.ruv.hierarchyHandling", "a run starting on a nested node fails on an edge from its port "
+         "to a grandchild",
+         graph([{"id": "p", "layoutOptions": {_P + "hierarchyHandling": "INCLUDE_CHILDREN"},
+                 "ports": [{"id": "pp", "width": 5, "height": 5}],
+                 "children": [node("a"), {"id": "q", "children": [node("d")]}], "edges": [edge("y", "pp", "d")]}]),
+         {"algorithm": "force"}, error="The source or the target of an edge could not be found."),
     Case("org.vedidiz.ruv.hierarchyHandling", "INCLUDE_CHILDREN acts as SEPARATE_CHILDREN under force",
          _nested(), {"algorithm": "force", "hierarchyHandling": "INCLUDE_CHILDREN"},
          check=unrouted("eo")),
@@ -786,11 +799,17 @@ GENERAL = [
     Case("org.vedidiz.ruv.childAreaWidth", "force writes the width of its drawing without the padding",
          chain(3), {"algorithm": "force"},
          check=_expect(lambda l: float(l["layoutOptions"][_P + "childAreaWidth"]) + 100.0 - l["width"], 0.0)),
-    Case("org.vedidiz.ruv.childAreaWidth", "force counts the bend points of repulsivePower in",
+    Case("org.vedidiz.ruv.childAreaWidth", "force can count the bend points of repulsivePower in",
          graph([node("a"), node("b"), node("c")],
                [edge(f"e{i}", "a", "b", layoutOptions={_P + "force.repulsivePower": 5}) for i in range(2)]
                + [edge("f", "b", "c")]),
          {"algorithm": "force", "force.model": "EADES", "randomSeed": 2}, check=_check_bends_in_child_area),
+    Case("org.vedidiz.ruv.childAreaWidth", "force with a separate component: a bend point of repulsivePower can "
+         "stand out of the area",
+         graph([node("a"), node("b"), node("c")],
+               [edge(f"e{i}", *ends, layoutOptions={_P + "force.repulsivePower": 1})
+                for i, ends in enumerate([("a", "b"), ("b", "a")])]),
+         {"algorithm": "force", "force.model": "EADES"}, check=_check_bend_out_of_child_area),
     Case("org.vedidiz.ruv.childAreaWidth", "a minimum size makes the node wider than this value and the padding",
          chain(3), {"algorithm": "force", "nodeSize.constraints": "MINIMUM_SIZE", "nodeSize.minimum": "(900,900)"},
          check=lambda l: expect(l["width"] == 900 and float(l["layoutOptions"][_P + "childAreaWidth"]) + 100 < 900)),
