@@ -2983,6 +2983,11 @@ SPACING_AND_PORTS = [
          graph([node("a", 60, 50, layoutOptions={PREFIX + "nodeSize.constraints": "[PORTS]"}), node("b"), node("c"), node("d")],
                [edge("ab", "a", "b"), edge("ac", "a", "c"), edge("ad", "a", "d")]),
          check=lambda g: expect(box_of(g, "a")[2:] == (0, 40))),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "layered: PORTS counts no edge on a node with children as a port",
+         graph([node("a", 0, 0, layoutOptions={PREFIX + "nodeSize.constraints": "[PORTS]"}, children=[node("k", 10, 10)]),
+                node("b"), node("c"), node("d")], [edge("ab", "a", "b"), edge("ac", "a", "c"), edge("ad", "a", "d")]),
+         # Only the child inside the padding of 12.
+         check=lambda g: expect(box_of(g, "a")[2:] == (34, 34))),
     Case("org.vedidiz.ruv.port.index", "an index on one port of a side only is outweighed by the positions",
          ported_node([("p0", "NORTH", 10, -6, {"port.index": 5}), ("p1", "NORTH", 40, -6), ("p2", "NORTH", 70, -6)],
                      portConstraints="FIXED_ORDER"),
