@@ -2165,6 +2165,16 @@ def w1_below_w2(laid_out):
     return find(laid_out, "w1")["y"] > find(laid_out, "w2")["y"]
 
 
+def top_left_labelled_minimum(constraints):
+    """Node a with a 10 x 6 inside label at its top left, a minimum of (80, 60), the given size
+    constraints and MINIMUM_SIZE_ACCOUNTS_FOR_PADDING."""
+    return graph([node("a", labels=[{"id": "l", "text": "l", "width": 10, "height": 6}],
+                       layoutOptions={PREFIX + "nodeSize.constraints": constraints,
+                                      PREFIX + "nodeSize.minimum": "(80,60)",
+                                      PREFIX + "nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]",
+                                      PREFIX + "nodeSize.options": "[MINIMUM_SIZE_ACCOUNTS_FOR_PADDING]"})])
+
+
 def labelled_north_ports(alignment, **node_options):
     """Node a (150 x 150, FIXED_ORDER) with three north ports p0 to p2, each with a 20 x 12 outside
     label l0 to l2, aligned by `alignment`; `node_options` (short keys) go on a too."""
@@ -2559,19 +2569,11 @@ SPACING_AND_PORTS = [
                                          PREFIX + "nodeSize.options": "[MINIMUM_SIZE_ACCOUNTS_FOR_PADDING]"})]),
          {"algorithm": "force"}, check=lambda g: expect(box_of(g, "a")[2:] == (0, 50))),
     Case("org.vedidiz.ruv.nodeSize.options", "MINIMUM_SIZE_ACCOUNTS_FOR_PADDING: a top-left inside label adds its room on both sides",
-         graph([node("a", labels=[{"id": "l", "text": "l", "width": 10, "height": 6}],
-                     layoutOptions={PREFIX + "nodeSize.constraints": "[MINIMUM_SIZE, NODE_LABELS]",
-                                    PREFIX + "nodeSize.minimum": "(80,60)",
-                                    PREFIX + "nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]",
-                                    PREFIX + "nodeSize.options": "[MINIMUM_SIZE_ACCOUNTS_FOR_PADDING]"})]),
+         top_left_labelled_minimum("[MINIMUM_SIZE, NODE_LABELS]"),
          {"algorithm": "force", "nodeLabels.padding": "[top=0, left=0, bottom=0, right=0]"},
          check=lambda g: expect(box_of(g, "a")[2:] == (100, 72))),
     Case("org.vedidiz.ruv.nodeSize.options", "MINIMUM_SIZE_ACCOUNTS_FOR_PADDING without NODE_LABELS adds no room for a top label",
-         graph([node("a", labels=[{"id": "l", "text": "l", "width": 10, "height": 6}],
-                     layoutOptions={PREFIX + "nodeSize.constraints": "[MINIMUM_SIZE]",
-                                    PREFIX + "nodeSize.minimum": "(80,60)",
-                                    PREFIX + "nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]",
-                                    PREFIX + "nodeSize.options": "[MINIMUM_SIZE_ACCOUNTS_FOR_PADDING]"})]),
+         top_left_labelled_minimum("[MINIMUM_SIZE]"),
          {"algorithm": "layered", "nodeLabels.padding": "[top=5, left=5, bottom=5, right=5]"},
          check=lambda g: expect(box_of(g, "a")[3] == 70)),
     Case("org.vedidiz.ruv.nodeSize.minimum", "fixed: a positioned child gets exactly its minimum, also a smaller one",

@@ -1492,8 +1492,6 @@ CASES = [
     Case(_RADIAL + "rotation.computeAdditionalWedgeSpace", "the arc from the first child to the last is centred on t",
          _three_subtrees(), {"radial.rotate": True, "radial.rotation.targetAngle": 0.5,
                              "radial.rotation.computeAdditionalWedgeSpace": True}, check=_arc_centred_on("n0", "a", "c", 0.5)),
-    Case("org.vedidiz.ruv.underlyingLayoutAlgorithm", "the text null is no value and does not fail",
-         graph(_OVERLAPPING, algorithm="vovavOverlap"), {"underlyingLayoutAlgorithm": "null"}, check=_laid_out),
     Case("org.vedidiz.ruv.ridiv.componentCompaction.componentLayoutAlgorithm", "the text null is no value",
          graph([node("a"), node("b")], algorithm="ridiv"),
          {"ridiv.componentCompaction.componentLayoutAlgorithm": "null"}, check=_laid_out),

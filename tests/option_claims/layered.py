@@ -1157,20 +1157,26 @@ def nested_min_width(**inner):
                  hierarchyHandling="INCLUDE_CHILDREN", direction="UP")
 
 
+def run_passes_before(laid_out, edge_ident, node_ident, along):
+    """Whether the straight run of the edge that passes beside the node's middle (runs along `along`,
+    "x" or "y") lies before the node across that axis (above it for "x", left of it for "y")."""
+    across = "y" if along == "x" else "x"
+    n = find(laid_out, node_ident)
+    middle = n[along] + n["width" if along == "x" else "height"] / 2
+    section = find(laid_out, edge_ident)["sections"][0]
+    points = [section["startPoint"]] + section.get("bendPoints", []) + [section["endPoint"]]
+    for p, r in zip(points, points[1:]):
+        if p[across] == r[across] and min(p[along], r[along]) <= middle <= max(p[along], r[along]):
+            return p[across] < n[across]
+    raise AssertionError(f"no straight run beside {node_ident}")
+
+
 def passing_side(value):
     """Listed a, b, q, c with a -> b -> c, a -> c and q -> c: whether a -> c passes above or below q."""
     g = listed("abqc", [("a", "b"), ("b", "c"), ("a", "c"), ("q", "c")],
                **{"layered.considerModelOrder.strategy": "NODES_AND_EDGES",
                   "layered.considerModelOrder.longEdgeStrategy": value})
-    laid_out = lay_out(g)
-    q = find(laid_out, "q")
-    middle = q["x"] + q["width"] / 2
-    section = find(laid_out, "e2")["sections"][0]
-    points = [section["startPoint"]] + section.get("bendPoints", []) + [section["endPoint"]]
-    for p, r in zip(points, points[1:]):
-        if p["y"] == r["y"] and min(p["x"], r["x"]) <= middle <= max(p["x"], r["x"]):
-            return "above" if p["y"] < q["y"] else "below"
-    raise AssertionError("no straight run beside q")
+    return "above" if run_passes_before(lay_out(g), "e2", "q", "x") else "below"
 
 
 def passing_column(value, **options):
@@ -1179,15 +1185,7 @@ def passing_column(value, **options):
     g = listed("abcd", [("a", "b"), ("b", "c"), ("a", "c"), ("d", "c")], direction="DOWN",
                **{"layered.considerModelOrder.strategy": "NODES_AND_EDGES",
                   "layered.considerModelOrder.longEdgeStrategy": value, **options})
-    laid_out = lay_out(g)
-    d = find(laid_out, "d")
-    middle = d["y"] + d["height"] / 2
-    section = find(laid_out, "e2")["sections"][0]
-    points = [section["startPoint"]] + section.get("bendPoints", []) + [section["endPoint"]]
-    for p, r in zip(points, points[1:]):
-        if p["x"] == r["x"] and min(p["y"], r["y"]) <= middle <= max(p["y"], r["y"]):
-            return "left" if p["x"] < d["x"] else "right"
-    raise AssertionError("no straight run beside d")
+    return "left" if run_passes_before(lay_out(g), "e2", "d", "y") else "right"
 
 
 def fork_in_compound(weight=None):
@@ -1598,31 +1596,8 @@ CASES = [
            **{relation: PERCENTAGE_PROMOTION})
       for claim, value, relation in (("100 lets DUMMYNODE_PERCENTAGE promote more than 0", 100, "differs"),
                                      ("100.0 acts as 0", 100.0, "same"),
+                                     ("text with a space (\" 100\") acts as 0", " 100", "same"),
                                      ("2147483647 wraps around and acts as 0", 2147483647, "same"))],
-    Case(L + "layering.nodePromotion.maxIterations", "100 lets DUMMYNODE_PERCENTAGE promote more than 0",
-         promotion_graph(), {"layered.layering.strategy": "LONGEST_PATH",
-                             "layered.layering.nodePromotion.strategy": "DUMMYNODE_PERCENTAGE",
-                             "layered.layering.nodePromotion.maxIterations": 100},
-         differs={"layered.layering.strategy": "LONGEST_PATH",
-                  "layered.layering.nodePromotion.strategy": "DUMMYNODE_PERCENTAGE"}),
-    Case(L + "layering.nodePromotion.maxIterations", "100.0 acts as 0",
-         promotion_graph(), {"layered.layering.strategy": "LONGEST_PATH",
-                             "layered.layering.nodePromotion.strategy": "DUMMYNODE_PERCENTAGE",
-                             "layered.layering.nodePromotion.maxIterations": 100.0},
-         same={"layered.layering.strategy": "LONGEST_PATH",
-               "layered.layering.nodePromotion.strategy": "DUMMYNODE_PERCENTAGE"}),
-    Case(L + "layering.nodePromotion.maxIterations", "text with a space (\" 100\") acts as 0",
-         promotion_graph(), {"layered.layering.strategy": "LONGEST_PATH",
-                             "layered.layering.nodePromotion.strategy": "DUMMYNODE_PERCENTAGE",
-                             "layered.layering.nodePromotion.maxIterations": " 100"},
-         same={"layered.layering.strategy": "LONGEST_PATH",
-               "layered.layering.nodePromotion.strategy": "DUMMYNODE_PERCENTAGE"}),
-    Case(L + "layering.nodePromotion.maxIterations", "2147483647 wraps around and acts as 0",
-         promotion_graph(), {"layered.layering.strategy": "LONGEST_PATH",
-                             "layered.layering.nodePromotion.strategy": "DUMMYNODE_PERCENTAGE",
-                             "layered.layering.nodePromotion.maxIterations": 2147483647},
-         same={"layered.layering.strategy": "LONGEST_PATH",
-               "layered.layering.nodePromotion.strategy": "DUMMYNODE_PERCENTAGE"}),
     Case(L + "nodePlacement.networkSimplex.nodeFlexibility", "a node without ports but with two edges grows",
          graph([node("a", 30, 100), node("b", 30, 100),
                 node("c", layoutOptions={L + "nodePlacement.networkSimplex.nodeFlexibility": "NODE_SIZE"})],
