@@ -2831,6 +2831,9 @@ SPACING_AND_PORTS = [
          {**chain(3), "width": 1000, "height": 800}, {"algorithm": "topdownpacking"},
          # Two rows 20 apart inside the padding of 12: (800 - 24 - 20) / 2 high each.
          check=lambda g: expect(box_of(g, "n0")[3] == 378)),
+    Case("org.vedidiz.ruv.topdown.hierarchicalNodeWidth", "an infinite width leaves the children's sizes null, given a node size too",
+         {**chain(3), "width": 500, "height": 400}, {"algorithm": "topdownpacking", "topdown.hierarchicalNodeWidth": "Infinity"},
+         check=lambda g: expect([box_of(g, f"n{i}")[2:] for i in range(3)] == [(None, None)] * 3)),
     Case("org.vedidiz.ruv.topdown.hierarchicalNodeWidth", "a node that comes out 0 wide stretches no cell in height",
          {**chain(2), "width": 0, "height": 100},
          {"algorithm": "topdownpacking", "topdown.hierarchicalNodeWidth": 0, "spacing.nodeNode": 0,
