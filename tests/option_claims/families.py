@@ -1052,6 +1052,12 @@ CASES = [
     Case(_RECT + "trybox", "the box hand-over overwrites the priorities",
          graph([node("a", 40, 30), node("b", 20, 30), node("c", 30, 30), node("d", 60, 30)], algorithm="rectpacking"),
          {"rectpacking.trybox": True}, check=_box_priorities),
+    Case(_RECT + "trybox", "a middle child as tall as its neighbours and the spacing does not stop the hand-over",
+         graph([node("a", 40, 20), node("b", 40, 55), node("c", 40, 20), node("d", 40, 40)], algorithm="rectpacking"),
+         {"rectpacking.trybox": True}, check=_box_priorities),
+    Case(_RECT + "trybox", "a third child as tall as the two before it and the spacing stops the hand-over",
+         graph([node("a", 40, 20), node("b", 40, 20), node("c", 40, 55)], algorithm="rectpacking"),
+         {"rectpacking.trybox": True}, same={}),
     # tree
     Case(_TREE + "treeLevel", "written on every child, a given value overwritten",
          graph([_on(node("n0"), **{"zevizu.treeLevel": 7}), node("n1"), node("n2")],
