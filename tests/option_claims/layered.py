@@ -365,6 +365,14 @@ def fan(n=3):
     return graph([node("s")] + [node(f"t{i}") for i in range(n)], [edge(f"e{i}", "s", f"t{i}") for i in range(n)])
 
 
+def spline_fan_in_compound(**inner):
+    """fan(8) with spline routing as the content of compound node c, alone on the root; INCLUDE_CHILDREN."""
+    content = fan(8)
+    c = {"id": "c", "children": content["children"], "edges": content["edges"],
+         "layoutOptions": {PREFIX + k: v for k, v in {"edgeRouting": "SPLINES", **inner}.items()}}
+    return graph([c], hierarchyHandling="INCLUDE_CHILDREN", edgeRouting="SPLINES")
+
+
 def tall_layer(passing):
     """s -> m0 ... m3 -> t, the m nodes 30 x 60 (m0 asking for unzipping only where it pays), and
     `passing` more edges s -> t that pass through the m nodes' layer."""
@@ -718,6 +726,16 @@ def fixed_order_sweep(value):
     for i, p in enumerate(c["ports"]):
         p["layoutOptions"] = {PREFIX + "port.side": "WEST" if i < 2 else "EAST"}
     c["edges"] += [edge("w0", "p0", "i1"), edge("w1", "p1", "i0"), edge("w2", "i2", "p2"), edge("w3", "i3", "p3")]
+    return g
+
+
+def unwired_fixed_sweep(value, constraints):
+    """The sweepiness graph with its ports on fixed sides under `constraints`, none wired inside."""
+    g = sweepiness_graph(value)
+    c = find(g, "c")
+    c["layoutOptions"][PREFIX + "portConstraints"] = constraints
+    for i, p in enumerate(c["ports"]):
+        p["layoutOptions"] = {PREFIX + "port.side": "WEST" if i < 2 else "EAST"}
     return g
 
 
@@ -1542,6 +1560,12 @@ CASES = [
          fan(8), {"edgeRouting": "SPLINES", "layered.spacing.edgeEdgeBetweenLayers": -10,
                   "layered.edgeRouting.splines.sloppy.layerSpacingFactor": -5},
          check=checked(lambda g: find(g, "t0")["x"] > 300)),
+    Case(L + "edgeRouting.splines.sloppy.layerSpacingFactor", "under INCLUDE_CHILDREN a value on the root does not "
+         "reach a compound node's content; one on the compound node does",
+         spline_fan_in_compound(), {"layered.edgeRouting.splines.sloppy.layerSpacingFactor": 5},
+         check=checked(lambda g: find(g, "t0")["x"] == find(lay_out(spline_fan_in_compound()), "t0")["x"]
+                       < find(lay_out(spline_fan_in_compound(**{
+                           "layered.edgeRouting.splines.sloppy.layerSpacingFactor": 5})), "t0")["x"])),
     Case(L + "edgeRouting.polyline.slopedEdgeZoneWidth", "NaN gives no edge the bend point at the layer border",
          wide_and_narrow(), {"layered.edgeRouting.polyline.slopedEdgeZoneWidth": "NaN"},
          check=checked(lambda g: bends(g, "an") == 0 and bends(g, "nz") == 0)),
@@ -2427,6 +2451,10 @@ CASES = [
     Case(L + "crossingMinimization.hierarchicalSweepiness", "a fixed port order wired inside does not keep the value "
          "from counting", fixed_order_sweep(-2), {"hierarchyHandling": "INCLUDE_CHILDREN"},
          check=checked(lambda g: without_sweepiness(g) != without_sweepiness(lay_out(fixed_order_sweep(2))))),
+    Case(L + "crossingMinimization.hierarchicalSweepiness", "under FIXED_POS content no edge reaches across the "
+         "border is ordered on its own whatever the value", unwired_fixed_sweep(2, "FIXED_POS"),
+         check=checked(lambda g: without_sweepiness(g)
+                       == without_sweepiness(lay_out(unwired_fixed_sweep(-2, "FIXED_POS"))))),
     Case(L + "nodePlacement.networkSimplex.nodeFlexibility", "NODE_SIZE_WHERE_SPACE_PERMITS can make the drawing taller",
          graph([node("a", 30, 36), node("b", 30, 30), node("c", 30, 40), node("d", 30, 24)],
                [edge("e0", "c", "d"), edge("e1", "a", "b"), edge("e2", "a", "d")]),
