@@ -2165,6 +2165,17 @@ def w1_below_w2(laid_out):
     return find(laid_out, "w1")["y"] > find(laid_out, "w2")["y"]
 
 
+def top_port_with_inside_label():
+    """Nested node k (FIXED_SIDE, PORTS and PORT_LABELS, port labels INSIDE) holding one node, with a
+    north port p carrying a label and no edge."""
+    port = {"id": "p", "width": 6, "height": 6, "layoutOptions": {PREFIX + "port.side": "NORTH"},
+            "labels": [{"id": "pl", "text": "x", "width": 10, "height": 8}]}
+    return graph([node("k", ports=[port], children=[node("q")],
+                       layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE",
+                                      PREFIX + "nodeSize.constraints": "[PORTS, PORT_LABELS]",
+                                      PREFIX + "portLabels.placement": "[INSIDE]"})])
+
+
 def top_left_labelled_minimum(constraints):
     """Node a with a 10 x 6 inside label at its top left, a minimum of (80, 60), the given size
     constraints and MINIMUM_SIZE_ACCOUNTS_FOR_PADDING."""
@@ -2563,6 +2574,9 @@ SPACING_AND_PORTS = [
          graph([_uneven_ports("FIXED_SIDE", free=True)]), {"algorithm": "box"},
          check=lambda g: expect(_port_frame(g) == _port_frame(laid_out_with(
              graph([_uneven_ports("FIXED_SIDE", free=True, uniform=False)]), algorithm="box")))),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "PORT_LABELS: a top port's inside label fails a nested node's layered "
+         "content even without an edge", top_port_with_inside_label(),
+         error="TODO: hierarchical north/south port dummy label margins (PORT_LABELS) not implemented yet"),
     Case("org.vedidiz.ruv.nodeSize.options", "MINIMUM_SIZE_ACCOUNTS_FOR_PADDING without NODE_LABELS drops the width",
          graph([node("a", layoutOptions={PREFIX + "nodeSize.constraints": "MINIMUM_SIZE",
                                          PREFIX + "nodeSize.minimum": "(40,40)",
