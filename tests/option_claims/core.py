@@ -1604,6 +1604,11 @@ GENERAL = [
     Case("org.vedidiz.ruv.maxAnimTime", "a signed text such as -3 comes back as text",
          chain(2), {"maxAnimTime": "-3"},
          check=_expect(lambda l: l["layoutOptions"][PREFIX + "maxAnimTime"], "-3")),
+    *[Case(_P + key, f"{value!r} is {'kept as ' + repr(kept) if kept else 'dropped'}, no error",
+           chain(2), {key: value},
+           check=lambda g, key=key, kept=kept: expect(g["layoutOptions"].get(_P + key) == kept))
+      for key, value, kept in (("animate", True, "true"), ("animate", 1, None),
+                               ("animTimeFactor", -1, "-1"), ("animTimeFactor", 5.0, None))],
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
