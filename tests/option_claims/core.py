@@ -603,6 +603,9 @@ GENERAL = [
     Case("org.vedidiz.ruv.direction", "under INCLUDE_CHILDREN a nested level's own direction is ignored",
          _nested({_P + "direction": "DOWN"}, cross=False), {"hierarchyHandling": "INCLUDE_CHILDREN"},
          check=_expect(lambda l: _xy(l, "q2")[1] - _xy(l, "q1")[1], 0.0)),
+    Case("org.vedidiz.ruv.direction", "force with INCLUDE_CHILDREN leaves a nested layered level its own DOWN",
+         _nested({_P + "direction": "DOWN"}, cross=False), {"algorithm": "force", "hierarchyHandling": "INCLUDE_CHILDREN"},
+         check=_expect(lambda l: _xy(l, "q2")[0] - _xy(l, "q1")[0], 0.0)),
     Case("org.vedidiz.ruv.edgeRouting", "an explicit UNDEFINED lays out otherwise than unset (layered)",
          _triangle(), {"edgeRouting": "UNDEFINED"}, differs={}),
     Case("org.vedidiz.ruv.edgeRouting", "an explicit UNDEFINED lays out as unset with straight edges favoured",
@@ -1604,6 +1607,11 @@ GENERAL = [
     Case("org.vedidiz.ruv.maxAnimTime", "a signed text such as -3 comes back as text",
          chain(2), {"maxAnimTime": "-3"},
          check=_expect(lambda l: l["layoutOptions"][PREFIX + "maxAnimTime"], "-3")),
+    *[Case(_P + key, f"{value!r} is {'kept as ' + repr(kept) if kept else 'dropped'}, no error",
+           chain(2), {key: value},
+           check=lambda g, key=key, kept=kept: expect(g["layoutOptions"].get(_P + key) == kept))
+      for key, value, kept in (("animate", True, "true"), ("animate", 1, None),
+                               ("animTimeFactor", -1, "-1"), ("animTimeFactor", 5.0, None))],
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
