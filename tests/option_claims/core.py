@@ -2582,6 +2582,14 @@ SPACING_AND_PORTS = [
          graph([_uneven_ports("FIXED_SIDE", free=True)]), {"algorithm": "box"},
          check=lambda g: expect(_port_frame(g) == _port_frame(laid_out_with(
              graph([_uneven_ports("FIXED_SIDE", free=True, uniform=False)]), algorithm="box")))),
+    *[Case(PREFIX + key, f"{value!r} is {'stored' if stored else 'dropped'}", graph([node("a")]), {key: value},
+           check=lambda g, key=key, stored=stored: expect(g["layoutOptions"].get(PREFIX + key) == stored))
+      for key, good, stored_text, bad in (("debugMode", True, "true", 1), ("softwrappingFuzziness", 0.5, "0.5", "abc"),
+                                          ("minAnimTime", 5, "5", 5.0), ("progressBar", True, "true", "yes"),
+                                          ("validateGraph", False, "false", 2), ("zoomToFit", True, "true", "x"),
+                                          ("json.shapeCoords", "INHERIT", "INHERIT", "FOO"),
+                                          ("json.edgeCoords", "ROOT", "ROOT", "FOO"))
+      for value, stored in ((good, stored_text), (bad, None))],
     Case("org.vedidiz.ruv.nodeSize.constraints", "PORT_LABELS: a top port's inside label fails a nested node's layered "
          "content even without an edge", top_port_with_inside_label(),
          error="TODO: hierarchical north/south port dummy label margins (PORT_LABELS) not implemented yet"),
