@@ -1691,6 +1691,17 @@ CASES = [
     Case(L + "wrapping.additionalEdgeSpacing", "a negative value acts as 0", chain(20),
          {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.additionalEdgeSpacing": -20},
          same={"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.additionalEdgeSpacing": 0}),
+    Case(L + "wrapping.additionalEdgeSpacing", "NaN acts as 0", chain(20),
+         {"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.additionalEdgeSpacing": "NaN"},
+         same={"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.additionalEdgeSpacing": 0}),
+    *[Case(L + "wrapping.additionalEdgeSpacing", f"under {d} each cut of a chain widens the drawing by twice the value",
+           chain(20), {"direction": d, "layered.wrapping.strategy": "SINGLE_EDGE",
+                       "layered.wrapping.additionalEdgeSpacing": 25},
+           check=checked(lambda g, d=d, across=across, key=key: g[across] - lay_out(with_options(chain(20), {
+               "direction": d, "layered.wrapping.strategy": "SINGLE_EDGE",
+               "layered.wrapping.additionalEdgeSpacing": 0}))[across]
+               == 2 * 25 * (len({find(g, f"n{i}")[key] for i in range(20)}) - 1)))
+      for d, across, key in (("RIGHT", "height", "y"), ("DOWN", "width", "x"))],
     Case(L + "wrapping.strategy", "the default aspect ratio wraps a chain of 20 into 4 rows", chain(20),
          {"layered.wrapping.strategy": "SINGLE_EDGE"}, check=checked(lambda g: rows(g) == 4)),
     Case(L + "wrapping.strategy", "a chain of 10 wrapped for ratio 6 ends farther from it (2.6) than unwrapped (11.5)",
