@@ -3298,6 +3298,16 @@ CASES = [
                "children": [node("a", 50, 40)]}]},
            node("t", 30, 30)],
           [edge("x", "t", "a")], hierarchyHandling="INCLUDE_CHILDREN", direction="LEFT")]],
+    *[Case(L + "layering.layerConstraint", f"an edge into a nested FIRST node through its parent's border {how} "
+           "is kept and the node leads its parent's content",
+           graph([node("o"), {"id": "p", "ports": [{"id": "pp", "width": 5, "height": 5}],
+                              "children": [node("f", layoutOptions=first_layer("FIRST")), node("q")],
+                              "edges": [edge("i", "q", "f")] + inner}], outer, **options),
+           check=checked(lambda g: find(g, "f")["x"] < find(g, "q")["x"]))
+      for how, inner, outer, options in (
+          ("from a port", [edge("x", "pp", "f")], [], {}),
+          ("from outside under INCLUDE_CHILDREN", [], [edge("x", "o", "f")],
+           {"hierarchyHandling": "INCLUDE_CHILDREN"}))],
     Case(L + "layering.layerConstraint", "under INCLUDE_CHILDREN an edge from outside into a nested FIRST_SEPARATE "
          "node fails",
          graph([{"id": "o", "width": 30, "height": 30,
