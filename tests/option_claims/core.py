@@ -2218,6 +2218,32 @@ def nested_port_labels(inner_options=None):
     return graph([p, node("z")], [edge("eo", "pe", "z")], algorithm="fixed")
 
 
+def nested_one_port(side, placement, label=(50, 40), inner_edge=False, direction=None):
+    """nested_port_labels with only port "pn", on `side`, labelled `label` (width, height; None: no
+    label) and joined to q2 inside p if inner_edge; p's content laid out in `direction`."""
+    inner = {"portLabels.placement": placement, **({"direction": direction} if direction else {})}
+    g = nested_port_labels(inner)
+    p = g["children"][0]
+    port = p["ports"][0]
+    port["layoutOptions"][PREFIX + "port.side"] = side
+    port["x"], port["y"] = {"NORTH": (20, -6), "WEST": (-6, 20), "EAST": (100, 20)}[side]
+    if label:
+        port["labels"][0].update(width=label[0], height=label[1])
+    else:
+        port["labels"] = []
+    p["ports"], g["edges"] = [port], []
+    p["edges"] = [edge("ei", "q1", "q2")] + ([edge("ex", "pn", "q2")] if inner_edge else [])
+    return g
+
+
+def label_room(side, placement, grows, root_options, **variant):
+    """A check that p is larger with pn's 50 x 40 label than without it exactly when `grows`."""
+    def check(laid_out):
+        bare = lay_out(with_options(nested_one_port(side, placement, label=None, **variant), root_options))
+        size = lambda g: (find(g, "p")["width"], find(g, "p")["height"])
+        expect((size(laid_out) != size(bare)) == grows)
+    return check
+
 def ridiv_pairs(thickness=None):
     """Two components a -> b and c -> d with given positions, for RidIv; the edges get the thickness."""
     options = {} if thickness is None else {"layoutOptions": {PREFIX + "edge.thickness": thickness}}
@@ -2918,6 +2944,14 @@ SPACING_AND_PORTS = [
          nested_port_labels({"portLabels.placement": "[INSIDE]", "spacing.labelPortHorizontal": 30}),
          check=lambda g: expect([box_of(g, i) for i in ("p", "q1", "q2", "pe")] == [box_of(laid_out_with(
              nested_port_labels({"portLabels.placement": "[INSIDE]"})), i) for i in ("p", "q1", "q2", "pe")])),
+    Case("org.vedidiz.ruv.spacing.labelPortVertical", "nested layered content: the level around sizes the node "
+         "for an outside label of a port with an edge inside it",
+         nested_one_port("EAST", "[OUTSIDE]", label=(10, 8), inner_edge=True),
+         {"algorithm": "box", "spacing.labelPortVertical": 1}, differs={"algorithm": "box", "spacing.labelPortVertical": 30}),
+    Case("org.vedidiz.ruv.spacing.labelPortVertical", "nested layered content RIGHT: an inside label of a north port "
+         "gets no room, so a large value moves it out of the node",
+         nested_one_port("NORTH", "[INSIDE]", label=(10, 8)), {"algorithm": "layered", "spacing.labelPortVertical": 60},
+         check=lambda g: expect(find(g, "pn")["y"] + find(g, "pnl")["y"] > find(g, "p")["height"])),
     Case("org.vedidiz.ruv.spacing.labelPortVertical", "layered: an infinite value leaves the nodes without y",
          graph([labelled_node([], [("pe", "EAST", 1)], portConstraints="FIXED_SIDE"), node("b")],
                [edge("e", "pe", "b")]),
@@ -3053,6 +3087,18 @@ SPACING_AND_PORTS = [
                                                             PREFIX + "port.borderOffset": "Infinity"}}]), node("b")],
                [edge("e", "p", "b")]),
          {"algorithm": "radial"}, error="The radial layout does not fit into finite coordinates."),
+    *[Case("org.vedidiz.ruv.portLabels.placement", f"layered content {direction or 'RIGHT'}{' (INCLUDE_CHILDREN)' if hh else ''}: "
+           f"a {side} port's {placement} label{' with an inner edge' if inner else ''} "
+           f"{'gets' if grows else 'gets no'} room",
+           nested_one_port(side, placement, inner_edge=inner, direction=direction),
+           root, check=label_room(side, placement, grows, root, inner_edge=inner, direction=direction))
+      for side, placement, inner, direction, hh, grows in (
+          ("WEST", "[INSIDE]", False, None, None, True), ("NORTH", "[INSIDE]", False, None, None, False),
+          ("NORTH", "[INSIDE]", False, "DOWN", None, True), ("WEST", "[INSIDE]", True, "DOWN", None, False),
+          ("EAST", "[OUTSIDE]", False, None, None, False), ("EAST", "[OUTSIDE]", True, None, None, True),
+          ("EAST", "[INSIDE]", False, None, "INCLUDE_CHILDREN", False),
+          ("EAST", "[INSIDE]", True, None, "INCLUDE_CHILDREN", True))
+      for root in [{"algorithm": "layered", "hierarchyHandling": hh} if hh else {}]],
     Case("org.vedidiz.ruv.portLabels.placement", "layered content: the labels of the node's own ports are not moved",
          nested_port_labels({"portLabels.placement": "[INSIDE]"}),
          check=lambda g: expect((find(g, "pel")["x"], find(g, "pel")["y"]) == (50, 50))),

@@ -1580,6 +1580,14 @@ CASES = [
                edgeRouting="POLYLINE"),
          check=checked(lambda g: bends(g, "nz") == 0
                        and find(g, "n")["x"] + 30 < find(g, "w")["x"] + 100 - 2)),
+    *[Case(L + "edgeRouting.polyline.slopedEdgeZoneWidth", f"DOWN: a node {shape} than its layer "
+           f"{'gets' if bent else 'gets no'} the bend point",
+           graph([node("a"), node("w", *size), node("n"), node("z")],
+                 [edge("aw", "a", "w"), edge("an", "a", "n"), edge("nz", "n", "z"), edge("wz", "w", "z")],
+                 edgeRouting="POLYLINE", direction="DOWN"),
+           {"layered.edgeRouting.polyline.slopedEdgeZoneWidth": 2},
+           **{"differs" if bent else "same": {"layered.edgeRouting.polyline.slopedEdgeZoneWidth": 1000}})
+      for shape, size, bent in (("narrower (as tall)", (100, 20), False), ("less tall", (30, 100), True))],
     Case(L + "edgeRouting.polyline.slopedEdgeZoneWidth", "a negative value gives the bend point as 0 does",
          wide_and_narrow(), {"layered.edgeRouting.polyline.slopedEdgeZoneWidth": -5},
          same={"layered.edgeRouting.polyline.slopedEdgeZoneWidth": 0}),
