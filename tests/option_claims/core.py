@@ -1611,7 +1611,8 @@ GENERAL = [
            chain(2), {key: value},
            check=lambda g, key=key, kept=kept: expect(g["layoutOptions"].get(_P + key) == kept))
       for key, value, kept in (("animate", True, "true"), ("animate", 1, None),
-                               ("animTimeFactor", -1, "-1"), ("animTimeFactor", 5.0, None))],
+                               ("animTimeFactor", -1, "-1"), ("animTimeFactor", "-3", "-3"),
+                               ("animTimeFactor", 5.0, None))],
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and

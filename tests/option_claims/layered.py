@@ -618,6 +618,11 @@ def top_to_bottom(laid_out, idents):
     return "".join(sorted(idents, key=lambda ident: find(laid_out, ident)["y"]))
 
 
+def reading_order(laid_out, idents):
+    """The nodes by x, and by y where x ties."""
+    return "".join(sorted(idents, key=lambda ident: (find(laid_out, ident)["x"], find(laid_out, ident)["y"])))
+
+
 def hub_with_tree(depth, leaves=14):
     """h fed by a chain c0 ... c5 (c0 also feeding z), by `leaves` single nodes and by a path
     m(depth-1) -> ... -> m0 -> h: 16 edges at h for the defaults."""
@@ -2153,6 +2158,14 @@ CASES = [
          "node's own NODES_AND_EDGES leaves its fan in the nodes' input order",
          fan_in_compound(**{"layered.considerModelOrder.strategy": "NODES_AND_EDGES"}),
          {"layered.considerModelOrder.strategy": "NONE"}, check=checked(lambda g: top_to_bottom(g, "xyz") == "zyx")),
+    *[Case(L + "considerModelOrder.strategy", f"under INCLUDE_CHILDREN the top graph's PREFER_EDGES "
+           f"{'reorders' if joint else 'leaves'} content no edge joins to the outside, swept "
+           f"{'with the outside' if joint else 'on its own'}", sweepiness_graph(value),
+           {"layered.considerModelOrder.strategy": "PREFER_EDGES"},
+           check=checked(lambda g, value=value, joint=joint: joint != (
+               reading_order(g, ["i0", "i1", "i2", "i3"])
+               == reading_order(lay_out(sweepiness_graph(value)), ["i0", "i1", "i2", "i3"]))))
+      for value, joint in ((2, True), (-2, False))],
     Case(L + "considerModelOrder.strategy",
          "with the top graph's PREFER_NODES the content follows its own NODES_AND_EDGES",
          fan_in_compound(**{"layered.considerModelOrder.strategy": "NODES_AND_EDGES"}),
