@@ -2237,6 +2237,13 @@ def nested_one_port(side, placement, label=(50, 40), inner_edge=False, direction
     return g
 
 
+def unconnected_content(g):
+    """g with the content of p replaced by three nodes (20 x 40, 10 x 10, 10 x 10) and no edges."""
+    g["children"][0]["children"] = [node("c0", 20, 40), node("c1", 10, 10), node("c2", 10, 10)]
+    g["children"][0]["edges"] = []
+    return g
+
+
 def label_room(side, placement, grows, root_options, **variant):
     """A check that p is larger with pn's 50 x 40 label than without it exactly when `grows`."""
     def check(laid_out):
@@ -3100,6 +3107,11 @@ SPACING_AND_PORTS = [
           ("EAST", "[INSIDE]", False, None, "INCLUDE_CHILDREN", False),
           ("EAST", "[INSIDE]", True, None, "INCLUDE_CHILDREN", True))
       for root in [{"algorithm": "layered", "hierarchyHandling": hh} if hh else {}]],
+    Case("org.vedidiz.ruv.portLabels.placement", "layered content RIGHT in three components: a NORTH port's "
+         "[INSIDE] label changes the node's size through their packing",
+         unconnected_content(nested_one_port("NORTH", "[INSIDE]")),
+         check=lambda g: expect(find(g, "p")["width"] != find(lay_out(unconnected_content(
+             nested_one_port("NORTH", "[INSIDE]", label=None))), "p")["width"])),
     Case("org.vedidiz.ruv.portLabels.placement", "layered content: the labels of the node's own ports are not moved",
          nested_port_labels({"portLabels.placement": "[INSIDE]"}),
          check=lambda g: expect((find(g, "pel")["x"], find(g, "pel")["y"]) == (50, 50))),
