@@ -1588,6 +1588,17 @@ CASES = [
            {"layered.edgeRouting.polyline.slopedEdgeZoneWidth": 2},
            **{"differs" if bent else "same": {"layered.edgeRouting.polyline.slopedEdgeZoneWidth": 1000}})
       for shape, size, bent in (("narrower (as tall)", (100, 20), False), ("less tall", (30, 100), True))],
+    Case(L + "edgeRouting.polyline.slopedEdgeZoneWidth", "an outside label widens the layer: nodes as wide as their "
+         "layer, the labelled one too, get the bend point",
+         graph([node("a", 30, 30), node("b", 30, 30),
+                node("c", 30, 30, labels=[{"text": "L", "width": 40, "height": 40, "layoutOptions": {
+                    PREFIX + "nodeLabels.placement": "OUTSIDE V_CENTER H_RIGHT"}}])],
+               [edge("ab", "a", "b"), edge("cb", "c", "b")], edgeRouting="POLYLINE"),
+         check=checked(lambda g: bends(g, "ab") == 1 and bends(g, "cb") == 1)),
+    Case(L + "edgeRouting.polyline.slopedEdgeZoneWidth", "an edge that crosses a layer gets the bend points at its "
+         "borders", graph([node("a", 30, 30), node("b", 30, 30), node("c", 30, 30)],
+                         [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("ac", "a", "c")], edgeRouting="POLYLINE"),
+         check=checked(lambda g: bends(g, "ac") == 2)),
     Case(L + "edgeRouting.polyline.slopedEdgeZoneWidth", "a negative value gives the bend point as 0 does",
          wide_and_narrow(), {"layered.edgeRouting.polyline.slopedEdgeZoneWidth": -5},
          same={"layered.edgeRouting.polyline.slopedEdgeZoneWidth": 0}),
