@@ -1599,6 +1599,14 @@ CASES = [
          "borders", graph([node("a", 30, 30), node("b", 30, 30), node("c", 30, 30)],
                          [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("ac", "a", "c")], edgeRouting="POLYLINE"),
          check=checked(lambda g: bends(g, "ac") == 2)),
+    Case(L + "edgeRouting.polyline.slopedEdgeZoneWidth", "a port on a side across the flow gets the bend point at "
+         "the border of a layer its node fills",
+         graph([node("a", 30, 30, layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"},
+                     ports=[{"id": "ap", "width": 0, "height": 0, "layoutOptions": {PREFIX + "port.side": "NORTH"}}]),
+                node("b", 30, 30), node("c", 30, 30)],
+               [edge("ab", "ap", "b"), edge("cb", "c", "b")], edgeRouting="POLYLINE"),
+         check=checked(lambda g: bends(g, "ab") == 2 and find(g, "ab")["sections"][0]["bendPoints"][1]["x"]
+                       == find(g, "a")["x"] + 30)),
     Case(L + "edgeRouting.polyline.slopedEdgeZoneWidth", "a negative value gives the bend point as 0 does",
          wide_and_narrow(), {"layered.edgeRouting.polyline.slopedEdgeZoneWidth": -5},
          same={"layered.edgeRouting.polyline.slopedEdgeZoneWidth": 0}),
