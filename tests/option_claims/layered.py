@@ -1607,6 +1607,13 @@ CASES = [
                [edge("ab", "ap", "b"), edge("cb", "c", "b")], edgeRouting="POLYLINE"),
          check=checked(lambda g: bends(g, "ab") == 2 and find(g, "ab")["sections"][0]["bendPoints"][1]["x"]
                        == find(g, "a")["x"] + 30)),
+    Case(L + "edgeRouting.polyline.slopedEdgeZoneWidth", "under INCLUDE_CHILDREN a value on the root does not reach "
+         "a compound node's content",
+         graph([{"id": "c", "layoutOptions": {PREFIX + "edgeRouting": "POLYLINE"},
+                 "children": [node("s", 30, 30), node("a", 30, 30), node("w", 80, 30), node("t", 30, 30)],
+                 "edges": [edge("sa", "s", "a"), edge("sw", "s", "w"), edge("at", "a", "t")]}],
+               edgeRouting="POLYLINE", hierarchyHandling="INCLUDE_CHILDREN"),
+         {"layered.edgeRouting.polyline.slopedEdgeZoneWidth": 1e6}, check=checked(lambda g: bends(g, "sa") == 1)),
     Case(L + "edgeRouting.polyline.slopedEdgeZoneWidth", "a negative value gives the bend point as 0 does",
          wide_and_narrow(), {"layered.edgeRouting.polyline.slopedEdgeZoneWidth": -5},
          same={"layered.edgeRouting.polyline.slopedEdgeZoneWidth": 0}),
