@@ -1593,6 +1593,32 @@ CASES = [
            {"layered.edgeRouting.polyline.slopedEdgeZoneWidth": 2},
            **{"differs" if bent else "same": {"layered.edgeRouting.polyline.slopedEdgeZoneWidth": 1000}})
       for shape, size, bent in (("narrower (as tall)", (100, 20), False), ("less tall", (30, 100), True))],
+    Case(L + "edgeRouting.polyline.slopedEdgeZoneWidth", "an outside label widens the layer: nodes as wide as their "
+         "layer, the labelled one too, get the bend point",
+         graph([node("a", 30, 30), node("b", 30, 30),
+                node("c", 30, 30, labels=[{"text": "L", "width": 40, "height": 40, "layoutOptions": {
+                    PREFIX + "nodeLabels.placement": "OUTSIDE V_CENTER H_RIGHT"}}])],
+               [edge("ab", "a", "b"), edge("cb", "c", "b")], edgeRouting="POLYLINE"),
+         check=checked(lambda g: bends(g, "ab") == 1 and bends(g, "cb") == 1)),
+    Case(L + "edgeRouting.polyline.slopedEdgeZoneWidth", "an edge that crosses a layer gets the bend points at its "
+         "borders", graph([node("a", 30, 30), node("b", 30, 30), node("c", 30, 30)],
+                         [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("ac", "a", "c")], edgeRouting="POLYLINE"),
+         check=checked(lambda g: bends(g, "ac") == 2)),
+    Case(L + "edgeRouting.polyline.slopedEdgeZoneWidth", "a port on a side across the flow gets the bend point at "
+         "the border of a layer its node fills",
+         graph([node("a", 30, 30, layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"},
+                     ports=[{"id": "ap", "width": 0, "height": 0, "layoutOptions": {PREFIX + "port.side": "NORTH"}}]),
+                node("b", 30, 30), node("c", 30, 30)],
+               [edge("ab", "ap", "b"), edge("cb", "c", "b")], edgeRouting="POLYLINE"),
+         check=checked(lambda g: bends(g, "ab") == 2 and find(g, "ab")["sections"][0]["bendPoints"][1]["x"]
+                       == find(g, "a")["x"] + 30)),
+    Case(L + "edgeRouting.polyline.slopedEdgeZoneWidth", "under INCLUDE_CHILDREN a value on the root does not reach "
+         "a compound node's content",
+         graph([{"id": "c", "layoutOptions": {PREFIX + "edgeRouting": "POLYLINE"},
+                 "children": [node("s", 30, 30), node("a", 30, 30), node("w", 80, 30), node("t", 30, 30)],
+                 "edges": [edge("sa", "s", "a"), edge("sw", "s", "w"), edge("at", "a", "t")]}],
+               edgeRouting="POLYLINE", hierarchyHandling="INCLUDE_CHILDREN"),
+         {"layered.edgeRouting.polyline.slopedEdgeZoneWidth": 1e6}, check=checked(lambda g: bends(g, "sa") == 1)),
     Case(L + "edgeRouting.polyline.slopedEdgeZoneWidth", "a negative value gives the bend point as 0 does",
          wide_and_narrow(), {"layered.edgeRouting.polyline.slopedEdgeZoneWidth": -5},
          same={"layered.edgeRouting.polyline.slopedEdgeZoneWidth": 0}),
