@@ -1613,6 +1613,9 @@ GENERAL = [
       for key, value, kept in (("animate", True, "true"), ("animate", 1, None),
                                ("animTimeFactor", -1, "-1"), ("animTimeFactor", "-3", "-3"),
                                ("animTimeFactor", 5.0, None))],
+      for key, value, kept in (("animate", True, "true"), ("animate", "TRUE", "true"), ("animate", 1, None),
+                               ("animate", "yes", None),
+                               ("animTimeFactor", -1, "-1"), ("animTimeFactor", 5.0, None))],
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and

@@ -1152,11 +1152,12 @@ def border_fed_hub(**root_options):
     return graph([c], **root_options)
 
 
-def fed_side_port(side, wrapping, direction="DOWN"):
+def fed_side_port(side, wrapping, direction="DOWN", chained=False):
     """Under INCLUDE_CHILDREN, laid out `direction`: compound c (FIXED_SIDE, wrapping given) whose child a
-    feeds its port p."""
+    feeds its port p (if chained, fed itself by a second child b)."""
     c = {"id": "c", "ports": [{"id": "p", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}],
-         "children": [node("a")], "edges": [edge("w", "a", "p")],
+         "children": [node("a")] + ([node("b")] if chained else []),
+         "edges": [edge("w", "a", "p")] + ([edge("v", "b", "a")] if chained else []),
          "layoutOptions": {PREFIX + "portConstraints": "FIXED_SIDE", L + "wrapping.strategy": wrapping}}
     return graph([c], hierarchyHandling="INCLUDE_CHILDREN", direction=direction)
 
@@ -3579,10 +3580,11 @@ CASES = [
          fed_side_port("EAST", "MULTI_EDGE"),
          check=checked(lambda g: aborts(fed_side_port("EAST", "SINGLE_EDGE"), "no upper level before reaching target")
                        and "children" in lay_out(fed_side_port("SOUTH", "SINGLE_EDGE")))),
-    Case(L + "wrapping.strategy", "SINGLE_EDGE under INCLUDE_CHILDREN and RIGHT lays out where content feeds a "
-         "NORTH or SOUTH port", fed_side_port("NORTH", "OFF", "RIGHT"),
-         check=checked(lambda g: all("children" in lay_out(fed_side_port(side, "SINGLE_EDGE", "RIGHT"))
-                                     for side in ("NORTH", "SOUTH")))),
+    Case(L + "wrapping.strategy", "SINGLE_EDGE under INCLUDE_CHILDREN and RIGHT can abort where a chain of two "
+         "nodes feeds a SOUTH port", fed_side_port("SOUTH", "OFF", "RIGHT", chained=True),
+         check=checked(lambda g: aborts(fed_side_port("SOUTH", "SINGLE_EDGE", "RIGHT", chained=True),
+                                        "no upper level before reaching target")
+                       and "children" in lay_out(fed_side_port("EAST", "SINGLE_EDGE", "RIGHT", chained=True)))),
     Case(L + "layering.minWidth.upperBoundOnWidth", "nested under INCLUDE_CHILDREN the default 4 can abort, 0 not",
          nested_min_width(**{"layering.minWidth.upperBoundOnWidth": 0}),
          check=checked(lambda g: aborts(nested_min_width(), "has an empty end layer"))),
