@@ -1610,12 +1610,10 @@ GENERAL = [
     *[Case(_P + key, f"{value!r} is {'kept as ' + repr(kept) if kept else 'dropped'}, no error",
            chain(2), {key: value},
            check=lambda g, key=key, kept=kept: expect(g["layoutOptions"].get(_P + key) == kept))
-      for key, value, kept in (("animate", True, "true"), ("animate", 1, None),
-                               ("animTimeFactor", -1, "-1"), ("animTimeFactor", "-3", "-3"),
-                               ("animTimeFactor", 5.0, None))],
       for key, value, kept in (("animate", True, "true"), ("animate", "TRUE", "true"), ("animate", 1, None),
                                ("animate", "yes", None),
-                               ("animTimeFactor", -1, "-1"), ("animTimeFactor", 5.0, None))],
+                               ("animTimeFactor", -1, "-1"), ("animTimeFactor", "-3", "-3"),
+                               ("animTimeFactor", 5.0, None))],
 ]
 
 # Spacings, partitions, node and port labels, ports, node sizes, top-down sizing, self loops and
