@@ -46,6 +46,8 @@ Sources.
   full identifiers written in backticks outside code blocks, and copies code blocks unchanged. The
   ```json blocks are snippets that tests/test_docs.py lays out: a whole graph, or a layoutOptions
   object that the test puts on the root of a small graph of its own.
+- The known engine faults come from scripts/option_faults.md, Markdown written as it is to appear
+  (an intro, then one list item per fault, no headings); full identifiers in backticks are linked.
 
 Placement. Every option appears once, in full, in the section where a reader looks first:
 1. An option that an algorithm family declares (its typed key with the identifier is declared in the
@@ -88,6 +90,7 @@ SRC = os.path.join(TOP, "layout-engine", "src")
 DOC = os.path.join(TOP, "docs", "options.md")
 MEANINGS = os.path.join(TOP, "scripts", "option_meanings")
 TASKS = os.path.join(TOP, "scripts", "option_tasks.md")
+FAULTS = os.path.join(TOP, "scripts", "option_faults.md")
 PREFIX = "org.vedidiz.ruv."
 
 # Folders below layout-engine/src and the algorithms whose code they hold (the first match wins).
@@ -541,6 +544,23 @@ def render_option(option, meaning):
     return out
 
 
+def read_faults(path, known, problems):
+    """The known engine faults: Markdown as it is to appear, identifiers linked; every identifier
+    written in backticks must be a registered option."""
+    if not os.path.exists(path):
+        problems.append(f"{path}: no such file")
+        return []
+    lines = [raw.rstrip("\n").rstrip() for raw in open(path, encoding="utf-8")]
+    for number, line in enumerate(lines, 1):
+        if line.startswith("#"):
+            problems.append(f"{os.path.basename(path)}:{number}: the known faults have no headings of their own")
+        for reference in REFERENCE.findall(line):
+            if reference not in known:
+                problems.append(f"{os.path.basename(path)}:{number}: the known faults name {reference}, "
+                                "which is not a registered option")
+    return lines
+
+
 def read_tasks(path, known, problems):
     """The common tasks: (intro lines, [(title, anchor, body lines)])."""
     if not os.path.exists(path):
@@ -601,7 +621,7 @@ def render_tasks(intro, tasks):
     return out
 
 
-def render(options, meanings, tasks):
+def render(options, meanings, tasks, faults):
     sections = [(key, anchor, title) for key, anchor, title, _ in SHARED]
     sections += [(a, section_anchor(a), f"{TITLES[a]}: `{PREFIX}{a}`") for a in ALGORITHMS]
     sections.append(UNREAD[:3])
@@ -613,7 +633,8 @@ def render(options, meanings, tasks):
         "it does, its value type (enumerations list their members), its default, the graph elements it",
         "may be set on and the algorithms whose code reads it.",
         "This file is written by `python3 scripts/gen_options_doc.py` from the option registry, the",
-        "meanings in `scripts/option_meanings/` and the tasks in `scripts/option_tasks.md`; a test checks",
+        "meanings in `scripts/option_meanings/`, the tasks in `scripts/option_tasks.md` and the faults in",
+        "`scripts/option_faults.md`; a test checks",
         "that it is up to date.",
         "",
     ]
@@ -656,10 +677,22 @@ def render(options, meanings, tasks):
         "  engine reads for every level whatever its algorithm, \"node sizing\" those read where node sizes,",
         "  ports and labels are computed for an algorithm. An option that nothing reads is accepted and",
         "  stored, and written back in the output, but changes nothing.",
+        "- **Scope.** A meaning says what the option does. The engine faults listed under",
+        "  [Known engine faults](#known-faults) cut across many options and are not repeated in each",
+        "  meaning: where one applies, the layout fails or comes out as the fault says, whatever a",
+        "  meaning says.",
         "",
+        '<a id="known-faults"></a>',
+        "",
+        "## Known engine faults",
+        "",
+    ]
+    out += markdown(faults) + [""]
+    out += [
         "## Index",
         "",
         "- [Common tasks](#common-tasks)",
+        "- [Known engine faults](#known-faults)",
         "",
         "Options for every algorithm:",
         "",
@@ -697,6 +730,7 @@ def main(argv):
     parser.add_argument("--check", action="store_true", help="fail when the document is out of date or wrong")
     parser.add_argument("--meanings", default=MEANINGS, help="the folder of the meanings")
     parser.add_argument("--tasks", default=TASKS, help="the common tasks")
+    parser.add_argument("--faults", default=FAULTS, help="the known engine faults")
     parser.add_argument("--doc", default=DOC, help="the document to write or check")
     args = parser.parse_args(argv)
 
@@ -706,7 +740,8 @@ def main(argv):
     place(options)
     meanings = check_meanings(options, read_meanings(args.meanings, problems), problems)
     known = {o.identifier for o in options} | {PREFIX + a for a in ALGORITHMS}
-    text = render(options, meanings, read_tasks(args.tasks, known, problems))
+    text = render(options, meanings, read_tasks(args.tasks, known, problems),
+                  read_faults(args.faults, known, problems))
     if args.check:
         current = open(args.doc, encoding="utf-8").read() if os.path.exists(args.doc) else ""
         if current != text:
