@@ -3923,4 +3923,14 @@ CASES = [
     Case(L + "considerModelOrder.groupModelOrder.cbGroupOrderStrategy",
          "under ENFORCED, groups only break GREEDY_MODEL_ORDER's ties: a of group 1 still comes first",
          cycle_with_busy_node("GREEDY_MODEL_ORDER"), check=checked(lambda g: left_to_right(g, "abc") == "abc")),
+    *[Case(L + "layering.coffmanGraham.layerBound", f"a bound on the top graph does not reach a compound node's content "
+           f"({how})", graph([{"id": "c", "children": [node(f"i{k}") for k in range(4)],
+                               "edges": [edge("ie", "i0", "i1")],
+                               "layoutOptions": {L + "layering.strategy": "COFFMAN_GRAHAM",
+                                                 PREFIX + "separateConnectedComponents": False}}, node("x")],
+                             [edge("f", "x", "c")], hierarchyHandling=how, separateConnectedComponents=False,
+                             **{"layered.layering.strategy": "COFFMAN_GRAHAM"}),
+           {"layered.layering.coffmanGraham.layerBound": 1},
+           check=checked(lambda g: len({find(g, f"i{k}")["x"] for k in range(4)}) == 2))
+      for how in ("SEPARATE_CHILDREN", "INCLUDE_CHILDREN")],
 ]
