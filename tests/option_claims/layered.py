@@ -1406,6 +1406,12 @@ def centre_labels_between_whole_layers():
                   for t in "bcd"])
 
 
+def passing_edge_layer(split):
+    """s feeds a, b and c and, past their layer, z (c -> z too); every node asks for `split` sub-layers."""
+    return graph([node(n, layoutOptions={L + "layerUnzipping.layerSplit": split}) for n in "sabcz"],
+                 [edge("1", "s", "a"), edge("2", "s", "b"), edge("3", "s", "c"), edge("4", "c", "z"), edge("5", "s", "z")])
+
+
 def port_helpers(side, edges):
     """s feeds t0 and t1 (both asking for 3 sub-layers); t1 (FIXED_SIDE) sends `edges` edges from one
     port on `side` to z0, z1, ...; s and the z nodes ask for 100 sub-layers, so only t0's layer can split."""
@@ -3640,6 +3646,9 @@ CASES = [
     Case(L + "considerModelOrder.noModelOrder", "a LAST_SEPARATE node without a model order lays out where another fails",
          unordered_sink("LAST_SEPARATE"),
          check=checked(lambda g: fails(unordered_sink(), "requires all real nodes to have a model order"))),
+    Case(L + "considerModelOrder.noModelOrder", "DF_MODEL_ORDER layering fails a connected graph the same way",
+         unordered_sink(), {"layered.layering.strategy": "DF_MODEL_ORDER"},
+         error="The DF model order layer assigner requires all real nodes to have a model order."),
     Case(L + "layering.nodePromotion.strategy", "after the default layering NO_BOUNDARY changes nothing where it "
          "moves nodes after LONGEST_PATH",
          promotion_width(),
@@ -3847,6 +3856,11 @@ CASES = [
          port_helpers("SOUTH", 2), {"layered.layerUnzipping.strategy": "ALTERNATING"}, same={}),
     Case(L + "layerUnzipping.layerSplit", "two edges at one WEST port add a helper each: 3 splits the layer",
          port_helpers("WEST", 2), {"layered.layerUnzipping.strategy": "ALTERNATING"}, differs={}),
+    *[Case(L + "layerUnzipping.layerSplit", f"an edge passing a layer of three nodes counts as a fourth: {split} "
+           f"{'splits' if columns > 1 else 'leaves'} the layer", passing_edge_layer(split),
+           {"layered.layerUnzipping.strategy": "ALTERNATING"},
+           check=checked(lambda g, columns=columns: len({find(g, n)["x"] for n in "abc"}) == columns))
+      for split, columns in ((3, 3), (4, 1))],
     Case(L + "layering.minWidth.upperBoundOnWidth", "nodes with outgoing edges can share a layer beyond the bound",
          graph([node(f"s{i}") for i in range(4)] + [node("t0"), node("t1")],
                [edge(f"e{i}{j}", f"s{i}", f"t{j}") for i in range(4) for j in range(2)]),
