@@ -4276,6 +4276,11 @@ SPACING_AND_PORTS = [
                   node("c")], algorithm=algorithm),
            check=lambda g: expect(_xy(g, "a") == (100.0, 200.0) and "sections" not in find(g, "e")))
       for algorithm in ("force", "box")],
+    *[Case("org.vedidiz.ruv.portConstraints", f"{constraints} under {algorithm}: node sizing fails on a port without a side",
+           graph([node("a", ports=[{"id": "pa", "width": 4, "height": 4, "x": 30, "y": 8}],
+                       layoutOptions={_P + "portConstraints": constraints}), node("b")], algorithm=algorithm),
+           error="Label and node size calculator can only be used with ports that have port sides assigned.")
+      for algorithm, constraints in (("force", "FREE"), ("radial", "UNDEFINED"), ("rectpacking", "FIXED_POS"))],
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
