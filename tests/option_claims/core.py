@@ -4281,6 +4281,11 @@ SPACING_AND_PORTS = [
                        layoutOptions={_P + "portConstraints": constraints}), node("b")], algorithm=algorithm),
            error="Label and node size calculator can only be used with ports that have port sides assigned.")
       for algorithm, constraints in (("force", "FREE"), ("radial", "UNDEFINED"), ("rectpacking", "FIXED_POS"))],
+    Case("org.vedidiz.ruv.hierarchyHandling", "INCLUDE_CHILDREN: an edge marked noLayout into a nested node laid out "
+         "alone does not fail", graph([node("p", layoutOptions={_P + "hierarchyHandling": "SEPARATE_CHILDREN"},
+                                          children=[node("a")]), node("b")],
+                                     [edge("e", "b", "a", layoutOptions={_P + "noLayout": True})]),
+         {"hierarchyHandling": "INCLUDE_CHILDREN"}, check=unrouted("e")),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
