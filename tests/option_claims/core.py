@@ -4264,6 +4264,28 @@ SPACING_AND_PORTS = [
               "SOUTH", edgeRouting="POLYLINE", **{"nodeSize.constraints": "PORT_LABELS"})))],
     Case("org.vedidiz.ruv.edge.thickness", "RidIv: NaN does not pack as 0", ridiv_pairs("NaN"),
          check=lambda g: expect(positions(g) != positions(lay_out(ridiv_pairs(0))))),
+    *[Case("org.vedidiz.ruv.direction", f"{algorithm} does not orient a chain without labels by it",
+           chain(4, algorithm=algorithm), {"direction": "DOWN"}, same={"direction": "RIGHT"})
+      for algorithm in ("force", "radial", "rectpacking", "random")],
+    Case("org.vedidiz.ruv.hierarchyHandling", "INCLUDE_CHILDREN on the root fails on an edge from the root to a child",
+         graph([node("a"), node("b")], [edge("e", "root", "a")]), {"hierarchyHandling": "INCLUDE_CHILDREN"},
+         error="The source or the target of an edge could not be found."),
+    *[Case("org.vedidiz.ruv.noLayout", f"under {algorithm} the content of a node left out keeps its place, unrouted",
+           graph([{"id": "q", "layoutOptions": {_P + "noLayout": True},
+                   "children": [node("a", x=100, y=200), node("b", x=0, y=0)], "edges": [edge("e", "a", "b")]},
+                  node("c")], algorithm=algorithm),
+           check=lambda g: expect(_xy(g, "a") == (100.0, 200.0) and "sections" not in find(g, "e")))
+      for algorithm in ("force", "box")],
+    *[Case("org.vedidiz.ruv.portConstraints", f"{constraints} under {algorithm}: node sizing fails on a port without a side",
+           graph([node("a", ports=[{"id": "pa", "width": 4, "height": 4, "x": 30, "y": 8}],
+                       layoutOptions={_P + "portConstraints": constraints}), node("b")], algorithm=algorithm),
+           error="Label and node size calculator can only be used with ports that have port sides assigned.")
+      for algorithm, constraints in (("force", "FREE"), ("radial", "UNDEFINED"), ("rectpacking", "FIXED_POS"))],
+    Case("org.vedidiz.ruv.hierarchyHandling", "INCLUDE_CHILDREN: an edge marked noLayout into a nested node laid out "
+         "alone does not fail", graph([node("p", layoutOptions={_P + "hierarchyHandling": "SEPARATE_CHILDREN"},
+                                          children=[node("a")]), node("b")],
+                                     [edge("e", "b", "a", layoutOptions={_P + "noLayout": True})]),
+         {"hierarchyHandling": "INCLUDE_CHILDREN"}, check=unrouted("e")),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
