@@ -2,7 +2,8 @@
 
 import math
 
-from option_claims import PREFIX, Case, boxes_overlap, chain, edge, find, geometry, graph, lay_out, node, unrouted
+from option_claims import (PREFIX, Case, boxes_overlap, chain, edge, find, geometry, graph, lay_out, node, unrouted,
+                           with_options)
 
 
 def _star(n, **options):
@@ -736,6 +737,20 @@ def _starts_off_source(laid_out):
     assert not source["y"] <= start["y"] <= source["y"] + source["height"]
 
 
+def _port_route_graph(source, direction):
+    ports = [{"id": "ap", "width": 4, "height": 4, "x": 10, "y": -4, "layoutOptions": {PREFIX + "port.side": "NORTH"}}]
+    return graph([_on(node("a", 40, 30, ports=ports), portConstraints="FIXED_POS"), node("b"), node("c", 50, 10)],
+                 [edge("ab", source, "b"), edge("bc", "b", "c")], algorithm="zevizu", direction=direction)
+
+
+def _routed_as_from_node(direction, mode):
+    # The edge leaves the port on a's top; its route is the one an edge from a itself takes.
+    def check(laid_out):
+        plain = lay_out(with_options(_port_route_graph("a", direction), {"zevizu.edgeRoutingMode": mode}))
+        assert find(laid_out, "ab")["sections"] == find(plain, "ab")["sections"]
+    return check
+
+
 _UP_CHAIN = graph([node("v0", 49, 32), node("v1", 25, 25), node("v2", 25, 48), node("v3", 17, 14), node("v4", 5, 43)],
                   [edge("e0_1", "v0", "v1"), edge("e1_2", "v1", "v2"), edge("e2_3", "v2", "v3"),
                    edge("e3_4", "v3", "v4")], algorithm="zevizu", direction="UP")
@@ -1402,6 +1417,9 @@ CASES = [
          "an edge back between two nodes joined twice the other way takes its own full route",
          graph([node("a"), node("b")], [edge("ab1", "a", "b"), edge("ab2", "a", "b"), edge("back", "b", "a")],
                algorithm="zevizu"), check=_full_route_on("back", "ab2")),
+    *[Case(_TREE + "edgeRoutingMode", f"{mode} under {direction}: a route from a port is the route from its node",
+           _port_route_graph("ap", direction), {"zevizu.edgeRoutingMode": mode}, check=_routed_as_from_node(direction, mode))
+      for mode, direction in [("AVOID_OVERLAP", "DOWN"), ("MIDDLE_TO_MIDDLE", "LEFT")]],
     Case(_TREE + "edgeRoutingMode", "an edge between a node and its own content fails, even under NONE",
          graph([node("a", 40, 40, children=[node("c", 10, 10)]), node("b")],
                [edge("ac", "a", "c"), edge("ab", "a", "b")], algorithm="zevizu"),
