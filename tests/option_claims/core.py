@@ -3229,6 +3229,9 @@ SPACING_AND_PORTS = [
                                 == [(12, 12, None, None), (None, 12, None, None), (12, None, None, None)])),
     Case("org.vedidiz.ruv.insideSelfLoops.activate", "content by another algorithm, random around: random routes the loop",
          port_loop_graph(algorithm="force"), {"algorithm": "random"}, check=_routed("s")),
+    *[Case("org.vedidiz.ruv.insideSelfLoops.activate", f"content by another algorithm, {around} around: it routes the loop",
+           port_loop_graph(algorithm="force"), {"algorithm": around}, check=_routed("s"))
+      for around in ("ridiv", "vovavCompaction")],
     Case("org.vedidiz.ruv.edge.thickness", "layered: a centre label above its edge is kept 4 + 2 from it, one below 2",
          graph([node("a"), node("b"), node("c")],
                [edge(e, "a", t, labels=[{"id": l, "text": "l", "width": 20, "height": 10}],
@@ -3772,6 +3775,11 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.nodeSize.fixedGraphSize", "box resizes the node to its content as usual",
          dict(chain(3), width=30, height=20), {"algorithm": "box", "nodeSize.fixedGraphSize": True},
          same={"algorithm": "box"}),
+    *[Case("org.vedidiz.ruv.nodeSize.fixedGraphSize", f"{algorithm}: node sizing does not shrink a child below its given size",
+           graph([labelled_node([("la", 25, 8)], width=80, height=60, **{"nodeSize.constraints": "NODE_LABELS"})]),
+           {"algorithm": algorithm, "nodeSize.fixedGraphSize": True},
+           check=lambda g: expect(box_of(g, "a")[2:] == (80, 60)))
+      for algorithm in ("layered", "zevizu", "force", "rectpacking")],
     Case("org.vedidiz.ruv.nodeSize.fixedGraphSize", "box still shrinks a child to its minimum size",
          graph([node("a", 50, 40, layoutOptions={PREFIX + "nodeSize.constraints": "[MINIMUM_SIZE]"})]),
          {"algorithm": "box", "nodeSize.fixedGraphSize": True},
