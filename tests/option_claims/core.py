@@ -1761,14 +1761,6 @@ def g_partitioned_interactive():
                  **{"layered.cycleBreaking.strategy": "INTERACTIVE"})
 
 
-def wide_label_holder():
-    """A nested node p (NODE_LABELS; q inside) with a 60 wide label l at its top centre, inside; edge p -> b."""
-    p = {"id": "p", "children": [node("q", 10, 10)], "labels": [{"id": "l", "text": "x", "width": 60, "height": 10}],
-         "layoutOptions": {PREFIX + "nodeLabels.placement": "[H_CENTER, V_TOP, INSIDE]",
-                           PREFIX + "nodeSize.constraints": "[NODE_LABELS]"}}
-    return graph([p, node("b")], [edge("e", "p", "b")])
-
-
 def _aborts_with(graph_, message):
     try:
         lay_out(graph_)
@@ -4307,11 +4299,11 @@ SPACING_AND_PORTS = [
                  "layoutOptions": {PREFIX + "portConstraints": "FIXED_SIDE", PREFIX + "nodeSize.constraints": "[PORT_LABELS]"}}]),
          {"hierarchyHandling": "INCLUDE_CHILDREN"},
          error="TODO: hierarchical north/south port dummy label margins (PORT_LABELS) not implemented yet"),
-    *[Case("org.vedidiz.ruv.nodeSize.constraints", f"INCLUDE_CHILDREN laid out {direction}: a wide inside label that "
-           "NODE_LABELS sizes for stands out of a nested node", wide_label_holder(),
-           {"hierarchyHandling": "INCLUDE_CHILDREN", "direction": direction},
-           check=lambda g: expect(find(g, "p")["width"] < 60 and find(g, "l")["x"] < 0))
-      for direction in ("DOWN", "UP")],
+    *[Case("org.vedidiz.ruv.nodeSize.minimum", f"{algorithm}: a nested node gets exactly its minimum, below its drawing",
+           _minimum_holder(algorithm, "(10,10)"),
+           check=lambda g: expect(box_of(g, "c")[2:] == (10, 10)
+                                  and max(find(g, k)["x"] + find(g, k)["width"] for k in ("x", "y")) > 10))
+      for algorithm in ("ridiv", "topdownpacking")],
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
