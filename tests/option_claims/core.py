@@ -4299,6 +4299,11 @@ SPACING_AND_PORTS = [
                  "layoutOptions": {PREFIX + "portConstraints": "FIXED_SIDE", PREFIX + "nodeSize.constraints": "[PORT_LABELS]"}}]),
          {"hierarchyHandling": "INCLUDE_CHILDREN"},
          error="TODO: hierarchical north/south port dummy label margins (PORT_LABELS) not implemented yet"),
+    Case("org.vedidiz.ruv.portConstraints", "layered: FIXED_RATIO on a nested node given no size, its port wired "
+         "inside, leaves its height and the port's y null",
+         graph([{"id": "p", "layoutOptions": {PREFIX + "portConstraints": "FIXED_RATIO"},
+                 "ports": [{"id": "pp", "width": 5, "height": 5}], "children": [node("x")], "edges": [edge("e", "pp", "x")]}]),
+         check=lambda g: expect(find(g, "p")["height"] is None and find(g, "pp")["y"] is None)),
     *[Case("org.vedidiz.ruv.nodeSize.minimum", f"{algorithm}: a nested node gets exactly its minimum, below its drawing",
            _minimum_holder(algorithm, "(10,10)"),
            check=lambda g: expect(box_of(g, "c")[2:] == (10, 10)
