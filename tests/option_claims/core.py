@@ -4304,6 +4304,12 @@ SPACING_AND_PORTS = [
          graph([{"id": "p", "layoutOptions": {PREFIX + "portConstraints": "FIXED_RATIO"},
                  "ports": [{"id": "pp", "width": 5, "height": 5}], "children": [node("x")], "edges": [edge("e", "pp", "x")]}]),
          check=lambda g: expect(find(g, "p")["height"] is None and find(g, "pp")["y"] is None)),
+    Case("org.vedidiz.ruv.port.side", "layered UP: a nested node's port given a place but no side can end inside it",
+         graph([{"id": "P", "width": 100, "height": 100, "layoutOptions": {PREFIX + "direction": "UP"},
+                 "ports": [{"id": "q", "x": 0, "y": 10, "width": 4, "height": 4}], "children": [node("k0"), node("c")],
+                 "edges": [edge("ec", "q", "c")]}, node("z")], [edge("o", "z", "q")], direction="UP"),
+         check=lambda g: expect(0 < find(g, "q")["x"] < find(g, "P")["width"] - 4
+                                and 0 < find(g, "q")["y"] < find(g, "P")["height"] - 4)),
     *[Case("org.vedidiz.ruv.nodeSize.minimum", f"{algorithm}: a nested node gets exactly its minimum, below its drawing",
            _minimum_holder(algorithm, "(10,10)"),
            check=lambda g: expect(box_of(g, "c")[2:] == (10, 10)
