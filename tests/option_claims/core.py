@@ -1751,6 +1751,16 @@ def node_boxes(laid_out):
     return [(c["x"], c["y"], c["width"], c["height"]) for c in laid_out["children"]]
 
 
+def g_partitioned_interactive():
+    """n0 (30 wide, partition 1), n1 (40, none), n2 (40, partition 0); edges n0 -> n2, n1 -> n0, n1 -> n2,
+    n2 -> n1; INTERACTIVE cycle breaking."""
+    return graph([node(f"n{i}", w, 20, **({"layoutOptions": {PREFIX + "partitioning.partition": part}}
+                                          if part is not None else {}))
+                  for i, (w, part) in enumerate(((30, 1), (40, None), (40, 0)))],
+                 [edge(f"e{i}", f"n{s}", f"n{t}") for i, (s, t) in enumerate(((0, 2), (1, 0), (1, 2), (2, 1)))],
+                 **{"layered.cycleBreaking.strategy": "INTERACTIVE"})
+
+
 def _aborts_with(graph_, message):
     try:
         lay_out(graph_)
@@ -4294,6 +4304,47 @@ SPACING_AND_PORTS = [
                                           children=[node("a")]), node("b")],
                                      [edge("e", "b", "a", layoutOptions={_P + "noLayout": True})]),
          {"hierarchyHandling": "INCLUDE_CHILDREN"}, check=unrouted("e")),
+    # Known engine faults (scripts/option_faults.md) that no row above shows.
+    *[Case("org.vedidiz.ruv.algorithm", f"layered: {claim} fails", {
+        **graph([node("x")], [edge("e", *ends, **extra)]), "ports": [{"id": "rp", "width": 4, "height": 4}]},
+        error="NullPointerException: external ports on the top-level graph are not supported by RUV Layered")
+      for claim, ends, extra in (("an edge from a port of the root to a child", ("rp", "x"), {}),
+                                 ("an edge from a child to a port of the root", ("x", "rp"), {}),
+                                 ("an edge marked noLayout from a port of the root to a child", ("rp", "x"),
+                                  {"layoutOptions": {PREFIX + "noLayout": True}}))],
+    Case("org.vedidiz.ruv.partitioning.activate", "INTERACTIVE cycle breaking: three nodes can stop with another abort",
+         g_partitioned_interactive(),
+         check=lambda g: _aborts_with(with_options(g_partitioned_interactive(), {"partitioning.activate": True}),
+                                      "adjacent port must be in a neighbouring layer")),
+    Case("org.vedidiz.ruv.spacing.nodeNode", "VOVaV overlap removal fails on an infinite value", chain(3),
+         {"algorithm": "vovavOverlap", "spacing.nodeNode": "Infinity"}, error="two nodes were moved onto the same centre"),
+    Case("org.vedidiz.ruv.port.side", "force: a port without a side fails under FREE constraints, without an edge too",
+         graph([node("a", ports=[{"id": "p", "width": 4, "height": 4}], layoutOptions={PREFIX + "portConstraints": "FREE"}),
+                node("b")]), {"algorithm": "force"},
+         error="Label and node size calculator can only be used with ports that have port sides assigned."),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "PORT_LABELS with a top port wired inside fails under INCLUDE_CHILDREN too",
+         graph([{"id": "c", "width": 60, "height": 60,
+                 "ports": [{"id": "pp", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "NORTH"}}],
+                 "children": [node("x")], "edges": [edge("ie", "pp", "x")],
+                 "layoutOptions": {PREFIX + "portConstraints": "FIXED_SIDE", PREFIX + "nodeSize.constraints": "[PORT_LABELS]"}}]),
+         {"hierarchyHandling": "INCLUDE_CHILDREN"},
+         error="TODO: hierarchical north/south port dummy label margins (PORT_LABELS) not implemented yet"),
+    Case("org.vedidiz.ruv.portConstraints", "layered: FIXED_RATIO on a nested node given no size, its port wired "
+         "inside, leaves its height and the port's y null",
+         graph([{"id": "p", "layoutOptions": {PREFIX + "portConstraints": "FIXED_RATIO"},
+                 "ports": [{"id": "pp", "width": 5, "height": 5}], "children": [node("x")], "edges": [edge("e", "pp", "x")]}]),
+         check=lambda g: expect(find(g, "p")["height"] is None and find(g, "pp")["y"] is None)),
+    Case("org.vedidiz.ruv.port.side", "layered UP: a nested node's port given a place but no side can end inside it",
+         graph([{"id": "P", "width": 100, "height": 100, "layoutOptions": {PREFIX + "direction": "UP"},
+                 "ports": [{"id": "q", "x": 0, "y": 10, "width": 4, "height": 4}], "children": [node("k0"), node("c")],
+                 "edges": [edge("ec", "q", "c")]}, node("z")], [edge("o", "z", "q")], direction="UP"),
+         check=lambda g: expect(0 < find(g, "q")["x"] < find(g, "P")["width"] - 4
+                                and 0 < find(g, "q")["y"] < find(g, "P")["height"] - 4)),
+    *[Case("org.vedidiz.ruv.nodeSize.minimum", f"{algorithm}: a nested node gets exactly its minimum, below its drawing",
+           _minimum_holder(algorithm, "(10,10)"),
+           check=lambda g: expect(box_of(g, "c")[2:] == (10, 10)
+                                  and max(find(g, k)["x"] + find(g, k)["width"] for k in ("x", "y")) > 10))
+      for algorithm in ("ridiv", "topdownpacking")],
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS

@@ -1,6 +1,8 @@
 """Claims of the families options."""
 
 import math
+import os
+import tempfile
 
 from option_claims import (PREFIX, Case, boxes_overlap, chain, edge, find, geometry, graph, lay_out, node, unrouted,
                            with_options)
@@ -955,6 +957,25 @@ def _share_per_edge(laid_out):
     assert [round(math.degrees(_angle(laid_out, "r", i)) % 360, 6) for i in "ABC"] == [45, 225, 315]
 
 
+# Three children, the first marked to start a new row: the packing starts with an empty one.
+_NEW_FIRST_ROW = graph([node("a", layoutOptions={_RECT + "inNewRow": True}), node("b"), node("c")],
+                       algorithm="rectpacking")
+
+
+def _writes_empty_block(laid_out):
+    """Laying out _NEW_FIRST_ROW again writes the empty block line to the process's standard error."""
+    saved = os.dup(2)
+    with tempfile.TemporaryFile() as caught:
+        os.dup2(caught.fileno(), 2)
+        try:
+            lay_out(_NEW_FIRST_ROW)
+        finally:
+            os.dup2(saved, 2)
+            os.close(saved)
+        caught.seek(0)
+        assert "There should not be an empty block. Empty blocks are directly removed." in caught.read().decode()
+
+
 CASES = [
     # force
     Case(_FORCE + "model", "a stored seed of 0 draws the seed from the clock", chain(4, algorithm="force"),
@@ -1052,6 +1073,8 @@ CASES = [
          graph(_RECTS, algorithm="rectpacking"),
          {"rectpacking.packing.strategy": "NONE", "rectpacking.whiteSpaceElimination.strategy": "TO_ASPECT_RATIO"},
          error="The graph does not contain rows."),
+    Case(_RECT + "inNewRow", "marked on the first child, the engine writes an empty block line to standard error",
+         _NEW_FIRST_ROW, check=_writes_empty_block),
     Case(_RECT + "packing.compaction.iterations", "0 makes the single run, as 1",
          graph(_RECTS, algorithm="rectpacking"),
          {"rectpacking.packing.compaction.iterations": 0}, same={"rectpacking.packing.compaction.iterations": 1}),
