@@ -1155,6 +1155,12 @@ GENERAL = [
          _boxes(("A", 10, 10), ("B", 100, 100)),
          {"algorithm": "box", "box.packingMode": "GROUP_INC", "nodeSize.minimum": "(150,150)"},
          check=lambda g: expect((box_of(g, "B")[:2], box_of(g, "root")[2:]) == ((15, 150), (150, 265)))),
+    *[Case("org.vedidiz.ruv.box.packingMode", f"{mode} makes the node at least its minimum without MINIMUM_SIZE",
+           _boxes(("a", 30, 20), ("b", 10, 10), ("c", 12, 8), ("d", 60, 40)),
+           {"algorithm": "box", "box.packingMode": mode, "nodeSize.minimum": "(300,200)", **extra},
+           check=lambda g: expect(g["width"] >= 300 and g["height"] >= 200))
+      for mode in ("GROUP_DEC", "GROUP_MIXED", "GROUP_INC")
+      for extra in ({}, {"padding": "[top=40, left=40, bottom=40, right=40]"})],
     Case("org.vedidiz.ruv.layered.layering.nodePromotion.strategy",
          "NODECOUNT_PERCENTAGE runs one pass under the default maxIterations 0",
          _promotable(), {"layered.layering.strategy": "LONGEST_PATH",
