@@ -2864,6 +2864,13 @@ SPACING_AND_PORTS = [
                 node("b", layoutOptions={_P + "partitioning.partition": 0})], [edge("x", "a", "b")]),
          {"partitioning.activate": True},
          error="Node has its layer constraint set to FIRST, but has at least one incoming edge"),
+    Case("org.vedidiz.ruv.partitioning.activate", "a FIRST_SEPARATE node in partition 1 fed from partition 0 fails",
+         graph([node("a", layoutOptions={_P + "partitioning.partition": 0}),
+                node("b", layoutOptions={_P + "layered.layering.layerConstraint": "FIRST_SEPARATE",
+                                         _P + "partitioning.partition": 1})], [edge("e", "a", "b")]),
+         {"partitioning.activate": True},
+         error="Node has its layer constraint set to FIRST_SEPARATE, but has at least one incoming edge. "
+               "FIRST_SEPARATE nodes must not have incoming edges."),
     Case("org.vedidiz.ruv.partitioning.activate", "INCLUDE_CHILDREN ignores the partitions inside a nested node",
          nested_partitions(), {"hierarchyHandling": "INCLUDE_CHILDREN", "partitioning.activate": True},
          check=lambda g: expect(box_of(g, "a")[0] < box_of(g, "b")[0])),
