@@ -2086,6 +2086,17 @@ def _x_beside_unset(laid_out, ident):
     return find(laid_out, ident)["x"] - find(unset, ident)["x"]
 
 
+def _skipping_inside(edge_edge):
+    """A compound p, laid out on its own, whose content a -> b -> c -> d has edges skipping layers
+    (a -> d twice); spacing.edgeEdge set on p unless None. The boxes of p's children and the routes."""
+    names = "abcd"
+    inner = [edge(f"e{i}", s, t) for i, (s, t) in enumerate(("ab", "bc", "cd", "ac", "ad", "bd", "ad"))]
+    options = {} if edge_edge is None else {PREFIX + "spacing.edgeEdge": edge_edge}
+    laid_out = lay_out(graph([{"id": "p", "layoutOptions": options, "children": [node(k) for k in names],
+                               "edges": inner}, node("z")], [edge("x", "p", "z")]))
+    return [box_of(laid_out, k) for k in names], [find(laid_out, e["id"]).get("sections") for e in inner]
+
+
 def _against_partitions():
     """n0 (partition 2) -> n2 and n1 -> n2 (both partition 1), laid out with MODEL_ORDER cycle breaking."""
     return graph([node(name, layoutOptions={PREFIX + "partitioning.partition": part})
@@ -4015,6 +4026,9 @@ SPACING_AND_PORTS = [
          _nested({PREFIX + "spacing.edgeEdge": -5}), {"hierarchyHandling": "INCLUDE_CHILDREN"},
          check=lambda g: expect(find(g, "z")["x"] != find(laid_out_with(
              _nested({PREFIX + "spacing.edgeEdge": 2}), hierarchyHandling="INCLUDE_CHILDREN"), "z")["x"])),
+    Case("org.vedidiz.ruv.spacing.edgeEdge", "on a nested level laid out on its own a value below 2 counts as 2",
+         chain(2), check=lambda g: expect(_skipping_inside(-5) == _skipping_inside(0) == _skipping_inside(2)
+                                         != _skipping_inside(None))),
     Case("org.vedidiz.ruv.partitioning.activate", "under MODEL_ORDER cycle breaking a three-node level stops with an abort",
          _against_partitions(), check=lambda g: _aborts_with(
              with_options(_against_partitions(), {"partitioning.activate": True}), "outside the index tree")),
