@@ -3543,6 +3543,17 @@ SPACING_AND_PORTS = [
                                                            "portAlignment.default": "BEGIN"}),
          {"direction": "DOWN", "spacing.portsSurrounding": "[top=0,left=20,bottom=0,right=0]"},
          check=lambda g: expect(box_of(g, "a")[3] == 2 * 6 + 10 + 20)),
+    *[Case("org.vedidiz.ruv.spacing.portsSurrounding",
+           f"under {algorithm}, a value set on a node whose content is layered keeps room around its own ports",
+           graph([{"id": "c", "children": [node("x"), node("y")],
+                   "ports": [{"id": f"p{i}", "width": 4, "height": 4, "layoutOptions": {_P + "port.side": "WEST"}}
+                             for i in range(2)],
+                   "edges": [edge("i0", "p0", "x"), edge("i1", "p1", "y")],
+                   "layoutOptions": {_P + "portConstraints": "FIXED_SIDE",
+                                     _P + "spacing.portsSurrounding": "[top=40,left=40,bottom=40,right=40]"}},
+                  node("b")]),
+           {"algorithm": algorithm}, check=lambda g: expect(find(g, "p0")["y"] >= 40))
+      for algorithm in ("layered", "box")],
     Case("org.vedidiz.ruv.spacing.portsSurrounding", "box ignores it when it sizes a node to its ports",
          ported_node([("p0", "NORTH"), ("p1", "EAST")], **{"nodeSize.constraints": "[PORTS]"}),
          {"algorithm": "box", "spacing.portsSurrounding": "[top=20,left=20,bottom=20,right=20]"},
