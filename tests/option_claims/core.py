@@ -2938,6 +2938,11 @@ SPACING_AND_PORTS = [
                                                             PREFIX + "port.anchor": "(0, 0)"}}]),
                 node("b", 40, 20)], [edge("e", "pp", "b")]),
          {"algorithm": "random"}, check=lambda g: expect(far_port_start(g) == (0, 6))),
+    *[Case("org.vedidiz.ruv.spacing.commentComment",
+           f"{value}: neighbouring boxes {'overlap' if overlap else 'pass each other without overlapping'}",
+           _commented(4), {"spacing.commentComment": value},
+           check=lambda g, overlap=overlap: expect(boxes_overlap(g, "c0", "c2") == overlap))
+      for value, overlap in ((-5, True), (-100, False))],
     Case("org.vedidiz.ruv.spacing.commentComment", "plus infinity with one box per row leaves the other nodes in place",
          _commented(2), {"spacing.commentComment": "Infinity"},
          check=lambda g: expect(box_of(g, "c0")[0] is None and box_of(g, "a")[0] == 12)),
