@@ -2943,6 +2943,20 @@ SPACING_AND_PORTS = [
            _commented(4), {"spacing.commentComment": value},
            check=lambda g, overlap=overlap: expect(boxes_overlap(g, "c0", "c2") == overlap))
       for value, overlap in ((-5, True), (-100, False))],
+    *[Case(f"org.vedidiz.ruv.spacing.{key}", f"{value}: {claim}",
+           graph([node("a", 60, 60, layoutOptions={_P + "nodeLabels.placement": placement},
+                       labels=[{"id": f"l{i}", "text": "l", "width": 20, "height": 10} for i in range(count)]),
+                  node("b")], [edge("e", "a", "b")]),
+           {"spacing." + key: value}, check=check)
+      for key, value, claim, placement, count, check in (
+          ("labelLabel", -5, "two stacked labels overlap", "[INSIDE, V_TOP, H_CENTER]", 2,
+           lambda g: expect(boxes_overlap(g, "l0", "l1"))),
+          ("labelLabel", -100, "two stacked labels pass each other", "[INSIDE, V_TOP, H_CENTER]", 2,
+           lambda g: expect(not boxes_overlap(g, "l0", "l1") and find(g, "l1")["y"] < find(g, "l0")["y"])),
+          ("labelNode", -5, "an outside label reaches into the node", "[OUTSIDE, V_TOP, H_CENTER]", 1,
+           lambda g: expect(0 < find(g, "l0")["y"] + 10 < 60)),
+          ("labelNode", -100, "an outside label above the node ends below it", "[OUTSIDE, V_TOP, H_CENTER]", 1,
+           lambda g: expect(find(g, "l0")["y"] > 60)))],
     Case("org.vedidiz.ruv.spacing.commentComment", "plus infinity with one box per row leaves the other nodes in place",
          _commented(2), {"spacing.commentComment": "Infinity"},
          check=lambda g: expect(box_of(g, "c0")[0] is None and box_of(g, "a")[0] == 12)),
