@@ -1155,6 +1155,12 @@ GENERAL = [
          _boxes(("A", 10, 10), ("B", 100, 100)),
          {"algorithm": "box", "box.packingMode": "GROUP_INC", "nodeSize.minimum": "(150,150)"},
          check=lambda g: expect((box_of(g, "B")[:2], box_of(g, "root")[2:]) == ((15, 150), (150, 265)))),
+    *[Case("org.vedidiz.ruv.box.packingMode", f"{mode} makes the node at least its minimum without MINIMUM_SIZE",
+           _boxes(("a", 30, 20), ("b", 10, 10), ("c", 12, 8), ("d", 60, 40)),
+           {"algorithm": "box", "box.packingMode": mode, "nodeSize.minimum": "(300,200)", **extra},
+           check=lambda g: expect(g["width"] >= 300 and g["height"] >= 200))
+      for mode in ("GROUP_DEC", "GROUP_MIXED", "GROUP_INC")
+      for extra in ({}, {"padding": "[top=40, left=40, bottom=40, right=40]"})],
     Case("org.vedidiz.ruv.layered.layering.nodePromotion.strategy",
          "NODECOUNT_PERCENTAGE runs one pass under the default maxIterations 0",
          _promotable(), {"layered.layering.strategy": "LONGEST_PATH",
@@ -2090,6 +2096,17 @@ def _x_beside_unset(laid_out, ident):
     return find(laid_out, ident)["x"] - find(unset, ident)["x"]
 
 
+def _skipping_inside(edge_edge):
+    """A compound p, laid out on its own, whose content a -> b -> c -> d has edges skipping layers
+    (a -> d twice); spacing.edgeEdge set on p unless None. The boxes of p's children and the routes."""
+    names = "abcd"
+    inner = [edge(f"e{i}", s, t) for i, (s, t) in enumerate(("ab", "bc", "cd", "ac", "ad", "bd", "ad"))]
+    options = {} if edge_edge is None else {PREFIX + "spacing.edgeEdge": edge_edge}
+    laid_out = lay_out(graph([{"id": "p", "layoutOptions": options, "children": [node(k) for k in names],
+                               "edges": inner}, node("z")], [edge("x", "p", "z")]))
+    return [box_of(laid_out, k) for k in names], [find(laid_out, e["id"]).get("sections") for e in inner]
+
+
 def _against_partitions():
     """n0 (partition 2) -> n2 and n1 -> n2 (both partition 1), laid out with MODEL_ORDER cycle breaking."""
     return graph([node(name, layoutOptions={PREFIX + "partitioning.partition": part})
@@ -2868,6 +2885,13 @@ SPACING_AND_PORTS = [
                 node("b", layoutOptions={_P + "partitioning.partition": 0})], [edge("x", "a", "b")]),
          {"partitioning.activate": True},
          error="Node has its layer constraint set to FIRST, but has at least one incoming edge"),
+    Case("org.vedidiz.ruv.partitioning.activate", "a FIRST_SEPARATE node in partition 1 fed from partition 0 fails",
+         graph([node("a", layoutOptions={_P + "partitioning.partition": 0}),
+                node("b", layoutOptions={_P + "layered.layering.layerConstraint": "FIRST_SEPARATE",
+                                         _P + "partitioning.partition": 1})], [edge("e", "a", "b")]),
+         {"partitioning.activate": True},
+         error="Node has its layer constraint set to FIRST_SEPARATE, but has at least one incoming edge. "
+               "FIRST_SEPARATE nodes must not have incoming edges."),
     Case("org.vedidiz.ruv.partitioning.activate", "INCLUDE_CHILDREN ignores the partitions inside a nested node",
          nested_partitions(), {"hierarchyHandling": "INCLUDE_CHILDREN", "partitioning.activate": True},
          check=lambda g: expect(box_of(g, "a")[0] < box_of(g, "b")[0])),
@@ -2924,6 +2948,25 @@ SPACING_AND_PORTS = [
                                                             PREFIX + "port.anchor": "(0, 0)"}}]),
                 node("b", 40, 20)], [edge("e", "pp", "b")]),
          {"algorithm": "random"}, check=lambda g: expect(far_port_start(g) == (0, 6))),
+    *[Case("org.vedidiz.ruv.spacing.commentComment",
+           f"{value}: neighbouring boxes {'overlap' if overlap else 'pass each other without overlapping'}",
+           _commented(4), {"spacing.commentComment": value},
+           check=lambda g, overlap=overlap: expect(boxes_overlap(g, "c0", "c2") == overlap))
+      for value, overlap in ((-5, True), (-100, False))],
+    *[Case(f"org.vedidiz.ruv.spacing.{key}", f"{value}: {claim}",
+           graph([node("a", 60, 60, layoutOptions={_P + "nodeLabels.placement": placement},
+                       labels=[{"id": f"l{i}", "text": "l", "width": 20, "height": 10} for i in range(count)]),
+                  node("b")], [edge("e", "a", "b")]),
+           {"spacing." + key: value}, check=check)
+      for key, value, claim, placement, count, check in (
+          ("labelLabel", -5, "two stacked labels overlap", "[INSIDE, V_TOP, H_CENTER]", 2,
+           lambda g: expect(boxes_overlap(g, "l0", "l1"))),
+          ("labelLabel", -100, "two stacked labels pass each other", "[INSIDE, V_TOP, H_CENTER]", 2,
+           lambda g: expect(not boxes_overlap(g, "l0", "l1") and find(g, "l1")["y"] < find(g, "l0")["y"])),
+          ("labelNode", -5, "an outside label reaches into the node", "[OUTSIDE, V_TOP, H_CENTER]", 1,
+           lambda g: expect(0 < find(g, "l0")["y"] + 10 < 60)),
+          ("labelNode", -100, "an outside label above the node ends below it", "[OUTSIDE, V_TOP, H_CENTER]", 1,
+           lambda g: expect(find(g, "l0")["y"] > 60)))],
     Case("org.vedidiz.ruv.spacing.commentComment", "plus infinity with one box per row leaves the other nodes in place",
          _commented(2), {"spacing.commentComment": "Infinity"},
          check=lambda g: expect(box_of(g, "c0")[0] is None and box_of(g, "a")[0] == 12)),
@@ -3532,6 +3575,17 @@ SPACING_AND_PORTS = [
                                                            "portAlignment.default": "BEGIN"}),
          {"direction": "DOWN", "spacing.portsSurrounding": "[top=0,left=20,bottom=0,right=0]"},
          check=lambda g: expect(box_of(g, "a")[3] == 2 * 6 + 10 + 20)),
+    *[Case("org.vedidiz.ruv.spacing.portsSurrounding",
+           f"under {algorithm}, a value set on a node whose content is layered keeps room around its own ports",
+           graph([{"id": "c", "children": [node("x"), node("y")],
+                   "ports": [{"id": f"p{i}", "width": 4, "height": 4, "layoutOptions": {_P + "port.side": "WEST"}}
+                             for i in range(2)],
+                   "edges": [edge("i0", "p0", "x"), edge("i1", "p1", "y")],
+                   "layoutOptions": {_P + "portConstraints": "FIXED_SIDE",
+                                     _P + "spacing.portsSurrounding": "[top=40,left=40,bottom=40,right=40]"}},
+                  node("b")]),
+           {"algorithm": algorithm}, check=lambda g: expect(find(g, "p0")["y"] >= 40))
+      for algorithm in ("layered", "box")],
     Case("org.vedidiz.ruv.spacing.portsSurrounding", "box ignores it when it sizes a node to its ports",
          ported_node([("p0", "NORTH"), ("p1", "EAST")], **{"nodeSize.constraints": "[PORTS]"}),
          {"algorithm": "box", "spacing.portsSurrounding": "[top=20,left=20,bottom=20,right=20]"},
@@ -4020,6 +4074,9 @@ SPACING_AND_PORTS = [
          _nested({PREFIX + "spacing.edgeEdge": -5}), {"hierarchyHandling": "INCLUDE_CHILDREN"},
          check=lambda g: expect(find(g, "z")["x"] != find(laid_out_with(
              _nested({PREFIX + "spacing.edgeEdge": 2}), hierarchyHandling="INCLUDE_CHILDREN"), "z")["x"])),
+    Case("org.vedidiz.ruv.spacing.edgeEdge", "on a nested level laid out on its own a value below 2 counts as 2",
+         chain(2), check=lambda g: expect(_skipping_inside(-5) == _skipping_inside(0) == _skipping_inside(2)
+                                         != _skipping_inside(None))),
     Case("org.vedidiz.ruv.partitioning.activate", "under MODEL_ORDER cycle breaking a three-node level stops with an abort",
          _against_partitions(), check=lambda g: _aborts_with(
              with_options(_against_partitions(), {"partitioning.activate": True}), "outside the index tree")),
