@@ -3177,6 +3177,26 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.insideSelfLoops.activate", "random around the node moves the loop by the node's offset twice",
          port_loop_graph(), {"algorithm": "random"},
          check=lambda g: expect(find(g, "s")["sections"][0]["startPoint"]["x"] == 2 * box_of(g, "a")[0])),
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "RidIv around the node moves the loop by the node's offset twice",
+         port_loop_graph(), {"algorithm": "ridiv"},
+         check=lambda g: expect(find(g, "s")["sections"][0]["startPoint"]["x"] == 2 * box_of(g, "a")[0])),
+    Case("org.vedidiz.ruv.algorithm", "radial does not follow an edge out of a port: it and the edge after it "
+         "stay unrouted, the nodes after it unplaced",
+         graph([node("a", 40, 40, ports=[{"id": "p0", "width": 4, "height": 4,
+                                          "layoutOptions": {PREFIX + "port.side": "EAST"}}]), node("b"), node("c")],
+               [edge("e", "p0", "b"), edge("f", "b", "c")]),
+         {"algorithm": "radial"},
+         check=lambda g: expect("sections" not in find(g, "e") and "sections" not in find(g, "f")
+                                and box_of(g, "b") == box_of(g, "c"))),
+    Case("org.vedidiz.ruv.portConstraints", "layered LEFT: a FIXED_POS north port keeps its distance from the east "
+         "end as the node shrinks",
+         graph([node("a", 60, 40, ports=[{"id": "p", "width": 4, "height": 4, "x": 10, "y": -4,
+                                          "layoutOptions": {PREFIX + "port.side": "NORTH"}}],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_POS",
+                                    PREFIX + "nodeSize.constraints": "[MINIMUM_SIZE]",
+                                    PREFIX + "nodeSize.minimum": "(20, 20)"}), node("b")],
+               [edge("e", "p", "b")], direction="LEFT"),
+         check=lambda g: expect((box_of(g, "a")[2], find(g, "p")["x"]) == (20, -30))),
     # Claims narrowed after testing them on random graphs.
     Case("org.vedidiz.ruv.spacing.commentNode", "minus infinity, boxes on two nodes: the nodes lose their y too",
          graph([node("a", 40, 30), node("b"), node("c0", 20, 10, layoutOptions={PREFIX + "commentBox": True}),

@@ -976,6 +976,11 @@ def _writes_empty_block(laid_out):
         assert "There should not be an empty block. Empty blocks are directly removed." in caught.read().decode()
 
 
+
+def _starts_row_lower(laid_out):
+    """The first child of _NEW_FIRST_ROW sits one node spacing (40) below the padding (15)."""
+    assert find(laid_out, "a")["y"] == 15 + 40, find(laid_out, "a")["y"]
+
 CASES = [
     # force
     Case(_FORCE + "model", "a stored seed of 0 draws the seed from the clock", chain(4, algorithm="force"),
@@ -1075,6 +1080,8 @@ CASES = [
          error="The graph does not contain rows."),
     Case(_RECT + "inNewRow", "marked on the first child, the engine writes an empty block line to standard error",
          _NEW_FIRST_ROW, check=_writes_empty_block),
+    Case(_RECT + "inNewRow", "marked on the first child, the drawing starts one node spacing below the padding",
+         _NEW_FIRST_ROW, {"spacing.nodeNode": 40}, check=_starts_row_lower),
     Case(_RECT + "packing.compaction.iterations", "0 makes the single run, as 1",
          graph(_RECTS, algorithm="rectpacking"),
          {"rectpacking.packing.compaction.iterations": 0}, same={"rectpacking.packing.compaction.iterations": 1}),
