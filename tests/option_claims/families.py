@@ -25,6 +25,12 @@ def _on(element, **options):
     return element
 
 
+def _fixed_pair_offset(laid_out):
+    a, b, d = find(laid_out, "a"), find(laid_out, "b"), find(laid_out, "d")
+    assert abs(d["x"] - a["x"] - 300) < 1e-9 and abs(d["y"] - a["y"]) < 1e-9
+    assert (b["x"] - a["x"], b["y"] - a["y"]) != (10, 5)
+
+
 def _one_point(laid_out):
     centres = {(c["x"] + c["width"] / 2, c["y"] + c["height"] / 2) for c in laid_out["children"]}
     assert len(centres) == 1, centres
@@ -1023,6 +1029,12 @@ CASES = [
          graph([node("a", x=0, y=0), _on(node("b", x=500, y=0), **{"stress.fixed": True}), node("c", x=500, y=400)],
                [edge("ab", "a", "b"), edge("bc", "b", "c")], algorithm="stress", interactive=True),
          check=_fixed_moved_with_drawing),
+    Case(_STRESS + "fixed", "two fixed nodes of a component keep their offset while the others move",
+         graph([_on(node("a", x=100, y=0), **{"stress.fixed": True}), node("b", x=110, y=5), node("c", x=105, y=50),
+                _on(node("d", x=400, y=0), **{"stress.fixed": True})],
+               [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("cd", "c", "d"), edge("bd", "b", "d")],
+               algorithm="stress", interactive=True),
+         check=_fixed_pair_offset),
     # radial
     Case(_RADIAL + "radius", "NaN fails", _star(5, algorithm="radial"), {"radial.radius": "NaN"},
          error="The radial layout does not fit into finite coordinates."),
