@@ -31,6 +31,11 @@ def _fixed_pair_offset(laid_out):
     assert (b["x"] - a["x"], b["y"] - a["y"]) != (10, 5)
 
 
+def _route_kept(laid_out, ident):
+    section = find(laid_out, ident)["sections"][0]
+    assert (section["startPoint"], section["endPoint"]) == ({"x": 0, "y": 0}, {"x": 5, "y": 5})
+
+
 def _one_point(laid_out):
     centres = {(c["x"] + c["width"] / 2, c["y"] + c["height"] / 2) for c in laid_out["children"]}
     assert len(centres) == 1, centres
@@ -1243,6 +1248,18 @@ CASES = [
     Case(_FORCE + "model", "FRUCHTERMAN_REINGOLD weighs the pull by the edges' priority",
          graph([node("a"), node("b")], [_on(edge("e", "a", "b"), priority=2)], algorithm="force"),
          {"force.temperature": 0.05, "force.iterations": 3000}, check=_fr_pull_by_priority),
+    Case(_FORCE + "model", "force routes no self loop: it comes back without sections",
+         graph([node("a"), node("b")], [edge("s", "a", "a"), edge("e", "a", "b")], algorithm="force"),
+         check=unrouted("s")),
+    Case(_FORCE + "model", "stress keeps the route the input gave a self loop",
+         graph([node("a"), node("b")], [edge("s", "a", "a", sections=[{"id": "s0", "startPoint": {"x": 0, "y": 0},
+                                                                        "endPoint": {"x": 5, "y": 5}}]),
+                                        edge("e", "a", "b")], algorithm="stress"),
+         check=lambda laid_out: _route_kept(laid_out, "s")),
+    Case(_FORCE + "model", "force routes no edge into a nested node's content",
+         graph([node("a"), node("b"), {"id": "c", "width": 60, "height": 60, "children": [node("x")]}],
+               [edge("e", "a", "b"), edge("ex", "a", "x")], algorithm="force"),
+         check=unrouted("ex")),
     Case(_FORCE + "temperature", "a huge finite value leaves null coordinates", chain(10, algorithm="force"),
          {"force.temperature": 1e304}, check=_all_null),
     Case(_FORCE + "repulsivePower", "EADES can carry the bend points far off the line, FRUCHTERMAN_REINGOLD hardly",
