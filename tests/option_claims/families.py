@@ -25,6 +25,17 @@ def _on(element, **options):
     return element
 
 
+def _fixed_pair_offset(laid_out):
+    a, b, d = find(laid_out, "a"), find(laid_out, "b"), find(laid_out, "d")
+    assert abs(d["x"] - a["x"] - 300) < 1e-9 and abs(d["y"] - a["y"]) < 1e-9
+    assert (b["x"] - a["x"], b["y"] - a["y"]) != (10, 5)
+
+
+def _route_kept(laid_out, ident):
+    section = find(laid_out, ident)["sections"][0]
+    assert (section["startPoint"], section["endPoint"]) == ({"x": 0, "y": 0}, {"x": 5, "y": 5})
+
+
 def _one_point(laid_out):
     centres = {(c["x"] + c["width"] / 2, c["y"] + c["height"] / 2) for c in laid_out["children"]}
     assert len(centres) == 1, centres
@@ -1028,6 +1039,12 @@ CASES = [
          graph([node("a", x=0, y=0), _on(node("b", x=500, y=0), **{"stress.fixed": True}), node("c", x=500, y=400)],
                [edge("ab", "a", "b"), edge("bc", "b", "c")], algorithm="stress", interactive=True),
          check=_fixed_moved_with_drawing),
+    Case(_STRESS + "fixed", "two fixed nodes of a component keep their offset while the others move",
+         graph([_on(node("a", x=100, y=0), **{"stress.fixed": True}), node("b", x=110, y=5), node("c", x=105, y=50),
+                _on(node("d", x=400, y=0), **{"stress.fixed": True})],
+               [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("cd", "c", "d"), edge("bd", "b", "d")],
+               algorithm="stress", interactive=True),
+         check=_fixed_pair_offset),
     # radial
     Case(_RADIAL + "radius", "NaN fails", _star(5, algorithm="radial"), {"radial.radius": "NaN"},
          error="The radial layout does not fit into finite coordinates."),
@@ -1238,6 +1255,18 @@ CASES = [
     Case(_FORCE + "model", "FRUCHTERMAN_REINGOLD weighs the pull by the edges' priority",
          graph([node("a"), node("b")], [_on(edge("e", "a", "b"), priority=2)], algorithm="force"),
          {"force.temperature": 0.05, "force.iterations": 3000}, check=_fr_pull_by_priority),
+    Case(_FORCE + "model", "force routes no self loop: it comes back without sections",
+         graph([node("a"), node("b")], [edge("s", "a", "a"), edge("e", "a", "b")], algorithm="force"),
+         check=unrouted("s")),
+    Case(_FORCE + "model", "stress keeps the route the input gave a self loop",
+         graph([node("a"), node("b")], [edge("s", "a", "a", sections=[{"id": "s0", "startPoint": {"x": 0, "y": 0},
+                                                                        "endPoint": {"x": 5, "y": 5}}]),
+                                        edge("e", "a", "b")], algorithm="stress"),
+         check=lambda laid_out: _route_kept(laid_out, "s")),
+    Case(_FORCE + "model", "force routes no edge into a nested node's content",
+         graph([node("a"), node("b"), {"id": "c", "width": 60, "height": 60, "children": [node("x")]}],
+               [edge("e", "a", "b"), edge("ex", "a", "x")], algorithm="force"),
+         check=unrouted("ex")),
     Case(_FORCE + "temperature", "a huge finite value leaves null coordinates", chain(10, algorithm="force"),
          {"force.temperature": 1e304}, check=_all_null),
     Case(_FORCE + "repulsivePower", "EADES can carry the bend points far off the line, FRUCHTERMAN_REINGOLD hardly",
