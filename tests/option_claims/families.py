@@ -659,6 +659,13 @@ def _at(ident, x, y):
     return check
 
 
+def _content_ratio(ratio, padding):
+    def check(laid_out):
+        width, height = laid_out["width"] - 2 * padding, laid_out["height"] - 2 * padding
+        assert abs(width / height - ratio) < 1e-9, (laid_out["width"], laid_out["height"])
+    return check
+
+
 def _routed(ident):
     def check(laid_out):
         assert find(laid_out, ident).get("sections"), f"{ident} came back without sections"
@@ -1690,6 +1697,14 @@ CASES = [
          graph([node("n0", 51, 29), node("n1", 15, 50)], [edge("e1", "n0", "n1")], algorithm="radial",
                **{"radial.rotate": True, "radial.rotation.targetAngle": 6.247}),
          {"radial.rotation.computeAdditionalWedgeSpace": True}, same={}),
+    Case(_RECT + "whiteSpaceElimination.strategy", "TO_ASPECT_RATIO reaches the ratio with the padding left out",
+         graph([node("a", 40, 30), node("b", 60, 50), node("c", 30, 80), node("d", 50, 20)], algorithm="rectpacking"),
+         {"rectpacking.whiteSpaceElimination.strategy": "TO_ASPECT_RATIO"}, check=_content_ratio(1.3, 15)),
+    Case(_RECT + "widthApproximation.targetWidth", "a first child wider than the target starts below an empty first row",
+         graph([node("a", 40, 30), node("b", 20, 50)], algorithm="rectpacking",
+               **{"spacing.nodeNode": 5, "rectpacking.widthApproximation.strategy": "TARGET_WIDTH",
+                  "rectpacking.widthApproximation.targetWidth": 30}),
+         {"rectpacking.packing.strategy": "SIMPLE"}, check=_at("a", 15.0, 20.0)),
     Case(_RADIAL + "rotation.computeAdditionalWedgeSpace", "a plain lone child can be turned by the angle alone",
          graph([node("r", 30, 30), node("c", 20, 20)], [edge("e", "r", "c")], algorithm="radial",
                **{"radial.rotate": True, "radial.rotation.targetAngle": 0.5}),
