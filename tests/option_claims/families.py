@@ -1700,7 +1700,7 @@ CASES = [
     Case(_RECT + "whiteSpaceElimination.strategy", "TO_ASPECT_RATIO reaches the ratio with the padding left out",
          graph([node("a", 40, 30), node("b", 60, 50), node("c", 30, 80), node("d", 50, 20)], algorithm="rectpacking"),
          {"rectpacking.whiteSpaceElimination.strategy": "TO_ASPECT_RATIO"}, check=_content_ratio(1.3, 15)),
-    Case(_RECT + "widthApproximation.targetWidth", "a first child wider than the target starts below an empty first row",
+    Case(_RECT + "widthApproximation.targetWidth", "a first child wider than the target starts one node spacing below the padding",
          graph([node("a", 40, 30), node("b", 20, 50)], algorithm="rectpacking",
                **{"spacing.nodeNode": 5, "rectpacking.widthApproximation.strategy": "TARGET_WIDTH",
                   "rectpacking.widthApproximation.targetWidth": 30}),
