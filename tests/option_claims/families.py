@@ -670,6 +670,13 @@ def _at(ident, x, y):
     return check
 
 
+def _content_ratio(ratio, padding):
+    def check(laid_out):
+        width, height = laid_out["width"] - 2 * padding, laid_out["height"] - 2 * padding
+        assert abs(width / height - ratio) < 1e-9, (laid_out["width"], laid_out["height"])
+    return check
+
+
 def _routed(ident):
     def check(laid_out):
         assert find(laid_out, ident).get("sections"), f"{ident} came back without sections"
@@ -1585,6 +1592,11 @@ CASES = [
     Case("org.vedidiz.ruv.compaction.orthogonal", "a child not level with its parent moves until the centres line up",
          graph([node("a", 20, 20, x=0, y=0), node("b", 20, 20, x=200, y=60)], algorithm="vovavCompaction"),
          {"compaction.orthogonal": True}, check=_at("b", 8.0, 68.0)),
+    Case("org.vedidiz.ruv.compaction.orthogonal", "a child less than the spacing off level stops one spacing from its parent",
+         graph([node("a", 60, 30, x=0, y=0), node("b", 20, 50, x=300, y=45)], algorithm="vovavCompaction",
+               padding="[top=0,left=0,bottom=0,right=0]", **{"spacing.nodeNode": 20,
+               "processingOrder.rootSelection": "FIXED", "processingOrder.preferredRoot": "a"}),
+         {"compaction.orthogonal": True}, check=_at("b", 80.0, 45.0)),
     Case("org.vedidiz.ruv.processingOrder.preferredRoot", "ignored under the default CENTER_NODE root selection",
          graph(_ROOTS["children"], algorithm="vovavCompaction"), {"processingOrder.preferredRoot": "5"}, same={}),
     Case("org.vedidiz.ruv.processingOrder.rootSelection", "CENTER_NODE takes the child nearest the node's own input box",
@@ -1720,6 +1732,18 @@ CASES = [
     Case(_RADIAL + "rotation.computeAdditionalWedgeSpace", "rounding can leave a lone child turned by the angle alone",
          graph([node("n0", 51, 29), node("n1", 15, 50)], [edge("e1", "n0", "n1")], algorithm="radial",
                **{"radial.rotate": True, "radial.rotation.targetAngle": 6.247}),
+         {"radial.rotation.computeAdditionalWedgeSpace": True}, same={}),
+    Case(_RECT + "whiteSpaceElimination.strategy", "TO_ASPECT_RATIO reaches the ratio with the padding left out",
+         graph([node("a", 40, 30), node("b", 60, 50), node("c", 30, 80), node("d", 50, 20)], algorithm="rectpacking"),
+         {"rectpacking.whiteSpaceElimination.strategy": "TO_ASPECT_RATIO"}, check=_content_ratio(1.3, 15)),
+    Case(_RECT + "widthApproximation.targetWidth", "a first child wider than the target starts one node spacing below the padding",
+         graph([node("a", 40, 30), node("b", 20, 50)], algorithm="rectpacking",
+               **{"spacing.nodeNode": 5, "rectpacking.widthApproximation.strategy": "TARGET_WIDTH",
+                  "rectpacking.widthApproximation.targetWidth": 30}),
+         {"rectpacking.packing.strategy": "SIMPLE"}, check=_at("a", 15.0, 20.0)),
+    Case(_RADIAL + "rotation.computeAdditionalWedgeSpace", "a plain lone child can be turned by the angle alone",
+         graph([node("r", 30, 30), node("c", 20, 20)], [edge("e", "r", "c")], algorithm="radial",
+               **{"radial.rotate": True, "radial.rotation.targetAngle": 0.5}),
          {"radial.rotation.computeAdditionalWedgeSpace": True}, same={}),
     Case(_RECT + "trybox", "a child grown by its minimum size is tall enough to keep the packing",
          graph([node("a", 30, 10), node("b", 30, 10),
