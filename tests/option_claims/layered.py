@@ -1847,6 +1847,12 @@ CASES = [
                separateConnectedComponents=False),
          {"layered.layering.strategy": "COFFMAN_GRAHAM", "layered.layering.coffmanGraham.layerBound": 1},
          check=checked(lambda g: len({find(g, f"v{i}")["x"] for i in range(4)}) == 4)),
+    *[Case(L + "layering.coffmanGraham.layerBound", f"{bound} acts as 1",
+           graph([node("s"), *[node(f"n{i}") for i in range(3)], node("t")],
+                 [*[edge(f"a{i}", "s", f"n{i}") for i in range(3)], *[edge(f"b{i}", f"n{i}", "t") for i in range(3)]]),
+           {"layered.layering.strategy": "COFFMAN_GRAHAM", "layered.layering.coffmanGraham.layerBound": bound},
+           same={"layered.layering.strategy": "COFFMAN_GRAHAM", "layered.layering.coffmanGraham.layerBound": 1})
+      for bound in (0, -5)],
     Case(L + "unnecessaryBendpoints", "under SPLINES the curve runs to the middle and back",
          spanning_edge(), {"edgeRouting": "SPLINES", "layered.unnecessaryBendpoints": True},
          check=checked(lambda g: bend_xs(g, "long") != sorted(bend_xs(g, "long")))),
