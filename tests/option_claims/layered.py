@@ -2391,6 +2391,11 @@ CASES = [
          graph([node("a"), node("b"), node("c")], [edge("e1", "a", "b"), edge("e2", "b", "a"), edge("e3", "c", "a")]),
          {"layered.mergeEdges": True},
          check=checked(lambda g: find(g, "e1")["sections"][0]["startPoint"] == find(g, "e3")["sections"][0]["endPoint"])),
+    *[Case(L + "mergeEdges", f"a {constraints} hypernode joins its edges under POLYLINE though the option is false",
+           graph([node("h", layoutOptions={PREFIX + "hypernode": True, PREFIX + "portConstraints": constraints}),
+                  node("a"), node("b"), node("c")], [edge("e1", "h", "a"), edge("e2", "h", "b"), edge("e3", "c", "h")]),
+           {"edgeRouting": "POLYLINE"}, check=checked(lambda g: same_start(g, "e1", "e2")))
+      for constraints in ("FIXED_SIDE", "FIXED_ORDER")],
     Case(L + "mergeEdges", "a hypernode's edges need not leave from one point under ORTHOGONAL routing",
          graph([node("h", 60, 40, layoutOptions={PREFIX + "hypernode": True}), node("a", 30, 40), node("b")],
                [edge("e1", "h", "a"), edge("e2", "h", "b")]),
