@@ -4423,6 +4423,12 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.nodeSize.fixedGraphSize", "a child with a loop routed inside can still shrink below its "
          "given size", inside_looped(), {"nodeSize.fixedGraphSize": True},
          check=lambda g: expect(box_of(g, "a")[2:] == (4, 29))),
+    Case("org.vedidiz.ruv.edgeLabels.inline", "layered: an edge runs through only one of two inline centre labels",
+         graph([node("a"), node("b")], [edge("e", "a", "b", labels=[
+             {"id": f"l{i}", "text": "x", "width": 20, "height": 10,
+              "layoutOptions": {PREFIX + "edgeLabels.inline": True}} for i in range(2)])]),
+         check=lambda g: expect(sum(find(g, f"l{i}")["y"] < g["edges"][0]["sections"][0]["startPoint"]["y"]
+                                    < find(g, f"l{i}")["y"] + 10 for i in range(2)) == 1)),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
