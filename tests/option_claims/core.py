@@ -1725,6 +1725,17 @@ def fixed_side_loop_graph():
     return graph([a], [edge("s", "p0", "p1", layoutOptions={PREFIX + "insideSelfLoops.yo": True})])
 
 
+def inside_looped(**node_options):
+    """Node "a" (80 x 60, ports on its left and right) with a loop between them routed inside it, and
+    an edge to "b"; `node_options` (short keys) go on "a"."""
+    ports = [{"id": p, "width": 5, "height": 5, "layoutOptions": {PREFIX + "port.side": side}}
+             for p, side in (("p1", "EAST"), ("p2", "WEST"))]
+    a = node("a", 80, 60, ports=ports, layoutOptions={PREFIX + "insideSelfLoops.activate": True,
+                                                      **{PREFIX + k: v for k, v in node_options.items()}})
+    a["edges"] = [edge("s", "p1", "p2", layoutOptions={PREFIX + "insideSelfLoops.yo": True})]
+    return graph([a, node("b")], [edge("e", "a", "b")])
+
+
 def two_north_ports_loop(**options):
     """Node "a" with fixed port sides and two NORTH ports, an inside loop on the first."""
     ports = [{"id": p, "width": 6, "height": 6, "layoutOptions": {PREFIX + "port.side": "NORTH"}} for p in ("p0", "p1")]
@@ -4422,6 +4433,22 @@ SPACING_AND_PORTS = [
            check=lambda g: expect(box_of(g, "c")[2:] == (10, 10)
                                   and max(find(g, k)["x"] + find(g, k)["width"] for k in ("x", "y")) > 10))
       for algorithm in ("ridiv", "topdownpacking")],
+    *[Case("org.vedidiz.ruv.nodeSize.constraints", f"{algorithm}: the empty set does not keep the given size of a node "
+           "with a loop routed inside", inside_looped(), {"algorithm": algorithm},
+           check=lambda g: expect(box_of(g, "a")[2:] != (80, 60)))
+      for algorithm in ("layered", "zevizu")],
+    Case("org.vedidiz.ruv.nodeSize.minimum", "MINIMUM_SIZE alone: a node with a loop routed inside can come out larger "
+         "than its minimum", inside_looped(**{"nodeSize.constraints": "MINIMUM_SIZE", "nodeSize.minimum": "(50,10)"}),
+         {"algorithm": "zevizu"}, check=lambda g: expect(box_of(g, "a")[2:] == (50, 29))),
+    Case("org.vedidiz.ruv.nodeSize.fixedGraphSize", "a child with a loop routed inside can still shrink below its "
+         "given size", inside_looped(), {"nodeSize.fixedGraphSize": True},
+         check=lambda g: expect(box_of(g, "a")[2:] == (4, 29))),
+    Case("org.vedidiz.ruv.edgeLabels.inline", "layered: an edge runs through only one of two inline centre labels",
+         graph([node("a"), node("b")], [edge("e", "a", "b", labels=[
+             {"id": f"l{i}", "text": "x", "width": 20, "height": 10,
+              "layoutOptions": {PREFIX + "edgeLabels.inline": True}} for i in range(2)])]),
+         check=lambda g: expect(sum(find(g, f"l{i}")["y"] < g["edges"][0]["sections"][0]["startPoint"]["y"]
+                                    < find(g, f"l{i}")["y"] + 10 for i in range(2)) == 1)),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
