@@ -3979,4 +3979,14 @@ CASES = [
           [edge("x", "a", "n"), edge("y", "n", "b"),
            edge("l0", "q0", "q1", labels=[{"text": "A", "width": 30, "height": 10}]),
            edge("l1", "q2", "q3", labels=[{"text": "B", "width": 30, "height": 10}])])]],
+    *[Case(L + "nodePlacement.bk.fixedAlignment", "NONE picks a candidate for each component: two forks match "
+           "no single candidate", forks("NONE"),
+           check=checked(lambda g, forks=forks: all(
+               [find(g, i)["y"] for i in ("a", "b", "c", "d", "e", "f")]
+               != [find(lay_out(forks(c)), i)["y"] for i in ("a", "b", "c", "d", "e", "f")]
+               for c in ("LEFTUP", "RIGHTUP", "LEFTDOWN", "RIGHTDOWN"))))
+      for forks in [lambda alignment: graph(
+          [node("a"), node("b", 50, 40), node("c"), node("d"), node("e"), node("f")],
+          [edge("ab", "a", "b"), edge("cb", "c", "b"), edge("de", "d", "e"), edge("fe", "f", "e")],
+          **{"layered.nodePlacement.bk.fixedAlignment": alignment})]],
 ]
