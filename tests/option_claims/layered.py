@@ -3977,4 +3977,27 @@ CASES = [
            {"layered.layering.coffmanGraham.layerBound": 1},
            check=checked(lambda g: len({find(g, f"i{k}")["x"] for k in range(4)}) == 2))
       for how in ("SEPARATE_CHILDREN", "INCLUDE_CHILDREN")],
+    *[Case(L + "edgeRouting.selfLoopOrdering", "under FIXED_ORDER SEQUENCED still moves labelled loops",
+           labelled_loops("SEQUENCED"),
+           check=checked(lambda g, labelled_loops=labelled_loops:
+                         geometry(g)["edges"] != geometry(lay_out(labelled_loops("STACKED")))["edges"]))
+      for labelled_loops in [lambda ordering: graph(
+          [node("a"), node("n", 60, 40, ports=[{"id": q, "width": 4, "height": 4,
+                                                "layoutOptions": {PREFIX + "port.side": "NORTH"}}
+                                               for q in ("q0", "q1", "q2", "q3")],
+                        layoutOptions={PREFIX + "portConstraints": "FIXED_ORDER",
+                                       L + "edgeRouting.selfLoopOrdering": ordering}), node("b")],
+          [edge("x", "a", "n"), edge("y", "n", "b"),
+           edge("l0", "q0", "q1", labels=[{"text": "A", "width": 30, "height": 10}]),
+           edge("l1", "q2", "q3", labels=[{"text": "B", "width": 30, "height": 10}])])]],
+    *[Case(L + "nodePlacement.bk.fixedAlignment", "NONE picks a candidate for each component: two forks match "
+           "no single candidate", forks("NONE"),
+           check=checked(lambda g, forks=forks: all(
+               [find(g, i)["y"] for i in ("a", "b", "c", "d", "e", "f")]
+               != [find(lay_out(forks(c)), i)["y"] for i in ("a", "b", "c", "d", "e", "f")]
+               for c in ("LEFTUP", "RIGHTUP", "LEFTDOWN", "RIGHTDOWN"))))
+      for forks in [lambda alignment: graph(
+          [node("a"), node("b", 50, 40), node("c"), node("d"), node("e"), node("f")],
+          [edge("ab", "a", "b"), edge("cb", "c", "b"), edge("de", "d", "e"), edge("fe", "f", "e")],
+          **{"layered.nodePlacement.bk.fixedAlignment": alignment})]],
 ]
