@@ -4400,6 +4400,14 @@ SPACING_AND_PORTS = [
                                  ("an edge from a child to a port of the root", ("x", "rp"), {}),
                                  ("an edge marked noLayout from a port of the root to a child", ("rp", "x"),
                                   {"layoutOptions": {PREFIX + "noLayout": True}}))],
+    *[Case("org.vedidiz.ruv.portLabels.placement", f"layered: a labelled port of the root, {placement}: {claim}", {
+        **graph([node("x")], **{"portLabels.placement": placement}),
+        "ports": [{"id": "rp", "width": 5, "height": 5, "labels": [{"text": "L", "width": 10, "height": 10}]}]},
+        **outcome)
+      for placement, claim, outcome in (
+          ("INSIDE", "fails without any edge",
+           {"error": "NullPointerException: external ports on the top-level graph are not supported by RUV Layered"}),
+          ("OUTSIDE", "lays out", {"check": lambda g: expect(box_of(g, "x")[2] == 30)}))],
     Case("org.vedidiz.ruv.partitioning.activate", "INTERACTIVE cycle breaking: three nodes can stop with another abort",
          g_partitioned_interactive(),
          check=lambda g: _aborts_with(with_options(g_partitioned_interactive(), {"partitioning.activate": True}),
