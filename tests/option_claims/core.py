@@ -753,6 +753,12 @@ GENERAL = [
          check=lambda g: expect({c["x"] for c in g["children"]} == {300.0} and len({c["x"] for c in laid_out_with(
              _boxes(*[(f"k{i}", 30, 10) for i in range(10)]), algorithm="box",
              padding="[top=0, left=0, bottom=0, right=300]")["children"]}) > 1)),
+    *[Case("org.vedidiz.ruv.box.packingMode", f"{mode}: the node is at least its minimum less the padding",
+           _boxes(("a", 30, 20), ("b", 30, 20)),
+           {"algorithm": "box", "box.packingMode": mode, "nodeSize.minimum": "(200, 150)",
+            "padding": "[top=5, left=10, bottom=20, right=40]"},
+           check=_expect(lambda l: (l["width"], l["height"]), (150.0, 125.0)))
+      for mode in ("GROUP_DEC", "GROUP_MIXED", "GROUP_INC")],
     Case("org.vedidiz.ruv.box.packingMode", "GROUP_INC gathers a child up to twice the gathered area",
          _boxes(("E", 10, 10), ("F", 10, 10), ("D", 20, 20)), {"algorithm": "box", "box.packingMode": "GROUP_INC"},
          check=_expect(lambda l: _xy(l, "F"), (40.0, 15.0))),
@@ -3586,6 +3592,14 @@ SPACING_AND_PORTS = [
                   node("b")]),
            {"algorithm": algorithm}, check=lambda g: expect(find(g, "p0")["y"] >= 40))
       for algorithm in ("layered", "box")],
+    Case("org.vedidiz.ruv.spacing.portsSurrounding", "a negative value lets north ports reach past the side's start",
+         ported_node([("p0", "NORTH"), ("p1", "NORTH")], **{"portAlignment.default": "BEGIN"}),
+         {"algorithm": "force", "spacing.portsSurrounding": "[top=-20,left=-20,bottom=-20,right=-20]"},
+         check=_expect(lambda l: find(l, "p0")["x"], -20.0)),
+    Case("org.vedidiz.ruv.spacing.portsSurrounding", "a negative value on an east side counts as 0",
+         ported_node([("p0", "EAST"), ("p1", "EAST")], **{"portAlignment.default": "BEGIN"}),
+         {"algorithm": "force", "spacing.portsSurrounding": "[top=-20,left=-20,bottom=-20,right=-20]"},
+         same={"algorithm": "force", "spacing.portsSurrounding": "[top=0,left=0,bottom=0,right=0]"}),
     Case("org.vedidiz.ruv.spacing.portsSurrounding", "box ignores it when it sizes a node to its ports",
          ported_node([("p0", "NORTH"), ("p1", "EAST")], **{"nodeSize.constraints": "[PORTS]"}),
          {"algorithm": "box", "spacing.portsSurrounding": "[top=20,left=20,bottom=20,right=20]"},
