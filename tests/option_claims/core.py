@@ -3592,6 +3592,13 @@ SPACING_AND_PORTS = [
                   node("b")]),
            {"algorithm": algorithm}, check=lambda g: expect(find(g, "p0")["y"] >= 40))
       for algorithm in ("layered", "box")],
+    *[Case("org.vedidiz.ruv.portAlignment.default",
+           f"{alignment} with PORTS_OVERHANG: ports too many for the side keep their gaps, centred past both ends",
+           ported_node([(f"p{i}", "NORTH") for i in range(4)], width=30,
+                       **{"portAlignment.default": alignment, "nodeSize.options": "[PORTS_OVERHANG]"}),
+           {"algorithm": algorithm},
+           check=_expect(lambda l: sorted(find(l, f"p{i}")["x"] for i in range(4)), [-12.0, 4.0, 20.0, 36.0]))
+      for alignment, algorithm in (("BEGIN", "force"), ("DISTRIBUTED", "layered"), ("END", "layered"))],
     Case("org.vedidiz.ruv.spacing.portsSurrounding", "a negative value lets north ports reach past the side's start",
          ported_node([("p0", "NORTH"), ("p1", "NORTH")], **{"portAlignment.default": "BEGIN"}),
          {"algorithm": "force", "spacing.portsSurrounding": "[top=-20,left=-20,bottom=-20,right=-20]"},
