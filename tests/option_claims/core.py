@@ -3524,6 +3524,12 @@ SPACING_AND_PORTS = [
                 node("b", layoutOptions={PREFIX + "partitioning.partition": 0})], [edge("e", "a", "b")]),
          {"partitioning.activate": True, "layered.cycleBreaking.strategy": "MODEL_ORDER"},
          check=lambda g: expect(box_of(g, "a")[0] < box_of(g, "b")[0])),
+    Case("org.vedidiz.ruv.partitioning.partition", "INTERACTIVE cycle breaking can put a higher partition first",
+         graph([node(k, x=x, y=0, layoutOptions={PREFIX + "partitioning.partition": p})
+                for k, x, p in (("a", 200, 0), ("b", 100, 1), ("c", 0, 1))],
+               [edge("e1", "a", "b"), edge("e2", "b", "c"), edge("e3", "c", "a")]),
+         {"partitioning.activate": True, "layered.cycleBreaking.strategy": "INTERACTIVE"},
+         check=lambda g: expect(box_of(g, "c")[0] < box_of(g, "a")[0])),
     Case("org.vedidiz.ruv.spacing.portsSurrounding", "layered under DOWN keeps the top value left of the level's first port",
          graph([{"id": "X", "children": [node("c0", 20, 20), node("c1", 20, 20)],
                  "ports": [{"id": f"p{i}", "width": 6, "height": 6, "layoutOptions": {PREFIX + "port.side": "SOUTH"}}
