@@ -753,6 +753,12 @@ GENERAL = [
          check=lambda g: expect({c["x"] for c in g["children"]} == {300.0} and len({c["x"] for c in laid_out_with(
              _boxes(*[(f"k{i}", 30, 10) for i in range(10)]), algorithm="box",
              padding="[top=0, left=0, bottom=0, right=300]")["children"]}) > 1)),
+    *[Case("org.vedidiz.ruv.box.packingMode", f"{mode}: the node is at least its minimum less the padding",
+           _boxes(("a", 30, 20), ("b", 30, 20)),
+           {"algorithm": "box", "box.packingMode": mode, "nodeSize.minimum": "(200, 150)",
+            "padding": "[top=5, left=10, bottom=20, right=40]"},
+           check=_expect(lambda l: (l["width"], l["height"]), (150.0, 125.0)))
+      for mode in ("GROUP_DEC", "GROUP_MIXED", "GROUP_INC")],
     Case("org.vedidiz.ruv.box.packingMode", "GROUP_INC gathers a child up to twice the gathered area",
          _boxes(("E", 10, 10), ("F", 10, 10), ("D", 20, 20)), {"algorithm": "box", "box.packingMode": "GROUP_INC"},
          check=_expect(lambda l: _xy(l, "F"), (40.0, 15.0))),
@@ -3549,6 +3555,12 @@ SPACING_AND_PORTS = [
                 node("b", layoutOptions={PREFIX + "partitioning.partition": 0})], [edge("e", "a", "b")]),
          {"partitioning.activate": True, "layered.cycleBreaking.strategy": "MODEL_ORDER"},
          check=lambda g: expect(box_of(g, "a")[0] < box_of(g, "b")[0])),
+    Case("org.vedidiz.ruv.partitioning.partition", "INTERACTIVE cycle breaking can put a higher partition first",
+         graph([node(k, x=x, y=0, layoutOptions={PREFIX + "partitioning.partition": p})
+                for k, x, p in (("a", 200, 0), ("b", 100, 1), ("c", 0, 1))],
+               [edge("e1", "a", "b"), edge("e2", "b", "c"), edge("e3", "c", "a")]),
+         {"partitioning.activate": True, "layered.cycleBreaking.strategy": "INTERACTIVE"},
+         check=lambda g: expect(box_of(g, "c")[0] < box_of(g, "a")[0])),
     Case("org.vedidiz.ruv.spacing.portsSurrounding", "layered under DOWN keeps the top value left of the level's first port",
          graph([{"id": "X", "children": [node("c0", 20, 20), node("c1", 20, 20)],
                  "ports": [{"id": f"p{i}", "width": 6, "height": 6, "layoutOptions": {PREFIX + "port.side": "SOUTH"}}
@@ -3617,6 +3629,21 @@ SPACING_AND_PORTS = [
                   node("b")]),
            {"algorithm": algorithm}, check=lambda g: expect(find(g, "p0")["y"] >= 40))
       for algorithm in ("layered", "box")],
+    *[Case("org.vedidiz.ruv.portAlignment.default",
+           f"{alignment} with PORTS_OVERHANG: ports too many for the side keep their gaps, centred past both ends",
+           ported_node([(f"p{i}", "NORTH") for i in range(4)], width=30,
+                       **{"portAlignment.default": alignment, "nodeSize.options": "[PORTS_OVERHANG]"}),
+           {"algorithm": algorithm},
+           check=_expect(lambda l: sorted(find(l, f"p{i}")["x"] for i in range(4)), [-12.0, 4.0, 20.0, 36.0]))
+      for alignment, algorithm in (("BEGIN", "force"), ("DISTRIBUTED", "layered"), ("END", "layered"))],
+    Case("org.vedidiz.ruv.spacing.portsSurrounding", "a negative value lets north ports reach past the side's start",
+         ported_node([("p0", "NORTH"), ("p1", "NORTH")], **{"portAlignment.default": "BEGIN"}),
+         {"algorithm": "force", "spacing.portsSurrounding": "[top=-20,left=-20,bottom=-20,right=-20]"},
+         check=_expect(lambda l: find(l, "p0")["x"], -20.0)),
+    Case("org.vedidiz.ruv.spacing.portsSurrounding", "a negative value on an east side counts as 0",
+         ported_node([("p0", "EAST"), ("p1", "EAST")], **{"portAlignment.default": "BEGIN"}),
+         {"algorithm": "force", "spacing.portsSurrounding": "[top=-20,left=-20,bottom=-20,right=-20]"},
+         same={"algorithm": "force", "spacing.portsSurrounding": "[top=0,left=0,bottom=0,right=0]"}),
     Case("org.vedidiz.ruv.spacing.portsSurrounding", "box ignores it when it sizes a node to its ports",
          ported_node([("p0", "NORTH"), ("p1", "EAST")], **{"nodeSize.constraints": "[PORTS]"}),
          {"algorithm": "box", "spacing.portsSurrounding": "[top=20,left=20,bottom=20,right=20]"},
