@@ -1784,6 +1784,13 @@ def g_partitioned_interactive():
                  **{"layered.cycleBreaking.strategy": "INTERACTIVE"})
 
 
+def _inside_label_fits(laid_out):
+    """Whether the label ml of the port mp lies within the node m."""
+    m, port, label = find(laid_out, "m"), find(laid_out, "mp"), find(laid_out, "ml")
+    x, y = port["x"] + label["x"], port["y"] + label["y"]
+    return 0 <= x and x + label["width"] <= m["width"] and 0 <= y and y + label["height"] <= m["height"]
+
+
 def _aborts_with(graph_, message):
     try:
         lay_out(graph_)
@@ -4435,6 +4442,19 @@ SPACING_AND_PORTS = [
           ("INSIDE", "fails without any edge",
            {"error": "NullPointerException: external ports on the top-level graph are not supported by RUV Layered"}),
           ("OUTSIDE", "lays out", {"check": lambda g: expect(box_of(g, "x")[2] == 30)}))],
+    *[Case("org.vedidiz.ruv.portLabels.placement", f"a nested node's INSIDE label of a {side} port {claim}",
+           graph([node("z"), {"id": "m", "layoutOptions": {PREFIX + "portConstraints": "FIXED_SIDE",
+                                                           PREFIX + "portLabels.placement": "[INSIDE]", **own},
+                              "ports": [{"id": "mp", "width": 4, "height": 4,
+                                         "layoutOptions": {PREFIX + "port.side": side},
+                                         "labels": [{"id": "ml", "text": "L", "width": 30, "height": 60}]}],
+                              "children": [node("x"), node("y")], "edges": [edge("e", "x", "y")]}], **level),
+           check=lambda g, fits=fits: expect(_inside_label_fits(g) == fits))
+      for side, level, own, claim, fits in (
+          ("NORTH", {}, {}, "stands out of it under RIGHT", False),
+          ("WEST", {}, {}, "fits in it under RIGHT", True),
+          ("WEST", {"hierarchyHandling": "INCLUDE_CHILDREN"},
+           {PREFIX + "nodeSize.constraints": "[PORTS, PORT_LABELS]"}, "stands out of it under INCLUDE_CHILDREN", False))],
     Case("org.vedidiz.ruv.partitioning.activate", "INTERACTIVE cycle breaking: three nodes can stop with another abort",
          g_partitioned_interactive(),
          check=lambda g: _aborts_with(with_options(g_partitioned_interactive(), {"partitioning.activate": True}),
