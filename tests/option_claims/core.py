@@ -1322,6 +1322,13 @@ GENERAL = [
                     "nodeSize.constraints": "[MINIMUM_SIZE]", "nodeSize.minimum": "(400, 300)",
                     "contentAlignment": "[V_TOP, H_LEFT]"},
          check=_expect(lambda l: max(find(l, n)["x"] + 30 for n in ("n0", "n1")), 388.0)),
+    Case("org.vedidiz.ruv.contentAlignment", "layered under INCLUDE_CHILDREN and UP mirrors V_TOP to the bottom",
+         graph([node("P", layoutOptions={_P + "nodeSize.constraints": "[MINIMUM_SIZE]",
+                                         _P + "nodeSize.minimum": "(400, 300)", _P + "contentAlignment": "[V_TOP, H_LEFT]"},
+                     children=[node("n0"), node("n1")], edges=[edge("e", "n0", "n1")]), node("z")],
+               [edge("ez", "P", "z")]),
+         {"hierarchyHandling": "INCLUDE_CHILDREN", "direction": "UP"},
+         check=_expect(lambda l: max(find(l, n)["y"] + 20 for n in ("n0", "n1")), 388.0)),
     Case("org.vedidiz.ruv.hierarchyHandling",
          "under SEPARATE_CHILDREN the node's layered level routes an edge from its port to its content",
          graph([node("X", children=[node("c")], ports=[{"id": "xp", "width": 4, "height": 4}]), node("a")],
@@ -1507,6 +1514,16 @@ GENERAL = [
                [edge("e", "pp", "z")]),
          check=lambda g: expect(find(g, "c")["y"] + 10.0 <= find(g, "pp")["y"]
                                 and not find(g, "ec")["sections"][0].get("bendPoints"))),
+    *[Case("org.vedidiz.ruv.commentBox", f"a box joined to a node itself stays in the layers where {why} gathers "
+           "the node's edges on shared ports",
+           graph([node("a"), node("n", 40, 30, **extra), node("b"),
+                  node("c", 20, 10, layoutOptions={_P + "commentBox": True})],
+                 [edge("e1", "a", "n"), edge("e2", "n", "b"), edge("ec", "c", "n")], **options),
+           check=lambda g: expect(find(g, "c")["x"] + 20.0 < find(g, "n")["x"]
+                                  and find(g, "ec")["sections"][0].get("bendPoints")))
+      for why, extra, options in [
+          ("mergeEdges", {}, {"layered.mergeEdges": True}),
+          ("a hypernode", {"layoutOptions": {_P + "hypernode": True}}, {})]],
     Case("org.vedidiz.ruv.padding", "rectangle packing keeps a node's given size where a negative padding would "
          "make it negative",
          graph([node("p", 33, 44, children=[node("i", 20, 20), node("j", 20, 20)],
