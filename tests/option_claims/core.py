@@ -901,6 +901,19 @@ GENERAL = [
                      ports=[{"id": "pn", "width": 4, "height": 4, "layoutOptions": {_P + "port.side": "NORTH"}}])]),
          {"algorithm": "box", "omitNodeMicroLayout": True},
          check=_expect(lambda l: (find(l, "a")["width"], find(l, "a")["height"]), (8.0, 2.0))),
+    Case("org.vedidiz.ruv.omitNodeMicroLayout", "the fixed algorithm resizes a child with a position to its minimum "
+         "all the same",
+         graph([node("a", layoutOptions={_P + "nodeSize.constraints": "[MINIMUM_SIZE]",
+                                         _P + "nodeSize.minimum": "(100, 100)", _P + "position": "(5, 5)"})]),
+         {"algorithm": "fixed", "omitNodeMicroLayout": True},
+         check=_expect(lambda l: (find(l, "a")["width"], find(l, "a")["height"]), (100.0, 100.0))),
+    *[Case("org.vedidiz.ruv.position", f"the fixed algorithm gives a leaf with a position and a minimum of {minimum} "
+           f"the size {size}",
+           graph([node("a", 200, 150, layoutOptions={_P + "nodeSize.constraints": "[MINIMUM_SIZE]",
+                                                     _P + "nodeSize.minimum": minimum, _P + "position": "(5, 5)"})]),
+           {"algorithm": "fixed"},
+           check=_expect(lambda l: (find(l, "a")["width"], find(l, "a")["height"]), size))
+      for minimum, size in [("(100, 100)", (100.0, 100.0)), ("(0, 100)", (200.0, 150.0))]],
     Case("org.vedidiz.ruv.portConstraints", "unset, the layered algorithm moves a north port of the node it grew as a west one",
          _grown_free_ported(), check=_check_north_port_scaled),
     Case("org.vedidiz.ruv.priority", "stress with interactive reads no node or edge priority",
