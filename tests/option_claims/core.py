@@ -1537,6 +1537,12 @@ GENERAL = [
       for why, extra, options in [
           ("mergeEdges", {}, {"layered.mergeEdges": True}),
           ("a hypernode", {"layoutOptions": {_P + "hypernode": True}}, {})]],
+    Case("org.vedidiz.ruv.commentBox", "under mergeEdges a box whose edge is the only one entering the node is "
+         "still placed next to it",
+         graph([node("n", 40, 30), node("b"), node("d"), node("c", 20, 10, layoutOptions={_P + "commentBox": True})],
+               [edge("e2", "n", "b"), edge("e3", "n", "d"), edge("ec", "c", "n")], **{"layered.mergeEdges": True}),
+         check=lambda g: expect(find(g, "c")["y"] + 10.0 <= find(g, "n")["y"]
+                                and not find(g, "ec")["sections"][0].get("bendPoints"))),
     Case("org.vedidiz.ruv.padding", "rectangle packing keeps a node's given size where a negative padding would "
          "make it negative",
          graph([node("p", 33, 44, children=[node("i", 20, 20), node("j", 20, 20)],
