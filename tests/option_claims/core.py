@@ -907,6 +907,19 @@ GENERAL = [
                      ports=[{"id": "pn", "width": 4, "height": 4, "layoutOptions": {_P + "port.side": "NORTH"}}])]),
          {"algorithm": "box", "omitNodeMicroLayout": True},
          check=_expect(lambda l: (find(l, "a")["width"], find(l, "a")["height"]), (8.0, 2.0))),
+    Case("org.vedidiz.ruv.omitNodeMicroLayout", "the fixed algorithm resizes a child with a position to its minimum "
+         "all the same",
+         graph([node("a", layoutOptions={_P + "nodeSize.constraints": "[MINIMUM_SIZE]",
+                                         _P + "nodeSize.minimum": "(100, 100)", _P + "position": "(5, 5)"})]),
+         {"algorithm": "fixed", "omitNodeMicroLayout": True},
+         check=_expect(lambda l: (find(l, "a")["width"], find(l, "a")["height"]), (100.0, 100.0))),
+    *[Case("org.vedidiz.ruv.position", f"the fixed algorithm gives a leaf with a position and a minimum of {minimum} "
+           f"the size {size}",
+           graph([node("a", 200, 150, layoutOptions={_P + "nodeSize.constraints": "[MINIMUM_SIZE]",
+                                                     _P + "nodeSize.minimum": minimum, _P + "position": "(5, 5)"})]),
+           {"algorithm": "fixed"},
+           check=_expect(lambda l: (find(l, "a")["width"], find(l, "a")["height"]), size))
+      for minimum, size in [("(100, 100)", (100.0, 100.0)), ("(0, 100)", (200.0, 150.0))]],
     Case("org.vedidiz.ruv.portConstraints", "unset, the layered algorithm moves a north port of the node it grew as a west one",
          _grown_free_ported(), check=_check_north_port_scaled),
     Case("org.vedidiz.ruv.priority", "stress with interactive reads no node or edge priority",
@@ -1328,6 +1341,13 @@ GENERAL = [
                     "nodeSize.constraints": "[MINIMUM_SIZE]", "nodeSize.minimum": "(400, 300)",
                     "contentAlignment": "[V_TOP, H_LEFT]"},
          check=_expect(lambda l: max(find(l, n)["x"] + 30 for n in ("n0", "n1")), 388.0)),
+    Case("org.vedidiz.ruv.contentAlignment", "layered under INCLUDE_CHILDREN and UP mirrors V_TOP to the bottom",
+         graph([node("P", layoutOptions={_P + "nodeSize.constraints": "[MINIMUM_SIZE]",
+                                         _P + "nodeSize.minimum": "(400, 300)", _P + "contentAlignment": "[V_TOP, H_LEFT]"},
+                     children=[node("n0"), node("n1")], edges=[edge("e", "n0", "n1")]), node("z")],
+               [edge("ez", "P", "z")]),
+         {"hierarchyHandling": "INCLUDE_CHILDREN", "direction": "UP"},
+         check=_expect(lambda l: max(find(l, n)["y"] + 20 for n in ("n0", "n1")), 388.0)),
     Case("org.vedidiz.ruv.hierarchyHandling",
          "under SEPARATE_CHILDREN the node's layered level routes an edge from its port to its content",
          graph([node("X", children=[node("c")], ports=[{"id": "xp", "width": 4, "height": 4}]), node("a")],
@@ -1512,6 +1532,22 @@ GENERAL = [
                      edges=[edge("mn", "m", "n"), edge("ec", "c", "pp")]), node("z")],
                [edge("e", "pp", "z")]),
          check=lambda g: expect(find(g, "c")["y"] + 10.0 <= find(g, "pp")["y"]
+                                and not find(g, "ec")["sections"][0].get("bendPoints"))),
+    *[Case("org.vedidiz.ruv.commentBox", f"a box joined to a node itself stays in the layers where {why} gathers "
+           "the node's edges on shared ports",
+           graph([node("a"), node("n", 40, 30, **extra), node("b"),
+                  node("c", 20, 10, layoutOptions={_P + "commentBox": True})],
+                 [edge("e1", "a", "n"), edge("e2", "n", "b"), edge("ec", "c", "n")], **options),
+           check=lambda g: expect(find(g, "c")["x"] + 20.0 < find(g, "n")["x"]
+                                  and find(g, "ec")["sections"][0].get("bendPoints")))
+      for why, extra, options in [
+          ("mergeEdges", {}, {"layered.mergeEdges": True}),
+          ("a hypernode", {"layoutOptions": {_P + "hypernode": True}}, {})]],
+    Case("org.vedidiz.ruv.commentBox", "under mergeEdges a box whose edge is the only one entering the node is "
+         "still placed next to it",
+         graph([node("n", 40, 30), node("b"), node("d"), node("c", 20, 10, layoutOptions={_P + "commentBox": True})],
+               [edge("e2", "n", "b"), edge("e3", "n", "d"), edge("ec", "c", "n")], **{"layered.mergeEdges": True}),
+         check=lambda g: expect(find(g, "c")["y"] + 10.0 <= find(g, "n")["y"]
                                 and not find(g, "ec")["sections"][0].get("bendPoints"))),
     Case("org.vedidiz.ruv.padding", "rectangle packing keeps a node's given size where a negative padding would "
          "make it negative",
