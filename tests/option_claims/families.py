@@ -1052,6 +1052,14 @@ CASES = [
                [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("cd", "c", "d"), edge("bd", "b", "d")],
                algorithm="stress", interactive=True),
          check=_fixed_pair_offset),
+    Case(_STRESS + "fixed", "interactive read on the nested layout node, not the root, under INCLUDE_CHILDREN",
+         graph([_on(node("N", children=[
+                    _on(node("a", x=100, y=0), **{"stress.fixed": True}), node("b", x=110, y=5), node("c", x=105, y=50),
+                    _on(node("d", x=400, y=0), **{"stress.fixed": True})],
+                    edges=[edge("ab", "a", "b"), edge("bc", "b", "c"), edge("cd", "c", "d"), edge("bd", "b", "d")]),
+                    algorithm="stress", interactive=True), node("m")], [edge("Nm", "N", "m")],
+               hierarchyHandling="INCLUDE_CHILDREN"),
+         check=_fixed_pair_offset),
     # radial
     Case(_RADIAL + "radius", "NaN fails", _star(5, algorithm="radial"), {"radial.radius": "NaN"},
          error="The radial layout does not fit into finite coordinates."),
