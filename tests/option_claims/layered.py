@@ -1446,6 +1446,12 @@ CASES = [
                                                 "layered.crossingMinimization.strategy": "NONE",
                                                 "layered.crossingMinimization.greedySwitch.type": "OFF"},
          check=checked(lambda g: port_order("s")(g) == ["x0", "x1", "x2"])),
+    *[Case(L + "thoroughness", f"2147483647 is not 0 to the layer sweep: a graph it can uncross lays out {how}",
+           graph([node(f"v{i}") for i in range(6)],
+                 [edge(f"e{k}", a, b) for k, (a, b) in enumerate([("v0", "v4"), ("v1", "v3"), ("v2", "v5"),
+                                                                   ("v0", "v3"), ("v2", "v4")])]),
+           {"layered.thoroughness": 2147483647}, **{relation: {"layered.thoroughness": value}})
+      for how, relation, value in (("as with 7", "same", 7), ("unlike with 0", "differs", 0))],
     Case(L + "thoroughness", "2147483647 wraps around: network-simplex layering keeps its first solution as with 0",
          listed([f"n{i}" for i in range(8)], [("n0", "n1"), ("n5", "n7"), ("n1", "n7"), ("n4", "n6"), ("n6", "n7"),
                                                ("n0", "n2"), ("n1", "n6"), ("n1", "n4"), ("n5", "n6"), ("n0", "n5")]),
