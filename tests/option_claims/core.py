@@ -759,6 +759,11 @@ GENERAL = [
             "padding": "[top=5, left=10, bottom=20, right=40]"},
            check=_expect(lambda l: (l["width"], l["height"]), (150.0, 125.0)))
       for mode in ("GROUP_DEC", "GROUP_MIXED", "GROUP_INC")],
+    *[Case("org.vedidiz.ruv.box.packingMode", f"{mode}: a child's area is counted before its own size constraints",
+           _boxes(("x", 10, 10, {_P + "nodeSize.constraints": "[MINIMUM_SIZE]", _P + "nodeSize.minimum": "(100,100)"}),
+                  ("y", 50, 50), ("z", 60, 60)),
+           {"algorithm": "box", "box.packingMode": mode}, check=_expect(lambda l, first=first: _xy(l, first), (15.0, 15.0)))
+      for mode, first in (("SIMPLE", "x"), ("GROUP_DEC", "z"))],
     Case("org.vedidiz.ruv.box.packingMode", "GROUP_INC gathers a child up to twice the gathered area",
          _boxes(("E", 10, 10), ("F", 10, 10), ("D", 20, 20)), {"algorithm": "box", "box.packingMode": "GROUP_INC"},
          check=_expect(lambda l: _xy(l, "F"), (40.0, 15.0))),
