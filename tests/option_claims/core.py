@@ -759,6 +759,18 @@ GENERAL = [
             "padding": "[top=5, left=10, bottom=20, right=40]"},
            check=_expect(lambda l: (l["width"], l["height"]), (150.0, 125.0)))
       for mode in ("GROUP_DEC", "GROUP_MIXED", "GROUP_INC")],
+    *[Case("org.vedidiz.ruv.box.packingMode", f"{mode}: a child's area is counted before its own size constraints",
+           _boxes(("x", 10, 10, {_P + "nodeSize.constraints": "[MINIMUM_SIZE]", _P + "nodeSize.minimum": "(100,100)"}),
+                  ("y", 50, 50), ("z", 60, 60)),
+           {"algorithm": "box", "box.packingMode": mode}, check=_expect(lambda l, first=first: _xy(l, first), (15.0, 15.0)))
+      for mode, first in (("SIMPLE", "x"), ("GROUP_DEC", "z"))],
+    Case("org.vedidiz.ruv.box.packingMode", "SIMPLE with interactive: by given y, then by given x",
+         graph([node("a", 30, 30, x=100, y=10), node("b", 30, 30, x=50, y=10), node("c", 30, 30, x=0, y=20),
+                node("d", 30, 30, x=500, y=0)]), {"algorithm": "box", "interactive": True},
+         check=_expect(lambda l: [_xy(l, k) for k in "dbac"], [(15.0, 15.0), (60.0, 15.0), (15.0, 60.0), (60.0, 60.0)])),
+    Case("org.vedidiz.ruv.box.packingMode", "SIMPLE with interactive: the priority still comes before the position",
+         graph([node("a", 30, 30, x=0, y=0, layoutOptions={_P + "priority": -1}), node("b", 30, 30, x=0, y=50)]),
+         {"algorithm": "box", "interactive": True}, check=_expect(lambda l: _xy(l, "b"), (15.0, 15.0))),
     Case("org.vedidiz.ruv.box.packingMode", "GROUP_INC gathers a child up to twice the gathered area",
          _boxes(("E", 10, 10), ("F", 10, 10), ("D", 20, 20)), {"algorithm": "box", "box.packingMode": "GROUP_INC"},
          check=_expect(lambda l: _xy(l, "F"), (40.0, 15.0))),
