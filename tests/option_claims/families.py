@@ -400,6 +400,12 @@ def _angle(laid_out, root, ident):
                       n["x"] + n["width"] / 2 - r["x"] - r["width"] / 2)
 
 
+def _weighed_by_grandchildren(laid_out):
+    # A weighs as its child's three leaves and B as its one leaf: A's wedge is the first three
+    # quarters of the circle, its centre at 135 degrees seen from the root.
+    assert abs(_angle(laid_out, "r", "A") - math.radians(135)) < 1e-6
+
+
 def _narrowed_wedges(laid_out):
     # b's two leaves stand 60 degrees apart seen from the root (180 from -2 down).
     assert abs(abs(_angle(laid_out, "a", "c") - _angle(laid_out, "a", "d")) - math.radians(60)) < 1e-9
@@ -1259,6 +1265,12 @@ CASES = [
          graph([node("n0"), node("n1", 300, 300), node("a"), node("b")],
                [edge("e1", "n0", "n1"), edge("x", "n1", "a"), edge("y", "n1", "b")], algorithm="radial"),
          check=_far_side_of_root),
+    Case(_RADIAL + "wedgeCriteria", "NODE_SIZE sums the children's weights below every level: "
+         "a child with three 30x20 leaves below it outweighs one with one leaf three to one",
+         graph([node(n) for n in ("r", "A", "B", "a1", "g1", "g2", "g3", "b1")],
+               [edge("rA", "r", "A"), edge("rB", "r", "B"), edge("Aa", "A", "a1"), edge("Bb", "B", "b1")]
+               + [edge(f"x{i}", "a1", f"g{i}") for i in (1, 2, 3)], algorithm="radial"),
+         check=_weighed_by_grandchildren),
     Case(_FORCE + "temperature", "infinity under stress puts the nodes of a component on one point",
          chain(4, algorithm="stress"), {"force.temperature": "Infinity"}, check=_one_point),
     Case(_FORCE + "temperature", "stress's preliminary force run reads it: 0 changes where stress ends",

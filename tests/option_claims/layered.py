@@ -4027,4 +4027,9 @@ CASES = [
           [node("a"), node("b", 50, 40), node("c"), node("d"), node("e"), node("f")],
           [edge("ab", "a", "b"), edge("cb", "c", "b"), edge("de", "d", "e"), edge("fe", "f", "e")],
           **{"layered.nodePlacement.bk.fixedAlignment": alignment})]],
+    Case(L + "layering.layerConstraint", "LEFT post compaction can shift a LAST node away from the end of the drawing",
+         graph([node("a"), node("b"), node("c"), node("l", layoutOptions={L + "layering.layerConstraint": "LAST"})],
+               [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("al", "a", "l")]),
+         {"layered.compaction.postCompaction.strategy": "LEFT"},
+         check=checked(lambda g: find(g, "l")["x"] < find(g, "c")["x"])),
 ]
