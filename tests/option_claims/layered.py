@@ -455,6 +455,13 @@ def spanning_edge():
     return graph([node("a"), node("b"), node("c")], [edge("e1", "a", "b"), edge("e2", "b", "c"), edge("long", "a", "c")])
 
 
+def cut_long_edge():
+    """Laid out DOWN, a chain n0 ... n19 that MULTI_EDGE wrapping cuts after n2, with an edge n1 -> n14."""
+    g = chain(20, direction="DOWN", aspectRatio=0.3, **{"layered.wrapping.strategy": "MULTI_EDGE"})
+    g["edges"].append(edge("long", "n1", "n14"))
+    return g
+
+
 def parallel_chains(n=10):
     """Two chains a0 ... and b0 ... side by side from s to t: no layer may take a wrapping cut."""
     return graph([node("s"), node("t")] + [node(f"{r}{i}") for r in "ab" for i in range(n)],
@@ -1864,6 +1871,10 @@ CASES = [
     Case(L + "unnecessaryBendpoints", "under ORTHOGONAL routing a straight run gets a point",
          spanning_edge(), {"layered.unnecessaryBendpoints": True},
          check=checked(lambda g: len(bend_xs(g, "long")) == 5)),
+    Case(L + "unnecessaryBendpoints", "a long edge cut by MULTI_EDGE wrapping runs straight through the layer of the cut",
+         cut_long_edge(), {"layered.unnecessaryBendpoints": True},
+         check=checked(lambda g: any(lo < find(g, "n2")["y"] and find(g, "n2")["y"] + 20 < hi and x < find(g, "n10")["x"]
+                                     for x, lo, hi in vertical_runs(g, "long")))),
     Case(L + "spacing.nodeNodeBetweenLayers", "a negative value runs a chain backwards", chain(3),
          {"layered.spacing.nodeNodeBetweenLayers": -50},
          check=checked(lambda g: find(g, "n2")["x"] < find(g, "n1")["x"] < find(g, "n0")["x"])),
