@@ -455,6 +455,13 @@ def spanning_edge():
     return graph([node("a"), node("b"), node("c")], [edge("e1", "a", "b"), edge("e2", "b", "c"), edge("long", "a", "c")])
 
 
+def cut_long_edge():
+    """Laid out DOWN, a chain n0 ... n19 that MULTI_EDGE wrapping cuts after n2, with an edge n1 -> n14."""
+    g = chain(20, direction="DOWN", aspectRatio=0.3, **{"layered.wrapping.strategy": "MULTI_EDGE"})
+    g["edges"].append(edge("long", "n1", "n14"))
+    return g
+
+
 def parallel_chains(n=10):
     """Two chains a0 ... and b0 ... side by side from s to t: no layer may take a wrapping cut."""
     return graph([node("s"), node("t")] + [node(f"{r}{i}") for r in "ab" for i in range(n)],
@@ -1885,6 +1892,10 @@ CASES = [
     Case(L + "unnecessaryBendpoints", "under ORTHOGONAL routing a straight run gets a point",
          spanning_edge(), {"layered.unnecessaryBendpoints": True},
          check=checked(lambda g: len(bend_xs(g, "long")) == 5)),
+    Case(L + "unnecessaryBendpoints", "a long edge cut by MULTI_EDGE wrapping runs straight through the layer of the cut",
+         cut_long_edge(), {"layered.unnecessaryBendpoints": True},
+         check=checked(lambda g: any(lo < find(g, "n2")["y"] and find(g, "n2")["y"] + 20 < hi and x < find(g, "n10")["x"]
+                                     for x, lo, hi in vertical_runs(g, "long")))),
     Case(L + "spacing.nodeNodeBetweenLayers", "a negative value runs a chain backwards", chain(3),
          {"layered.spacing.nodeNodeBetweenLayers": -50},
          check=checked(lambda g: find(g, "n2")["x"] < find(g, "n1")["x"] < find(g, "n0")["x"])),
@@ -1951,6 +1962,10 @@ CASES = [
              [("a", "b"), ("a", "c"), ("a", "d"), ("e", "f"), ("e", "g"), ("e", "h")])]),
          {"layered.layering.strategy": "COFFMAN_GRAHAM", "layered.layering.coffmanGraham.layerBound": 2},
          check=checked(lambda g: max(collections.Counter(c["x"] for c in g["children"]).values()) == 4)),
+    Case(L + "compaction.postCompaction.strategy", "under UNDEFINED routing a level of noLayout nodes only lays out",
+         graph([node("a", layoutOptions={PREFIX + "noLayout": True})]),
+         {"edgeRouting": "UNDEFINED", "layered.compaction.postCompaction.strategy": "LEFT"},
+         same={"edgeRouting": "UNDEFINED"}),
     Case(L + "compaction.postCompaction.strategy", "fails under UNDEFINED routing", chain(3),
          {"edgeRouting": "UNDEFINED", "layered.compaction.postCompaction.strategy": "LEFT"},
          error="Compaction not supported for UNDEFINED edges."),
@@ -1977,6 +1992,10 @@ CASES = [
          graph([node("a", 30, 20), node("f", 60, 20, layoutOptions=first_layer("FIRST"))], [edge("e", "a", "f")]),
          {"layered.cycleBreaking.strategy": "INTERACTIVE"},
          error="Node has its layer constraint set to FIRST, but has at least one incoming edge"),
+    Case(L + "interactiveReferencePoint", "TOP_LEFT, no positions given: a FIRST node wider than its feeder lays out first",
+         graph([node("a", 30, 20), node("f", 60, 20, layoutOptions=first_layer("FIRST"))], [edge("e", "a", "f")]),
+         {"layered.cycleBreaking.strategy": "INTERACTIVE", "layered.interactiveReferencePoint": "TOP_LEFT"},
+         check=checked(lambda g: find(g, "f")["x"] < find(g, "a")["x"])),
     Case(L + "layering.layerConstraint", "BFS_NODE_ORDER can turn back an edge of a FIRST node fed by a FIRST_SEPARATE node",
          graph([node("s"), node("x"), node("y"), node("q", layoutOptions=first_layer("FIRST_SEPARATE")),
                 node("f", layoutOptions=first_layer("FIRST"))],
