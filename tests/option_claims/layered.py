@@ -569,6 +569,17 @@ def fan_listed(order):
     return graph([nodes[ident] for ident in order], [edge(f"e{t}", "s", t) for t in "xyz"])
 
 
+def fan_from_ports(constraints):
+    """fan_listed("szyx") with s's edges leaving its EAST ports s2, s0, s1 (listed s0, s1, s2)."""
+    ports = [{"id": p, "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "EAST"}}
+             for p in ("s0", "s1", "s2")]
+    g = fan_listed("szyx")
+    find(g, "s").update(height=60, ports=ports, layoutOptions={PREFIX + "portConstraints": constraints})
+    for e, port in zip(g["edges"], ("s2", "s0", "s1")):
+        e["sources"] = [port]
+    return g
+
+
 def fan_in_groups(ids=True):
     """r feeds a, b and c, listed so; a in crossing minimization group 2, b in group 1 (if `ids`)."""
     group = L + "considerModelOrder.groupModelOrder.crossingMinimizationId"
@@ -1974,6 +1985,10 @@ CASES = [
                [edge("e", "a", "b")]),
          {"layered.layering.strategy": "BF_MODEL_ORDER"},
          error="The BF model order layer assigner requires all real nodes to have a model order."),
+    Case(L + "considerModelOrder.noModelOrder", "BF_MODEL_ORDER fails on a lone node without model order under "
+         "INCLUDE_CHILDREN", graph([node("a"), node("b", layoutOptions={L + "considerModelOrder.noModelOrder": True})]),
+         {"layered.layering.strategy": "BF_MODEL_ORDER", "hierarchyHandling": "INCLUDE_CHILDREN"},
+         error="The BF model order layer assigner requires all real nodes to have a model order."),
     Case(L + "crossingMinimization.strategy", "MEDIAN_LAYER_SWEEP fails even on a single node",
          graph([node("a")]), {"layered.crossingMinimization.strategy": "MEDIAN_LAYER_SWEEP"},
          error="TODO: crossing minimization strategy MEDIAN_LAYER_SWEEP is not implemented yet"),
@@ -2235,6 +2250,10 @@ CASES = [
                               "layered.crossingMinimization.strategy": "NONE",
                               "layered.crossingMinimization.greedySwitch.type": "OFF"},
          check=checked(lambda g: top_to_bottom(g, "xyz") == "xyz")),
+    *[Case(L + "considerModelOrder.strategy", f"PREFER_EDGES puts nodes fed by one node in the order of its "
+           f"{constraints} ports", fan_from_ports(constraints), {"layered.considerModelOrder.strategy": "PREFER_EDGES"},
+           check=checked(lambda g, order=order: top_to_bottom(g, "xyz") == order))
+      for constraints, order in (("FIXED_ORDER", "yzx"), ("FIXED_SIDE", "xyz"))],
     Case(L + "considerModelOrder.strategy", "NODES_AND_EDGES puts receiving ports in the order of their feeders, "
          "not of their edges",
          graph([node("u"), node("v"), node("s", ports=[{"id": p, "width": 4, "height": 4} for p in ("s0", "s1")])],
