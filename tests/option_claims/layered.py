@@ -1318,6 +1318,24 @@ def labelled_leaf_hub(**options):
     return g
 
 
+def out_of_content(straightness=None, **options):
+    """a and c0 (inside c) feed b, 80 high; the edge c0 -> b may carry a straightness."""
+    cb = edge("cb", "c0", "b", **({"layoutOptions": {L + "priority.straightness": straightness}}
+                                  if straightness is not None else {}))
+    return graph([node("a"), {"id": "c", "children": [node("c0", 20, 20)]}, node("b", 30, 80)],
+                 [edge("ab", "a", "b"), cb], **options)
+
+
+def reaches_only_under_include_children(value, placement=None):
+    """Whether the value on out_of_content's c0 -> b moves b under INCLUDE_CHILDREN but not without it."""
+    options = {} if placement is None else {"layered.nodePlacement.strategy": placement}
+
+    def b_at(straightness, **more):
+        return find(lay_out(out_of_content(straightness, **options, **more)), "b")["y"]
+    return (b_at(value) == b_at(None)
+            and b_at(value, hierarchyHandling="INCLUDE_CHILDREN") != b_at(None, hierarchyHandling="INCLUDE_CHILDREN"))
+
+
 def ns_pair(straightness=None):
     """Under NETWORK_SIMPLEX placement a and c feed b, 80 high; c's edge may carry a straightness."""
     cb = edge("cb", "c", "b", **({"layoutOptions": {L + "priority.straightness": straightness}}
@@ -3836,6 +3854,10 @@ CASES = [
          check=checked(lambda g: find(g, "l0")["x"] == find(lay_out(labelled_leaf_hub()), "l0")["x"]
                        < find(lay_out(labelled_leaf_hub(**{"layered.highDegreeNodes.treatment": True,
                                                           "layered.highDegreeNodes.treeHeight": 2})), "l0")["x"])),
+    *[Case(L + "priority.straightness", f"{value} on an edge out of a nested node's content moves b only under "
+           f"INCLUDE_CHILDREN ({placement or 'BRANDES_KOEPF'})", out_of_content(value),
+           check=checked(lambda g, value=value, placement=placement: reaches_only_under_include_children(value, placement)))
+      for value, placement in ((-5, None), (10, "NETWORK_SIMPLEX"))],
     Case(L + "priority.straightness", "NETWORK_SIMPLEX placement counts 1 and -4 like 0, but not 2",
          ns_pair(1), check=checked(lambda g: ns_places(1) == ns_places(-4) == ns_places(None) != ns_places(2))),
     Case(L + "priority.straightness", "an edge listed at the root but inside k counts for k's own placement",
