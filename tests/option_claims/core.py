@@ -517,10 +517,11 @@ def _check_as_default_not_zero(laid_out):
     assert geometry(laid_out) == unset != zero
 
 
-def _three_groups():
-    """Unconnected x, y, z in the listed crossing-minimization groups 10, 2 and 7, laid out together."""
+def _three_groups(groups=(10, 2, 7)):
+    """Unconnected x, y, z in the crossing-minimization groups given (by default the listed 10, 2 and 7),
+    laid out together."""
     group = _P + "layered.considerModelOrder.groupModelOrder.crossingMinimizationId"
-    return graph([node(n, layoutOptions={group: k}) for n, k in (("x", 10), ("y", 2), ("z", 7))],
+    return graph([node(n, layoutOptions={group: k}) for n, k in zip("xyz", groups)],
                  separateConnectedComponents=False)
 
 
@@ -1179,6 +1180,18 @@ GENERAL = [
          _three_groups(), {"layered.considerModelOrder.strategy": "NODES_AND_EDGES",
                            "layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "ENFORCED"},
          check=_expect(lambda g: _top_to_bottom(g, "xyz"), "yzx")),
+    *[Case("org.vedidiz.ruv.layered.considerModelOrder.groupModelOrder.cmEnforcedGroupOrders",
+           f"an unlisted group weighs against a listed one (x in 0, y in {y}, z in 1 end up {order})",
+           _three_groups((0, y, 1)), {"layered.considerModelOrder.strategy": "NODES_AND_EDGES",
+                                      "layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "ENFORCED"},
+           check=_expect(lambda g: _top_to_bottom(g, "xyz"), order))
+      for y, order in ((4, "xzy"), (0, "xyz"))],
+    Case("org.vedidiz.ruv.layered.considerModelOrder.groupModelOrder.cmEnforcedGroupOrders",
+         "a value given in JSON is not read", _three_groups((0, 4, 1)),
+         {"layered.considerModelOrder.strategy": "NODES_AND_EDGES",
+          "layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "ENFORCED",
+          "layered.considerModelOrder.groupModelOrder.cmEnforcedGroupOrders": [9]},
+         check=_expect(lambda g: _top_to_bottom(g, "xyz"), "xzy")),
     Case("org.vedidiz.ruv.layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy",
          "ENFORCED changes nothing without an input-order option", _three_groups(),
          {"layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "ENFORCED"}, same={}),

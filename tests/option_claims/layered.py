@@ -576,6 +576,17 @@ def fan_listed(order):
     return graph([nodes[ident] for ident in order], [edge(f"e{t}", "s", t) for t in "xyz"])
 
 
+def fan_from_ports(constraints):
+    """fan_listed("szyx") with s's edges leaving its EAST ports s2, s0, s1 (listed s0, s1, s2)."""
+    ports = [{"id": p, "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "EAST"}}
+             for p in ("s0", "s1", "s2")]
+    g = fan_listed("szyx")
+    find(g, "s").update(height=60, ports=ports, layoutOptions={PREFIX + "portConstraints": constraints})
+    for e, port in zip(g["edges"], ("s2", "s0", "s1")):
+        e["sources"] = [port]
+    return g
+
+
 def fan_in_groups(ids=True):
     """r feeds a, b and c, listed so; a in crossing minimization group 2, b in group 1 (if `ids`)."""
     group = L + "considerModelOrder.groupModelOrder.crossingMinimizationId"
@@ -1314,6 +1325,24 @@ def labelled_leaf_hub(**options):
     return g
 
 
+def out_of_content(straightness=None, **options):
+    """a and c0 (inside c) feed b, 80 high; the edge c0 -> b may carry a straightness."""
+    cb = edge("cb", "c0", "b", **({"layoutOptions": {L + "priority.straightness": straightness}}
+                                  if straightness is not None else {}))
+    return graph([node("a"), {"id": "c", "children": [node("c0", 20, 20)]}, node("b", 30, 80)],
+                 [edge("ab", "a", "b"), cb], **options)
+
+
+def reaches_only_under_include_children(value, placement=None):
+    """Whether the value on out_of_content's c0 -> b moves b under INCLUDE_CHILDREN but not without it."""
+    options = {} if placement is None else {"layered.nodePlacement.strategy": placement}
+
+    def b_at(straightness, **more):
+        return find(lay_out(out_of_content(straightness, **options, **more)), "b")["y"]
+    return (b_at(value) == b_at(None)
+            and b_at(value, hierarchyHandling="INCLUDE_CHILDREN") != b_at(None, hierarchyHandling="INCLUDE_CHILDREN"))
+
+
 def ns_pair(straightness=None):
     """Under NETWORK_SIMPLEX placement a and c feed b, 80 high; c's edge may carry a straightness."""
     cb = edge("cb", "c", "b", **({"layoutOptions": {L + "priority.straightness": straightness}}
@@ -2014,6 +2043,10 @@ CASES = [
                [edge("e", "a", "b")]),
          {"layered.layering.strategy": "BF_MODEL_ORDER"},
          error="The BF model order layer assigner requires all real nodes to have a model order."),
+    Case(L + "considerModelOrder.noModelOrder", "BF_MODEL_ORDER fails on a lone node without model order under "
+         "INCLUDE_CHILDREN", graph([node("a"), node("b", layoutOptions={L + "considerModelOrder.noModelOrder": True})]),
+         {"layered.layering.strategy": "BF_MODEL_ORDER", "hierarchyHandling": "INCLUDE_CHILDREN"},
+         error="The BF model order layer assigner requires all real nodes to have a model order."),
     Case(L + "crossingMinimization.strategy", "MEDIAN_LAYER_SWEEP fails even on a single node",
          graph([node("a")]), {"layered.crossingMinimization.strategy": "MEDIAN_LAYER_SWEEP"},
          error="TODO: crossing minimization strategy MEDIAN_LAYER_SWEEP is not implemented yet"),
@@ -2275,6 +2308,10 @@ CASES = [
                               "layered.crossingMinimization.strategy": "NONE",
                               "layered.crossingMinimization.greedySwitch.type": "OFF"},
          check=checked(lambda g: top_to_bottom(g, "xyz") == "xyz")),
+    *[Case(L + "considerModelOrder.strategy", f"PREFER_EDGES puts nodes fed by one node in the order of its "
+           f"{constraints} ports", fan_from_ports(constraints), {"layered.considerModelOrder.strategy": "PREFER_EDGES"},
+           check=checked(lambda g, order=order: top_to_bottom(g, "xyz") == order))
+      for constraints, order in (("FIXED_ORDER", "yzx"), ("FIXED_SIDE", "xyz"))],
     Case(L + "considerModelOrder.strategy", "NODES_AND_EDGES puts receiving ports in the order of their feeders, "
          "not of their edges",
          graph([node("u"), node("v"), node("s", ports=[{"id": p, "width": 4, "height": 4} for p in ("s0", "s1")])],
@@ -3863,6 +3900,10 @@ CASES = [
          check=checked(lambda g: find(g, "l0")["x"] == find(lay_out(labelled_leaf_hub()), "l0")["x"]
                        < find(lay_out(labelled_leaf_hub(**{"layered.highDegreeNodes.treatment": True,
                                                           "layered.highDegreeNodes.treeHeight": 2})), "l0")["x"])),
+    *[Case(L + "priority.straightness", f"{value} on an edge out of a nested node's content moves b only under "
+           f"INCLUDE_CHILDREN ({placement or 'BRANDES_KOEPF'})", out_of_content(value),
+           check=checked(lambda g, value=value, placement=placement: reaches_only_under_include_children(value, placement)))
+      for value, placement in ((-5, None), (10, "NETWORK_SIMPLEX"))],
     Case(L + "priority.straightness", "NETWORK_SIMPLEX placement counts 1 and -4 like 0, but not 2",
          ns_pair(1), check=checked(lambda g: ns_places(1) == ns_places(-4) == ns_places(None) != ns_places(2))),
     Case(L + "priority.straightness", "an edge listed at the root but inside k counts for k's own placement",
