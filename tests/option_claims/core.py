@@ -1205,6 +1205,11 @@ GENERAL = [
          _south_ported("END"), {"algorithm": "box"},
          check=lambda g: expect(find(g, "a")["width"] == 200 and _port_places(g) == _port_places(
              lay_out(with_options(_south_ported(), {"algorithm": "box"}))))),
+    Case("org.vedidiz.ruv.alignment", "post-compaction LEFT under DOWN moves a CENTER node to the layer's top",
+         graph([node("s"), node("a", 80, 80), node("b", 10, 10, layoutOptions={_P + "alignment": "CENTER"}),
+                node("t")], [edge("e1", "s", "a"), edge("e2", "s", "b"), edge("e3", "a", "t"), edge("e4", "b", "t")]),
+         {"direction": "DOWN", "layered.compaction.postCompaction.strategy": "LEFT"},
+         check=lambda g: expect(find(g, "b")["y"] == find(g, "a")["y"])),
     Case("org.vedidiz.ruv.alignment", "TOP keeps clear of a neighbour's outside label above: 35 below the layer's top",
          graph([node("s"), node("a", 80, 80), node("b", 10, 10, layoutOptions={_P + "alignment": "TOP"}),
                 node("c", 10, 10, labels=[{"id": "cl", "text": "x", "width": 30, "height": 30}],
