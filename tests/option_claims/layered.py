@@ -2702,6 +2702,22 @@ CASES = [
          "SINGLE_EDGE counts an edge passing a layer, so a chain with a span is whole",
          chain_and_span(), {"layered.wrapping.strategy": "SINGLE_EDGE"},
          check=checked(lambda g: pieces(g) == 1)),
+    Case(L + "wrapping.validify.strategy", "SINGLE_EDGE: an edge into a NORTH port of the one receiving node stops the cut",
+         graph([node(f"n{i}") for i in range(2)]
+               + [node("n2", ports=[{"id": "w", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "WEST"}},
+                                    {"id": "q", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "NORTH"}}],
+                       layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})]
+               + [node(f"n{i}") for i in range(3, 10)],
+               [edge("a", "n0", "n1"), edge("bw", "n1", "w"), edge("bq", "n1", "q")]
+               + [edge(f"e{i}", f"n{i}", f"n{i + 1}") for i in range(2, 9)]),
+         {"direction": "RIGHT", "aspectRatio": 0.3, "layered.wrapping.strategy": "SINGLE_EDGE"},
+         check=checked(lambda g: find(g, "n2")["x"] > find(g, "n1")["x"] and find(g, "n3")["x"] < find(g, "n2")["x"])),
+    Case(L + "wrapping.validify.strategy", "MULTI_EDGE with GREEDY: a labelled edge passing a layer stops the cut",
+         graph(chain(10)["children"], chain(10)["edges"]
+               + [edge("long", "n1", "n3", labels=[{"id": "l", "text": "x", "width": 10, "height": 5}])]),
+         {"direction": "RIGHT", "aspectRatio": 0.3, "layered.wrapping.strategy": "MULTI_EDGE",
+          "layered.wrapping.multiEdge.improveCuts": False, "layered.wrapping.validify.strategy": "GREEDY"},
+         check=checked(lambda g: find(g, "n2")["x"] > find(g, "n1")["x"] and find(g, "n4")["x"] < find(g, "n3")["x"])),
     Case(L + "wrapping.validify.strategy", "MULTI_EDGE with GREEDY looks only at the edges ending in a layer",
          chain_and_span(), {"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.validify.strategy": "GREEDY"},
          check=checked(lambda g: pieces(g) > 1)),
