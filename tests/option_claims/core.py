@@ -1065,6 +1065,12 @@ GENERAL = [
          graph([node("a", 40, 30, ports=[_sided_port("ap", "EAST", x=40, y=10)]), node("b")], [edge("e", "a", "b")]),
          {"algorithm": "radial"},
          check=_expect(lambda l: float(l["layoutOptions"][_P + "childAreaWidth"]) + 24.0 - l["width"], 0.0)),
+    Case("org.vedidiz.ruv.childAreaHeight", "radial leaves a tall label out when the node sets omitNodeMicroLayout",
+         graph([node("a", labels=[{"id": "la", "text": "x", "width": 10, "height": 150, "layoutOptions":
+                                   {_P + "nodeLabels.placement": "[OUTSIDE, H_CENTER, V_BOTTOM]"}}]), node("b")],
+               [edge("e", "a", "b")]),
+         {"algorithm": "radial", "omitNodeMicroLayout": True},
+         check=_expect(lambda l: float(l["layoutOptions"][_P + "childAreaHeight"]), 20.0)),
     Case("org.vedidiz.ruv.json.edgeCoords", "a self loop declared inside its node is listed under the node's parent",
          graph([{"id": "p", "children": [node("q")], "edges": [edge("l", "p", "p")]}]), {"algorithm": "fixed"},
          check=_check_self_loop_under_root),
