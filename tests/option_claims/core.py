@@ -158,10 +158,12 @@ def _check_port_left_inside(laid_out):
     assert _xy(laid_out, "pp") == (30.0, 10.0)
 
 
-def _commented(count, **options):
-    """Node a (40 x 30) joined to b, and `count` comment boxes c0, c1 ... each joined to a."""
+def _commented(count, spacings=None, **options):
+    """Node a (40 x 30, with `spacings` as its individualSpacings) joined to b, and `count` comment
+    boxes c0, c1 ... each joined to a."""
     boxes = [node(f"c{i}", 20, 10, layoutOptions={_P + "commentBox": True}) for i in range(count)]
-    return graph([node("a", 40, 30), node("b")] + boxes,
+    a = node("a", 40, 30, **({"individualSpacings": spacings} if spacings else {}))
+    return graph([a, node("b")] + boxes,
                  [edge("e", "a", "b")] + [edge(f"ec{i}", f"c{i}", "a") for i in range(count)], **options)
 
 
@@ -3088,6 +3090,14 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.spacing.commentNode", "minus infinity, boxes on one node: only the boxes without y here",
          _commented(2), {"spacing.commentNode": "-Infinity"},
          check=lambda g: expect(box_of(g, "c0")[1] is None and box_of(g, "a")[1] is not None)),
+    Case("org.vedidiz.ruv.spacing.commentComment", "the annotated node's individualSpacings sets the gap of its boxes",
+         _commented(3, {_P + "spacing.commentComment": 40}),
+         check=lambda g: expect(box_of(g, "c2")[0] - box_of(g, "c0")[0] == 60)),
+    Case("org.vedidiz.ruv.spacing.commentNode", "the annotated node's individualSpacings sets the gap to its boxes",
+         _commented(3, {_P + "spacing.commentNode": 40}),
+         check=lambda g: expect(box_of(g, "a")[1] - box_of(g, "c0")[1] == 50)),
+    Case("org.vedidiz.ruv.spacing.componentComponent", "force packs components by spacing.nodeNode, not by it",
+         TWO_PARTS, {"algorithm": "force", "spacing.componentComponent": 100}, same={"algorithm": "force"}),
     Case("org.vedidiz.ruv.spacing.componentComponent", "RidIv: minus the components' height sends the drawing far off",
          graph([node("a", x=0, y=0), node("b", x=0, y=100)]), {"algorithm": "ridiv", "spacing.componentComponent": -20},
          check=lambda g: expect(box_of(g, "a")[0] < -1e8)),
