@@ -1700,6 +1700,9 @@ GENERAL = [
          _hyper_across((["p"], ["p", "q1"])), check=unrouted("h")),
     Case("org.vedidiz.ruv.algorithm", "force fails an edge with two targets marked noLayout too",
          _hyper_across((["y"], ["z", "y"], True)), {"algorithm": "force"}, error="Graph must not contain hyperedges."),
+    Case("org.vedidiz.ruv.noLayout", "under INCLUDE_CHILDREN layered still fails an edge with two targets left out",
+         _hyper_across((["y"], ["z", "y"], True)), {"hierarchyHandling": "INCLUDE_CHILDREN"},
+         error="Hyperedges are not supported."),
     *[Case("org.vedidiz.ruv.layoutAncestors", f"{value!r} is {'kept as ' + repr(kept) if kept else 'dropped'}, no error",
            chain(2), {"layoutAncestors": value},
            check=lambda g, kept=kept: expect(g["layoutOptions"].get(PREFIX + "layoutAncestors") == kept))
