@@ -4618,6 +4618,17 @@ SPACING_AND_PORTS = [
                  "edges": [edge("ec", "q", "c")]}, node("z")], [edge("o", "z", "q")], direction="UP"),
          check=lambda g: expect(0 < find(g, "q")["x"] < find(g, "P")["width"] - 4
                                 and 0 < find(g, "q")["y"] < find(g, "P")["height"] - 4)),
+    *[Case("org.vedidiz.ruv.portConstraints", f"layered: a nested node's port given a place inside it, wired inside, "
+           f"can end inside it ({constraints or 'unset'}, {direction})",
+           graph([{"id": "p", "width": 60, "height": 60,
+                   "layoutOptions": {PREFIX + "direction": direction,
+                                     **({PREFIX + "portConstraints": constraints} if constraints else {})},
+                   "ports": [{"id": "pp", "x": 30, "y": 20, "width": 6, "height": 6,
+                              "layoutOptions": {PREFIX + "port.side": "EAST"}}],
+                   "children": [node("x")], "edges": [edge("i", "x", "pp")]}, node("q")], [edge("o", "pp", "q")]),
+           check=lambda g: expect(0 < find(g, "pp")["x"] < find(g, "p")["width"] - 6
+                                  and 0 < find(g, "pp")["y"] < find(g, "p")["height"] - 6))
+      for constraints, direction in ((None, "RIGHT"), ("FIXED_SIDE", "DOWN"), ("FIXED_POS", "LEFT"))],
     *[Case("org.vedidiz.ruv.nodeSize.minimum", f"{algorithm}: a nested node gets exactly its minimum, below its drawing",
            _minimum_holder(algorithm, "(10,10)"),
            check=lambda g: expect(box_of(g, "c")[2:] == (10, 10)
