@@ -2736,6 +2736,13 @@ SPACING_AND_PORTS = [
          graph([labelled_node([("la", 25, 8)], **{"nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]"})]),
          {"algorithm": "force", "nodeLabels.padding": "[top=20]"},
          check=lambda g: expect((find(g, "la")["x"], find(g, "la")["y"]) == (0, 20))),
+    *[Case("org.vedidiz.ruv.nodeLabels.padding", f"{algorithm}: a negative side moves a top-left inside label past "
+           "the border, and leaves a centred one where it is",
+           graph([labelled_node([("la", 20, 10)], **{"nodeLabels.placement": placement})]),
+           {"algorithm": algorithm, "nodeLabels.padding": "[top=-20,left=-20,bottom=-20,right=-20]"},
+           check=lambda g, at=at: expect((find(g, "la")["x"], find(g, "la")["y"]) == at))
+      for algorithm in ("layered", "force")
+      for placement, at in (("[INSIDE, V_TOP, H_LEFT]", (-20, -20)), ("[INSIDE, V_CENTER, H_CENTER]", (20, 15)))],
     Case("org.vedidiz.ruv.nodeLabels.padding", "ignored by an algorithm without node sizing (fixed)",
          graph([labelled_node([("la", 25, 8)], **{"nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]",
                                                   "nodeSize.constraints": "[NODE_LABELS]"})]),
