@@ -4661,6 +4661,20 @@ SPACING_AND_PORTS = [
               "layoutOptions": {PREFIX + "edgeLabels.inline": True}} for i in range(2)])]),
          check=lambda g: expect(sum(find(g, f"l{i}")["y"] < g["edges"][0]["sections"][0]["startPoint"]["y"]
                                     < find(g, f"l{i}")["y"] + 10 for i in range(2)) == 1)),
+    Case("org.vedidiz.ruv.topdown.scaleFactor", "top-down packing of nested levels does not read it either",
+         graph([node("k", layoutOptions={_P + "algorithm": "topdownpacking"}, children=[node("g"), node("h")]),
+                node("m")]),
+         {"algorithm": "topdownpacking", "topdown.scaleFactor": 0.25,
+          "topdown.sizeCategoriesHierarchicalNodeWeight": 3},
+         same={"algorithm": "topdownpacking"}),
+    Case("org.vedidiz.ruv.topdown.nodeType", "a node type on a nested top-down node changes nothing",
+         graph([node("k", layoutOptions={_P + "algorithm": "topdownpacking", _P + "topdown.nodeType": "PARALLEL_NODE"},
+                     children=[node("g"), node("h")]), node("m")]),
+         {"algorithm": "topdownpacking"},
+         check=lambda g: expect(positions(g) == positions(laid_out_with(
+             graph([node("k", layoutOptions={_P + "algorithm": "topdownpacking"}, children=[node("g"), node("h")]),
+                    node("m")]), algorithm="topdownpacking"))
+             and find(g, "g")["width"] == 150)),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
