@@ -2247,6 +2247,17 @@ def _x_beside_unset(laid_out, ident):
     return find(laid_out, ident)["x"] - find(unset, ident)["x"]
 
 
+WIDE_LAYERS = graph([node(f"n{i}") for i in range(8)],
+                    [edge(f"e{i}", f"n{s}", f"n{t}") for i, (s, t) in enumerate(
+                        ((0, 1), (0, 2), (0, 3), (1, 4), (2, 4), (3, 4), (4, 5), (0, 6), (6, 7), (7, 5), (1, 7)))])
+
+
+def _loop_top(laid_out, ident):
+    """The least y of the self loop's route."""
+    return min(point["y"] for section in find(laid_out, ident)["sections"]
+               for point in (section["startPoint"], *section.get("bendPoints", []), section["endPoint"]))
+
+
 def _skipping_inside(edge_edge):
     """A compound p, laid out on its own, whose content a -> b -> c -> d has edges skipping layers
     (a -> d twice); spacing.edgeEdge set on p unless None. The boxes of p's children and the routes."""
@@ -2598,6 +2609,12 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.spacing.edgeEdge", "acts under polyline routing too",
          BESIDE, {"edgeRouting": "POLYLINE", "spacing.edgeEdge": 10},
          differs={"edgeRouting": "POLYLINE", "spacing.edgeEdge": 40}),
+    Case("org.vedidiz.ruv.spacing.edgeEdge", "two self loops of a node keep the node's individual value apart, under a larger level value",
+         graph([node("a", 40, 30, individualSpacings={_P + "spacing.edgeEdge": 5})], [edge("s1", "a", "a"), edge("s2", "a", "a")]),
+         {"spacing.edgeEdge": 30}, check=lambda g: expect(abs(_loop_top(g, "s1") - _loop_top(g, "s2")) == 5)),
+    Case("org.vedidiz.ruv.spacing.edgeEdge", "MIN_WIDTH layering counts it as the width of an edge",
+         WIDE_LAYERS, {"layered.layering.strategy": "MIN_WIDTH", "spacing.edgeEdge": 10},
+         differs={"layered.layering.strategy": "MIN_WIDTH", "spacing.edgeEdge": 500}),
     Case("org.vedidiz.ruv.spacing.edgeLabel", "force reads it on the edge: a value on the parent changes nothing",
          edge_label_graph(), {"algorithm": "force", "spacing.edgeLabel": 40}, same={"algorithm": "force"}),
     Case("org.vedidiz.ruv.spacing.edgeLabel", "force: set on the edge, it moves the label",
