@@ -2794,6 +2794,14 @@ SPACING_AND_PORTS = [
          "also under box", _nested({_P + "algorithm": "layered", _P + "nodeLabels.placement": "[INSIDE, OUTSIDE]"},
                                    cross=False), {"algorithm": "box"},
          error="Invalid node label placement: [INSIDE, OUTSIDE]"),
+    Case("org.vedidiz.ruv.nodeLabels.placement", "layered DOWN places a label whose set has no INSIDE or OUTSIDE",
+         graph([labelled_node([("la", 20, 10)], **{"nodeLabels.placement": "[V_TOP, H_LEFT]"})]),
+         {"direction": "DOWN"}, check=lambda g: expect((find(g, "la")["x"], find(g, "la")["y"]) == (0, -15))),
+    Case("org.vedidiz.ruv.nodeLabels.placement", "layered LEFT: an unplaced label in the upper left moves as node "
+         "sizing resizes the node", graph([labelled_node([("la", 20, 10)], **{
+             "nodeLabels.placement": "[INSIDE, V_TOP]", "nodeSize.constraints": "[MINIMUM_SIZE]",
+             "nodeSize.minimum": "(80, 80)"})]),
+         {"direction": "LEFT"}, check=lambda g: expect((find(g, "la")["x"], find(g, "la")["y"]) == (23, 4))),
     Case("org.vedidiz.ruv.nodeSize.constraints", "NODE_LABELS alone with unplaced labels gives 0 x 0",
          graph([labelled_node([("la", 25, 8)], **{"nodeSize.constraints": "NODE_LABELS"})]), {"algorithm": "force"},
          check=lambda g: expect(box_of(g, "a")[2:] == (0, 0))),
@@ -3569,6 +3577,10 @@ SPACING_AND_PORTS = [
       for constraints in ("UNDEFINED", "FREE")],
     Case("org.vedidiz.ruv.portAlignment.default", "layered laid out LEFT: BEGIN packs the top side's ports at its right end",
          _top_ported(**{"portAlignment.default": "BEGIN"}), {"direction": "LEFT"},
+         check=lambda g: expect(sorted(find(g, f"p{i}")["x"] for i in range(3)) == [50, 70, 90])),
+    Case("org.vedidiz.ruv.portAlignment.default", "layered laid out DOWN with ROTATION: BEGIN packs the top side's "
+         "ports at its right end", _top_ported(**{"portAlignment.default": "BEGIN"}),
+         {"direction": "DOWN", "layered.directionCongruency": "ROTATION"},
          check=lambda g: expect(sorted(find(g, f"p{i}")["x"] for i in range(3)) == [50, 70, 90])),
     Case("org.vedidiz.ruv.edgeLabels.inline", "force: halfway between the node centres, 12.5 off the middle of the section",
          graph([node("a"), node("b", 80, 60)],
