@@ -2906,6 +2906,12 @@ SPACING_AND_PORTS = [
                    "layoutOptions": {PREFIX + "portConstraints": "FIXED_SIDE"}}, node("s")], [edge("e", "s", "p")]),
            {"hierarchyHandling": hh}, check=lambda g, x=x: expect(find(g, "p")["x"] == x))
       for hh, x in (("SEPARATE_CHILDREN", -20), ("INCLUDE_CHILDREN", -6))],
+    Case("org.vedidiz.ruv.port.borderOffset", "an east port 10 out of a nested node, fed from outside and inside, "
+         "goes west under the default port constraints and stays 50 from that border, inside the node",
+         graph([{"id": "c", "width": 40, "height": 40, "children": [node("x")], "edges": [edge("ei", "p", "x")],
+                 "ports": [{"id": "p", "width": 6, "height": 6, "x": 50, "y": 10,
+                            "layoutOptions": {PREFIX + "port.side": "EAST"}}]}, node("s")], [edge("e", "s", "p")]),
+         check=lambda g: expect((find(g, "p")["layoutOptions"][PREFIX + "port.side"], find(g, "p")["x"]) == ("WEST", 50))),
     Case("org.vedidiz.ruv.port.borderOffset", "-10 does not grow a node sized to its ports: the port passes its far border",
          graph([node("a", 0, 0, ports=[{"id": "p", "width": 4, "height": 4,
                                         "layoutOptions": {PREFIX + "port.side": "EAST", PREFIX + "port.borderOffset": -10}}],
