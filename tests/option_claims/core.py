@@ -2166,6 +2166,14 @@ def _corner_port(direction):
     return graph([a, node("b")], [edge("e", "p", "b")], direction=direction)
 
 
+def _two_ports_back(side):
+    """z -> a -> b; a (FIXED_SIDE) has ports p and q on the given side, b -> p and q -> z."""
+    ports = [{"id": i, "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}} for i in "pq"]
+    a = node("a", 40, 40, layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"}, ports=ports)
+    return graph([node("z", 20, 20), a, node("b", 20, 20)],
+                 [edge("e0", "z", "a"), edge("e1", "a", "b"), edge("e", "b", "p"), edge("f", "q", "z")])
+
+
 def _minus_infinite_offset(laid_out):
     expect(box_of(laid_out, "a")[2] is None and box_of(laid_out, "a")[0] is None and box_of(laid_out, "b")[0] is None)
 
@@ -2578,6 +2586,12 @@ def anchored_compound(anchor):
 
 
 SPACING_AND_PORTS = [
+    *[Case("org.vedidiz.ruv.port.side", f"forceNodeModelOrder can move a {side} port to {moved} under {direction}",
+           _two_ports_back(side), {"direction": direction, "layered.crossingMinimization.forceNodeModelOrder": True},
+           check=_expect(lambda g: [find(g, i)["layoutOptions"][PREFIX + "port.side"] for i in "pq"], sides))
+      for side, direction, moved, sides in (("SOUTH", "RIGHT", "NORTH", ["NORTH", "SOUTH"]),
+                                            ("EAST", "DOWN", "WEST", ["WEST", "EAST"]),
+                                            ("WEST", "UP", "EAST", ["WEST", "EAST"]))],
     Case("org.vedidiz.ruv.spacing.componentComponent", "layered: not read without separate components",
          TWO_PARTS, {"separateConnectedComponents": False, "spacing.componentComponent": 5},
          same={"separateConnectedComponents": False, "spacing.componentComponent": 60}),
@@ -3605,6 +3619,15 @@ SPACING_AND_PORTS = [
                [edge("e0", "a", "b", labels=[{"id": "l", "text": "l", "width": 20, "height": 10,
                                              "layoutOptions": {PREFIX + "edgeLabels.inline": True}}])]),
          {"algorithm": "force"}, check=_inline_label_halfway),
+    *[Case("org.vedidiz.ruv.edgeLabels.inline", f"force under EADES: two labels of one edge (inline {inline}) land "
+           "far from the point halfway between the node centres",
+           graph([node("a"), node("b")],
+                 [edge("e0", "a", "b", labels=[{"id": f"l{i}", "text": "l", "width": 20, "height": 10,
+                                               "layoutOptions": {PREFIX + "edgeLabels.inline": inline}} for i in range(2)])]),
+           {"algorithm": "force", "force.model": "EADES"},
+           check=lambda g: expect(min(abs(box_of(g, "l0")[0] + 10 - (box_of(g, "a")[0] + box_of(g, "b")[0]) / 2 - 15),
+                                      abs(box_of(g, "l0")[1] + 5 - (box_of(g, "a")[1] + box_of(g, "b")[1]) / 2 - 10)) > 100))
+      for inline in (True, False)],
     Case("org.vedidiz.ruv.nodeSize.constraints", "a nested node laid out by radial gets its minimum size from the level around",
          graph([{"id": "p", "layoutOptions": {PREFIX + "algorithm": "radial", PREFIX + "nodeSize.constraints": "[MINIMUM_SIZE]",
                                               PREFIX + "nodeSize.minimum": "(500, 400)"},
