@@ -2043,6 +2043,11 @@ CASES = [
                [edge("e", "a", "b")]),
          {"layered.layering.strategy": "BF_MODEL_ORDER"},
          error="The BF model order layer assigner requires all real nodes to have a model order."),
+    Case(L + "layering.strategy", "DF_MODEL_ORDER fails on a lone node without model order laid out with the others",
+         graph([node("a"), node("b"), node("c", layoutOptions={L + "considerModelOrder.noModelOrder": True})],
+               [edge("e", "a", "b")]),
+         {"layered.layering.strategy": "DF_MODEL_ORDER", "separateConnectedComponents": False},
+         error="The DF model order layer assigner requires all real nodes to have a model order."),
     Case(L + "considerModelOrder.noModelOrder", "BF_MODEL_ORDER fails on a lone node without model order under "
          "INCLUDE_CHILDREN", graph([node("a"), node("b", layoutOptions={L + "considerModelOrder.noModelOrder": True})]),
          {"layered.layering.strategy": "BF_MODEL_ORDER", "hierarchyHandling": "INCLUDE_CHILDREN"},
