@@ -1854,6 +1854,20 @@ CASES = [
          check=checked(lambda g: [find(g, n)["layoutOptions"].get(L + k) for n in "cd"
                                   for k in ("layering.layerId", "crossingMinimization.positionId")]
                        == ["4", None, None, None])),
+    Case(L + "crossingMinimization.positionId", "under id generation a comment box next to its node keeps its number",
+         graph([node("a"), node("b"), node("k", layoutOptions={PREFIX + "commentBox": True,
+                                                               L + "crossingMinimization.positionId": 6})],
+               [edge("e", "a", "b"), edge("c", "k", "a")]),
+         {"layered.generatePositionAndLayerIds": True},
+         check=checked(lambda g: option_of("k", "layered.crossingMinimization.positionId")(g) == "6")),
+    *[Case(L + "crossingMinimization.semiInteractive", "under INTERACTIVE crossing minimization it changes the order "
+           "without following the positions", fan,
+           {"layered.crossingMinimization.strategy": "INTERACTIVE", "layered.crossingMinimization.semiInteractive": True},
+           check=checked(lambda g, fan=fan: not (above("b2", "b1")(g) and above("b1", "b0")(g))
+                         and geometry(g) != geometry(lay_out(with_options(
+                             fan, {"layered.crossingMinimization.strategy": "INTERACTIVE"})))))
+      for fan in [graph([node("s")] + [node(f"b{i}", layoutOptions={PREFIX + "position": f"(0, {30 - 10 * i})"})
+                                       for i in range(3)], [edge(f"e{i}", "s", f"b{i}") for i in range(3)])]],
     Case(L + "crossingMinimization.positionId", "without id generation a whole number comes back, a fraction as -1",
          graph([node("a", layoutOptions={L + "crossingMinimization.positionId": 5}),
                 node("b", layoutOptions={L + "crossingMinimization.positionId": 5.5})]),
