@@ -1901,6 +1901,11 @@ def node_boxes(laid_out):
     return [(c["x"], c["y"], c["width"], c["height"]) for c in laid_out["children"]]
 
 
+def shape_of(laid_out):
+    """The boxes of the children and the routes of the edges, without any options."""
+    return node_boxes(laid_out), [e.get("sections") for e in laid_out["edges"]]
+
+
 def g_partitioned_interactive():
     """n0 (30 wide, partition 1), n1 (40, none), n2 (40, partition 0); edges n0 -> n2, n1 -> n0, n1 -> n2,
     n2 -> n1; INTERACTIVE cycle breaking."""
@@ -3095,6 +3100,10 @@ SPACING_AND_PORTS = [
          check=lambda g: expect(box_of(g, "n0")[2:] == (0, 0))),
     Case("org.vedidiz.ruv.edge.thickness", "layered: edges passing a layer side by side keep it plus edgeEdge apart",
          thick_edges(10), check=lambda g: expect(bends(g, "e3")[1][1] - bends(g, "e2")[1][1] == 20)),
+    *[Case("org.vedidiz.ruv.edge.thickness", f"{algorithm} does not read it", thick_edges(50), {"algorithm": algorithm},
+           check=lambda g, algorithm=algorithm: expect(
+               shape_of(g) == shape_of(lay_out(with_options(thick_edges(1), {"algorithm": algorithm})))))
+      for algorithm in ("force", "stress", "zevizu", "rectpacking", "vovavOverlap")],
     Case("org.vedidiz.ruv.port.anchor", "random ends an edge on its port's box, ignoring the anchor",
          # pp stands 10 above a, b ends up below and to the left: the edge starts at pp's lower left
          # corner, not at a's border.
