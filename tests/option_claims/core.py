@@ -1809,6 +1809,24 @@ def port_loop_graph(through_ports=True, **node_options):
     return graph([a, node("b")], [loop, edge("e", "a", "b")])
 
 
+def box_holds(box, x, y):
+    return box[0] <= x <= box[0] + box[2] and box[1] <= y <= box[1] + box[3]
+
+
+def spline_middle(laid_out, ident):
+    """The middle of the first cubic piece of a spline route."""
+    section = find(laid_out, ident)["sections"][0]
+    p0, p1, p2, p3 = [section["startPoint"], *section["bendPoints"][:2], section["endPoint"]]
+    return tuple((a[k] + 3 * b[k] + 3 * c[k] + d[k]) / 8 for k in ("x", "y") for a, b, c, d in [(p0, p1, p2, p3)])
+
+
+def two_port_loops(**node_options):
+    """port_loop_graph(**node_options) with a second marked loop "s2" from pb back to pa."""
+    laid = port_loop_graph(**node_options)
+    laid["edges"].append(edge("s2", "pb", "pa", layoutOptions={PREFIX + "insideSelfLoops.yo": True}))
+    return laid
+
+
 def labelled_loop_compound(mark):
     """Node "p" holding q1 -> q2, with EAST ports pa and pb labelled INSIDE and
     NEXT_TO_PORT_IF_POSSIBLE, a loop pa -> pb (marked to run inside if `mark`, but p does not
@@ -1899,6 +1917,11 @@ def ridiv_thick(thickness):
 
 def node_boxes(laid_out):
     return [(c["x"], c["y"], c["width"], c["height"]) for c in laid_out["children"]]
+
+
+def shape_of(laid_out):
+    """The boxes of the children and the routes of the edges, without any options."""
+    return node_boxes(laid_out), [e.get("sections") for e in laid_out["edges"]]
 
 
 def g_partitioned_interactive():
@@ -3076,6 +3099,13 @@ SPACING_AND_PORTS = [
          port_loop_graph(), check=lambda g: expect(box_of(g, "a")[2] < 80 and find(g, "s")["sections"])),
     Case("org.vedidiz.ruv.insideSelfLoops.activate", "under another algorithm for the content the loop gets no route",
          port_loop_graph(algorithm="force"), check=unrouted("s")),
+    *[Case("org.vedidiz.ruv.insideSelfLoops.activate", f"POLYLINE on a childless node laid out {direction}: "
+           "two loops run outside it", two_port_loops(edgeRouting="POLYLINE", direction=direction),
+           check=lambda g: expect(not box_holds(box_of(g, "a"), *bends(g, "s")[0])))
+      for direction in ("RIGHT", "DOWN")],
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "SPLINES on a childless node: the loop's curve bulges out of it",
+         port_loop_graph(edgeRouting="SPLINES"),
+         check=lambda g: expect(not box_holds(box_of(g, "a"), *spline_middle(g, "s")))),
     Case("org.vedidiz.ruv.edge.thickness", "RidIv fails on an infinite thickness",
          graph([node("a"), node("b")], [edge("e0", "a", "b", layoutOptions={PREFIX + "edge.thickness": "Infinity"})]),
          {"algorithm": "ridiv"},
@@ -3159,6 +3189,10 @@ SPACING_AND_PORTS = [
          check=lambda g: expect(box_of(g, "n0")[2:] == (0, 0))),
     Case("org.vedidiz.ruv.edge.thickness", "layered: edges passing a layer side by side keep it plus edgeEdge apart",
          thick_edges(10), check=lambda g: expect(bends(g, "e3")[1][1] - bends(g, "e2")[1][1] == 20)),
+    *[Case("org.vedidiz.ruv.edge.thickness", f"{algorithm} does not read it", thick_edges(50), {"algorithm": algorithm},
+           check=lambda g, algorithm=algorithm: expect(
+               shape_of(g) == shape_of(lay_out(with_options(thick_edges(1), {"algorithm": algorithm})))))
+      for algorithm in ("force", "stress", "zevizu", "rectpacking", "vovavOverlap")],
     Case("org.vedidiz.ruv.port.anchor", "random ends an edge on its port's box, ignoring the anchor",
          # pp stands 10 above a, b ends up below and to the left: the edge starts at pp's lower left
          # corner, not at a's border.
