@@ -3210,6 +3210,16 @@ CASES = [
                [edge("x", "a", "n"), edge("y", "n", "b"), edge("l0", "q0", "q1"), edge("l1", "q2", "q3")]),
          check=checked(lambda g: min(p["y"] for p in find(g, "l0")["sections"][0]["bendPoints"])
                        < min(p["y"] for p in find(g, "l1")["sections"][0]["bendPoints"]))),
+    *[Case(L + "edgeRouting.selfLoopOrdering", "SEQUENCED moves an unlabelled loop it does not arrange, "
+           "its ports staying put", mixed_loops("SEQUENCED"),
+           check=checked(lambda g, mixed_loops=mixed_loops: (
+               [find(g, q)["y"] for q in ("q4", "q5")] == [find(lay_out(mixed_loops("STACKED")), q)["y"] for q in ("q4", "q5")]
+               and find(g, "l2")["sections"] != find(lay_out(mixed_loops("STACKED")), "l2")["sections"])))
+      for mixed_loops in [lambda ordering: graph(
+          [node("a"), node("n", 60, 40, ports=[{"id": q, "width": 4, "height": 4} for q in ("q0", "q1", "q2", "q3", "q4", "q5")],
+                           layoutOptions={L + "edgeRouting.selfLoopOrdering": ordering}), node("b")],
+          [edge("x", "a", "n"), edge("y", "n", "b"), edge("z", "a", "q5"),
+           edge("l0", "q0", "q1"), edge("l1", "q2", "q3"), edge("l2", "q4", "q5")])]],
     Case(L + "crossingMinimization.positionId", "under LEFT with ROTATION places count from the bottom of a layer",
          fan(2),
          {"direction": "LEFT", "layered.directionCongruency": "ROTATION", "layered.generatePositionAndLayerIds": True},
