@@ -3241,6 +3241,12 @@ CASES = [
                **{"layered.considerModelOrder.strategy": "NODES_AND_EDGES"}), {},
          check=checked(lambda g: aborts(with_options(g, {"layered.crossingMinimization.greedySwitchHierarchical.type":
                                                          "TWO_SIDED"}), "free layer 0 is not one of the 0 layers"))),
+    Case(L + "crossingMinimization.greedySwitchHierarchical.type", "TWO_SIDED with a model order can also abort "
+         "with another message under the default crossing minimization",
+         graph([node("a"), {"id": "c", "children": [node("x")]}], [edge("e1", "c", "a"), edge("e2", "a", "c")],
+               hierarchyHandling="INCLUDE_CHILDREN", **{"layered.considerModelOrder.strategy": "NODES_AND_EDGES"}), {},
+         check=checked(lambda g: aborts(with_options(g, {"layered.crossingMinimization.greedySwitchHierarchical.type":
+                                                         "TWO_SIDED"}), "nested LGraphId(1) has no layers"))),
     Case(L + "considerModelOrder.groupModelOrder.cbPreferredTargetId",
          "not applied to a component whose first node the preferred source id already makes its source",
          graph([node(k, layoutOptions={L + "considerModelOrder.groupModelOrder.cycleBreakingId": group})
