@@ -1696,6 +1696,16 @@ CASES = [
                [edge("e", "a", "b", labels=[{"id": "l", "text": "l", "width": 20, "height": 10}])]),
          {"layered.generatePositionAndLayerIds": True},
          check=checked(lambda g: option_of("b", "layered.layering.layerId")(g) == "1")),
+    *[Case(L + "layering.minWidth.upperLayerEstimationScalingFactor", claim,
+           graph([make(c) for c in "abcdefg"],
+                 [*[edge(f"s{c}", "a", c) for c in "bcdef"], *[edge(f"t{c}", c, "g") for c in "bcdef"], edge("ag", "a", "g")]),
+           {"layered.layering.strategy": "MIN_WIDTH", "layered.layering.minWidth.upperLayerEstimationScalingFactor": 2},
+           **{key: {"layered.layering.strategy": "MIN_WIDTH",
+                    "layered.layering.minWidth.upperLayerEstimationScalingFactor": 0}})
+      for claim, make, key in (
+          ("on 0-high nodes without children 2 lays out as 0", lambda c: node(c, 30, 0), "same"),
+          ("on nodes given no size but holding children, laid out on their own, 2 differs from 0",
+           lambda c: {"id": c, "children": [node(c + "x")]}, "differs"))],
     Case(L + "layering.minWidth.upperBoundOnWidth", "a negative value keeps the narrowest trial: a layer per node",
          graph([node(f"u{i}") for i in range(6)], separateConnectedComponents=False),
          {"layered.layering.strategy": "MIN_WIDTH", "layered.layering.minWidth.upperBoundOnWidth": -1},
