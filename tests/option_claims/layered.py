@@ -1771,6 +1771,12 @@ CASES = [
     Case(L + "spacing.edgeEdgeBetweenLayers", "NaN under POLYLINE acts as nodeNodeBetweenLayers",
          spanning_edge(), {"edgeRouting": "POLYLINE", "layered.spacing.edgeEdgeBetweenLayers": "NaN"},
          same={"edgeRouting": "POLYLINE", "layered.spacing.edgeEdgeBetweenLayers": 20}),
+    *[Case(L + "spacing.edgeEdgeBetweenLayers", f"under {routing} a value above nodeNodeBetweenLayers adds no more "
+           "room for steep edges", fan(6), {**routing_options, "layered.spacing.edgeEdgeBetweenLayers": 80},
+           same={**routing_options, "layered.spacing.edgeEdgeBetweenLayers": 20})
+      for routing, routing_options in (("POLYLINE", {"edgeRouting": "POLYLINE"}),
+                                       ("SLOPPY splines", {"edgeRouting": "SPLINES",
+                                                           "layered.edgeRouting.splines.sloppy.layerSpacingFactor": 3}))],
     # Defaults, ranges and values that change nothing.
     Case(L + "directionCongruency", "for UP, ROTATION draws as READING_DIRECTION",
          fan(), {"direction": "UP", "layered.directionCongruency": "ROTATION"},
