@@ -2006,6 +2006,9 @@ CASES = [
          check=checked(lambda g: find(g, "b")["x"] > find(g, "a")["x"])),
     Case(L + "compaction.connectedComponents", "two components fail", graph([node("a"), node("b")]),
          {"layered.compaction.connectedComponents": True}, error="TODO: components compactor is not implemented yet"),
+    Case(L + "compaction.connectedComponents", "a node set to noLayout is no component of its own",
+         graph([node("a"), node("b", layoutOptions={PREFIX + "noLayout": True})]),
+         {"layered.compaction.connectedComponents": True}, same={}),
     *[Case(L + "compaction.connectedComponents", f"a border port with a label placed inside counts as in use: {claim}",
            labelled_port_level(routing, kids), **outcome)
       for claim, routing, kids, outcome in [
