@@ -2309,6 +2309,11 @@ CASES = [
     Case(L + "wrapping.multiEdge.improveCuts", "false routes all 10 back", chain_with_skips(),
          {"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.multiEdge.improveCuts": False},
          check=checked(lambda g: routed_back(g) == 10)),
+    Case(L + "wrapping.multiEdge.improveCuts",
+         "the cut before n10 (3 edges), shifted with the one before n5, ends before n9 (4 edges)",
+         graph(chain(20)["children"], chain(20)["edges"] + [edge(f"s{a}_{b}", f"n{a}", f"n{b}")
+                                                             for a, b in ((4, 6), (5, 9), (6, 10), (7, 10))]),
+         {"layered.wrapping.strategy": "MULTI_EDGE"}, check=checked(lambda g: wrap_cuts(g) == [4, 9, 15])),
     Case(L + "layerUnzipping.layerSplit", "1 on a node leaves its layer whole",
          graph([node("s"), node("t0", layoutOptions={L + "layerUnzipping.layerSplit": 1})]
                + [node(f"t{i}") for i in range(1, 6)], [edge(f"e{i}", "s", f"t{i}") for i in range(6)]),
