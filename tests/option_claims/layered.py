@@ -672,6 +672,12 @@ def scc_with_first(group):
                  [edge("ac", "a", "c"), edge("ba", "b", "a"), edge("bc", "b", "c"), edge("cb", "c", "b")])
 
 
+def inside(g, **root_options):
+    """g's content and options moved into k, nested in o, with y beside o: two levels down."""
+    k = {"id": "k", "children": g["children"], "edges": g["edges"], "layoutOptions": g["layoutOptions"]}
+    return graph([{"id": "o", "children": [k]}, node("y")], **root_options)
+
+
 def rows(laid_out, n=20):
     return len({find(laid_out, f"n{i}")["y"] for i in range(n)})
 
@@ -1830,6 +1836,21 @@ CASES = [
                "layered.wrapping.additionalEdgeSpacing": 0}))[across]
                == 2 * 25 * (len({find(g, f"n{i}")[key] for i in range(20)}) - 1)))
       for d, across, key in (("RIGHT", "height", "y"), ("DOWN", "width", "x"))],
+    *[Case(L + "wrapping.strategy", f"the root's value does not wrap nested content ({h}); the nested node's own does",
+           inside(chain(20), hierarchyHandling=h), {"layered.wrapping.strategy": "SINGLE_EDGE"},
+           check=checked(lambda g, h=h: rows(g) == 1 and rows(lay_out(inside(
+               chain(20, **{"layered.wrapping.strategy": "SINGLE_EDGE"}), hierarchyHandling=h))) == 4))
+      for h in ("SEPARATE_CHILDREN", "INCLUDE_CHILDREN")],
+    *[Case(L + "highDegreeNodes.treatment", f"the root's value moves no trees in nested content ({h}); the nested "
+           "node's own does", inside(hub_with_leaves(15), hierarchyHandling=h),
+           {"layered.highDegreeNodes.treatment": True},
+           check=checked(lambda g, h=h: inner_places(g) == inner_places(lay_out(inside(hub_with_leaves(15),
+                                                                                        hierarchyHandling=h)))
+                         != inner_places(lay_out(inside(graph(hub_with_leaves(15)["children"],
+                                                              hub_with_leaves(15)["edges"],
+                                                              **{"layered.highDegreeNodes.treatment": True}),
+                                                        hierarchyHandling=h)))))
+      for h in ("SEPARATE_CHILDREN", "INCLUDE_CHILDREN")],
     Case(L + "wrapping.strategy", "the default aspect ratio wraps a chain of 20 into 4 rows", chain(20),
          {"layered.wrapping.strategy": "SINGLE_EDGE"}, check=checked(lambda g: rows(g) == 4)),
     Case(L + "wrapping.strategy", "a chain of 10 wrapped for ratio 6 ends farther from it (2.6) than unwrapped (11.5)",
