@@ -1440,6 +1440,27 @@ def back_port_layer(reset):
                  **{"layered.layerUnzipping.strategy": "ALTERNATING"})
 
 
+def port_edge_layer(reset, side, incoming, direction="RIGHT"):
+    """s feeds t0 ... t4 (`reset` on each); t1 (FIXED_SIDE) has its edge at a port on `side`: s's edge
+    into it when `incoming`, else an edge from it to z."""
+    extra = {} if reset is None else {L + "layerUnzipping.resetOnLongEdges": reset}
+    t1 = node("t1", ports=[{"id": "p", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}],
+              layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE", **extra})
+    ts = [node(f"t{i}", layoutOptions=dict(extra)) if i != 1 else t1 for i in range(5)]
+    edges = [edge(f"e{i}", "s", f"t{i}") for i in range(5) if i != 1 or not incoming]
+    edges += [edge("sp", "s", "p")] if incoming else [edge("pz", "p", "z")]
+    return graph([node("s")] + ts + [node("z")], edges, direction=direction,
+                 **{"layered.layerUnzipping.strategy": "ALTERNATING"})
+
+
+def two_node_layer_with_port(side, direction):
+    """s feeds t0 and t1; t1 (FIXED_SIDE) sends to z from a port on `side`."""
+    return graph([node("s"), node("t0"),
+                  node("t1", ports=[{"id": "p", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}],
+                       layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"}), node("z")],
+                 [edge("e0", "s", "t0"), edge("e1", "s", "t1"), edge("pz", "p", "z")], direction=direction)
+
+
 def centre_labels_between_whole_layers():
     """a feeds b, c and d (all asking for 1 sub-layer) over edges with a centre label each."""
     return graph([node(n, layoutOptions={L + "layerUnzipping.layerSplit": 1}) for n in "abcd"],
@@ -2204,6 +2225,9 @@ CASES = [
     Case(L + "layerUnzipping.strategy", "ALTERNATING splits a layer of three nodes", fan(3),
          {"layered.layerUnzipping.strategy": "ALTERNATING"},
          check=checked(lambda g: len({find(g, f"t{i}")["x"] for i in range(3)}) == 2)),
+    Case(L + "layerUnzipping.strategy", "with a spacing.edgeNode of 100 a split layer of three nodes grows across",
+         fan(3), {"layered.layerUnzipping.strategy": "ALTERNATING", "spacing.edgeNode": 100},
+         check=checked(lambda g: g["height"] > lay_out(with_options(fan(3), {"spacing.edgeNode": 100}))["height"])),
     Case(L + "layerUnzipping.strategy", "under SPLINES laid out DOWN, an edge at an EAST port keeps its layer whole",
          graph([node("s"), node("t0", ports=[{"id": "p", "width": 4, "height": 4,
                                                  "layoutOptions": {PREFIX + "port.side": "EAST"}}],
@@ -4076,6 +4100,18 @@ CASES = [
                      layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})],
                [edge("e0", "s", "t0"), edge("e1", "s", "pw"), edge("e2", "s", "pe")]),
          {"layered.layerUnzipping.strategy": "ALTERNATING"}, differs={}),
+    *[Case(L + "layerUnzipping.resetOnLongEdges", f"under {d} an edge leaving a {side} port starts the dealing again; "
+           "false deals on", port_edge_layer(None, side, False, d),
+           check=checked(lambda g, side=side, d=d: placed(g, [f"t{i}" for i in range(5)])
+                         != placed(lay_out(port_edge_layer(False, side, False, d)), [f"t{i}" for i in range(5)])))
+      for d, side in (("DOWN", "NORTH"), ("LEFT", "EAST"), ("UP", "SOUTH"))],
+    Case(L + "layerUnzipping.resetOnLongEdges", "an edge entering a WEST port from the layer before starts no new dealing",
+         port_edge_layer(None, "WEST", True),
+         check=checked(lambda g: placed(g, [f"t{i}" for i in range(5)])
+                       == placed(lay_out(port_edge_layer(False, "WEST", True)), [f"t{i}" for i in range(5)]))),
+    *[Case(L + "layerUnzipping.strategy", f"under {d} an edge at a {side} port adds to the count: a layer of two "
+           "nodes is split", two_node_layer_with_port(side, d), {"layered.layerUnzipping.strategy": "ALTERNATING"},
+           differs={}) for d, side in (("RIGHT", "SOUTH"), ("DOWN", "EAST"), ("LEFT", "NORTH"))],
     Case(L + "layerUnzipping.resetOnLongEdges", "an edge leaving a WEST port starts the dealing again; false deals on",
          back_port_layer(None),
          check=checked(lambda g: placed(g, [f"t{i}" for i in range(5)])
