@@ -3058,6 +3058,26 @@ CASES = [
             "layered.considerModelOrder.groupModelOrder.cbGroupOrderStrategy": order},
            check=checked(lambda g, first=first: find(g, first)["x"] < find(g, "b" if first == "a" else "a")["x"]))
       for order, first in (("ONLY_WITHIN_GROUP", "a"), ("MODEL_ORDER", "a"), ("ENFORCED", "b"))],
+    *[Case(L + "considerModelOrder.groupModelOrder.cmGroupOrderStrategy",
+           "MODEL_ORDER on the root leaves a nested node's children to the node's own value "
+           f"(hierarchyHandling {handling})",
+           graph([node("k", layoutOptions={L + "crossingMinimization.forceNodeModelOrder": True,
+                                           PREFIX + "separateConnectedComponents": False},
+                       children=[node(n, layoutOptions={L + "considerModelOrder.groupModelOrder.crossingMinimizationId":
+                                                        i + 1}) for i, n in enumerate("abcd")]), node("z")],
+                 randomSeed=1, hierarchyHandling=handling),
+           {"layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "MODEL_ORDER"},
+           check=checked(lambda g: top_to_bottom(find(g, "k"), "abcd") != "abcd"))
+      for handling in ("INCLUDE_CHILDREN", "SEPARATE_CHILDREN")],
+    Case(L + "considerModelOrder.groupModelOrder.cmGroupOrderStrategy",
+         "MODEL_ORDER set on a nested node keeps its children of different groups in input order",
+         graph([node("k", layoutOptions={L + "crossingMinimization.forceNodeModelOrder": True,
+                                         PREFIX + "separateConnectedComponents": False,
+                                         L + "considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "MODEL_ORDER"},
+                     children=[node(n, layoutOptions={L + "considerModelOrder.groupModelOrder.crossingMinimizationId":
+                                                      i + 1}) for i, n in enumerate("abcd")]), node("z")],
+               randomSeed=1, hierarchyHandling="INCLUDE_CHILDREN"),
+         check=checked(lambda g: top_to_bottom(find(g, "k"), "abcd") == "abcd")),
     Case(L + "considerModelOrder.groupModelOrder.cmGroupOrderStrategy",
          "ENFORCED: an edge group outweighs five edges of input order between, not six",
          ports_by_edge_groups(5), check=checked(group_1_port_first_only_when_near)),
