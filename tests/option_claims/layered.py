@@ -676,6 +676,13 @@ def inside(g, **root_options):
     """g's content and options moved into k, nested in o, with y beside o: two levels down."""
     k = {"id": "k", "children": g["children"], "edges": g["edges"], "layoutOptions": g["layoutOptions"]}
     return graph([{"id": "o", "children": [k]}, node("y")], **root_options)
+def scc_with_last(order="abcd", **options):
+    """a -> b, a -> d, b -> a, c -> a, d -> b, listed in the given order, d in cycle-breaking group 5
+    under SCC_NODE_TYPE: a, b and d form a cycle."""
+    group = {"d": {"layoutOptions": {L + "considerModelOrder.groupModelOrder.cycleBreakingId": 5}}}
+    return graph([node(k, **group.get(k, {})) for k in order],
+                 [edge("ab", "a", "b"), edge("ad", "a", "d"), edge("ba", "b", "a"), edge("ca", "c", "a"),
+                  edge("db", "d", "b")], **{"layered.cycleBreaking.strategy": "SCC_NODE_TYPE", **options})
 
 
 def rows(laid_out, n=20):
@@ -3355,6 +3362,32 @@ CASES = [
                   "layered.considerModelOrder.groupModelOrder.cbPreferredTargetId": 2}),
          {"layered.considerModelOrder.groupModelOrder.cbPreferredSourceId": 1},
          check=checked(lambda g: find(g, "c")["x"] < find(g, "b")["x"] and find(g, "a")["x"] < find(g, "c")["x"])),
+    *[Case(L + "considerModelOrder.groupModelOrder.cbPreferredTargetId",
+           f"the node last in the order followed ({order}, {strategy}), carrying the id, becomes a sink: d -> b runs "
+           f"backwards", scc_with_last(order, **{"layered.considerModelOrder.groupModelOrder.cbGroupOrderStrategy":
+                                                  strategy}),
+           {"layered.considerModelOrder.groupModelOrder.cbPreferredTargetId": 5},
+           check=checked(lambda g: find(g, "d")["x"] > find(g, "b")["x"]
+                         and find(lay_out(scc_with_last()), "d")["x"] < find(lay_out(scc_with_last()), "b")["x"]))
+      for order, strategy in (("abcd", "ONLY_WITHIN_GROUP"), ("dabc", "ENFORCED"))],
+    Case(L + "considerModelOrder.groupModelOrder.cbPreferredTargetId",
+         "a node that is not last in input order is not made a sink without ENFORCED groups",
+         scc_with_last("dabc"), {"layered.considerModelOrder.groupModelOrder.cbPreferredTargetId": 5},
+         same={}),
+    Case(L + "considerModelOrder.groupModelOrder.cbPreferredTargetId", "a value on the root does not reach a "
+         "compound node's content under INCLUDE_CHILDREN",
+         graph([{"id": "p", "layoutOptions": scc_with_last()["layoutOptions"], "children": scc_with_last()["children"],
+                 "edges": scc_with_last()["edges"]}], hierarchyHandling="INCLUDE_CHILDREN"),
+         {"layered.considerModelOrder.groupModelOrder.cbPreferredTargetId": 5},
+         check=checked(lambda g: find(g, "d")["x"] < find(g, "b")["x"])),
+    Case(L + "considerModelOrder.groupModelOrder.componentGroupId",
+         "ids on the nodes and an edge of two components lay out as unset ones",
+         graph([node(k, layoutOptions={L + "considerModelOrder.groupModelOrder.componentGroupId": i})
+                for i, k in enumerate("abcd")],
+               [edge("ab", "a", "b", layoutOptions={L + "considerModelOrder.groupModelOrder.componentGroupId": 7}),
+                edge("cd", "c", "d")]),
+         check=checked(lambda g: placed(g, "abcd") == placed(lay_out(graph([node(k) for k in "abcd"], [
+             edge("ab", "a", "b"), edge("cd", "c", "d")])), "abcd"))),
     Case(L + "layering.strategy", "LONGEST_PATH: a sink whose edge is reversed first at its backward port leaves the "
          "last layer",
          graph([node("s"), node("a", layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"},
