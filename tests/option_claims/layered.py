@@ -552,6 +552,15 @@ def labelled_span(width, height):
                   edge("long", "a", "d", labels=[label])])
 
 
+def labelled_back_span():
+    """Chain a -> b -> c -> d and a label on d -> a, which runs backwards past c, then b."""
+    label = {"id": "l", "text": "lab", "width": 20, "height": 10}
+    return graph([node("a"), node("b"), node("c"), node("d")],
+                 [edge("e1", "a", "b"), edge("e2", "b", "c"), edge("e3", "c", "d"),
+                  edge("back", "d", "a", labels=[label])],
+                 **{"layered.cycleBreaking.strategy": "MODEL_ORDER"})
+
+
 def nested_pair(**inner):
     content = {"id": "c", "children": [node("a"), node("b")], "edges": [edge("ie", "a", "b")],
                "layoutOptions": {L + k: v for k, v in inner.items()}}
@@ -2044,6 +2053,13 @@ CASES = [
     Case(L + "edgeLabels.centerLabelPlacementStrategy", "WIDEST_LAYER in RIGHT takes the widest layer",
          labelled_span(100, 20), {"direction": "RIGHT", "layered.edgeLabels.centerLabelPlacementStrategy": "WIDEST_LAYER"},
          check=checked(lambda g: find(g, "l")["x"] >= find(g, "c")["x"])),
+    *[Case(L + "edgeLabels.centerLabelPlacementStrategy",
+           f"{strategy} ({d}) on an edge running backwards takes the layer nearest the start, not the one it passes first",
+           labelled_back_span(), {"direction": d, "layered.edgeLabels.centerLabelPlacementStrategy": strategy},
+           check=checked(lambda g, axis=axis: abs(find(g, "l")[axis] - find(g, "b")[axis])
+                         < abs(find(g, "l")[axis] - find(g, "c")[axis])))
+      for strategy in ("SPACE_EFFICIENT_LAYER", "WIDEST_LAYER", "MEDIAN_LAYER")
+      for d, axis in (("RIGHT", "x"), ("LEFT", "x"), ("DOWN", "y"))],
 
     # Errors.
     Case(L + "compaction.connectedComponents", "one component wired to a border port fails under ORTHOGONAL",
