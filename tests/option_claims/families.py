@@ -93,6 +93,12 @@ def _all_null(laid_out):
     assert all(c["x"] is None and c["y"] is None for c in laid_out["children"])
 
 
+def _far_apart(laid_out):
+    xs = [c["x"] for c in laid_out["children"]]
+    ys = [c["y"] for c in laid_out["children"]]
+    assert max(max(xs) - min(xs), max(ys) - min(ys)) > 50, (xs, ys)
+
+
 def _bend_points(laid_out, ident):
     return find(laid_out, ident)["sections"][0].get("bendPoints", [])
 
@@ -889,6 +895,8 @@ _SCANNED = [node("a", 20, 30, x=15, y=50), node("b", 20, 30, x=20, y=0), node("c
 _OVERLAPPING = [node("a", 40, 30, x=0, y=0), node("b", 30, 30, x=20, y=10), node("c", 30, 20, x=100, y=80)]
 _FORCE = "org.vedidiz.ruv.force."
 _STRESS = "org.vedidiz.ruv.stress."
+_TWO_PAIRS_EADES = graph([node(f"n{i}") for i in range(4)], [edge("e", "n0", "n1"), edge("f", "n2", "n3")],
+                         algorithm="force", **{"force.model": "EADES"})
 _RADIAL = "org.vedidiz.ruv.radial."
 _RECT = "org.vedidiz.ruv.rectpacking."
 _TREE = "org.vedidiz.ruv.zevizu."
@@ -1940,4 +1948,17 @@ CASES = [
          graph([node(i) for i in "rab"], [edge("ra", "r", "a"), edge("ab", "a", "b")], algorithm="radial",
                **{"radial.radius": 150}), {"radial.compactor": "WEDGE_COMPACTION"},
          check=_pulled_in_off_parent),
+    Case(_FORCE + "repulsion", "EADES: nodes of different connected components do not push each other",
+         _TWO_PAIRS_EADES, {"force.repulsion": 5000}, same={}),
+    Case(_FORCE + "repulsion", "EADES: they do with separateConnectedComponents off",
+         _TWO_PAIRS_EADES, {"force.repulsion": 5000, "separateConnectedComponents": False},
+         differs={"separateConnectedComponents": False}),
+    Case(_FORCE + "repulsion", "stress with interactive runs no force run, so EADES's repulsion changes nothing",
+         graph([node("a", x=0, y=0), node("b", x=10, y=300), node("c", x=20, y=50), node("d", x=200, y=50)],
+               [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("cd", "c", "d")], algorithm="stress",
+               interactive=True, **{"force.model": "EADES"}), {"force.repulsion": 5000}, same={}),
+    Case(_STRESS + "desiredEdgeLength", "1e-154 is used, and leaves null coordinates without an error",
+         chain(3, algorithm="stress"), {"stress.desiredEdgeLength": 1e-154}, check=_all_null),
+    Case(_STRESS + "desiredEdgeLength", "1e-20 is used, but the nodes end far more than 1e-20 apart",
+         chain(3, algorithm="stress"), {"stress.desiredEdgeLength": 1e-20}, check=_far_apart),
 ]
