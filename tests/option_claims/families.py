@@ -578,6 +578,14 @@ def _ranked_by_angle(laid_out):
         ["5", "0", "2", "4", "1", "3"]
 
 
+def _moved_by_steps(steps):
+    """A check that n1, the root's child on a circle of radius 1e7, came 'steps' units nearer to n0."""
+    def check(laid_out):
+        r, c = find(laid_out, "n0"), find(laid_out, "n1")
+        assert round(1e7 - math.hypot(c["x"] - r["x"], c["y"] - r["y"])) == steps
+    return check
+
+
 def _polar_children(root_edges):
     """A root r with six children whose positions give their polar order; the root's edges listed as given."""
     nodes = [node("r", 30, 30)] + [_on(node(i, *_POLAR_SIZES[i]), position="({}, {})".format(*_POLAR_PLACES[i]))
@@ -1087,6 +1095,12 @@ CASES = [
          {"radial.compactor": "WEDGE_COMPACTION", "radial.compactionStepSize": 0}, same={}),
     Case(_RADIAL + "compactor", "WEDGE_COMPACTION pulls a wide radius in",
          _star(5, algorithm="radial", **{"radial.radius": 200}), {"radial.compactor": "WEDGE_COMPACTION"}, differs={}),
+    Case(_RADIAL + "compactor", "RADIAL_COMPACTION stops a level after 1,048,576 steps",
+         _star(3, algorithm="radial", **{"radial.radius": 1e7}), {"radial.compactor": "RADIAL_COMPACTION"},
+         check=_moved_by_steps(1 << 20)),
+    Case(_RADIAL + "compactor", "WEDGE_COMPACTION stops a level after 1,048,576 steps in each of two passes",
+         _star(3, algorithm="radial", **{"radial.radius": 1e7}), {"radial.compactor": "WEDGE_COMPACTION"},
+         check=_moved_by_steps(2 << 20)),
     Case(_RADIAL + "rotation.targetAngle", "ignored without rotate", _star(5, algorithm="radial"),
          {"radial.rotation.targetAngle": 1.0}, same={}),
     Case(_RADIAL + "rotation.targetAngle", "NaN fails with rotate", _star(5, algorithm="radial"),
