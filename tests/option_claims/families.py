@@ -578,6 +578,20 @@ def _k350_first(laid_out):
     assert ranks == ["0", "1", "2", "3", "4"], ranks
 
 
+def _ranked_by_angle(laid_out):
+    # Angles 300, 10, 170, 260, 90 and 200 degrees: ranked from the x axis, whatever the edges' order.
+    assert [find(laid_out, f"c{i}")["layoutOptions"][PREFIX + "radial.orderId"] for i in range(6)] == \
+        ["5", "0", "2", "4", "1", "3"]
+
+
+def _moved_by_steps(steps):
+    """A check that n1, the root's child on a circle of radius 1e7, came 'steps' units nearer to n0."""
+    def check(laid_out):
+        r, c = find(laid_out, "n0"), find(laid_out, "n1")
+        assert round(1e7 - math.hypot(c["x"] - r["x"], c["y"] - r["y"])) == steps
+    return check
+
+
 def _polar_children(root_edges):
     """A root r with six children whose positions give their polar order; the root's edges listed as given."""
     nodes = [node("r", 30, 30)] + [_on(node(i, *_POLAR_SIZES[i]), position="({}, {})".format(*_POLAR_PLACES[i]))
@@ -1089,6 +1103,12 @@ CASES = [
          {"radial.compactor": "WEDGE_COMPACTION", "radial.compactionStepSize": 0}, same={}),
     Case(_RADIAL + "compactor", "WEDGE_COMPACTION pulls a wide radius in",
          _star(5, algorithm="radial", **{"radial.radius": 200}), {"radial.compactor": "WEDGE_COMPACTION"}, differs={}),
+    Case(_RADIAL + "compactor", "RADIAL_COMPACTION stops a level after 1,048,576 steps",
+         _star(3, algorithm="radial", **{"radial.radius": 1e7}), {"radial.compactor": "RADIAL_COMPACTION"},
+         check=_moved_by_steps(1 << 20)),
+    Case(_RADIAL + "compactor", "WEDGE_COMPACTION stops a level after 1,048,576 steps in each of two passes",
+         _star(3, algorithm="radial", **{"radial.radius": 1e7}), {"radial.compactor": "WEDGE_COMPACTION"},
+         check=_moved_by_steps(2 << 20)),
     Case(_RADIAL + "rotation.targetAngle", "ignored without rotate", _star(5, algorithm="radial"),
          {"radial.rotation.targetAngle": 1.0}, same={}),
     Case(_RADIAL + "rotation.targetAngle", "NaN fails with rotate", _star(5, algorithm="radial"),
@@ -1549,6 +1569,10 @@ CASES = [
     Case(_RADIAL + "sorter", "POLAR_COORDINATE below the root starts where the parent lies: south of it, at the top",
          _polar_grandchildren(),
          check=_k350_first),
+    Case(_RADIAL + "sorter", "POLAR_COORDINATE ranks the root's children by ascending angle from the x axis",
+         _polar_star({f"c{i}": "({:.3f},{:.3f})".format(50 * math.cos(math.radians(d)), 50 * math.sin(math.radians(d)))
+                      for i, d in reversed(list(enumerate((300, 10, 170, 260, 90, 200))))}),
+         check=_ranked_by_angle),
     Case(_RADIAL + "sorter", "POLAR_COORDINATE: the order of the root's edges still moves overlapping successors",
          _polar_children(list(_POLAR_SIZES)), check=_moved_by_polar_edge_order),
     Case(_RECT + "currentPosition", "not written where trybox hands the level to the box algorithm",
