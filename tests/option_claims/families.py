@@ -913,6 +913,8 @@ _TWO_PAIRS_EADES = graph([node(f"n{i}") for i in range(4)], [edge("e", "n0", "n1
                          algorithm="force", **{"force.model": "EADES"})
 _RADIAL = "org.vedidiz.ruv.radial."
 _RECT = "org.vedidiz.ruv.rectpacking."
+# Four children that rectangle packing hands to the box algorithm under trybox.
+_HANDED_OVER = [node("a", 40, 30), node("b", 20, 25), node("c", 30, 20), node("d", 50, 10)]
 _TREE = "org.vedidiz.ruv.zevizu."
 # n0's bottom ports q1, q2, q3 at x 5, 40, 20 lead to n1, n2, n3; last, a right port to n4.
 _SOUTH_PORTS = graph(
@@ -1173,6 +1175,12 @@ CASES = [
     Case(_RECT + "trybox", "a third child as tall as the two before it and the spacing stops the hand-over",
          graph([node("a", 40, 20), node("b", 40, 20), node("c", 40, 55)], algorithm="rectpacking"),
          {"rectpacking.trybox": True}, same={}),
+    Case(_RECT + "trybox", "the box algorithm's packing mode applies on the hand-over",
+         graph(_HANDED_OVER, algorithm="rectpacking", **{"rectpacking.trybox": True}),
+         {"box.packingMode": "GROUP_MIXED"}, differs={}),
+    Case(_RECT + "trybox", "the white space elimination of rectangle packing has no effect on the hand-over",
+         graph(_HANDED_OVER, algorithm="rectpacking", **{"rectpacking.trybox": True}),
+         {"rectpacking.whiteSpaceElimination.strategy": "EQUAL_BETWEEN_STRUCTURES"}, same={}),
     # tree
     Case(_TREE + "treeLevel", "written on every child, a given value overwritten",
          graph([_on(node("n0"), **{"zevizu.treeLevel": 7}), node("n1"), node("n2")],
