@@ -696,6 +696,12 @@ def _at(ident, x, y):
     return check
 
 
+def _top_above(ident, y):
+    def check(laid_out):
+        assert find(laid_out, ident)["y"] < y
+    return check
+
+
 def _content_ratio(ratio, padding):
     def check(laid_out):
         width, height = laid_out["width"] - 2 * padding, laid_out["height"] - 2 * padding
@@ -2013,4 +2019,22 @@ CASES = [
          chain(3, algorithm="stress"), {"stress.desiredEdgeLength": 1e-154}, check=_all_null),
     Case(_STRESS + "desiredEdgeLength", "1e-20 is used, but the nodes end far more than 1e-20 apart",
          chain(3, algorithm="stress"), {"stress.desiredEdgeLength": 1e-20}, check=_far_apart),
+    Case("org.vedidiz.ruv.compaction.orthogonal", "the axis is the one of the larger distance between the centres",
+         graph([node("a", 100, 20, x=0, y=0), node("b", 20, 20, x=100, y=50)], algorithm="vovavCompaction",
+               padding="[top=0,left=0,bottom=0,right=0]", **{"spacing.nodeNode": 20,
+               "processingOrder.rootSelection": "FIXED", "processingOrder.preferredRoot": "a"}),
+         {"compaction.orthogonal": True}, check=_at("b", 40.0, 50.0)),
+    Case("org.vedidiz.ruv.compaction.orthogonal", "a label wider than its node can leave it closer than the spacing",
+         graph([node("a", 20, 20, x=0, y=0), node("b", 20, 20, x=0, y=200, labels=[{"text": "l", "width": 100,
+                                                                                   "height": 10}])],
+               algorithm="vovavCompaction", padding="[top=0,left=0,bottom=0,right=0]",
+               **{"spacing.nodeNode": 10, "processingOrder.rootSelection": "FIXED",
+                  "processingOrder.preferredRoot": "a"}),
+         {"compaction.orthogonal": False}, check=_top_above("b", 29.9)),
+    Case("org.vedidiz.ruv.overlapRemoval.maxIterations", "with no rounds a child with a label out on its left still "
+         "moves left by it",
+         graph([node("a", 20, 20, x=0, y=0),
+                node("b", 20, 20, x=100, y=100, labels=[{"text": "l", "width": 10, "height": 10, "x": -30, "y": 0}])],
+               algorithm="vovavOverlap", padding="[top=0,left=0,bottom=0,right=0]"),
+         {"overlapRemoval.maxIterations": 0}, check=_at("b", 70.0, 100.0)),
 ]
