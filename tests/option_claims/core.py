@@ -773,6 +773,11 @@ GENERAL = [
                   ("y", 50, 50), ("z", 60, 60)),
            {"algorithm": "box", "box.packingMode": mode}, check=_expect(lambda l, first=first: _xy(l, first), (15.0, 15.0)))
       for mode, first in (("SIMPLE", "x"), ("GROUP_DEC", "z"))],
+    Case("org.vedidiz.ruv.box.packingMode", "a child with children of its own is counted at its laid-out size",
+         graph([{"id": "x", "layoutOptions": {_P + "nodeSize.constraints": "[MINIMUM_SIZE]",
+                                              _P + "nodeSize.minimum": "(100,100)"}, "children": [node("xc", 10, 10)]},
+                node("y", 50, 50), node("z", 60, 60)]),
+         {"algorithm": "box"}, check=_expect(lambda l: _xy(l, "y"), (15.0, 15.0))),
     Case("org.vedidiz.ruv.box.packingMode", "SIMPLE with interactive: by given y, then by given x",
          graph([node("a", 30, 30, x=100, y=10), node("b", 30, 30, x=50, y=10), node("c", 30, 30, x=0, y=20),
                 node("d", 30, 30, x=500, y=0)]), {"algorithm": "box", "interactive": True},
