@@ -2245,6 +2245,8 @@ TREE = graph([node(f"n{i}") for i in range(6)],
              [edge("e1", "n0", "n1"), edge("e2", "n0", "n2"), edge("e3", "n1", "n3"), edge("e4", "n1", "n4"),
               edge("e5", "n0", "n5"), edge("e6", "n3", "n0")])
 FAN = graph([node("a"), node("b"), node("c")], [edge("e0", "a", "b"), edge("e1", "a", "c")])
+STRESS_RESHAPED = graph([node(f"n{i}") for i in range(4)],
+                        [edge(f"e{s}{t}", f"n{s}", f"n{t}") for s, t in ((0, 1), (0, 2), (1, 3), (2, 1), (2, 3))])
 STEEP_FAN = graph([node("a", 30, 600), node("b", 30, 600), node("c", 30, 600)], [edge("e0", "a", "b"), edge("e1", "a", "c")])
 
 
@@ -2737,6 +2739,20 @@ SPACING_AND_PORTS = [
          graph([node("a"), node("b"), node("x")], [edge("e", "a", "b")]),
          {"algorithm": "stress", "spacing.nodeNode": 5, "stress.desiredEdgeLength": 40},
          check=lambda g: expect(round(math.dist(box_of(g, "a")[:2], box_of(g, "b")[:2])) == 40)),
+    Case("org.vedidiz.ruv.spacing.nodeNode", "stress: the value can still change a component's shape",
+         STRESS_RESHAPED, {"algorithm": "stress", "spacing.nodeNode": 10},
+         check=lambda g: expect(abs(math.dist(box_of(g, "n0")[:2], box_of(g, "n3")[:2]) - math.dist(
+             *(box_of(lay_out(with_options(STRESS_RESHAPED, {"algorithm": "stress"})), n)[:2] for n in ("n0", "n3"))))
+             > 20)),
+    *[Case("org.vedidiz.ruv.spacing.nodeNode", f"{algorithm}: the gap between components counts from node boxes, "
+           "so an outside label can reach into it",
+           graph([node(n, labels=[{"text": "L", "width": 40, "height": 12}],
+                       layoutOptions={_P + "nodeLabels.placement": "[OUTSIDE, H_LEFT, V_TOP]"}) for n in "ab"]),
+           {"algorithm": algorithm, "spacing.nodeNode": 5},
+           check=lambda g: expect(find(g, "b")["y"] - find(g, "a")["y"] - find(g, "a")["height"] == 5
+                                  and find(g, "b")["y"] + find(g, "b")["labels"][0]["y"]
+                                  < find(g, "a")["y"] + find(g, "a")["height"]))
+      for algorithm in ("force", "stress")],
     Case("org.vedidiz.ruv.spacing.nodeNode", "radial: a node and its parent can be closer than the gap",
          chain(3), {"algorithm": "radial"}, check=lambda g: expect(gap_between(g, "n0", "n1") < 20)),
     Case("org.vedidiz.ruv.spacing.nodeNode", "radial: nodes of different circles can overlap",
