@@ -2629,7 +2629,8 @@ SPACING_AND_PORTS = [
            check=_expect(lambda g: [find(g, i)["layoutOptions"][PREFIX + "port.side"] for i in "pq"], sides))
       for side, direction, moved, sides in (("SOUTH", "RIGHT", "NORTH", ["NORTH", "SOUTH"]),
                                             ("EAST", "DOWN", "WEST", ["WEST", "EAST"]),
-                                            ("WEST", "UP", "EAST", ["WEST", "EAST"]))],
+                                            ("WEST", "UP", "EAST", ["WEST", "EAST"]),
+                                            ("NORTH", "LEFT", "SOUTH", ["NORTH", "SOUTH"]))],
     Case("org.vedidiz.ruv.spacing.componentComponent", "layered: not read without separate components",
          TWO_PARTS, {"separateConnectedComponents": False, "spacing.componentComponent": 5},
          same={"separateConnectedComponents": False, "spacing.componentComponent": 60}),
@@ -3132,6 +3133,16 @@ SPACING_AND_PORTS = [
            "two loops run outside it", two_port_loops(edgeRouting="POLYLINE", direction=direction),
            check=lambda g: expect(not box_holds(box_of(g, "a"), *bends(g, "s")[0])))
       for direction in ("RIGHT", "DOWN")],
+    *[Case("org.vedidiz.ruv.insideSelfLoops.activate", f"SPLINES under {direction}: two loops at one {shared} port "
+           "stop the layout", graph([]),
+           check=lambda g, direction=direction, shared=shared, ends=ends: _aborts_with(
+               graph([node("a", 80, 60, ports=[{"id": s, "width": 5, "height": 5, "layoutOptions": {PREFIX + "port.side": s}}
+                                               for s in (shared, *ends)],
+                           layoutOptions={PREFIX + "insideSelfLoops.activate": True, PREFIX + "edgeRouting": "SPLINES",
+                                          PREFIX + "portConstraints": "FIXED_SIDE", PREFIX + "direction": direction})],
+                     [edge(f"s{i}", shared, end, layoutOptions={PREFIX + "insideSelfLoops.yo": True})
+                      for i, end in enumerate(ends)]), "edge without spline segment"))
+      for direction, shared, ends in (("RIGHT", "NORTH", ("EAST", "WEST")), ("DOWN", "EAST", ("NORTH", "SOUTH")))],
     Case("org.vedidiz.ruv.insideSelfLoops.activate", "SPLINES on a childless node: the loop's curve bulges out of it",
          port_loop_graph(edgeRouting="SPLINES"),
          check=lambda g: expect(not box_holds(box_of(g, "a"), *spline_middle(g, "s")))),
