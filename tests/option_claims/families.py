@@ -1201,6 +1201,12 @@ CASES = [
                           for p, side in (("pb", "EAST"), ("pc", "NORTH"))]), node("b"), node("c")],
         [edge("ab", "pb", "b"), edge("bc", "b", "c"), edge("ac", "pc", "c")], algorithm="zevizu"),
         check=_levels(a=0, b=1, c=1)),
+    Case(_TREE + "searchOrder", "DFS takes the ports of one side by their port.index", graph(
+        [node("a", ports=[{"id": p, "width": 4, "height": 4,
+                           "layoutOptions": {PREFIX + "port.side": "NORTH", PREFIX + "port.index": i}}
+                          for p, i in (("pb", 1), ("pc", 0))]), node("b"), node("c")],
+        [edge("ab", "pb", "b"), edge("bc", "b", "c"), edge("ac", "pc", "c")], algorithm="zevizu"),
+        check=_levels(a=0, b=1, c=1)),
     Case(_TREE + "searchOrder", "BFS hangs c beside b", graph(
         [node("a"), node("b"), node("c")], [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("ac", "a", "c")],
         algorithm="zevizu"), {"zevizu.searchOrder": "BFS"}, check=_bfs),
