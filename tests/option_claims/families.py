@@ -1239,6 +1239,12 @@ CASES = [
                           for p, side in (("pb", "EAST"), ("pc", "NORTH"))]), node("b"), node("c")],
         [edge("ab", "pb", "b"), edge("bc", "b", "c"), edge("ac", "pc", "c")], algorithm="zevizu"),
         check=_levels(a=0, b=1, c=1)),
+    Case(_TREE + "searchOrder", "DFS takes the ports of one side by their port.index", graph(
+        [node("a", ports=[{"id": p, "width": 4, "height": 4,
+                           "layoutOptions": {PREFIX + "port.side": "NORTH", PREFIX + "port.index": i}}
+                          for p, i in (("pb", 1), ("pc", 0))]), node("b"), node("c")],
+        [edge("ab", "pb", "b"), edge("bc", "b", "c"), edge("ac", "pc", "c")], algorithm="zevizu"),
+        check=_levels(a=0, b=1, c=1)),
     Case(_TREE + "searchOrder", "BFS hangs c beside b", graph(
         [node("a"), node("b"), node("c")], [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("ac", "a", "c")],
         algorithm="zevizu"), {"zevizu.searchOrder": "BFS"}, check=_bfs),
@@ -1654,6 +1660,9 @@ CASES = [
          _beside_parent("RIGHT"), {"zevizu.compaction": True}, check=_f_alongside_b),
     Case("org.vedidiz.ruv.zevizu.compaction", "LEFT: the farther of the two decides, f keeps the spacing to b",
          _beside_parent("LEFT"), {"zevizu.compaction": True}, check=_f_spaced_before_b),
+    Case(_TREE + "compaction", "UP, under AVOID_OVERLAP: c moves away from the root onto its child d",
+         with_options(_SNAP_CHAIN, {"direction": "UP"}), {"zevizu.compaction": True},
+         check=_on_top_of("c", "d")),
     Case("org.vedidiz.ruv.ridiv.componentCompaction.strategy", "the cell size depends on the other pieces",
          graph([node("a", 200, 200, x=0, y=0), node("b", 10, 10, x=300, y=0)], algorithm="ridiv"),
          check=_cells_with_one_small_piece),
