@@ -2143,6 +2143,12 @@ CASES = [
          graph([node("a"), node("b"), node("c"), node("d"), node("l", layoutOptions=first_layer("LAST"))],
                [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("dl", "d", "l")]),
          check=checked(lambda g: find(g, "l")["x"] < find(g, "c")["x"])),
+    *[Case(L + "layering.layerConstraint", f"post compaction {strategy} moves a {constraint} node off the end layer",
+           graph([node("a"), node("b"), node("c"), node("d"), node("x", layoutOptions=first_layer(constraint))],
+                 [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("cd", "c", "d"), edge("ex", *ends)]),
+           {"layered.compaction.postCompaction.strategy": strategy},
+           check=checked(lambda g: find(g, "a")["x"] < find(g, "x")["x"] < find(g, "d")["x"]))
+      for strategy, constraint, ends in [("LEFT", "LAST", ("a", "x")), ("RIGHT", "FIRST", ("x", "d"))]],
     Case(L + "layering.strategy", "COFFMAN_GRAHAM unbounded: a sink can open a layer of its own before another sink",
          listed("xwyz", [("x", "w"), ("x", "y"), ("y", "z")]), {"layered.layering.strategy": "COFFMAN_GRAHAM"},
          check=checked(lambda g: find(g, "w")["x"] < find(g, "z")["x"])),
