@@ -1947,6 +1947,11 @@ CASES = [
                 node("b", layoutOptions={L + "crossingMinimization.positionId": 5.5})]),
          check=checked(lambda g: [option_of(n, "layered.crossingMinimization.positionId")(g) for n in "ab"]
                        == ["5", "-1"])),
+    Case(L + "crossingMinimization.positionId", "without id generation a number beyond 32 bits comes back as -1",
+         graph([node("a", layoutOptions={L + "crossingMinimization.positionId": 2**31 - 1}),
+                node("b", layoutOptions={L + "crossingMinimization.positionId": 2**31})]),
+         check=checked(lambda g: [option_of(n, "layered.crossingMinimization.positionId")(g) for n in "ab"]
+                       == ["2147483647", "-1"])),
     Case(L + "generatePositionAndLayerIds", "a layer id of 3.0 on a noLayout node or 1e2 on a comment box is not kept",
          graph([node("a"), node("b"),
                 node("c", 20, 10, layoutOptions={PREFIX + "commentBox": True, L + "layering.layerId": 1e2}),
