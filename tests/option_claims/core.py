@@ -1211,6 +1211,14 @@ GENERAL = [
           "layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "ENFORCED",
           "layered.considerModelOrder.groupModelOrder.cmEnforcedGroupOrders": [9]},
          check=_expect(lambda g: _top_to_bottom(g, "xyz"), "xzy")),
+    *[Case("org.vedidiz.ruv.layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy",
+           f"ENFORCED set on a nested node under {handling}: its children x, y, z end up {order}",
+           graph([node("c", children=_three_groups()["children"], layoutOptions={
+               _P + "separateConnectedComponents": False,
+               _P + "layered.considerModelOrder.strategy": "NODES_AND_EDGES",
+               _P + "layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "ENFORCED"})]),
+           {"hierarchyHandling": handling}, check=_expect(lambda g: _top_to_bottom(g, "xyz"), order))
+      for handling, order in (("SEPARATE_CHILDREN", "yzx"), ("INCLUDE_CHILDREN", "xyz"))],
     Case("org.vedidiz.ruv.layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy",
          "ENFORCED changes nothing without an input-order option", _three_groups(),
          {"layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "ENFORCED"}, same={}),
