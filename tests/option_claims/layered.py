@@ -585,13 +585,13 @@ def fan_listed(order):
     return graph([nodes[ident] for ident in order], [edge(f"e{t}", "s", t) for t in "xyz"])
 
 
-def fan_from_ports(constraints):
-    """fan_listed("szyx") with s's edges leaving its EAST ports s2, s0, s1 (listed s0, s1, s2)."""
+def fan_from_ports(constraints, sources=("s2", "s0", "s1")):
+    """fan_listed("szyx") with s's edges leaving its EAST ports `sources` (listed s0, s1, s2)."""
     ports = [{"id": p, "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "EAST"}}
              for p in ("s0", "s1", "s2")]
     g = fan_listed("szyx")
     find(g, "s").update(height=60, ports=ports, layoutOptions={PREFIX + "portConstraints": constraints})
-    for e, port in zip(g["edges"], ("s2", "s0", "s1")):
+    for e, port in zip(g["edges"], sources):
         e["sources"] = [port]
     return g
 
@@ -2444,6 +2444,10 @@ CASES = [
            f"{constraints} ports", fan_from_ports(constraints), {"layered.considerModelOrder.strategy": "PREFER_EDGES"},
            check=checked(lambda g, order=order: top_to_bottom(g, "xyz") == order))
       for constraints, order in (("FIXED_ORDER", "yzx"), ("FIXED_SIDE", "xyz"))],
+    Case(L + "considerModelOrder.strategy", "PREFER_EDGES puts nodes fed through one shared port in the order "
+         "of its edges, not of their listing",
+         fan_from_ports("FIXED_ORDER", ("s0", "s0", "s0")), {"layered.considerModelOrder.strategy": "PREFER_EDGES"},
+         check=checked(lambda g: top_to_bottom(g, "xyz") == "xyz")),
     Case(L + "considerModelOrder.strategy", "NODES_AND_EDGES puts receiving ports in the order of their feeders, "
          "not of their edges",
          graph([node("u"), node("v"), node("s", ports=[{"id": p, "width": 4, "height": 4} for p in ("s0", "s1")])],
