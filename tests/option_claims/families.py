@@ -1794,6 +1794,13 @@ CASES = [
          dict(graph([node("a"), node("b")], [edge("ab", "a", "b"), edge("ar", "a", "rp")], algorithm="zevizu"),
               ports=[{"id": "rp", "width": 4, "height": 4}]),
          check=unrouted("ar")),
+    Case(_TREE + "edgeRoutingMode", "an edge from the node holding the level to its child keeps the input's route",
+         graph([dict(node("p", 80, 80), layoutOptions={PREFIX + "algorithm": "zevizu"}, children=[node("c"), node("d")],
+                     edges=[edge("cd", "c", "d"), dict(edge("pc", "p", "c"), sections=[
+                         {"id": "s0", "startPoint": {"x": 0, "y": 0}, "endPoint": {"x": 5, "y": 5}}])]),
+                node("b")], [edge("pb", "p", "b")], algorithm="zevizu",
+               **{"hierarchyHandling": "INCLUDE_CHILDREN"}),
+         {"zevizu.edgeRoutingMode": "AVOID_OVERLAP"}, check=lambda laid_out: _route_kept(laid_out, "pc")),
     Case(_TREE + "edgeRoutingMode", "an edge into a nested node's content is not routed",
          graph([node("a"), dict(node("p"), layoutOptions={PREFIX + "algorithm": "zevizu"}, children=[node("p1")])],
                [edge("ap", "a", "p1")], algorithm="zevizu"),
