@@ -2050,6 +2050,10 @@ CASES = [
                **{"spacing.nodeNode": 10, "processingOrder.rootSelection": "FIXED",
                   "processingOrder.preferredRoot": "a"}),
          {"compaction.orthogonal": False}, check=_top_above("b", 29.9)),
+    Case("org.vedidiz.ruv.compaction.orthogonal", "a child with a port standing out on its top can end on its parent",
+         graph([node("a", 50, 40, x=0, y=50, ports=[{"id": "q", "x": 0, "y": -30, "width": 4, "height": 30}]),
+                node("b", 20, 30, x=15, y=0)], algorithm="vovavCompaction"),
+         {"compaction.orthogonal": False}, check=_on_top_of("a", "b")),
     Case("org.vedidiz.ruv.overlapRemoval.maxIterations", "with no rounds a child with a label out on its left still "
          "moves left by it",
          graph([node("a", 20, 20, x=0, y=0),
