@@ -3710,6 +3710,12 @@ SPACING_AND_PORTS = [
            check=lambda g: expect(min(abs(box_of(g, "l0")[0] + 10 - (box_of(g, "a")[0] + box_of(g, "b")[0]) / 2 - 15),
                                       abs(box_of(g, "l0")[1] + 5 - (box_of(g, "a")[1] + box_of(g, "b")[1]) / 2 - 10)) > 100))
       for inline in (True, False)],
+    Case("org.vedidiz.ruv.edgeLabels.inline", "force under EADES: the one label of an edge can land far from the point "
+         "halfway between the node centres",
+         graph([node("a"), node("b")], [edge("e0", "a", "b", labels=[{"id": "l0", "text": "l", "width": 20, "height": 10}])]),
+         {"algorithm": "force", "force.model": "EADES", "randomSeed": 4},
+         check=lambda g: expect(min(abs(box_of(g, "l0")[0] + 10 - (box_of(g, "a")[0] + box_of(g, "b")[0]) / 2 - 15),
+                                    abs(box_of(g, "l0")[1] + 5 - (box_of(g, "a")[1] + box_of(g, "b")[1]) / 2 - 10)) > 100)),
     Case("org.vedidiz.ruv.nodeSize.constraints", "a nested node laid out by radial gets its minimum size from the level around",
          graph([{"id": "p", "layoutOptions": {PREFIX + "algorithm": "radial", PREFIX + "nodeSize.constraints": "[MINIMUM_SIZE]",
                                               PREFIX + "nodeSize.minimum": "(500, 400)"},
