@@ -1236,10 +1236,10 @@ def run_passes_before(laid_out, edge_ident, node_ident, along):
     raise AssertionError(f"no straight run beside {node_ident}")
 
 
-def passing_side(value):
+def passing_side(value, strategy="NODES_AND_EDGES"):
     """Listed a, b, q, c with a -> b -> c, a -> c and q -> c: whether a -> c passes above or below q."""
     g = listed("abqc", [("a", "b"), ("b", "c"), ("a", "c"), ("q", "c")],
-               **{"layered.considerModelOrder.strategy": "NODES_AND_EDGES",
+               **{"layered.considerModelOrder.strategy": strategy,
                   "layered.considerModelOrder.longEdgeStrategy": value})
     return "above" if run_passes_before(lay_out(g), "e2", "q", "x") else "below"
 
@@ -3933,6 +3933,10 @@ CASES = [
          listed("abqc", [("a", "b")]),
          check=checked(lambda g: [passing_side(v) for v in ("DUMMY_NODE_OVER", "DUMMY_NODE_UNDER", "EQUAL")]
                        == ["above", "below", "below"])),
+    Case(L + "considerModelOrder.longEdgeStrategy", "laid out RIGHT, PREFER_EDGES and PREFER_NODES also pass the edge "
+         "above the node under DUMMY_NODE_OVER, below under the others", listed("ab", [("a", "b")]),
+         check=checked(lambda g: [[passing_side(v, s) for v in ("DUMMY_NODE_OVER", "DUMMY_NODE_UNDER", "EQUAL")]
+                                  for s in ("PREFER_EDGES", "PREFER_NODES")] == [["above", "below", "below"]] * 2)),
     Case(L + "considerModelOrder.longEdgeStrategy", "DOWN: DUMMY_NODE_OVER passes the edge left of the node, "
          "right of it with ROTATION; DUMMY_NODE_UNDER the other way", listed("ab", [("a", "b")]),
          check=checked(lambda g: [[passing_column(v, **rotation) for v in ("DUMMY_NODE_OVER", "DUMMY_NODE_UNDER")]
