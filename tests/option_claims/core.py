@@ -4654,6 +4654,15 @@ SPACING_AND_PORTS = [
          check=lambda g: expect(all(box_of(lay_out(_minimum_holder(a, m)), "c")[2:] == (400, 300) if m == "(400,300)"
                                     else box_of(lay_out(_minimum_holder(a, m)), "c")[2] > 10
                                     for a in ("force", "box", "layered") for m in ("(400,300)", "(10,10)")))),
+    Case("org.vedidiz.ruv.nodeSize.minimum", "a root with children that sets fixedGraphSize keeps its given size below the minimum",
+         dict(chain(2), width=100, height=80),
+         {"nodeSize.constraints": "MINIMUM_SIZE", "nodeSize.minimum": "(500,400)", "nodeSize.fixedGraphSize": True},
+         check=lambda g: expect((g["width"], g["height"]) == (100, 80))),
+    Case("org.vedidiz.ruv.nodeSize.minimum", "force with omitNodeMicroLayout leaves a child without children its own size",
+         graph([node("a", 10, 10, layoutOptions={PREFIX + "nodeSize.constraints": "MINIMUM_SIZE",
+                                                 PREFIX + "nodeSize.minimum": "(40,30)"}), node("b")]),
+         {"algorithm": "force", "omitNodeMicroLayout": True},
+         check=lambda g: expect(box_of(g, "a")[2:] == (10, 10))),
     Case("org.vedidiz.ruv.nodeSize.minimum", "stress ignores it on the node it lays out, but when interactive",
          _minimum_holder("stress", "(400,300)"),
          check=lambda g: expect(box_of(g, "c")[2:] == box_of(lay_out(_minimum_holder("stress", "(10,10)")), "c")[2:]
