@@ -1270,6 +1270,11 @@ GENERAL = [
                      layoutOptions={_P + "portConstraints": "FIXED_SIDE"}), node("t")],
                [edge("e1", "s", "a"), edge("e2", "bp", "t"), edge("e3", "a", "t")]),
          {"direction": "RIGHT"}, check=lambda g: expect(find(g, "b")["x"] - find(g, "a")["x"] == 35)),
+    Case("org.vedidiz.ruv.alignment", "LEFT acts with the direction unset (laid out RIGHT): a node whose edges all leave it "
+         "goes left, not right",
+         graph([node("a", 80, 80), node("b", 10, 10, layoutOptions={_P + "alignment": "LEFT"}), node("t")],
+               [edge("e1", "a", "t"), edge("e2", "b", "t")]),
+         check=lambda g: expect(find(g, "b")["x"] == find(g, "a")["x"])),
     Case("org.vedidiz.ruv.alignment", "TOP keeps clear of a neighbour's outside label above: 35 below the layer's top",
          graph([node("s"), node("a", 80, 80), node("b", 10, 10, layoutOptions={_P + "alignment": "TOP"}),
                 node("c", 10, 10, labels=[{"id": "cl", "text": "x", "width": 30, "height": 30}],
