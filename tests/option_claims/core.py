@@ -688,6 +688,12 @@ GENERAL = [
                 edge("e2", "b", "c")]),
          {"interactiveLayout": True, "edgeLabels.placement": "CENTER"},
          check=_expect(lambda l: [_layer_id(l, i) for i in "abc"], ["0", "1", "2"])),
+    Case("org.vedidiz.ruv.interactiveLayout", "components laid out apart each count from 0",
+         graph([node("a"), node("b"), node("x"), node("y")], [edge("e1", "a", "b"), edge("e2", "x", "y")]),
+         {"interactiveLayout": True},
+         check=_expect(lambda l: [(_layer_id(l, i),
+                                   find(l, i)["layoutOptions"][_P + "layered.crossingMinimization.positionId"])
+                                  for i in "ax"], [("0", "0"), ("0", "0")])),
     Case("org.vedidiz.ruv.interactiveLayout", "under INCLUDE_CHILDREN places count across the components",
          graph([node("a"), node("b"), node("x"), node("y")], [edge("e1", "a", "b"), edge("e2", "x", "y")]),
          {"interactiveLayout": True, "hierarchyHandling": "INCLUDE_CHILDREN"},
