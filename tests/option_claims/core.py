@@ -4841,6 +4841,12 @@ SPACING_AND_PORTS = [
               "layoutOptions": {PREFIX + "edgeLabels.inline": True}} for i in range(2)])]),
          check=lambda g: expect(sum(find(g, f"l{i}")["y"] < g["edges"][0]["sections"][0]["startPoint"]["y"]
                                     < find(g, f"l{i}")["y"] + 10 for i in range(2)) == 1)),
+    Case("org.vedidiz.ruv.edgeLabels.inline", "layered laid out LEFT: the edge runs through one of three inline labels",
+         graph([node("a"), node("b")], [edge("e", "a", "b", labels=[
+             {"id": f"l{i}", "text": "x", "width": 20, "height": 10,
+              "layoutOptions": {PREFIX + "edgeLabels.inline": True}} for i in range(3)])], direction="LEFT"),
+         check=lambda g: expect(sum(find(g, f"l{i}")["y"] < g["edges"][0]["sections"][0]["startPoint"]["y"]
+                                    < find(g, f"l{i}")["y"] + 10 for i in range(3)) == 1)),
     Case("org.vedidiz.ruv.topdown.scaleFactor", "top-down packing of nested levels does not read it either",
          graph([node("k", layoutOptions={_P + "algorithm": "topdownpacking"}, children=[node("g"), node("h")]),
                 node("m")]),

@@ -918,14 +918,16 @@ def two_chains_and_loop():
                  separateConnectedComponents=False)
 
 
-def two_cycle_inside(weight=None):
-    """Under INCLUDE_CHILDREN: the cycle a -> b -> a inside compound node c, fed by x; a -> b weighted."""
+def two_cycle_inside(weight=None, listed_on_root=False):
+    """Under INCLUDE_CHILDREN: the cycle a -> b -> a inside compound node c, fed by x; a -> b weighted.
+    The cycle's edges are listed on c, or on the root."""
     ab = edge("ab", "a", "b")
     if weight is not None:
         ab["layoutOptions"] = {L + "priority.direction": weight}
-    c = {"id": "c", "children": [node("a"), node("b")], "edges": [ab, edge("ba", "b", "a")]}
-    return graph([c, node("x")], [edge("xc", "x", "c")], hierarchyHandling="INCLUDE_CHILDREN",
-                 **{"layered.cycleBreaking.strategy": "DEPTH_FIRST"})
+    cycle = [ab, edge("ba", "b", "a")]
+    c = {"id": "c", "children": [node("a"), node("b")], "edges": [] if listed_on_root else cycle}
+    return graph([c, node("x")], [edge("xc", "x", "c")] + (cycle if listed_on_root else []),
+                 hierarchyHandling="INCLUDE_CHILDREN", **{"layered.cycleBreaking.strategy": "DEPTH_FIRST"})
 
 
 def labelled_spans():
@@ -2873,6 +2875,10 @@ CASES = [
          two_cycle_inside(5),
          check=checked(lambda g: left_to_right(g, "ab") == "ab"
                        and left_to_right(lay_out(two_cycle_inside()), "ab") == "ba")),
+    Case(L + "priority.direction", "the compound's own cycle breaker counts also for its children's edges listed on the root",
+         two_cycle_inside(5, listed_on_root=True),
+         check=checked(lambda g: left_to_right(g, "ab") == "ab"
+                       and left_to_right(lay_out(two_cycle_inside(listed_on_root=True)), "ab") == "ba")),
     Case(L + "layerUnzipping.strategy", "after an edge helper the dealing starts again, so a and c stay together",
          listed("abcd", [("b", "c"), ("a", "d"), ("b", "d"), ("c", "d")]),
          {"layered.layerUnzipping.strategy": "ALTERNATING"},
