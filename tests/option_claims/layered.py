@@ -2861,6 +2861,15 @@ CASES = [
          {"direction": "RIGHT", "aspectRatio": 0.3, "layered.wrapping.strategy": "MULTI_EDGE",
           "layered.wrapping.multiEdge.improveCuts": False, "layered.wrapping.validify.strategy": "GREEDY"},
          check=checked(lambda g: find(g, "n2")["x"] > find(g, "n1")["x"] and find(g, "n4")["x"] < find(g, "n3")["x"])),
+    *[Case(L + "wrapping.validify.strategy", f"{wrapping}: the edge {back[0]} -> {back[1]} points back and counts "
+           f"from its end in the earlier layer, so the cut before n3 {'moves on' if moved else 'stays'}",
+           graph(chain(12, 20, 20)["children"], chain(12, 20, 20)["edges"] + [edge("back", *back)]),
+           {"direction": "RIGHT", "aspectRatio": 0.6, "layered.wrapping.strategy": wrapping,
+            "layered.wrapping.multiEdge.improveCuts": False, "layered.wrapping.validify.strategy": "GREEDY"},
+           check=checked(lambda g, moved=moved: find(g, "n3")["x"] > find(g, "n2")["x"] > find(g, "n4")["x"] if moved
+                         else find(g, "n3")["x"] < find(g, "n2")["x"]))
+      for wrapping, back, moved in (("SINGLE_EDGE", ("n3", "n1"), True), ("MULTI_EDGE", ("n3", "n1"), True),
+                                    ("SINGLE_EDGE", ("n5", "n3"), False), ("MULTI_EDGE", ("n5", "n3"), False))],
     Case(L + "wrapping.validify.strategy", "MULTI_EDGE with GREEDY looks only at the edges ending in a layer",
          chain_and_span(), {"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.validify.strategy": "GREEDY"},
          check=checked(lambda g: pieces(g) > 1)),
