@@ -3773,6 +3773,17 @@ CASES = [
                                                         and (label["x"] < find(g, "b2")["x"]) != at_head
                                                         for label in find(g, "L")["labels"])))
       for values, at_head in [(("HEAD_LAYER", "TAIL_LAYER"), True), ((None, "TAIL_LAYER"), False)]],
+    Case(L + "edgeLabels.centerLabelPlacementStrategy", "a label placed at the head does not count: the "
+         "centre label's own TAIL_LAYER does",
+         graph([node(f"b{i}") for i in range(6)],
+               [edge(f"c{i}", f"b{i}", f"b{i + 1}") for i in range(5)]
+               + [{"id": "L", "sources": ["b0"], "targets": ["b5"],
+                   "labels": [{"id": "h", "text": "h", "width": 20, "height": 10,
+                               "layoutOptions": {PREFIX + "edgeLabels.placement": "HEAD",
+                                                 L + "edgeLabels.centerLabelPlacementStrategy": "HEAD_LAYER"}},
+                              {"id": "c", "text": "c", "width": 20, "height": 10,
+                               "layoutOptions": {L + "edgeLabels.centerLabelPlacementStrategy": "TAIL_LAYER"}}]}]),
+         check=checked(lambda g: find(g, "c")["x"] < find(g, "b2")["x"])),
     *[Case(L + "compaction.postCompaction.strategy", "LEFT_RIGHT_CONNECTION_LOCKING can move a node with more "
            "incoming than outgoing edges when cycle breaking reverses one",
            looped, {"layered.compaction.postCompaction.strategy": "LEFT_RIGHT_CONNECTION_LOCKING"},
