@@ -1627,6 +1627,13 @@ CASES = [
          sweepiness_graph("NaN"), {},
          check=checked(lambda g: without_sweepiness(g) == without_sweepiness(lay_out(sweepiness_graph(2)))
                        != without_sweepiness(lay_out(sweepiness_graph(-2))))),
+    Case(L + "crossingMinimization.hierarchicalSweepiness", "a value just below -1 orders the content on its own, "
+         "also under hierarchical greedy switching", sweepiness_graph(-1.0001),
+         {"layered.crossingMinimization.greedySwitchHierarchical.type": "TWO_SIDED"},
+         check=checked(lambda g: without_sweepiness(g) == without_sweepiness(lay_out(with_options(
+             sweepiness_graph(-2), {"layered.crossingMinimization.greedySwitchHierarchical.type": "TWO_SIDED"})))
+                       != without_sweepiness(lay_out(with_options(
+             sweepiness_graph(2), {"layered.crossingMinimization.greedySwitchHierarchical.type": "TWO_SIDED"}))))),
     Case(L + "crossingMinimization.greedySwitchHierarchical.type", "a compound node's own value is not read",
          crossed_under_hub(**{"crossingMinimization.greedySwitchHierarchical.type": "TWO_SIDED"}),
          {"hierarchyHandling": "INCLUDE_CHILDREN", "layered.crossingMinimization.forceNodeModelOrder": True},
