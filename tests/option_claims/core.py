@@ -606,6 +606,13 @@ GENERAL = [
     Case("org.vedidiz.ruv.direction", "under INCLUDE_CHILDREN a nested level's own direction is ignored",
          _nested({_P + "direction": "DOWN"}, cross=False), {"hierarchyHandling": "INCLUDE_CHILDREN"},
          check=_expect(lambda l: _xy(l, "q2")[1] - _xy(l, "q1")[1], 0.0)),
+    Case("org.vedidiz.ruv.direction", "under INCLUDE_CHILDREN two levels deep a grandchild's own UP gives way to the "
+         "root's DOWN",
+         graph([{"id": "c", "layoutOptions": {_P + "hierarchyHandling": "INCLUDE_CHILDREN", _P + "direction": "LEFT"},
+                 "children": [{"id": "g", "layoutOptions": {_P + "direction": "UP"},
+                               "children": [node("x0"), node("x1")], "edges": [edge("xe", "x0", "x1")]}]}]),
+         {"direction": "DOWN", "hierarchyHandling": "INCLUDE_CHILDREN"},
+         check=lambda g: expect(_xy(g, "x1")[1] > _xy(g, "x0")[1] and _xy(g, "x1")[0] == _xy(g, "x0")[0])),
     Case("org.vedidiz.ruv.direction", "force with INCLUDE_CHILDREN leaves a nested layered level its own DOWN",
          _nested({_P + "direction": "DOWN"}, cross=False), {"algorithm": "force", "hierarchyHandling": "INCLUDE_CHILDREN"},
          check=_expect(lambda l: _xy(l, "q2")[0] - _xy(l, "q1")[0], 0.0)),

@@ -1064,6 +1064,18 @@ def hub_with_loops(leaves, loops):
     return g
 
 
+def hub_with_content():
+    """hub_with_leaves(4) (h has 5 edges) where h holds a child k fed from h's port hp, laid out under
+    INCLUDE_CHILDREN with the treatment on."""
+    g = hub_with_leaves(4)
+    h = find(g, "h")
+    h.update(width=60, height=60, children=[node("k")], ports=[{"id": "hp", "width": 4, "height": 4}],
+             edges=[edge("ik", "hp", "k")])
+    g["layoutOptions"].update({PREFIX + "hierarchyHandling": "INCLUDE_CHILDREN",
+                               PREFIX + "layered.highDegreeNodes.treatment": True})
+    return g
+
+
 def chain_with_late_skip():
     """A chain of 15 with an edge from n8 to n10, so that no cut is allowed before the layers 9 and 10."""
     g = chain(15)
@@ -3179,6 +3191,10 @@ CASES = [
          check=checked(lambda g: piece_lengths(g) == [7, 6, 7])),
     Case(L + "highDegreeNodes.threshold", "self loops do not count", hub_with_loops(14, 2),
          {"layered.highDegreeNodes.treatment": True}, same={}),
+    *[Case(L + "highDegreeNodes.threshold", f"edges inside a hub's content do not count ({threshold}, {kind})",
+           hub_with_content(), {"layered.highDegreeNodes.threshold": threshold},
+           **{kind: {"layered.highDegreeNodes.threshold": 99}})
+      for threshold, kind in ((5, "differs"), (6, "same"))],
     Case(L + "wrapping.correctionFactor", "0 cuts in RIGHT from MSD freedom 3 on", chain(20),
          {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.correctionFactor": 0,
           "layered.wrapping.cutting.msd.freedom": 3}, check=checked(lambda g: pieces(g) == 2)),
