@@ -2409,6 +2409,13 @@ CASES = [
     Case(L + "wrapping.multiEdge.improveCuts", "false routes all 10 back", chain_with_skips(),
          {"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.multiEdge.improveCuts": False},
          check=checked(lambda g: routed_back(g) == 10)),
+    Case(L + "wrapping.multiEdge.improveCuts", "it can drop cuts: five planned before n1 ... n5 end as one before n1",
+         graph(chain(6)["children"], chain(6)["edges"] + [edge("s", "n1", "n3")]),
+         {"direction": "RIGHT", "aspectRatio": 0.2, "layered.wrapping.strategy": "MULTI_EDGE"},
+         check=checked(lambda g: wrap_cuts(g, 6) == [1] and wrap_cuts(lay_out(graph(
+             chain(6)["children"], chain(6)["edges"] + [edge("s", "n1", "n3")], direction="RIGHT", aspectRatio=0.2,
+             **{"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.multiEdge.improveCuts": False})), 6)
+                       == [1, 2, 3, 4, 5])),
     Case(L + "wrapping.multiEdge.improveCuts",
          "the cut before n10 (3 edges), shifted with the one before n5, ends before n9 (4 edges)",
          graph(chain(20)["children"], chain(20)["edges"] + [edge(f"s{a}_{b}", f"n{a}", f"n{b}")
