@@ -1234,6 +1234,15 @@ CASES = [
                [edge("a", "n0", "x"), edge("b", "x", "x1"), edge("c", "x1", "x2"), edge("d", "n0", "y"),
                 edge("e", "y", "y1")], algorithm="zevizu", direction="RIGHT", **{"zevizu.weighting": "FAN"}),
          check=_above("y", "x")),
+    *[Case(_TREE + "weighting", f"{weighting}: a chain of three below x against two leaves below y puts {first} first",
+           graph([node(i) for i in ("n0", "x", "x1", "x2", "x3", "y", "y1", "y2")],
+                 [edge("a", "n0", "x"), edge("b", "x", "x1"), edge("c", "x1", "x2"), edge("d", "x2", "x3"),
+                  edge("e", "n0", "y"), edge("f", "y", "y1"), edge("g", "y", "y2")],
+                 algorithm="zevizu", direction="RIGHT", **{"zevizu.weighting": weighting}),
+           check=_above(first, "y" if first == "x" else "x"))
+      for weighting, first in (("DESCENDANTS", "x"), ("FAN", "y"))],
+    Case(_RADIAL + "radius", "a node of depth 2 is centred at twice the value from the root",
+         chain(3, algorithm="radial", **{"radial.radius": 100}), check=_centre_distance_within("n0", "n2", 199.9, 200.1)),
     Case(_TREE + "searchOrder", "DFS takes a top port's edge before a right port's listed earlier", graph(
         [node("a", ports=[{"id": p, "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}
                           for p, side in (("pb", "EAST"), ("pc", "NORTH"))]), node("b"), node("c")],

@@ -3850,6 +3850,15 @@ CASES = [
          "also under INCLUDE_CHILDREN",
          nested_pair(), {"layered.spacing.nodeNodeBetweenLayers": 100, "hierarchyHandling": "INCLUDE_CHILDREN"},
          check=checked(lambda g: find(g, "b")["x"] - find(g, "a")["x"] == 50)),
+    Case(L + "spacing.nodeNodeBetweenLayers", "INCLUDE_CHILDREN: a value on a compound node spaces its own layers, "
+         "not those of a compound node inside it",
+         graph([node("x"), {"id": "c", "layoutOptions": {L + "spacing.nodeNodeBetweenLayers": 100},
+                            "children": [node("a"), node("b"), {"id": "d", "children": [node("d1"), node("d2")],
+                                                                "edges": [edge("de", "d1", "d2")]}],
+                            "edges": [edge("ab", "a", "b"), edge("bd", "b", "d")]}], [edge("e", "x", "c")]),
+         {"hierarchyHandling": "INCLUDE_CHILDREN"},
+         check=checked(lambda g: (find(g, "b")["x"] - find(g, "a")["x"], find(g, "d2")["x"] - find(g, "d1")["x"])
+                       == (130, 50))),
     *[Case(L + "crossingMinimization.hierarchicalSweepiness", f"{value} on a compound node orders apart from {other}",
            graph([node("n3", 10, 40, ports=[{"id": "n3p0", "width": 4, "height": 4}]), node("n4", 80, 20),
                   node("n1", 80, 40, ports=[{"id": "n1p0", "width": 4, "height": 4,
