@@ -1526,6 +1526,12 @@ def last_separate_neighbours(label):
 
 
 CASES = [
+    Case("org.vedidiz.ruv.layered.wrapping.multiEdge.improveWrappedEdges", "under MULTI_EDGE, false routes the cut edges otherwise",
+         cut_long_edge(), {"layered.wrapping.multiEdge.improveWrappedEdges": True},
+         differs={"layered.wrapping.multiEdge.improveWrappedEdges": False}),
+    Case("org.vedidiz.ruv.layered.wrapping.multiEdge.improveWrappedEdges", "not read under SINGLE_EDGE wrapping",
+         cut_long_edge(), {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.multiEdge.improveWrappedEdges": False},
+         same={"layered.wrapping.strategy": "SINGLE_EDGE"}),
     Case(L + "nodePlacement.bk.edgeStraightening", "IMPROVE_STRAIGHTNESS can leave fewer straight edges than NONE",
          fewer_straight_under_improvement(), {"layered.nodePlacement.bk.edgeStraightening": "IMPROVE_STRAIGHTNESS"},
          check=checked(lambda g: straight_edges(g) < straight_edges(lay_out(with_options(
