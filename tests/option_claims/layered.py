@@ -1886,6 +1886,8 @@ CASES = [
           "layered.wrapping.cutting.cuts": "[5, 10]"}, same={}),
     Case(L + "wrapping.cutting.msd.freedom", "a negative value makes no cut", chain(20),
          {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.cutting.msd.freedom": -1}, same={}),
+    Case(L + "wrapping.cutting.msd.freedom", "without wrapping (OFF by default) it changes nothing", chain(20),
+         {"layered.wrapping.cutting.msd.freedom": -1}, same={"layered.wrapping.cutting.msd.freedom": 2}),
     Case(L + "wrapping.additionalEdgeSpacing", "a negative value acts as 0", chain(20),
          {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.additionalEdgeSpacing": -20},
          same={"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.additionalEdgeSpacing": 0}),
