@@ -440,12 +440,15 @@ def free_port_node():
                  [edge("e1", "p1", "a"), edge("e2", "p2", "b"), edge("e3", "p2", "c"), edge("e4", "p2", "d")])
 
 
-def north_port_switch(allow):
+def north_port_switch(allow, inside=False):
+    """With inside, b holds a child k that its port bn feeds."""
     options = {PREFIX + "port.side": "NORTH"}
     if allow:
         options[L + "allowNonFlowPortsToSwitchSides"] = True
     b = node("b", ports=[{"id": "bn", "width": 4, "height": 4, "layoutOptions": options}],
              layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})
+    if inside:
+        b.update(children=[node("k")], edges=[edge("ei", "bn", "k")])
     return graph([node("x"), b, node("y"), node("z")],
                  [edge("e0", "x", "b"), edge("e1", "bn", "z"), edge("e2", "y", "z"), edge("e3", "x", "y")])
 
@@ -1931,6 +1934,10 @@ CASES = [
     *[Case(L + "allowNonFlowPortsToSwitchSides", f"{strategy} crossing minimization keeps the port on the north side",
            north_port_switch(True), {"layered.crossingMinimization.strategy": strategy},
            check=checked(lambda g: option_of("bn", "port.side")(g) == "NORTH")) for strategy in ("INTERACTIVE", "NONE")],
+    Case(L + "allowNonFlowPortsToSwitchSides", "a nested node's port moved south keeps its inside edge at the top",
+         north_port_switch(True, inside=True),
+         check=checked(lambda g: (option_of("bn", "port.side")(g), find(g, "ei")["sections"][0]["startPoint"]["y"])
+                       == ("SOUTH", 0.0))),
     Case(L + "portSortingStrategy", "PORT_DEGREE sorts ports without constraints too",
          free_port_node(), {"layered.portSortingStrategy": "PORT_DEGREE",
                             "layered.crossingMinimization.strategy": "NONE"},
