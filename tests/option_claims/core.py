@@ -2449,6 +2449,13 @@ def ported_node(ports, width=100, height=60, **options):
     return graph([a, node("b")], [edge("e", ports[0][0], "b")])
 
 
+def _child_wired_out(ported):
+    """ported_node's graph with a child c inside "a", wired to "b" instead of a's port."""
+    find(ported, "a")["children"] = [node("c")]
+    ported["edges"] = [edge("e", "c", "b")]
+    return ported
+
+
 def west_pair(first, second):
     """ported_node with a wired north port n and two west ports w1, w2 carrying these port options."""
     return ported_node([("n", "NORTH"), ("w1", "WEST", 0, 0, first), ("w2", "WEST", 0, 0, second)])
@@ -3474,6 +3481,12 @@ SPACING_AND_PORTS = [
          {"algorithm": "layered", "direction": "DOWN", "layered.directionCongruency": "ROTATION"},
          # The node is 100 wide, the ports 6.
          check=lambda g: expect(max(find(g, p)["x"] for p in ("p0", "p1")) == 94)),
+    Case("org.vedidiz.ruv.portAlignment.east",
+         "INCLUDE_CHILDREN, a child wired out of the node: END leaves the unwired east ports at the top",
+         _child_wired_out(ported_node([("p0", "EAST"), ("p1", "EAST")], width=120, height=120,
+                                      **{"portAlignment.east": "END", "algorithm": "layered"})),
+         {"algorithm": "layered", "hierarchyHandling": "INCLUDE_CHILDREN"},
+         check=lambda g: expect(max(find(g, p)["y"] for p in ("p0", "p1")) < find(g, "a")["height"] / 2)),
     Case("org.vedidiz.ruv.portAlignment.default", "force: FIXED_RATIO puts every port at the start of its side",
          ported_node([(f"p{i}", "NORTH", 10 + 30 * i, -6) for i in range(3)], portConstraints="FIXED_RATIO"),
          {"algorithm": "force"}, check=lambda g: expect([find(g, f"p{i}")["x"] for i in range(3)] == [0, 0, 0])),
