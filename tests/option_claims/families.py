@@ -1654,6 +1654,11 @@ CASES = [
          {"separateConnectedComponents": False}, check=_shorter_than_alone("a", "b", 100, 100)),
     Case(_FORCE + "repulsion", "-0.1 under EADES can draw nodes onto each other",
          chain(5, algorithm="force", **{"force.model": "EADES"}), {"force.repulsion": -0.1}, check=_some_overlap),
+    *[Case(_FORCE + "repulsion", f"{value}: two nodes from random start positions end {outcome}",
+           graph([node("a"), node("b")], algorithm="force", separateConnectedComponents=False,
+                 **{"force.model": "EADES"}), {"force.repulsion": value},
+           check=_centre_distance_within("a", "b", low, high))
+      for value, outcome, low, high in ((-5, "far apart", 300, 1000), (0, "on top of each other", 0, 10))],
     *[Case(_FORCE + "model", f"{model}: two nodes of priority 0 push nothing, so they stay about where they started",
            graph([_on(node("a"), priority=0), _on(node("b"), priority=0)], algorithm="force",
                  separateConnectedComponents=False), {"force.model": model},
