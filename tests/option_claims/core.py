@@ -951,6 +951,14 @@ GENERAL = [
                      ports=[{"id": "pn", "width": 4, "height": 4, "layoutOptions": {_P + "port.side": "NORTH"}}])]),
          {"algorithm": "box", "omitNodeMicroLayout": True},
          check=_expect(lambda l: (find(l, "a")["width"], find(l, "a")["height"]), (8.0, 2.0))),
+    *[Case("org.vedidiz.ruv.omitNodeMicroLayout", f"rectangle packing with trybox, {claim}",
+           graph([*lead, node("a", layoutOptions={_P + "nodeSize.constraints": "[MINIMUM_SIZE]",
+                                                  _P + "nodeSize.minimum": "(100, 100)"}), node("c")]),
+           {"algorithm": "rectpacking", "rectpacking.trybox": True, "omitNodeMicroLayout": True},
+           check=_expect(lambda l: (find(l, "a")["width"], find(l, "a")["height"]), size))
+      for claim, lead, size in [
+          ("handing the level to box, resizes a child by its constraints", [node("b")], (100.0, 100.0)),
+          ("not handing it over (a tall first child), keeps the child's size", [node("b", 30, 200)], (30.0, 20.0))]],
     Case("org.vedidiz.ruv.omitNodeMicroLayout", "the fixed algorithm resizes a child with a position to its minimum "
          "all the same",
          graph([node("a", layoutOptions={_P + "nodeSize.constraints": "[MINIMUM_SIZE]",
