@@ -2166,6 +2166,17 @@ CASES = [
       for constraint, side, ends, pair, way in (
           ("FIRST_SEPARATE", "WEST", "from f to", ("f", "pp"), "incoming"),
           ("LAST_SEPARATE", "EAST", "into f from", ("pp", "f"), "outgoing"))],
+    *[Case(L + "layering.strategy", f"INTERACTIVE on a nested node with fixed port sides: an edge {ends} its {side} port fails",
+           graph([{"id": "p", "layoutOptions": {PREFIX + "portConstraints": "FIXED_SIDE",
+                                                L + "layering.strategy": "INTERACTIVE", **own},
+                   "ports": [{"id": "pp", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}],
+                   "children": [node("a")], "edges": [edge("e", *pair)]}], **level),
+           error=f"Node has its layer constraint set to {constraint}, but has at least one {way} edge")
+      for side, ends, pair, constraint, way, own, level in (
+          ("WEST", "from a child to", ("a", "pp"), "FIRST_SEPARATE", "incoming", {}, {}),
+          ("EAST", "into a child from", ("pp", "a"), "LAST_SEPARATE", "outgoing", {}, {}),
+          ("NORTH", "from a child to", ("a", "pp"), "FIRST_SEPARATE", "incoming", {PREFIX + "direction": "DOWN"},
+           {"hierarchyHandling": "INCLUDE_CHILDREN", "direction": "DOWN"}))],
     Case(L + "layering.layerConstraint", "INTERACTIVE cycle breaking, no positions given: a FIRST node wider than its feeder fails",
          graph([node("a", 30, 20), node("f", 60, 20, layoutOptions=first_layer("FIRST"))], [edge("e", "a", "f")]),
          {"layered.cycleBreaking.strategy": "INTERACTIVE"},
