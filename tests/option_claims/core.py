@@ -3380,6 +3380,15 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.spacing.labelNode", "radial fails on an infinite value with head labels",
          HEAD_LABELS, {"algorithm": "radial", "spacing.labelNode": "Infinity"},
          error="The radial layout does not fit into finite coordinates."),
+    Case("org.vedidiz.ruv.spacing.labelPortHorizontal", "under DOWN the label of a narrower east port can sit farther "
+         "than the value (read from labelPortVertical), level with a wider port's",
+         graph([node("a", 60, 60, layoutOptions={_P + "portConstraints": "FIXED_SIDE"},
+                     ports=[{"id": f"p{i}", "width": w, "height": 4, "layoutOptions": {_P + "port.side": "EAST"},
+                             "labels": [{"id": f"l{i}", "text": "t", "width": 10, "height": 6}]}
+                            for i, w in enumerate((4, 4, 12))]), node("b")],
+               [edge(f"e{i}", f"p{i}", "b") for i in range(3)], direction="DOWN"),
+         {"spacing.labelPortHorizontal": 10, "spacing.labelPortVertical": 3},
+         check=lambda g: expect([find(g, f"l{i}")["x"] - find(g, f"p{i}")["width"] for i in range(3)] == [11, 11, 3])),
     Case("org.vedidiz.ruv.spacing.labelPortHorizontal", "nested layered content: port label room by the level around",
          nested_port_labels({"portLabels.placement": "[INSIDE]"}), {"spacing.labelPortHorizontal": 1},
          differs={"spacing.labelPortHorizontal": 30}),

@@ -2545,6 +2545,13 @@ CASES = [
          listed_ports_in_compound(**{"layered.considerModelOrder.strategy": "PREFER_EDGES"}),
          {"hierarchyHandling": "INCLUDE_CHILDREN", "layered.considerModelOrder.portModelOrder": True},
          same={"hierarchyHandling": "INCLUDE_CHILDREN"}),
+    Case(L + "considerModelOrder.portModelOrder", "a port that only receives need not keep its listed place before one "
+         "that only sends",
+         graph([node("u"), node("s", 40, 60, ports=[east_port("pin"), east_port("pout")],
+                                 layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"}), node("t")],
+               [edge("f", "u", "pin"), edge("h", "pout", "t")]),
+         {"layered.considerModelOrder.strategy": "NODES_AND_EDGES", "layered.considerModelOrder.portModelOrder": True},
+         check=checked(above("pout", "pin"))),
     Case(L + "considerModelOrder.portModelOrder", "crossing minimization can still move a port out of its listed order",
          graph([node("u"), node("s", 30, 60, ports=[east_port(f"p{i}") for i in range(3)],
                                  layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"}), node("x"), node("y"),
