@@ -4940,6 +4940,11 @@ SPACING_AND_PORTS = [
              graph([node("k", layoutOptions={_P + "algorithm": "topdownpacking"}, children=[node("g"), node("h")]),
                     node("m")]), algorithm="topdownpacking"))
              and find(g, "g")["width"] == 150)),
+    Case("org.vedidiz.ruv.spacing.nodeSelfLoop", "a node's value in individualSpacings replaces the level's",
+         graph([dict(node("a", 40, 30), individualSpacings={"org.vedidiz.ruv.spacing.nodeSelfLoop": 5}), node("b")],
+               [edge("e", "a", "b"), edge("s", "a", "a")]),
+         {"spacing.nodeSelfLoop": 30},
+         check=lambda g: expect(box_of(g, "a")[1] - min(y for _, y in bends(g, "s")) == 5)),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS

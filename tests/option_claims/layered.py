@@ -1528,6 +1528,28 @@ def last_separate_neighbours(label):
                  **{"layered.layering.strategy": "COFFMAN_GRAHAM", "layered.layering.coffmanGraham.layerBound": 1})
 
 
+def fanned_layer(split, first=None, **options):
+    """s feeds m0..m3, which feed z; each m asks for `split` sub-layers (m0 for `first` where given)."""
+    mids = [f"m{i}" for i in range(4)]
+    asked = [{L + "layerUnzipping.layerSplit": v} if v is not None else {} for v in
+             [split if first is None else first] + [split] * 3]
+    return graph([node("s")] + [node(m, layoutOptions=o) for m, o in zip(mids, asked)] + [node("z")],
+                 [edge("a" + m, "s", m) for m in mids] + [edge("b" + m, m, "z") for m in mids],
+                 **{"layered.layerUnzipping.strategy": "ALTERNATING", **options})
+
+
+def columns_of_m(laid_out):
+    return len({find(laid_out, f"m{i}")["x"] for i in range(4)})
+
+
+def switched_with_lone_nodes(threshold):
+    """s feeds a1 and a2, a1 feeds b2 and a2 b1 (kept in input order: crossed), beside two lone nodes."""
+    return graph([node(n) for n in ("s", "a1", "a2", "b1", "b2", "i0", "i1")],
+                 [edge("e0", "s", "a1"), edge("e1", "s", "a2"), edge("e2", "a1", "b2"), edge("e3", "a2", "b1")],
+                 **{"layered.crossingMinimization.forceNodeModelOrder": True,
+                    "layered.crossingMinimization.greedySwitch.activationThreshold": threshold})
+
+
 CASES = [
     Case("org.vedidiz.ruv.layered.wrapping.multiEdge.improveWrappedEdges", "under MULTI_EDGE, false routes the cut edges otherwise",
          cut_long_edge(), {"layered.wrapping.multiEdge.improveWrappedEdges": True},
@@ -4425,4 +4447,20 @@ CASES = [
                [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("al", "a", "l")]),
          {"layered.compaction.postCompaction.strategy": "LEFT"},
          check=checked(lambda g: find(g, "l")["x"] < find(g, "c")["x"])),
+    *[Case(L + "layerUnzipping.layerSplit", claim, fanned_layer(*args, **options), check=checked(
+        lambda g, columns=columns: columns_of_m(g) == columns))
+      for claim, args, options, columns in [
+          ("the smallest value of the layer's nodes counts: one node's 2 beside 3s splits in 2", (3, 2), {}, 2),
+          ("one node's 1 beside 3s leaves the layer whole", (3, 1), {}, 1),
+          ("a node's value that is no integer is not counted: 2.5 beside 3s splits in 3", (3, 2.5), {}, 3),
+          ("a value on the graph itself is not read: 1 there still splits in 2", (None,),
+           {"layered.layerUnzipping.layerSplit": 1}, 2)]],
+    Case(L + "crossingMinimization.greedySwitch.activationThreshold",
+         "the components are counted together: 5 connected nodes and 2 lone ones need 8",
+         switched_with_lone_nodes(7), check=checked(lambda g: above("b1", "b2")(g)
+                                                    and above("b2", "b1")(lay_out(switched_with_lone_nodes(8))))),
+    Case(L + "compaction.connectedComponents", "a nested level of two components without ports fails too",
+         graph([{"id": "c", "children": [node("a"), node("b")],
+                 "layoutOptions": {L + "compaction.connectedComponents": True}}, node("d")], [edge("e", "d", "c")]),
+         error="TODO: components compactor is not implemented yet"),
 ]
