@@ -4318,6 +4318,12 @@ SPACING_AND_PORTS = [
              [node("c", 200, 150, children=[node("k0"), node("k1")], edges=[edge("ke", "k0", "k1")],
                    layoutOptions={PREFIX + "algorithm": "layered", PREFIX + "nodeSize.constraints": "[MINIMUM_SIZE]"})],
              algorithm="box")), "c")[2] < 200)),
+    *[Case("org.vedidiz.ruv.nodeSize.fixedGraphSize", f"{algorithm} content: a nested node with constraints is sized from them",
+           graph([node("c", 40, 30, children=[node("k0"), node("k1")], edges=[edge("ke", "k0", "k1")],
+                       layoutOptions={PREFIX + "algorithm": algorithm, PREFIX + "nodeSize.fixedGraphSize": True,
+                                      PREFIX + "nodeSize.constraints": "[NODE_LABELS]"})]),
+           check=lambda g: expect(box_of(g, "c")[2:] == (0, 0)))
+      for algorithm in ("force", "radial", "fixed")],
     Case("org.vedidiz.ruv.portLabels.placement", "a clashing set fails on a node whose children layered lays out, under box",
          graph([node("a", 50, 50, layoutOptions={PREFIX + "portLabels.placement": "[INSIDE, OUTSIDE]",
                                                  PREFIX + "algorithm": "layered"},
