@@ -4931,6 +4931,14 @@ SPACING_AND_PORTS = [
              graph([node("k", layoutOptions={_P + "algorithm": "topdownpacking"}, children=[node("g"), node("h")]),
                     node("m")]), algorithm="topdownpacking"))
              and find(g, "g")["width"] == 150)),
+    Case("org.vedidiz.ruv.spacing.edgeNode", "layered, INCLUDE_CHILDREN two levels deep: the root's value leaves the inner level's alone",
+         graph([node("p1", layoutOptions={_P + "hierarchyHandling": "INCLUDE_CHILDREN"}, children=[
+                    node("p2", layoutOptions={_P + "hierarchyHandling": "INCLUDE_CHILDREN", _P + "spacing.edgeNode": 25},
+                         children=[node("a"), node("b"), node("c")],
+                         edges=[edge("ab", "a", "b"), edge("bc", "b", "c"), edge("ac", "a", "c")]),
+                    node("z")], edges=[edge("p2z", "p2", "z")]), node("q")],
+               [edge("p1q", "p1", "q")], hierarchyHandling="INCLUDE_CHILDREN"),
+         {"spacing.edgeNode": 60}, same={}),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS

@@ -4407,4 +4407,11 @@ CASES = [
                [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("al", "a", "l")]),
          {"layered.compaction.postCompaction.strategy": "LEFT"},
          check=checked(lambda g: find(g, "l")["x"] < find(g, "c")["x"])),
+    Case(L + "layering.minWidth.upperLayerEstimationScalingFactor",
+         "under INCLUDE_CHILDREN the root's value leaves a nested level's MIN_WIDTH layering alone",
+         graph([node("p", layoutOptions={L + "layering.strategy": "MIN_WIDTH", PREFIX + "hierarchyHandling": "INCLUDE_CHILDREN"},
+                     children=[node(c) for c in "abcdefg"],
+                     edges=[*[edge(f"s{c}", "a", c) for c in "bcdef"], *[edge(f"t{c}", c, "g") for c in "bcdef"]]),
+                node("q")], [edge("pq", "p", "q")], hierarchyHandling="INCLUDE_CHILDREN"),
+         {"layered.layering.minWidth.upperLayerEstimationScalingFactor": 0}, same={}),
 ]
