@@ -4951,6 +4951,14 @@ SPACING_AND_PORTS = [
                [edge("e", "a", "b"), edge("s", "a", "a")]),
          {"spacing.nodeSelfLoop": 30},
          check=lambda g: expect(box_of(g, "a")[1] - min(y for _, y in bends(g, "s")) == 5)),
+    Case("org.vedidiz.ruv.spacing.edgeNode", "layered, INCLUDE_CHILDREN two levels deep: the root's value leaves the inner level's alone",
+         graph([node("p1", layoutOptions={_P + "hierarchyHandling": "INCLUDE_CHILDREN"}, children=[
+                    node("p2", layoutOptions={_P + "hierarchyHandling": "INCLUDE_CHILDREN", _P + "spacing.edgeNode": 25},
+                         children=[node("a"), node("b"), node("c")],
+                         edges=[edge("ab", "a", "b"), edge("bc", "b", "c"), edge("ac", "a", "c")]),
+                    node("z")], edges=[edge("p2z", "p2", "z")]), node("q")],
+               [edge("p1q", "p1", "q")], hierarchyHandling="INCLUDE_CHILDREN"),
+         {"spacing.edgeNode": 60}, same={}),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS

@@ -4480,4 +4480,11 @@ CASES = [
          graph([{"id": "c", "children": [node("a"), node("b")],
                  "layoutOptions": {L + "compaction.connectedComponents": True}}, node("d")], [edge("e", "d", "c")]),
          error="TODO: components compactor is not implemented yet"),
+    Case(L + "layering.minWidth.upperLayerEstimationScalingFactor",
+         "under INCLUDE_CHILDREN the root's value leaves a nested level's MIN_WIDTH layering alone",
+         graph([node("p", layoutOptions={L + "layering.strategy": "MIN_WIDTH", PREFIX + "hierarchyHandling": "INCLUDE_CHILDREN"},
+                     children=[node(c) for c in "abcdefg"],
+                     edges=[*[edge(f"s{c}", "a", c) for c in "bcdef"], *[edge(f"t{c}", c, "g") for c in "bcdef"]]),
+                node("q")], [edge("pq", "p", "q")], hierarchyHandling="INCLUDE_CHILDREN"),
+         {"layered.layering.minWidth.upperLayerEstimationScalingFactor": 0}, same={}),
 ]
