@@ -2196,6 +2196,19 @@ CASES = [
                 node("b", layoutOptions=first_layer("FIRST_SEPARATE"))], [edge("e", "a", "b")]),
          error="Node has its layer constraint set to FIRST_SEPARATE, but has at least one incoming edge. "
                "FIRST_SEPARATE nodes must not have incoming edges."),
+    *[Case(L + "layering.layerConstraint", f"under INCLUDE_CHILDREN an edge {way} a nested {constraint} node from outside its parent fails",
+           graph([{"id": "n", "children": [node("x"), node("w", layoutOptions=first_layer(constraint))],
+                   "edges": [edge("i", *inner)]}, node("u")], [edge("o", *outer)],
+                 hierarchyHandling="INCLUDE_CHILDREN"),
+           error=f"Node has its layer constraint set to {constraint}, but has at least one {kind} edge. "
+                 f"{constraint} nodes must not have {kind} edges.")
+      for constraint, way, inner, outer, kind in (
+          ("FIRST_SEPARATE", "into", ("w", "x"), ("u", "w"), "incoming"),
+          ("LAST_SEPARATE", "out of", ("x", "w"), ("w", "u"), "outgoing"))],
+    Case(L + "layering.layerConstraint", "laid out on its own, a nested FIRST_SEPARATE node fed from outside comes first",
+         graph([{"id": "n", "children": [node("x"), node("w", layoutOptions=first_layer("FIRST_SEPARATE"))],
+                 "edges": [edge("i", "w", "x")]}, node("u")], [edge("o", "u", "w")]),
+         check=checked(lambda g: find(g, "w")["x"] < find(g, "x")["x"])),
     *[Case(L + "layering.layerConstraint", f"{constraint}: an edge {ends} its parent's {side} port fails",
            graph([{"id": "p", "layoutOptions": {PREFIX + "portConstraints": "FIXED_SIDE"},
                    "ports": [{"id": "pp", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}],
