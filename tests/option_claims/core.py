@@ -3404,6 +3404,18 @@ SPACING_AND_PORTS = [
          "gets no room, so a large value moves it out of the node",
          nested_one_port("NORTH", "[INSIDE]", label=(10, 8)), {"algorithm": "layered", "spacing.labelPortVertical": 60},
          check=lambda g: expect(find(g, "pn")["y"] + find(g, "pnl")["y"] > find(g, "p")["height"])),
+    *[Case("org.vedidiz.ruv.spacing.labelPortVertical", f"{algorithm}: overlapping inside labels of north ports "
+           "stand in rows, the second farther than the value",
+           graph([node("a", 100, 50, layoutOptions={_P + "portConstraints": "FIXED_POS",
+                                                    _P + "portLabels.placement": "[INSIDE]"},
+                       ports=[{"id": f"p{i}", "x": x, "y": -4, "width": 4, "height": 4,
+                               "layoutOptions": {_P + "port.side": "NORTH"},
+                               "labels": [{"id": f"l{i}", "text": "t", "width": 40, "height": 10}]}
+                              for i, x in enumerate((10, 14))]), node("b")],
+                 [edge(f"e{i}", f"p{i}", "b") for i in range(2)]),
+           {"algorithm": algorithm, "spacing.labelPortVertical": 7},
+           check=lambda g: expect([find(g, f"l{i}")["y"] - find(g, f"p{i}")["height"] for i in range(2)] == [7, 24]))
+      for algorithm in ("layered", "force")],
     Case("org.vedidiz.ruv.spacing.labelPortVertical", "layered: an infinite value leaves the nodes without y",
          graph([labelled_node([], [("pe", "EAST", 1)], portConstraints="FIXED_SIDE"), node("b")],
                [edge("e", "pe", "b")]),
