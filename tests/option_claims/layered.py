@@ -1404,6 +1404,12 @@ def listed_at_root(ab_value, cb_value):
     return graph([k], [cb], **{"layered.nodePlacement.strategy": "SIMPLE"})
 
 
+def places(level):
+    """Every node's position and every edge's sections, through all nested levels."""
+    return ([(n["id"], n["x"], n["y"], places(n)) for n in level.get("children", [])],
+            [(e["id"], e.get("sections")) for e in level.get("edges", [])])
+
+
 def straight(laid_out, ident):
     section = find(laid_out, ident)["sections"][0]
     return section["startPoint"]["y"] == section["endPoint"]["y"] and not section.get("bendPoints")
@@ -3767,6 +3773,19 @@ CASES = [
           [edge("x", "a", "c2", **({} if straightness is None else
                                    {"layoutOptions": {L + "priority.straightness": straightness}})),
            edge("y", "b", "c1")],
+          hierarchyHandling="INCLUDE_CHILDREN", **{"layered.nodePlacement.strategy": "SIMPLE"})]],
+    *[Case(L + "priority.straightness", "INCLUDE_CHILDREN: a NETWORK_SIMPLEX content's placement can leave an edge "
+           "into it alike for 1000, -3 and no value", into_ns_content(1000),
+           check=checked(lambda g, into_ns_content=into_ns_content:
+                         places(g) == places(lay_out(into_ns_content(None))) == places(lay_out(into_ns_content(-3)))))
+      for into_ns_content in [lambda straightness: graph(
+          [node("x"), node("y", 30, 60),
+           {"id": "c", "layoutOptions": {L + "nodePlacement.strategy": "NETWORK_SIMPLEX"},
+            "children": [node("a"), node("b", 30, 80), node("a2")],
+            "edges": [edge("ab", "a", "b"), edge("a2b", "a2", "b")]}],
+          [edge("xb", "x", "b", **({} if straightness is None else
+                                   {"layoutOptions": {L + "priority.straightness": straightness}})),
+           edge("xy", "x", "y"), edge("yc", "y", "c")],
           hierarchyHandling="INCLUDE_CHILDREN", **{"layered.nodePlacement.strategy": "SIMPLE"})]],
     Case(L + "edgeLabels.sideSelection", "LEFT with ROTATION congruency: SMART_UP still puts the label of the upper "
          "of two edges side by side above it",
