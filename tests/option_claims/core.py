@@ -1976,6 +1976,26 @@ def two_side_ports_loop(side, labelled=False, **node_options):
     return graph([a, node("b")], [loop])
 
 
+def inside_port_labels_node(activate):
+    """Node "a" (30 x 20, no loops) with fixed-side ports on its right and left whose labels are placed
+    inside and sized for, `insideSelfLoops.activate` as given, and a -> b."""
+    ports = [{"id": p, "width": 5, "height": 5, "layoutOptions": {PREFIX + "port.side": side},
+              "labels": [{"text": "pl", "width": 25, "height": 8}]} for p, side in (("q0", "EAST"), ("q1", "WEST"))]
+    a = node("a", ports=ports, layoutOptions={PREFIX + "insideSelfLoops.activate": activate,
+                                              PREFIX + "portConstraints": "FIXED_SIDE",
+                                              PREFIX + "nodeSize.constraints": "[PORTS, PORT_LABELS]",
+                                              PREFIX + "portLabels.placement": "[INSIDE]"})
+    return graph([a, node("b")], [edge("e", "a", "b")])
+
+
+def port_sides(laid_out, ident):
+    """The sides of the node's box on which its ports lie, in port order."""
+    n = find(laid_out, ident)
+    return tuple("WEST" if p["x"] + p["width"] <= 0 else "EAST" if p["x"] >= n["width"]
+                 else "NORTH" if p["y"] + p["height"] <= 0 else "SOUTH" if p["y"] >= n["height"] else "?"
+                 for p in n["ports"])
+
+
 def ridiv_thick(thickness):
     """A path a -> b -> c laid out by RidIv, its edges `thickness` thick."""
     edges = [edge(f"e{i}", s, t, layoutOptions={PREFIX + "edge.thickness": thickness})
@@ -4244,6 +4264,16 @@ SPACING_AND_PORTS = [
          check=lambda g: expect(box_of(g, "a")[2] < 120 <= box_of(g, "a")[3])),
     Case("org.vedidiz.ruv.insideSelfLoops.activate", "INCLUDE_CHILDREN on the node below a level laid out on its own: "
          "the loop gets no route", port_loop_graph(hierarchyHandling="INCLUDE_CHILDREN"), check=unrouted("s")),
+    *[Case("org.vedidiz.ruv.insideSelfLoops.activate", f"without any loop, {algorithm} sizes the node otherwise "
+           "for its INSIDE port labels", inside_port_labels_node(True), {"algorithm": algorithm},
+           check=lambda g, algorithm=algorithm: expect(
+               box_of(g, "a")[2:] != box_of(laid_out_with(inside_port_labels_node(False), algorithm=algorithm), "a")[2:]))
+      for algorithm in ("layered", "force", "rectpacking")],
+    *[Case("org.vedidiz.ruv.insideSelfLoops.activate", f"INCLUDE_CHILDREN under {direction}: the loop's EAST and "
+           f"WEST ports come out {side[0]} and {side[1]}, whatever FIXED_SIDE says",
+           port_loop_graph(portConstraints="FIXED_SIDE"), {"hierarchyHandling": "INCLUDE_CHILDREN", "direction": direction},
+           check=lambda g, side=side: expect(port_sides(g, "a") == side))
+      for direction, side in (("RIGHT", ("WEST", "EAST")), ("DOWN", ("NORTH", "SOUTH")), ("UP", ("SOUTH", "NORTH")))],
     Case("org.vedidiz.ruv.insideSelfLoops.activate", "a layered INCLUDE_CHILDREN level around content laid out by "
          "another algorithm fails", port_loop_graph(algorithm="force"), {"hierarchyHandling": "INCLUDE_CHILDREN"},
          error="The source or the target of an edge could not be found."),
