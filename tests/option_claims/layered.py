@@ -383,6 +383,14 @@ def tall_layer(passing):
                  + [edge(f"p{i}", "s", "t") for i in range(passing)])
 
 
+def thick_passing(laid, thickness):
+    """`laid` with its passing edges p0, p1, ... given the edge thickness."""
+    for e in laid["edges"]:
+        if e["id"].startswith("p"):
+            e["layoutOptions"] = {PREFIX + "edge.thickness": thickness}
+    return laid
+
+
 def hub_with_leaves(leaves):
     """h fed by a chain c0 -> c1 -> c2 -> c3 (c0 also feeding z, so the chain is no tree) and by
     `leaves` single nodes: h has leaves + 1 edges."""
@@ -2386,6 +2394,9 @@ CASES = [
     Case(L + "layerUnzipping.minimizeEdgeLength", "three edges passing through count as nodes and keep the layer whole",
          tall_layer(3), {"layered.layerUnzipping.strategy": "ALTERNATING"},
          check=checked(lambda g: len({find(g, f"m{i}")["x"] for i in range(4)}) == 1)),
+    Case(L + "layerUnzipping.minimizeEdgeLength", "the same three edges made 100 thick count as thick nodes: it pays",
+         thick_passing(tall_layer(3), 100), {"layered.layerUnzipping.strategy": "ALTERNATING"},
+         check=checked(lambda g: len({find(g, f"m{i}")["x"] for i in range(4)}) == 2)),
     Case(L + "layerUnzipping.minimizeEdgeLength", "a value on the graph is not read", fan(20),
          {"layered.layerUnzipping.strategy": "ALTERNATING", "layered.layerUnzipping.minimizeEdgeLength": True},
          same={"layered.layerUnzipping.strategy": "ALTERNATING"}),
