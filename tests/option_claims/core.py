@@ -2477,6 +2477,13 @@ def ported_node(ports, width=100, height=60, **options):
     return graph([a, node("b")], [edge("e", ports[0][0], "b")])
 
 
+def _labelled_ports(ported):
+    """ported_node's graph with a 12 x 8 label on each port of "a"."""
+    for port in find(ported, "a")["ports"]:
+        port["labels"] = [{"id": port["id"] + "l", "text": "x", "width": 12, "height": 8}]
+    return ported
+
+
 def _child_wired_out(ported):
     """ported_node's graph with a child c inside "a", wired to "b" instead of a's port."""
     find(ported, "a")["children"] = [node("c")]
@@ -4396,6 +4403,14 @@ SPACING_AND_PORTS = [
                                                                 ("n4", "n11"), ("n3", "n14p2")))]),
          {"partitioning.activate": True},
          check=lambda g: expect(box_of(g, "n15")[0] > box_of(g, "n3")[0] + box_of(g, "n3")[2])),
+    *[Case("org.vedidiz.ruv.portAlignment.default", f"{algorithm}: with PORT_LABELS in the constraints, BEGIN puts "
+           "labelled ports farther apart than spacing.portPort", _labelled_ports(
+               ported_node([(f"p{i}", "NORTH") for i in range(3)], **{"portAlignment.default": "BEGIN",
+                                                                     "nodeSize.constraints": "[PORT_LABELS]"})),
+           {"algorithm": algorithm},
+           check=lambda g: expect(max(find(g, f"p{i}")["x"] for i in range(3))
+                                  - min(find(g, f"p{i}")["x"] for i in range(3)) > 2 * (6 + 10)))
+      for algorithm in ("layered", "zevizu", "force")],
     Case("org.vedidiz.ruv.portAlignment.default", "a value on the graph does not reach its children's ports",
          ported_node([("p0", "NORTH"), ("p1", "NORTH")]), {"portAlignment.default": "BEGIN"},
          same={"portAlignment.default": "END"}),
