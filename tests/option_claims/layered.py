@@ -627,6 +627,13 @@ def fed_by_one_node():
                  [edge("a", "f0", "s1"), edge("b", "f1", "s0")])
 
 
+def ported_fan(port_options=None, node_options=None):
+    """s (60 x 60) with edges to x, y and z, each leaving a port of its own with `port_options`."""
+    ports = [{"id": f"p{t}", "width": 4, "height": 4, "layoutOptions": port_options or {}} for t in "xyz"]
+    return graph([node("s", 60, 60, ports=ports, layoutOptions=node_options or {})] + [node(t) for t in "xyz"],
+                 [edge(f"e{t}", f"p{t}", t) for t in "xyz"])
+
+
 def fan_in_compound(**inner):
     """fan_listed("szyx") as the content of compound node c, fed by o; laid out with INCLUDE_CHILDREN."""
     content = fan_listed("szyx")
@@ -2544,6 +2551,17 @@ CASES = [
          "node's own NODES_AND_EDGES leaves its fan in the nodes' input order",
          fan_in_compound(**{"layered.considerModelOrder.strategy": "NODES_AND_EDGES"}),
          {"layered.considerModelOrder.strategy": "NONE"}, check=checked(lambda g: top_to_bottom(g, "xyz") == "zyx")),
+    *[Case(L + "considerModelOrder.strategy", f"{strategy}: the targets of one node need not follow the order of "
+           f"its edges (x, y, z): {where} they end up {order}", fan, {"layered.considerModelOrder.strategy": top},
+           check=checked(lambda g, order=order: top_to_bottom(g, "xyz") == order))
+      for strategy, top, where, fan, order in (
+          ("PREFER_EDGES", "NONE", "from ports, in a compound node with its own value under INCLUDE_CHILDREN and "
+           "the top graph's NONE",
+           graph([node("o"), {**ported_fan(), "id": "c", "layoutOptions": {
+               PREFIX + "layered.considerModelOrder.strategy": "PREFER_EDGES"}}], [edge("oc", "o", "c")],
+                 hierarchyHandling="INCLUDE_CHILDREN"), "zyx"),
+          ("NODES_AND_EDGES", "NODES_AND_EDGES", "from FIXED_SIDE ports on the south side",
+           ported_fan({PREFIX + "port.side": "SOUTH"}, {PREFIX + "portConstraints": "FIXED_SIDE"}), "zyx"))],
     *[Case(L + "considerModelOrder.strategy", f"under INCLUDE_CHILDREN the top graph's PREFER_EDGES "
            f"{'reorders' if joint else 'leaves'} content no edge joins to the outside, swept "
            f"{'with the outside' if joint else 'on its own'}", sweepiness_graph(value),
