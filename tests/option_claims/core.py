@@ -1434,6 +1434,14 @@ GENERAL = [
                [edge("e", "a", "b")]),
          {"algorithm": "radial", "omitNodeMicroLayout": True},
          check=_expect(lambda l: find(l, "a")["layoutOptions"][_P + "margins"], "[top=7.0,left=7.0,bottom=7.0,right=7.0]")),
+    *[Case("org.vedidiz.ruv.margins", f"{algorithm} counts room for a TAIL label into the source's margins but leaves the label apart",
+           graph([node("a"), node("b")],
+                 [edge("e", "a", "b", labels=[{"id": "l", "text": "t", "width": 60, "height": 20,
+                                               "layoutOptions": {_P + "edgeLabels.placement": "TAIL"}}])]),
+           {"algorithm": algorithm},
+           check=lambda l: expect(find(l, "a")["layoutOptions"][_P + "margins"].endswith("right=65.0]")
+                                  and find(l, "l")["x"] < find(l, "a")["x"] + 30))
+      for algorithm in ("radial", "vovavOverlap")],
     Case("org.vedidiz.ruv.topdownLayout",
          "a nested node laid out by layered under its parent's INCLUDE_CHILDREN fails with the hierarchy text",
          graph([node("A", layoutOptions={_P + "topdownLayout": True}, children=[node("c")]), node("B")]),
