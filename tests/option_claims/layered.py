@@ -1295,6 +1295,13 @@ def fork_in_compound(weight=None):
                  **{"layered.layering.strategy": "LONGEST_PATH"})
 
 
+def shortness_fork(weight=None):
+    """a -> b -> c -> {d, e} and a -> x -> {d, e}, the given weight on a -> x; unweighted, x sits in c's layer."""
+    edges = [edge(i, i[0], i[1]) for i in ("ab", "bc", "cd", "ce", "xd", "xe")]
+    edges.append(edge("ax", "a", "x", **({"layoutOptions": {L + "priority.shortness": weight}} if weight is not None else {})))
+    return graph([node(i) for i in "abcdex"], edges)
+
+
 def fork_across_border(nested):
     """{s, s2} -> c -> d -> e -> z and {s, s2} -> x -> z, with a weight of 5 on x -> z; when `nested`
     all but z sit inside compound k, so that x -> z leaves it."""
@@ -3499,6 +3506,18 @@ CASES = [
          graph([node("a"), node("b1", 30, 100, x=0, y=0), node("b2", 30, 20, x=0, y=10)],
                [edge("e1", "a", "b1"), edge("e2", "a", "b2")]),
          {"layered.crossingMinimization.strategy": "INTERACTIVE"}, check=checked(above("b2", "b1"))),
+    *[Case(L + "crossingMinimization.strategy", f"INTERACTIVE counts a node without coordinates as at 0 ({case})",
+           graph([node("a"), node("b", x=0, y=y), node("c")], [edge("e1", "a", "b"), edge("e2", "a", "c")]),
+           {"layered.crossingMinimization.strategy": "INTERACTIVE"}, check=checked(above(*order)))
+      for case, y, order in (("b given above", -12, ("b", "c")), ("b given below", 12, ("c", "b")))],
+    Case(L + "compaction.postCompaction.constraints", "under POLYLINE routing QUADRATIC gives the SCANLINE drawing",
+         compaction_pair(), {"layered.compaction.postCompaction.strategy": "LEFT", "edgeRouting": "POLYLINE",
+                             "layered.compaction.postCompaction.constraints": "QUADRATIC"},
+         same={"layered.compaction.postCompaction.strategy": "LEFT", "edgeRouting": "POLYLINE"}),
+    Case(L + "priority.shortness", "-3 and 1 weigh as no weight; 2 already pulls x next to a",
+         shortness_fork(2),
+         check=checked(lambda g: find(g, "x")["x"] == find(g, "b")["x"]
+                       and all(find(lay_out(shortness_fork(w)), "x")["x"] == find(g, "c")["x"] for w in (None, -3, 1)))),
     Case(L + "crossingMinimization.greedySwitchHierarchical.type", "ONE_SIDED under NONE crossing minimization "
          "aborts on a compound node holding one node, with edges to and from a sibling",
          graph([node("a"), {"id": "c", "children": [node("x")],
