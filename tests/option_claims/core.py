@@ -91,6 +91,22 @@ def _check_bends_in_child_area(laid_out):
     assert all(50 - 1e-6 <= x <= 50 + width + 1e-6 for x in points)
 
 
+def _east_ported_compound():
+    """A compound n (c1 -> c2 inside) whose two east ports each lead to a child inside and to m outside."""
+    n = node("n", 100, 100, layoutOptions={_P + "portConstraints": "FIXED_SIDE"},
+             ports=[{"id": f"p{i}", "width": 4, "height": 4, "layoutOptions": {_P + "port.side": "EAST"}}
+                    for i in range(2)],
+             children=[node("c1"), node("c2")],
+             edges=[edge("ci", "c1", "c2"), edge("x0", "c1", "p0"), edge("x1", "c2", "p1")])
+    return graph([n, node("m")], [edge("e0", "p0", "m"), edge("e1", "p1", "m")])
+
+
+def _nested_port_box(laid_out):
+    """The size of node n and where its ports are."""
+    n = find(laid_out, "n")
+    return n["width"], n["height"], [(p["x"], p["y"]) for p in n["ports"]]
+
+
 def _expect(value_of, expected):
     """A check that value_of(laid-out graph) equals expected."""
     def check(laid_out):
@@ -824,6 +840,19 @@ GENERAL = [
     Case("org.vedidiz.ruv.junctionPoints", "a value given in the input is dropped by the layered algorithm",
          graph([node("a"), node("b")], [edge("e", "a", "b", layoutOptions={_P + "junctionPoints": "(1, 2, 3, 4)"})]),
          check=_expect(lambda l: find(l, "e").get("junctionPoints"), None)),
+    Case("org.vedidiz.ruv.junctionPoints", "fixed, ORTHOGONAL: a given value stays on an edge from the parent's "
+         "own port to a child and goes from an edge that leaves a child",
+         graph([{"id": "p", "x": 0, "y": 0, "width": 200, "height": 100,
+                 "layoutOptions": {_P + "algorithm": "fixed", _P + "edgeRouting": "ORTHOGONAL"},
+                 "ports": [{"id": "pp", "x": 0, "y": 50, "width": 0, "height": 0}],
+                 "children": [node("q1", x=50, y=40), node("q2", x=120, y=40)],
+                 "edges": [edge(k, s, t, layoutOptions={_P + "junctionPoints": "(1, 2)"},
+                                sections=[{"id": f"s{k}", "startPoint": a, "endPoint": b}])
+                           for k, s, t, a, b in (("in", "pp", "q1", {"x": 0, "y": 50}, {"x": 50, "y": 50}),
+                                                 ("qq", "q1", "q2", {"x": 80, "y": 50}, {"x": 120, "y": 50}))]}]),
+         {"algorithm": "force"},
+         check=_expect(lambda l: [find(l, k).get("junctionPoints") for k in ("in", "qq")],
+                       [[{"x": 1.0, "y": 2.0}], None])),
     Case("org.vedidiz.ruv.junctionPoints", "layered lists each point of a fan from one port on one edge only",
          graph([node("a", ports=[{"id": "ap", "width": 2, "height": 2}])] + [node(k) for k in "bcd"],
                [edge(f"e{k}", "ap", k) for k in "bcd"]),
@@ -4086,6 +4115,10 @@ SPACING_AND_PORTS = [
            {"algorithm": algorithm},
            check=_expect(lambda l: sorted(find(l, f"p{i}")["x"] for i in range(4)), [-12.0, 4.0, 20.0, 36.0]))
       for alignment, algorithm in (("BEGIN", "force"), ("DISTRIBUTED", "layered"), ("END", "layered"))],
+    Case("org.vedidiz.ruv.spacing.portsSurrounding", "layered: the level's value leaves the ports of a nested node "
+         "whose edges lead inside where they were",
+         _east_ported_compound(), {"spacing.portsSurrounding": "[top=50,left=50,bottom=50,right=50]"},
+         check=lambda l: _expect(_nested_port_box, _nested_port_box(lay_out(_east_ported_compound())))(l)),
     Case("org.vedidiz.ruv.spacing.portsSurrounding", "a negative value lets north ports reach past the side's start",
          ported_node([("p0", "NORTH"), ("p1", "NORTH")], **{"portAlignment.default": "BEGIN"}),
          {"algorithm": "force", "spacing.portsSurrounding": "[top=-20,left=-20,bottom=-20,right=-20]"},
