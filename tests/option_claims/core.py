@@ -4598,6 +4598,18 @@ SPACING_AND_PORTS = [
          check=lambda g: expect(find(g, "b")["y"] - find(g, "a")["y"] - 30 == 40)),
     Case("org.vedidiz.ruv.spacing.nodeNode", "force: a tiny positive value reads as 80", chain(3),
          {"algorithm": "force", "spacing.nodeNode": 5e-322}, same={"algorithm": "force", "spacing.nodeNode": 80}),
+    Case("org.vedidiz.ruv.spacing.portPort", "NETWORK_SIMPLEX spaces by it the ports a node's flexibility lets it move, "
+         "on a node that keeps its size and under DISTRIBUTED",
+         graph([node("a", 80, 80, ports=[{"id": f"p{i}", "width": 4, "height": 4,
+                                          "layoutOptions": {PREFIX + "port.side": "EAST"}} for i in range(3)],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE",
+                                    PREFIX + "layered.nodePlacement.networkSimplex.nodeFlexibility": "PORT_POSITION"}),
+                *[node(f"b{i}", 10, 4) for i in range(3)]],
+               [edge(f"e{i}", f"p{i}", f"b{i}") for i in range(3)],
+               **{"layered.nodePlacement.strategy": "NETWORK_SIMPLEX", "spacing.nodeNode": 2}),
+         {"spacing.portPort": 30},
+         check=lambda g: expect(sorted(find(g, f"p{i}")["y"] for i in range(3)) == [0, 34, 68]
+                                and find(g, "a")["height"] == 80)),
     Case("org.vedidiz.ruv.spacing.portPort", "layered leaves FIXED_RATIO ports closer than the gap",
          graph([node("a", 100, 40, ports=[{"id": p, "width": 4, "height": 4, "x": x, "y": -4,
                                            "layoutOptions": {PREFIX + "port.side": "NORTH"}} for p, x in (("p0", 0), ("p1", 5))],
