@@ -5004,6 +5004,25 @@ SPACING_AND_PORTS = [
                  "edges": [edge("ec", "q", "c")]}, node("z")], [edge("o", "z", "q")], direction="UP"),
          check=lambda g: expect(0 < find(g, "q")["x"] < find(g, "P")["width"] - 4
                                 and 0 < find(g, "q")["y"] < find(g, "P")["height"] - 4)),
+    Case("org.vedidiz.ruv.portConstraints", "layered, unset: a nested node's NORTH port on its border, wired from a "
+         "child, moved to the east side can end inside the node",
+         graph([{"id": "p", "width": 60, "height": 40,
+                 "ports": [{"id": "pp", "x": 20, "y": -4, "width": 4, "height": 4,
+                            "layoutOptions": {PREFIX + "port.side": "NORTH"}}],
+                 "children": [node("x", 30, 30)], "edges": [edge("i", "x", "pp")]}]),
+         check=lambda g: expect(0 < find(g, "pp")["x"] < find(g, "p")["width"] - 4
+                                and 0 < find(g, "pp")["y"] < find(g, "p")["height"] - 4)),
+    Case("org.vedidiz.ruv.portConstraints", "FIXED_ORDER under INCLUDE_CHILDREN: two west ports of a nested node "
+         "wired to its children can come out in the other order",
+         graph([{"id": "n", "width": 60, "height": 40,
+                 "layoutOptions": {PREFIX + "portConstraints": "FIXED_ORDER"},
+                 "ports": [{"id": f"p{i}", "x": -4, "y": y, "width": 4, "height": 4,
+                            "layoutOptions": {PREFIX + "port.side": "WEST"}} for i, y in ((0, 5), (1, 25))],
+                 "children": [node("k0", 30, 30), node("k1", 30, 30)],
+                 "edges": [edge("i0", "p0", "k0"), edge("i1", "p1", "k1"), edge("kk", "k0", "k1")]},
+                node("a0", 20, 20), node("a1", 20, 20)],
+               [edge("o0", "a0", "p0"), edge("o1", "a1", "p1")], hierarchyHandling="INCLUDE_CHILDREN"),
+         check=lambda g: expect(find(g, "p0")["y"] > find(g, "p1")["y"])),
     *[Case("org.vedidiz.ruv.portConstraints", f"layered: a nested node's port given a place inside it, wired inside, "
            f"can end inside it ({constraints or 'unset'}, {direction})",
            graph([{"id": "p", "width": 60, "height": 60,
