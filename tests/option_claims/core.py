@@ -5088,6 +5088,13 @@ SPACING_AND_PORTS = [
                     node("z")], edges=[edge("p2z", "p2", "z")]), node("q")],
                [edge("p1q", "p1", "q")], hierarchyHandling="INCLUDE_CHILDREN"),
          {"spacing.edgeNode": 60}, same={}),
+    Case("org.vedidiz.ruv.nodeSize.constraints", "a nested node whose content rectangle packing lays out grows to "
+         "its inside label",
+         graph([node("p", 0, 0, layoutOptions={_P + "algorithm": "rectpacking", _P + "nodeSize.constraints": "[NODE_LABELS]",
+                                                _P + "nodeLabels.placement": "[INSIDE, V_TOP, H_CENTER]"},
+                     labels=[{"text": "L", "width": 300, "height": 200}], children=[node("x", 10, 10), node("y", 10, 10)]),
+                node("b")], [edge("e", "p", "b")]),
+         check=lambda g: expect(box_of(g, "p")[2] >= 310 and box_of(g, "p")[3] >= 210)),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS

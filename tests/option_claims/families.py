@@ -1745,6 +1745,12 @@ CASES = [
     Case(_RECT + "orderBySize", "a child with children is sorted by the height its own layout gave it",
          graph([node("a", 30, 40), dict(node("b", 30, 10), children=[node("b1", 30, 30)]), node("c", 30, 20)],
                algorithm="rectpacking"), {"rectpacking.orderBySize": True}, check=_child_order("b", "a", "c")),
+    *[Case(_RECT + "orderBySize", f"interactive {interactive}: a desiredPosition wish is applied after the sort only "
+           "with interactive",
+           graph([_on(node("a", 30, 10), **{"rectpacking.desiredPosition": 0}), node("b", 30, 40), node("c", 30, 50)],
+                 algorithm="rectpacking", interactive=interactive), {"rectpacking.orderBySize": True},
+           check=_child_order(*order))
+      for interactive, order in ((True, "acb"), (False, "cba"))],
     Case(_RECT + "widthApproximation.targetWidth", "a Boolean counts as unset under TARGET_WIDTH",
          graph(_RECTS, algorithm="rectpacking"),
          {"rectpacking.widthApproximation.strategy": "TARGET_WIDTH", "rectpacking.widthApproximation.targetWidth": True},
