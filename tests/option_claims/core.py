@@ -931,6 +931,19 @@ GENERAL = [
          check=_expect(lambda l: (_xy(l, "la")[1], _xy(l, "lb")[1]), (13.0, 5.0))),
     Case("org.vedidiz.ruv.commentBox", "the boxes of a node take turns above and below it",
          _commented(2), check=_check_comments_above_and_below),
+    Case("org.vedidiz.ruv.commentBox", "under DOWN the boxes of a node take turns left and right of it",
+         _commented(2, direction="DOWN"),
+         check=lambda g: expect(find(g, "c0")["x"] + 20 < find(g, "a")["x"] < find(g, "a")["x"] + 40
+                                < find(g, "c1")["x"] and find(g, "a")["y"] <= find(g, "c0")["y"]
+                                < find(g, "a")["y"] + 30)),
+    Case("org.vedidiz.ruv.commentBox", "under DOWN a box joined to a NORTH port of its parent is placed beside it",
+         graph([{"id": "p", "layoutOptions": {_P + "direction": "DOWN", _P + "portConstraints": "FIXED_SIDE"},
+                 "ports": [{"id": "pp", "width": 4, "height": 4, "layoutOptions": {_P + "port.side": "NORTH"}}],
+                 "children": [node("x"), node("y"), node("c", 20, 10, layoutOptions={_P + "commentBox": True})],
+                 "edges": [edge("xy", "x", "y"), edge("ec", "c", "pp")]}]),
+         check=lambda g: expect(find(g, "c")["y"] < find(g, "x")["y"]
+                                and (find(g, "c")["x"] + 20 <= find(g, "pp")["x"]
+                                     or find(g, "c")["x"] >= find(g, "pp")["x"] + 4))),
     Case("org.vedidiz.ruv.commentBox", "a box on a port that an edge leaves joins that edge's layer, after the node",
          COMMENT_ON_BUSY_PORT, check=lambda g: expect(box_of(g, "c")[0] == box_of(g, "b")[0] > box_of(g, "a")[0])),
     Case("org.vedidiz.ruv.spacing.commentComment", "plus infinity, four boxes in a row: every node of the level without x here",

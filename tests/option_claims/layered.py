@@ -255,6 +255,21 @@ def split_unless_inner_merges(laid_out):
     assert len(set(border_crossings(merged, "A", ["e1", "e2"]))) == 1
 
 
+
+def flexible_in_nested(where):
+    """Under INCLUDE_CHILDREN and NETWORK_SIMPLEX placement on both levels: node b (30 x 30) in the
+    compound q, with two EAST ports feeding tall nodes, and NODE_SIZE flexibility on `where`."""
+    simplex = {L + "nodePlacement.strategy": "NETWORK_SIMPLEX"}
+    flexible = {L + "nodePlacement.networkSimplex.nodeFlexibility.default": "NODE_SIZE"}
+    b = node("b", 30, 30, layoutOptions={PREFIX + "portConstraints": "FIXED_ORDER"},
+             ports=[{"id": p, "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "EAST"}}
+                    for p in ("p1", "p2")])
+    q = {"id": "q", "layoutOptions": {**simplex, **(flexible if where == "the nested graph" else {})},
+         "children": [b, node("t1", 80, 80), node("t2", 80, 80), node("s", 30, 30)],
+         "edges": [edge("e1", "p1", "t1"), edge("e2", "p2", "t2"), edge("e0", "s", "b")]}
+    return graph([q, node("y")], [edge("qy", "q", "y")], hierarchyHandling="INCLUDE_CHILDREN",
+                 **simplex, **(flexible if where == "the root" else {}))
+
 def checked(predicate):
     def check(laid_out):
         assert predicate(laid_out)
@@ -3803,6 +3818,10 @@ CASES = [
          {"layered.nodePlacement.strategy": "NETWORK_SIMPLEX",
           "layered.nodePlacement.networkSimplex.nodeFlexibility.default": "NODE_SIZE"},
          differs={"layered.nodePlacement.strategy": "NETWORK_SIMPLEX"}),
+    *[Case(L + "nodePlacement.networkSimplex.nodeFlexibility.default", f"under INCLUDE_CHILDREN NODE_SIZE on {where} "
+           f"{'grows' if grows else 'leaves'} a node of a nested graph", flexible_in_nested(where),
+           check=checked(lambda g, grows=grows: (find(g, "b")["height"] > 30) == grows))
+      for where, grows in (("the root", False), ("the nested graph", True))],
     Case(L + "crossingMinimization.strategy", "INTERACTIVE can put a compound node after a node whose given centre "
          "lies below its own",
          graph([{"id": "k", "x": 0, "y": 0, "width": 20, "height": 20, "children": [node("c", 30, 100)]},
