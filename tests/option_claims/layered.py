@@ -1890,6 +1890,11 @@ CASES = [
                [edge("x", "p4", "b"), edge("l0", "p0", "p1"), edge("l1", "p2", "p3")]),
          check=checked(lambda g: [find(g, f"p{i}")["layoutOptions"][PREFIX + "port.side"] for i in range(4)]
                        == ["NORTH", "NORTH", "SOUTH", "SOUTH"])),
+    Case(L + "edgeRouting.selfLoopDistribution", "NORTH moves only the loop's port without another edge to the north",
+         graph([node("n", 60, 40, layoutOptions={L + "edgeRouting.selfLoopDistribution": "NORTH"},
+                     ports=[{"id": f"p{i}", "width": 4, "height": 4} for i in range(2)]), node("b")],
+               [edge("l", "p0", "p1"), edge("x", "p0", "b")]),
+         check=checked(lambda g: find(g, "p1")["y"] < 0 and find(g, "p0")["x"] >= 60)),
     Case(L + "edgeRouting.selfLoopDistribution", "NORTH_SOUTH counts loop ports: after a loop through three ports "
          "the next two loops go south",
          graph([node("n", 80, 60, layoutOptions={L + "edgeRouting.selfLoopDistribution": "NORTH_SOUTH"},
