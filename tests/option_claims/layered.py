@@ -714,6 +714,16 @@ def scc_with_first(group):
                  [edge("ac", "a", "c"), edge("ba", "b", "a"), edge("bc", "b", "c"), edge("cb", "c", "b")])
 
 
+def fixed_side_cycle():
+    """n0 -> n4 -> n5 -> n1 -> n2 -> n0 through ports on fixed sides, n0 listed first."""
+    sides = {"n0": "EAST NORTH", "n1": "WEST", "n2": "NORTH", "n4": "WEST EAST", "n5": "WEST NORTH"}
+    nodes = [node(n, ports=[{"id": f"{n}p{i}", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": s}}
+                            for i, s in enumerate(ss.split())], layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})
+             for n, ss in sides.items()]
+    return graph(nodes, [edge("e1", "n4p1", "n5p0"), edge("e2", "n1p0", "n2p0"), edge("e3", "n2p0", "n0p0"),
+                         edge("e6", "n0p1", "n4p0"), edge("e7", "n5p1", "n1p0")])
+
+
 def inside(g, **root_options):
     """g's content and options moved into k, nested in o, with y beside o: two levels down."""
     k = {"id": "k", "children": g["children"], "edges": g["edges"], "layoutOptions": g["layoutOptions"]}
@@ -1902,6 +1912,11 @@ CASES = [
                [edge("x", "p4", "b"), edge("l0", "p0", "p1"), edge("l1", "p2", "p3")]),
          check=checked(lambda g: [find(g, f"p{i}")["layoutOptions"][PREFIX + "port.side"] for i in range(4)]
                        == ["NORTH", "NORTH", "SOUTH", "SOUTH"])),
+    Case(L + "edgeRouting.selfLoopDistribution", "NORTH moves only the loop's port without another edge to the north",
+         graph([node("n", 60, 40, layoutOptions={L + "edgeRouting.selfLoopDistribution": "NORTH"},
+                     ports=[{"id": f"p{i}", "width": 4, "height": 4} for i in range(2)]), node("b")],
+               [edge("l", "p0", "p1"), edge("x", "p0", "b")]),
+         check=checked(lambda g: find(g, "p1")["y"] < 0 and find(g, "p0")["x"] >= 60)),
     Case(L + "edgeRouting.selfLoopDistribution", "NORTH_SOUTH counts loop ports: after a loop through three ports "
          "the next two loops go south",
          graph([node("n", 80, 60, layoutOptions={L + "edgeRouting.selfLoopDistribution": "NORTH_SOUTH"},
@@ -2732,6 +2747,11 @@ CASES = [
                      children=scc_with_first(0)["children"], edges=scc_with_first(0)["edges"])]),
          {"hierarchyHandling": "INCLUDE_CHILDREN", "layered.considerModelOrder.groupModelOrder.cbPreferredSourceId": 0},
          check=checked(lambda g: left_to_right(g, "abc") == "bac")),
+    Case(L + "considerModelOrder.groupModelOrder.cbPreferredSourceId",
+         "ports on fixed sides can keep the first node, carrying the id, from becoming the source",
+         fixed_side_cycle(), {"direction": "LEFT", "layered.cycleBreaking.strategy": "SCC_NODE_TYPE",
+                              "layered.considerModelOrder.groupModelOrder.cbPreferredSourceId": 0},
+         check=checked(lambda g: find(g, "n0")["x"] < min(find(g, "n2")["x"], find(g, "n4")["x"]))),
     Case(L + "layering.nodePromotion.strategy", "NIKOLOV_IMPROVED lays out as NO_BOUNDARY where NIKOLOV does not",
          promotion_width(), {"layered.layering.strategy": "LONGEST_PATH",
                              "layered.layering.nodePromotion.strategy": "NIKOLOV_IMPROVED"},
