@@ -4615,4 +4615,17 @@ CASES = [
                      edges=[*[edge(f"s{c}", "a", c) for c in "bcdef"], *[edge(f"t{c}", c, "g") for c in "bcdef"]]),
                 node("q")], [edge("pq", "p", "q")], hierarchyHandling="INCLUDE_CHILDREN"),
          {"layered.layering.minWidth.upperLayerEstimationScalingFactor": 0}, same={}),
+    *[Case(L + "edgeLabels.sideSelection", f"{value} under {direction}: of two edges side by side, "
+           + ("connected, the upper one's label goes above, the lower one's below" if connected
+              else "unconnected, both labels go to the value's side"),
+           graph([node(c) for c in "sabcd" if connected or c != "s"],
+                 ([edge("sa", "s", "a"), edge("sc", "s", "c")] if connected else [])
+                 + [edge(i, i[0], i[1], labels=[{"id": "l" + i, "text": "x", "width": 20, "height": 10}])
+                    for i in ("ab", "cd")]),
+           {"layered.edgeLabels.sideSelection": value, "direction": direction},
+           check=checked(lambda g, sides=sides: [label_side(g, "l" + i, i) for i in sorted(
+               ("ab", "cd"), key=lambda i: find(g, "l" + i)["y"])] == sides))
+      for value in ("SMART_UP", "SMART_DOWN") for direction in ("RIGHT", "LEFT")
+      for connected, sides in ((True, ["above", "below"]),
+                               (False, [{"SMART_UP": "above", "SMART_DOWN": "below"}[value]] * 2))],
 ]
