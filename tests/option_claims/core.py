@@ -2104,6 +2104,12 @@ def _check_loop_below_node(laid_out):
     assert lowest > a["y"] + a["height"] and find(laid_out, "p1")["y"] > a["height"]
 
 
+def _parts_in_compound(options):
+    """TWO_PARTS inside a compound node c that carries `options`."""
+    return graph([{"id": "c", "children": TWO_PARTS["children"], "edges": TWO_PARTS["edges"],
+                   "layoutOptions": options}])
+
+
 def laid_out_with(graph_, **options):
     return lay_out(with_options(graph_, options))
 
@@ -4016,6 +4022,11 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.spacing.componentComponent", "layered does not read it under INCLUDE_CHILDREN",
          TWO_PARTS, {"hierarchyHandling": "INCLUDE_CHILDREN", "spacing.componentComponent": 100},
          same={"hierarchyHandling": "INCLUDE_CHILDREN"}),
+    Case("org.vedidiz.ruv.spacing.componentComponent", "nor on a compound node inside an INCLUDE_CHILDREN layout",
+         _parts_in_compound({PREFIX + "spacing.componentComponent": 100}), {"hierarchyHandling": "INCLUDE_CHILDREN"},
+         check=lambda g: expect([box_of(g, f"n{i}") for i in range(4)] == [
+             box_of(laid_out_with(_parts_in_compound({}), hierarchyHandling="INCLUDE_CHILDREN"), f"n{i}")
+             for i in range(4)])),
     Case("org.vedidiz.ruv.spacing.edgeEdge", "a node's own value below 2 is used as given: its self loops cross",
          graph([node("a", 30, 30, individualSpacings={PREFIX + "spacing.edgeEdge": -5}), node("b", 30, 30)],
                [edge("s1", "a", "a"), edge("s2", "a", "a"), edge("e", "a", "b")]),
