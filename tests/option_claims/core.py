@@ -4902,6 +4902,11 @@ SPACING_AND_PORTS = [
                                                  PREFIX + "nodeSize.minimum": "(40,30)"}), node("b")]),
          {"algorithm": "force", "omitNodeMicroLayout": True},
          check=lambda g: expect(box_of(g, "a")[2:] == (10, 10))),
+    Case("org.vedidiz.ruv.nodeSize.minimum", "force: omitNodeMicroLayout set on the child itself, not its level, "
+         "leaves it its minimum",
+         graph([node("a", 10, 10, layoutOptions={PREFIX + "nodeSize.constraints": "MINIMUM_SIZE", PREFIX + "omitNodeMicroLayout": True,
+                                                 PREFIX + "nodeSize.minimum": "(40,30)"}), node("b")]),
+         {"algorithm": "force"}, check=lambda g: expect(box_of(g, "a")[2:] == (40, 30))),
     Case("org.vedidiz.ruv.nodeSize.minimum", "stress ignores it on the node it lays out, but when interactive",
          _minimum_holder("stress", "(400,300)"),
          check=lambda g: expect(box_of(g, "c")[2:] == box_of(lay_out(_minimum_holder("stress", "(10,10)")), "c")[2:]
