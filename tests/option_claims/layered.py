@@ -3639,6 +3639,11 @@ CASES = [
          "a node that is not last in input order is not made a sink without ENFORCED groups",
          scc_with_last("dabc"), {"layered.considerModelOrder.groupModelOrder.cbPreferredTargetId": 5},
          same={}),
+    Case(L + "considerModelOrder.groupModelOrder.cbPreferredTargetId",
+         "ports on fixed sides can keep the last node, carrying the id, from becoming the sink",
+         fixed_side_cycle(), {"direction": "LEFT", "layered.cycleBreaking.strategy": "SCC_NODE_TYPE",
+                              "layered.considerModelOrder.groupModelOrder.cbPreferredTargetId": 0},
+         check=checked(lambda g: find(g, "n5")["x"] > find(g, "n1")["x"])),
     Case(L + "considerModelOrder.groupModelOrder.cbPreferredTargetId", "a value on the root does not reach a "
          "compound node's content under INCLUDE_CHILDREN",
          graph([{"id": "p", "layoutOptions": scc_with_last()["layoutOptions"], "children": scc_with_last()["children"],
