@@ -1942,6 +1942,20 @@ def port_loop_graph(through_ports=True, **node_options):
     return graph([a, node("b")], [loop, edge("e", "a", "b")])
 
 
+def given_route(laid, ident="s"):
+    """`laid` with a straight route from (1, 2) to (30, 2) given to the edge `ident`."""
+    find(laid, ident)["sections"] = [{"id": ident + "0", "startPoint": {"x": 1, "y": 2}, "endPoint": {"x": 30, "y": 2}}]
+    return laid
+
+
+def keeps_given_route(ident="s"):
+    """A check that the edge `ident` came back with the route given_route gave it."""
+    def check(laid_out):
+        section, = find(laid_out, ident)["sections"]
+        assert (section["startPoint"], section["endPoint"]) == ({"x": 1, "y": 2}, {"x": 30, "y": 2})
+    return check
+
+
 def box_holds(box, x, y):
     return box[0] <= x <= box[0] + box[2] and box[1] <= y <= box[1] + box[3]
 
@@ -3306,6 +3320,14 @@ SPACING_AND_PORTS = [
          port_loop_graph(), check=lambda g: expect(box_of(g, "a")[2] < 80 and find(g, "s")["sections"])),
     Case("org.vedidiz.ruv.insideSelfLoops.activate", "under another algorithm for the content the loop gets no route",
          port_loop_graph(algorithm="force"), check=unrouted("s")),
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "under another algorithm for the content a given route stays",
+         given_route(port_loop_graph(algorithm="force")), check=keeps_given_route()),
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "the root's marked loop keeps its given route under force",
+         given_route(dict(graph([node("x")], [edge("s", "p1", "p2", layoutOptions={PREFIX + "insideSelfLoops.yo": True})],
+                                algorithm="force", **{"insideSelfLoops.activate": True}),
+                          ports=[{"id": p, "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "EAST"}}
+                                 for p in ("p1", "p2")])),
+         check=keeps_given_route()),
     *[Case("org.vedidiz.ruv.insideSelfLoops.activate", f"POLYLINE on a childless node laid out {direction}: "
            "two loops run outside it", two_port_loops(edgeRouting="POLYLINE", direction=direction),
            check=lambda g: expect(not box_holds(box_of(g, "a"), *bends(g, "s")[0])))
