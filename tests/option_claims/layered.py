@@ -1126,12 +1126,15 @@ def chain_with_late_skip():
     return g
 
 
-def nested_straightness(value=None):
-    """Inside c, a (50 high) and z feed b; a's edge may carry a straightness. The root places SIMPLE and
-    includes the children; c sets no placement of its own."""
+def nested_straightness(value=None, inner_placement=None, root_placement="SIMPLE"):
+    """Inside c, a (50 high) and z feed b; a's edge may carry a straightness. The root places SIMPLE (or
+    as given) and includes the children; c sets no placement of its own (or the one given)."""
     ab = edge("ab", "a", "b", **({"layoutOptions": {L + "priority.straightness": value}} if value is not None else {}))
     inner = {"id": "c", "children": [node("a", 30, 50), node("b"), node("z")], "edges": [ab, edge("zb", "z", "b")]}
-    return graph([inner], hierarchyHandling="INCLUDE_CHILDREN", **{"layered.nodePlacement.strategy": "SIMPLE"})
+    if inner_placement:
+        inner["layoutOptions"] = {L + "nodePlacement.strategy": inner_placement}
+    root = {"layered.nodePlacement.strategy": root_placement} if root_placement else {}
+    return graph([inner], hierarchyHandling="INCLUDE_CHILDREN", **root)
 
 
 def straight_edges(laid_out):
@@ -1997,6 +2000,8 @@ CASES = [
     Case(L + "wrapping.additionalEdgeSpacing", "a negative value acts as 0", chain(20),
          {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.additionalEdgeSpacing": -20},
          same={"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.additionalEdgeSpacing": 0}),
+    Case(L + "wrapping.additionalEdgeSpacing", "without wrapping (OFF by default) it changes nothing", chain(20),
+         {"layered.wrapping.additionalEdgeSpacing": 200}, same={}),
     Case(L + "wrapping.additionalEdgeSpacing", "NaN acts as 0", chain(20),
          {"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.additionalEdgeSpacing": "NaN"},
          same={"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.additionalEdgeSpacing": 0}),
@@ -3400,6 +3405,11 @@ CASES = [
                          (find(g, "b")["y"] == find(lay_out(nested_straightness()), "b")["y"]) != read))
       for value, verdict, read in [("-3", "is read", True), (-2**31, "is read", True),
                                    (-2**31 - 1, "is ignored", False), (-3.0, "is ignored", False)]],
+    *[Case(L + "priority.straightness", f"a nested level placing {inner} under INCLUDE_CHILDREN {verdict}, "
+           "whatever the root places", nested_straightness(-3, inner, None),
+           check=checked(lambda g, inner=inner, read=read:
+                         (find(g, "b")["y"] == find(lay_out(nested_straightness(None, inner, None)), "b")["y"]) != read))
+      for inner, verdict, read in [("SIMPLE", "ignores it", False), ("BRANDES_KOEPF", "reads it", True)]],
     Case(L + "wrapping.additionalEdgeSpacing", "1e308 nulls the later rows as infinity does", chain(20),
          {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.additionalEdgeSpacing": 1e308},
          check=checked(lambda g: find(g, "n4")["y"] is not None and find(g, "n5")["y"] is None)),
