@@ -2589,6 +2589,10 @@ CASES = [
     Case(L + "considerModelOrder.strategy", "PREFER_NODES puts them in their own input order",
          fan_listed("szyx"), {"layered.considerModelOrder.strategy": "PREFER_NODES"},
          check=checked(lambda g: top_to_bottom(g, "xyz") == "zyx")),
+    *[Case(L + "considerModelOrder.strategy", f"PREFER_EDGES ({d}) puts the targets of one source in the order of its "
+           "edges", fan_listed("szyx"), {"layered.considerModelOrder.strategy": "PREFER_EDGES", "direction": d},
+           check=checked(lambda g, axis=axis: "".join(sorted("xyz", key=lambda t: find(g, t)[axis])) == "xyz"))
+      for d, axis in (("RIGHT", "y"), ("DOWN", "x"))],
     Case(L + "considerModelOrder.strategy", "a value on the top graph leaves a compound node's content unsorted "
          "under INCLUDE_CHILDREN", fan_in_compound(), {"layered.considerModelOrder.strategy": "PREFER_NODES"},
          same={}),
