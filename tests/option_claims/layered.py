@@ -1296,6 +1296,20 @@ def run_passes_before(laid_out, edge_ident, node_ident, along):
     raise AssertionError(f"no straight run beside {node_ident}")
 
 
+def reference_point_nested(root_point, compound_point):
+    """Inside compound c (cycle breaking INTERACTIVE on both levels, INCLUDE_CHILDREN at the root), x
+    (100 wide at x 0) feeds y (10 wide at x 20): centres put y first, left edges x."""
+    inner = {PREFIX + "layered.cycleBreaking.strategy": "INTERACTIVE"}
+    if compound_point:
+        inner[L + "interactiveReferencePoint"] = compound_point
+    c = node("c", 200, 100, x=0, y=0, layoutOptions=inner,
+             children=[node("x", 100, 20, x=0, y=0), node("y", 10, 20, x=20, y=40)], edges=[edge("e", "x", "y")])
+    options = {"hierarchyHandling": "INCLUDE_CHILDREN", "layered.cycleBreaking.strategy": "INTERACTIVE"}
+    if root_point:
+        options["layered.interactiveReferencePoint"] = root_point
+    return graph([c], **options)
+
+
 def passing_side(value, strategy="NODES_AND_EDGES"):
     """Listed a, b, q, c with a -> b -> c, a -> c and q -> c: whether a -> c passes above or below q."""
     g = listed("abqc", [("a", "b"), ("b", "c"), ("a", "c"), ("q", "c")],
@@ -2820,6 +2834,11 @@ CASES = [
          {"hierarchyHandling": "INCLUDE_CHILDREN"},
          check=checked(lambda g: find(g, "i2")["sections"][0]["startPoint"]["x"]
                        == find(g, "ic")["x"] + find(g, "ic")["width"])),
+    Case(L + "interactiveReferencePoint", "INCLUDE_CHILDREN: the compound's own value steers its content, the root's not",
+         reference_point_nested("TOP_LEFT", None),
+         check=checked(lambda g: find(g, "y")["x"] < find(g, "x")["x"]
+                       and (lambda h: find(h, "x")["x"] < find(h, "y")["x"])(
+                           lay_out(reference_point_nested("CENTER", "TOP_LEFT"))))),
     Case(L + "interactiveReferencePoint", "TOP_LEFT under LEFT: cycle breaking compares the right edges",
          graph([node("a", 100, 20, x=0, y=0), node("b", 10, 20, x=50, y=40)], [edge("e1", "a", "b"), edge("e2", "b", "a")]),
          {"direction": "LEFT", "layered.cycleBreaking.strategy": "INTERACTIVE",
