@@ -689,6 +689,13 @@ def _child_order(*ids):
 
 
 # A chain a -> b -> c -> d whose c, compacted, misses its level's band by half a unit.
+
+def _compaction_pair(a, b):
+    """Two children under VOVaV compaction without padding, spacing 20, compacted towards a."""
+    return graph([a, b], algorithm="vovavCompaction", padding="[top=0,left=0,bottom=0,right=0]",
+                 **{"spacing.nodeNode": 20, "processingOrder.rootSelection": "FIXED",
+                    "processingOrder.preferredRoot": "a"})
+
 def _at(ident, x, y):
     def check(laid_out):
         element = find(laid_out, ident)
@@ -1711,9 +1718,7 @@ CASES = [
          graph([node("a", 20, 20, x=0, y=0), node("b", 20, 20, x=200, y=60)], algorithm="vovavCompaction"),
          {"compaction.orthogonal": True}, check=_at("b", 8.0, 68.0)),
     Case("org.vedidiz.ruv.compaction.orthogonal", "a child less than the spacing off level stops one spacing from its parent",
-         graph([node("a", 60, 30, x=0, y=0), node("b", 20, 50, x=300, y=45)], algorithm="vovavCompaction",
-               padding="[top=0,left=0,bottom=0,right=0]", **{"spacing.nodeNode": 20,
-               "processingOrder.rootSelection": "FIXED", "processingOrder.preferredRoot": "a"}),
+         _compaction_pair(node("a", 60, 30, x=0, y=0), node("b", 20, 50, x=300, y=45)),
          {"compaction.orthogonal": True}, check=_at("b", 80.0, 45.0)),
     Case("org.vedidiz.ruv.processingOrder.preferredRoot", "ignored under the default CENTER_NODE root selection",
          graph(_ROOTS["children"], algorithm="vovavCompaction"), {"processingOrder.preferredRoot": "5"}, same={}),
@@ -2074,9 +2079,7 @@ CASES = [
     Case(_STRESS + "desiredEdgeLength", "1e-20 is used, but the nodes end far more than 1e-20 apart",
          chain(3, algorithm="stress"), {"stress.desiredEdgeLength": 1e-20}, check=_far_apart),
     Case("org.vedidiz.ruv.compaction.orthogonal", "the axis is the one of the larger distance between the centres",
-         graph([node("a", 100, 20, x=0, y=0), node("b", 20, 20, x=100, y=50)], algorithm="vovavCompaction",
-               padding="[top=0,left=0,bottom=0,right=0]", **{"spacing.nodeNode": 20,
-               "processingOrder.rootSelection": "FIXED", "processingOrder.preferredRoot": "a"}),
+         _compaction_pair(node("a", 100, 20, x=0, y=0), node("b", 20, 20, x=100, y=50)),
          {"compaction.orthogonal": True}, check=_at("b", 40.0, 50.0)),
     Case("org.vedidiz.ruv.compaction.orthogonal", "a label wider than its node can leave it closer than the spacing",
          graph([node("a", 20, 20, x=0, y=0), node("b", 20, 20, x=0, y=200, labels=[{"text": "l", "width": 100,
