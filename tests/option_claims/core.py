@@ -913,6 +913,13 @@ GENERAL = [
          graph([_holder("A", 40, 30, "[V_BOTTOM]"), _holder("B", 20, 80)]),
          {"algorithm": "rectpacking", "rectpacking.whiteSpaceElimination.strategy": "EQUAL_BETWEEN_STRUCTURES"},
          check=_expect(lambda l: (find(l, "A")["height"], _xy(l, "A_in")), (110.0, (15.0, 65.0)))),
+    Case("org.vedidiz.ruv.contentAlignment", "layered under INCLUDE_CHILDREN and LEFT puts a larger root's content "
+         "at the right for H_LEFT",
+         graph([{"id": "k", "children": [node("a"), node("b")], "edges": [edge("e", "a", "b")]}, node("c")],
+               [edge("f", "c", "k")]),
+         {"direction": "LEFT", "hierarchyHandling": "INCLUDE_CHILDREN", "nodeSize.constraints": "[MINIMUM_SIZE]",
+          "nodeSize.minimum": "(500, 400)", "contentAlignment": "[V_TOP, H_LEFT]"},
+         check=_expect(lambda l: (min(find(l, i)["x"] for i in "kc"), min(find(l, i)["y"] for i in "kc")), (334.0, 12.0))),
     Case("org.vedidiz.ruv.contentAlignment", "not read on a node whose level trybox hands to the box algorithm",
          graph([node("a", 30, 10), node("b", 30, 40), node("c", 30, 40)]),
          {"algorithm": "rectpacking", "rectpacking.trybox": True, "nodeSize.constraints": "[MINIMUM_SIZE]",
