@@ -4338,6 +4338,13 @@ SPACING_AND_PORTS = [
                  "layoutOptions": {PREFIX + "algorithm": "vovavCompaction"}}, node("b")], [edge("e", "qp", "b")]),
          {"algorithm": "fixed"},
          check=lambda g: expect(find(g, "qp")["layoutOptions"][PREFIX + "port.side"] == "SOUTH")),
+    Case("org.vedidiz.ruv.port.side", "nested layered content, constraints unset: a NORTH port given a place on the "
+         "north border, fed from a child, is written back as EAST and ends inside the node",
+         graph([node("n", 60, 40, children=[node("c")], edges=[edge("e", "c", "p")],
+                     ports=[{"id": "p", "width": 5, "height": 5, "x": 20, "y": -4,
+                             "layoutOptions": {PREFIX + "port.side": "NORTH"}}])]),
+         check=lambda g: expect(find(g, "p")["layoutOptions"][PREFIX + "port.side"] == "EAST"
+                                and 0 < find(g, "p")["x"] < find(g, "n")["width"] - 5)),
     Case("org.vedidiz.ruv.port.side", "fixed with fixedGraphSize leaves its node's side-less port without one",
          fixed_content_unsided_port(True),
          check=lambda g: expect(PREFIX + "port.side" not in find(g, "q").get("layoutOptions", {}))),
