@@ -1531,6 +1531,13 @@ GENERAL = [
                      children=[node("a"), node("c", layoutOptions={_P + "commentBox": True})],
                      edges=[edge("e1", "q", "a"), edge("ec", "c", "q")])]),
          error="Node has its layer constraint set to LAST_SEPARATE, but has at least one outgoing edge."),
+    Case("org.vedidiz.ruv.commentBox", "content laid out DOWN: a box's edge turned around out of a south port of the "
+         "node around it fails",
+         graph([node("P", layoutOptions={_P + "portConstraints": "FIXED_SIDE", _P + "direction": "DOWN"},
+                     ports=[{"id": "q", "width": 4, "height": 4, "layoutOptions": {_P + "port.side": "SOUTH"}}],
+                     children=[node("a"), node("c", layoutOptions={_P + "commentBox": True})],
+                     edges=[edge("e1", "q", "a"), edge("ec", "c", "q")])]),
+         error="Node has its layer constraint set to LAST_SEPARATE, but has at least one outgoing edge."),
     Case("org.vedidiz.ruv.spacing.labelPortHorizontal",
          "a box level's value does not size a nested node for a south port's inside label (a vertical gap)",
          graph([node("N", layoutOptions={_P + "portLabels.placement": "INSIDE", _P + "portConstraints": "FIXED_SIDE"},
