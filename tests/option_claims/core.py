@@ -2122,6 +2122,18 @@ def _parts_in_compound(options):
                    "layoutOptions": options}])
 
 
+def nested_with_leaving_edge(alignment):
+    """Root under INCLUDE_CHILDREN: n (at least 200 x 150, two NORTH ports without edges) holds c -> c2,
+    and c2 -> m leaves n."""
+    n = node("n", ports=[{"id": f"p{i}", "width": 6, "height": 6, "layoutOptions": {PREFIX + "port.side": "NORTH"}}
+                         for i in range(2)],
+             children=[node("c"), node("c2")], edges=[edge("ei", "c", "c2")],
+             layoutOptions={PREFIX + k: v for k, v in {
+                 "portConstraints": "FIXED_SIDE", "portAlignment.default": alignment,
+                 "nodeSize.constraints": "[MINIMUM_SIZE]", "nodeSize.minimum": "(200, 150)"}.items()})
+    return graph([n, node("m")], [edge("eo", "c2", "m")], hierarchyHandling="INCLUDE_CHILDREN")
+
+
 def laid_out_with(graph_, **options):
     return lay_out(with_options(graph_, options))
 
@@ -3605,6 +3617,10 @@ SPACING_AND_PORTS = [
          ported_node([("p0", "EAST"), ("p1", "EAST")], **{"portAlignment.default": "BEGIN"}),
          {"algorithm": "force", "spacing.portsSurrounding": "[top=30,left=0,bottom=0,right=0]"},
          check=lambda g: expect(find(g, "p0")["y"] == 29)),
+    Case("org.vedidiz.ruv.portAlignment.default", "INCLUDE_CHILDREN, an edge leaving the nested node: BEGIN and END "
+         "put its ports without edges at the same places", nested_with_leaving_edge("BEGIN"),
+         check=lambda g: expect([_xy(g, p) for p in ("p0", "p1")]
+                                == [_xy(lay_out(nested_with_leaving_edge("END")), p) for p in ("p0", "p1")])),
     Case("org.vedidiz.ruv.portAlignment.east", "layered DOWN: BEGIN puts the bottom ports at the left end",
          ported_node([("p0", "SOUTH"), ("p1", "SOUTH")], **{"portAlignment.east": "BEGIN"}),
          {"algorithm": "layered", "direction": "DOWN"},
