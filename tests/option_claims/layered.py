@@ -2041,6 +2041,16 @@ CASES = [
          north_port_switch(True, inside=True),
          check=checked(lambda g: (option_of("bn", "port.side")(g), find(g, "ei")["sections"][0]["startPoint"]["y"])
                        == ("SOUTH", 0.0))),
+    Case(L + "crossingMinimization.forceNodeModelOrder", "a nested node's NORTH port moved south keeps its inside "
+         "edge at the top",
+         graph([node("m"), node("n", layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"},
+                                ports=[{"id": "p", "width": 6, "height": 6,
+                                        "layoutOptions": {PREFIX + "port.side": "NORTH"}}],
+                                children=[node("c")], edges=[edge("ei", "p", "c")])],
+               [edge("eo", "p", "m")]),
+         {"layered.crossingMinimization.forceNodeModelOrder": True},
+         check=checked(lambda g: (option_of("p", "port.side")(g), find(g, "ei")["sections"][0]["startPoint"]["y"])
+                       == ("SOUTH", 0.0))),
     Case(L + "portSortingStrategy", "PORT_DEGREE sorts ports without constraints too",
          free_port_node(), {"layered.portSortingStrategy": "PORT_DEGREE",
                             "layered.crossingMinimization.strategy": "NONE"},
