@@ -1553,6 +1553,13 @@ GENERAL = [
                      children=[node("a"), node("c", layoutOptions={_P + "commentBox": True})],
                      edges=[edge("e1", "q", "a"), edge("ec", "c", "q")])]),
          error="Node has its layer constraint set to LAST_SEPARATE, but has at least one outgoing edge."),
+    Case("org.vedidiz.ruv.commentBox", "content laid out DOWN: a box's edge turned around out of a south port of the "
+         "node around it fails",
+         graph([node("P", layoutOptions={_P + "portConstraints": "FIXED_SIDE", _P + "direction": "DOWN"},
+                     ports=[{"id": "q", "width": 4, "height": 4, "layoutOptions": {_P + "port.side": "SOUTH"}}],
+                     children=[node("a"), node("c", layoutOptions={_P + "commentBox": True})],
+                     edges=[edge("e1", "q", "a"), edge("ec", "c", "q")])]),
+         error="Node has its layer constraint set to LAST_SEPARATE, but has at least one outgoing edge."),
     Case("org.vedidiz.ruv.spacing.labelPortHorizontal",
          "a box level's value does not size a nested node for a south port's inside label (a vertical gap)",
          graph([node("N", layoutOptions={_P + "portLabels.placement": "INSIDE", _P + "portConstraints": "FIXED_SIDE"},
@@ -2149,6 +2156,18 @@ def _parts_in_compound(options):
     """TWO_PARTS inside a compound node c that carries `options`."""
     return graph([{"id": "c", "children": TWO_PARTS["children"], "edges": TWO_PARTS["edges"],
                    "layoutOptions": options}])
+
+
+def nested_with_leaving_edge(alignment):
+    """Root under INCLUDE_CHILDREN: n (at least 200 x 150, two NORTH ports without edges) holds c -> c2,
+    and c2 -> m leaves n."""
+    n = node("n", ports=[{"id": f"p{i}", "width": 6, "height": 6, "layoutOptions": {PREFIX + "port.side": "NORTH"}}
+                         for i in range(2)],
+             children=[node("c"), node("c2")], edges=[edge("ei", "c", "c2")],
+             layoutOptions={PREFIX + k: v for k, v in {
+                 "portConstraints": "FIXED_SIDE", "portAlignment.default": alignment,
+                 "nodeSize.constraints": "[MINIMUM_SIZE]", "nodeSize.minimum": "(200, 150)"}.items()})
+    return graph([n, node("m")], [edge("eo", "c2", "m")], hierarchyHandling="INCLUDE_CHILDREN")
 
 
 def laid_out_with(graph_, **options):
@@ -3642,6 +3661,10 @@ SPACING_AND_PORTS = [
          ported_node([("p0", "EAST"), ("p1", "EAST")], **{"portAlignment.default": "BEGIN"}),
          {"algorithm": "force", "spacing.portsSurrounding": "[top=30,left=0,bottom=0,right=0]"},
          check=lambda g: expect(find(g, "p0")["y"] == 29)),
+    Case("org.vedidiz.ruv.portAlignment.default", "INCLUDE_CHILDREN, an edge leaving the nested node: BEGIN and END "
+         "put its ports without edges at the same places", nested_with_leaving_edge("BEGIN"),
+         check=lambda g: expect([_xy(g, p) for p in ("p0", "p1")]
+                                == [_xy(lay_out(nested_with_leaving_edge("END")), p) for p in ("p0", "p1")])),
     Case("org.vedidiz.ruv.portAlignment.east", "layered DOWN: BEGIN puts the bottom ports at the left end",
          ported_node([("p0", "SOUTH"), ("p1", "SOUTH")], **{"portAlignment.east": "BEGIN"}),
          {"algorithm": "layered", "direction": "DOWN"},
@@ -4387,6 +4410,13 @@ SPACING_AND_PORTS = [
                  "layoutOptions": {PREFIX + "algorithm": "vovavCompaction"}}, node("b")], [edge("e", "qp", "b")]),
          {"algorithm": "fixed"},
          check=lambda g: expect(find(g, "qp")["layoutOptions"][PREFIX + "port.side"] == "SOUTH")),
+    Case("org.vedidiz.ruv.port.side", "nested layered content, constraints unset: a NORTH port given a place on the "
+         "north border, fed from a child, is written back as EAST and ends inside the node",
+         graph([node("n", 60, 40, children=[node("c")], edges=[edge("e", "c", "p")],
+                     ports=[{"id": "p", "width": 5, "height": 5, "x": 20, "y": -4,
+                             "layoutOptions": {PREFIX + "port.side": "NORTH"}}])]),
+         check=lambda g: expect(find(g, "p")["layoutOptions"][PREFIX + "port.side"] == "EAST"
+                                and 0 < find(g, "p")["x"] < find(g, "n")["width"] - 5)),
     Case("org.vedidiz.ruv.port.side", "fixed with fixedGraphSize leaves its node's side-less port without one",
          fixed_content_unsided_port(True),
          check=lambda g: expect(PREFIX + "port.side" not in find(g, "q").get("layoutOptions", {}))),

@@ -2060,6 +2060,16 @@ CASES = [
          north_port_switch(True, inside=True),
          check=checked(lambda g: (option_of("bn", "port.side")(g), find(g, "ei")["sections"][0]["startPoint"]["y"])
                        == ("SOUTH", 0.0))),
+    Case(L + "crossingMinimization.forceNodeModelOrder", "a nested node's NORTH port moved south keeps its inside "
+         "edge at the top",
+         graph([node("m"), node("n", layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"},
+                                ports=[{"id": "p", "width": 6, "height": 6,
+                                        "layoutOptions": {PREFIX + "port.side": "NORTH"}}],
+                                children=[node("c")], edges=[edge("ei", "p", "c")])],
+               [edge("eo", "p", "m")]),
+         {"layered.crossingMinimization.forceNodeModelOrder": True},
+         check=checked(lambda g: (option_of("p", "port.side")(g), find(g, "ei")["sections"][0]["startPoint"]["y"])
+                       == ("SOUTH", 0.0))),
     Case(L + "portSortingStrategy", "PORT_DEGREE sorts ports without constraints too",
          free_port_node(), {"layered.portSortingStrategy": "PORT_DEGREE",
                             "layered.crossingMinimization.strategy": "NONE"},
@@ -2311,7 +2321,8 @@ CASES = [
           ("WEST", "from a child to", ("a", "pp"), "FIRST_SEPARATE", "incoming", {}, {}),
           ("EAST", "into a child from", ("pp", "a"), "LAST_SEPARATE", "outgoing", {}, {}),
           ("NORTH", "from a child to", ("a", "pp"), "FIRST_SEPARATE", "incoming", {PREFIX + "direction": "DOWN"},
-           {"hierarchyHandling": "INCLUDE_CHILDREN", "direction": "DOWN"}))],
+           {"hierarchyHandling": "INCLUDE_CHILDREN", "direction": "DOWN"}),
+          ("EAST", "from a child to", ("a", "pp"), "FIRST_SEPARATE", "incoming", {PREFIX + "direction": "LEFT"}, {}))],
     Case(L + "layering.layerConstraint", "INTERACTIVE cycle breaking, no positions given: a FIRST node wider than its feeder fails",
          graph([node("a", 30, 20), node("f", 60, 20, layoutOptions=first_layer("FIRST"))], [edge("e", "a", "f")]),
          {"layered.cycleBreaking.strategy": "INTERACTIVE"},
