@@ -246,6 +246,16 @@ def _interactive_order(laid_out):
     assert find(laid_out, "e")["layoutOptions"][PREFIX + "rectpacking.currentPosition"] == "0"
 
 
+def _copied_order_kept(laid_out):
+    # The written positions, given as wishes to a fresh run on the same children, give the same places.
+    children = [{k: c[k] for k in ("id", "width", "height")} for c in laid_out["children"]]
+    for c, d in zip(children, laid_out["children"]):
+        _on(c, **{"rectpacking.desiredPosition": int(d["layoutOptions"][PREFIX + "rectpacking.currentPosition"])})
+    again = lay_out(graph(children[::-1], algorithm="rectpacking", interactive=True))
+    assert {c["id"]: (c["x"], c["y"]) for c in again["children"]} == \
+        {c["id"]: (c["x"], c["y"]) for c in laid_out["children"]}
+
+
 def _input_order(laid_out):
     assert [c["id"] for c in laid_out["children"]] == ["a", "b", "c", "d", "e"]
 
@@ -1186,6 +1196,9 @@ CASES = [
     Case(_RECT + "desiredPosition", "with interactive the child list takes the wished order",
          graph(_RECTS[:4] + [_on(node("e", 25, 25), **{"rectpacking.desiredPosition": 0})], algorithm="rectpacking"),
          {"interactive": True}, check=_interactive_order),
+    Case(_RECT + "currentPosition", "copied into desiredPosition, the written order comes back in a later run",
+         graph(_RECTS[:4] + [_on(node("e", 25, 25), **{"rectpacking.desiredPosition": 0})], algorithm="rectpacking"),
+         {"interactive": True}, check=_copied_order_kept),
     Case(_RECT + "trybox", "the box hand-over overwrites the priorities",
          graph([node("a", 40, 30), node("b", 20, 30), node("c", 30, 30), node("d", 60, 30)], algorithm="rectpacking"),
          {"rectpacking.trybox": True}, check=_box_priorities),
