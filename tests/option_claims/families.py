@@ -36,6 +36,11 @@ def _route_kept(laid_out, ident):
     assert (section["startPoint"], section["endPoint"]) == ({"x": 0, "y": 0}, {"x": 5, "y": 5})
 
 
+def _label_kept(laid_out, ident):
+    label = find(laid_out, ident)
+    assert (label["x"], label["y"]) == (3, 4)
+
+
 def _one_point(laid_out):
     centres = {(c["x"] + c["width"] / 2, c["y"] + c["height"] / 2) for c in laid_out["children"]}
     assert len(centres) == 1, centres
@@ -1091,6 +1096,8 @@ CASES = [
          same={"stress.epsilon": 0.001}),
     Case(_STRESS + "epsilon", "above 1 stops after the first sweep", chain(6, algorithm="stress"),
          {"stress.epsilon": 1.5}, same={"stress.iterationLimit": 0}),
+    Case(_STRESS + "epsilon", "minus infinity reads as 0.001", chain(4, algorithm="stress"),
+         {"stress.epsilon": "-Infinity"}, same={"stress.epsilon": 0.001}),
     Case(_STRESS + "iterationLimit", "a negative limit runs one sweep, as 0", chain(4, algorithm="stress"),
          {"stress.iterationLimit": -5}, same={"stress.iterationLimit": 0}),
     Case(_STRESS + "dimension", "X keeps the force run's y coordinates", chain(4, algorithm="stress"),
@@ -1854,6 +1861,11 @@ CASES = [
                 node("b")], [edge("pb", "p", "b")], algorithm="zevizu",
                **{"hierarchyHandling": "INCLUDE_CHILDREN"}),
          {"zevizu.edgeRoutingMode": "AVOID_OVERLAP"}, check=lambda laid_out: _route_kept(laid_out, "pc")),
+    *[Case(_TREE + "edgeRoutingMode", f"{mode} leaves an edge label where the input put it",
+           graph([node("a"), node("b")], [edge("ab", "a", "b", labels=[
+               {"id": "l", "text": "x", "width": 10, "height": 10, "x": 3, "y": 4}])], algorithm="zevizu"),
+           {"zevizu.edgeRoutingMode": mode}, check=lambda laid_out: _label_kept(laid_out, "l"))
+      for mode in ("MIDDLE_TO_MIDDLE", "AVOID_OVERLAP")],
     Case(_TREE + "edgeRoutingMode", "an edge into a nested node's content is not routed",
          graph([node("a"), dict(node("p"), layoutOptions={PREFIX + "algorithm": "zevizu"}, children=[node("p1")])],
                [edge("ap", "a", "p1")], algorithm="zevizu"),
