@@ -2016,6 +2016,12 @@ CASES = [
          same={"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.additionalEdgeSpacing": 0}),
     Case(L + "wrapping.additionalEdgeSpacing", "without wrapping (OFF by default) it changes nothing", chain(20),
          {"layered.wrapping.additionalEdgeSpacing": 200}, same={}),
+    Case(L + "wrapping.additionalEdgeSpacing", "MULTI_EDGE: a cut that several edges cross widens by more than twice the value (333 high at 0)",
+         graph([node(f"{r}{i}") for r in "ab" for i in range(16)],
+               [edge(f"e{r}{i}", f"{r}{i}", f"{r}{i + 1}") for r in "ab" for i in range(15)]
+               + [edge(f"x{i}", f"a{i}", f"b{i + 1}") for i in range(15)]),
+         {"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.additionalEdgeSpacing": 50},
+         check=checked(lambda g: g["height"] > 333.4 + 2 * 50)),
     Case(L + "wrapping.additionalEdgeSpacing", "NaN acts as 0", chain(20),
          {"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.additionalEdgeSpacing": "NaN"},
          same={"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.additionalEdgeSpacing": 0}),
