@@ -476,6 +476,16 @@ def north_port_switch(allow, inside=False):
                  [edge("e0", "x", "b"), edge("e1", "bn", "z"), edge("e2", "y", "z"), edge("e3", "x", "y")])
 
 
+def east_port_to_last(constraints=None):
+    """Nested b: an edge from its EAST port p into its LAST_SEPARATE child k (fed by m too)."""
+    options = {PREFIX + "portConstraints": constraints} if constraints else {}
+    b = node("b", 100, 100, layoutOptions=options,
+             ports=[{"id": "p", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "EAST"}}],
+             children=[node("k", layoutOptions={L + "layering.layerConstraint": "LAST_SEPARATE"}), node("m")],
+             edges=[edge("ei", "p", "k"), edge("e2", "m", "k")])
+    return graph([b])
+
+
 def spanning_edge():
     """a -> b -> c with an edge a -> c that passes b's layer."""
     return graph([node("a"), node("b"), node("c")], [edge("e1", "a", "b"), edge("e2", "b", "c"), edge("long", "a", "c")])
@@ -2290,6 +2300,11 @@ CASES = [
          {"layered.layering.strategy": "INTERACTIVE"},
          error="Node has its layer constraint set to FIRST, but has at least one incoming edge that does not "
                "come from a FIRST_SEPARATE node."),
+    Case(L + "layering.layerConstraint", "with port sides fixed, an edge from a nested node's east port into "
+         "its LAST_SEPARATE child fails", east_port_to_last("FIXED_SIDE"),
+         error="Node has its layer constraint set to LAST_SEPARATE, but has at least one outgoing edge."),
+    Case(L + "layering.layerConstraint", "with port constraints unset, that edge lays out",
+         east_port_to_last(), check=checked(lambda g: find(g, "ei")["sections"])),
     Case(L + "layering.layerConstraint", "an edge between two FIRST_SEPARATE nodes fails",
          graph([node("a", layoutOptions=first_layer("FIRST_SEPARATE")),
                 node("b", layoutOptions=first_layer("FIRST_SEPARATE"))], [edge("e", "a", "b")]),
