@@ -4725,4 +4725,12 @@ CASES = [
       for value in ("SMART_UP", "SMART_DOWN") for direction in ("RIGHT", "LEFT")
       for connected, sides in ((True, ["above", "below"]),
                                (False, [{"SMART_UP": "above", "SMART_DOWN": "below"}[value]] * 2))],
+    *[Case(L + "crossingMinimization.greedySwitch.activationThreshold",
+           f"{threshold} on a graph of 9 nodes {'switches' if runs else 'does not switch'}: it runs only below the "
+           "threshold",
+           listed([f"n{i}" for i in range(9)], [(f"n{a}", f"n{b}") for a, b in (
+               (0, 2), (0, 3), (0, 5), (1, 2), (1, 5), (1, 6), (2, 4), (2, 6), (2, 7), (3, 6), (3, 7))]),
+           {"layered.crossingMinimization.greedySwitch.activationThreshold": threshold},
+           **{"differs" if runs else "same": {"layered.crossingMinimization.greedySwitch.activationThreshold": -1}})
+      for threshold, runs in ((9, False), (10, True))],
 ]
