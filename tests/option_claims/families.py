@@ -1655,6 +1655,8 @@ CASES = [
          _polar_star({f"c{i}": "({:.3f},{:.3f})".format(50 * math.cos(math.radians(d)), 50 * math.sin(math.radians(d)))
                       for i, d in reversed(list(enumerate((300, 10, 170, 260, 90, 200))))}),
          check=_ranked_by_angle),
+    Case(_RADIAL + "sorter", "POLAR_COORDINATE: an unset position counts as angle 0, before a small positive one",
+         _polar_star({"a": "(100,30)", "u": None, "c": "(100,-30)"}), check=_placed_as_listed(["u", "a", "c"])),
     Case(_RADIAL + "sorter", "POLAR_COORDINATE: the order of the root's edges still moves overlapping successors",
          _polar_children(list(_POLAR_SIZES)), check=_moved_by_polar_edge_order),
     Case(_RECT + "currentPosition", "not written where trybox hands the level to the box algorithm",
