@@ -1375,6 +1375,11 @@ GENERAL = [
                        "layered.nodePlacement.favorStraightEdges": False},
          same={"layered.nodePlacement.bk.fixedAlignment": "LEFTUP",
                "layered.nodePlacement.favorStraightEdges": True}),
+    *[Case("org.vedidiz.ruv.layered.nodePlacement.favorStraightEdges",
+           f"false places as a BALANCED fixed alignment ({direction})", _triangle(),
+           {"direction": direction, "layered.nodePlacement.favorStraightEdges": False},
+           same={"direction": direction, "layered.nodePlacement.bk.fixedAlignment": "BALANCED"})
+      for direction in ("RIGHT", "DOWN")],
     Case("org.vedidiz.ruv.portAlignment.south", "box sizes the node from its ports but does not align them",
          _south_ported("END"), {"algorithm": "box"},
          check=lambda g: expect(find(g, "a")["width"] == 200 and _port_places(g) == _port_places(
