@@ -2776,6 +2776,17 @@ CASES = [
     Case(L + "considerModelOrder.noModelOrder", "BFS_NODE_ORDER cycle breaking can reverse other edges for it",
          bfs_cycles("b"), check=checked(lambda g: left_to_right(g, "abc") == "acb"
                                        and left_to_right(lay_out(bfs_cycles(None)), "abc") == "abc")),
+    *[Case(L + "considerModelOrder.noModelOrder", f"under INCLUDE_CHILDREN BF_MODEL_ORDER set on {where} "
+           f"{'fails' if fails else 'does not fail'} on a nested node wired to a sibling",
+           graph([node("a"), node("p", children=[node("c1", layoutOptions={L + "considerModelOrder.noModelOrder": True}),
+                                                 node("c2")], edges=[edge("e", "c1", "c2")],
+                                 layoutOptions=bf if where == "its parent" else {})],
+                 hierarchyHandling="INCLUDE_CHILDREN", **({} if where == "its parent" else
+                                                          {"layered.layering.strategy": "BF_MODEL_ORDER"})),
+           **({"error": "The BF model order layer assigner requires all real nodes to have a model order."} if fails
+              else {"check": lambda g: None}))
+      for where, fails, bf in (("its parent", True, {L + "layering.strategy": "BF_MODEL_ORDER"}),
+                               ("the root only", False, None))],
     Case(L + "considerModelOrder.noModelOrder", "a source without an input order can land between the others",
          graph([node("a"), node("c"), node("b", layoutOptions={L + "considerModelOrder.noModelOrder": True}),
                 node("t")], [edge(f"e{x}", x, "t") for x in "abc"]),
