@@ -684,6 +684,35 @@ def _n1_in_new_row(laid_out):
     assert n1["x"] == n0["x"] and n1["y"] > n0["y"] + n0["height"]
 
 
+def _marked_row(mark):
+    """Four small children, the one named marked to start a new row."""
+    return [_on(node(f"n{i}"), **{"rectpacking.inNewRow": True}) if f"n{i}" == mark else node(f"n{i}")
+            for i in range(4)]
+
+
+def _tall_row(mark):
+    """A tall n0 beside which compaction stacks the small n1 ... n3 within a target width of 200."""
+    return graph([node("n0", 30, 100), *_marked_row(mark)[1:]], algorithm="rectpacking",
+                 **{"rectpacking.widthApproximation.strategy": "TARGET_WIDTH",
+                    "rectpacking.widthApproximation.targetWidth": 200})
+
+
+def _n1_beside_n0(laid_out):
+    assert find(laid_out, "n1")["y"] == find(laid_out, "n0")["y"]
+
+
+def _same_width_unmarked(laid_out):
+    unmarked = lay_out(graph(_marked_row(None), algorithm="rectpacking"))
+    assert laid_out["layoutOptions"]["targetWidth"] == unmarked["layoutOptions"]["targetWidth"]
+
+
+def _n2_below_tall_n0(laid_out):
+    n0, n2 = find(laid_out, "n0"), find(laid_out, "n2")
+    assert n2["y"] >= n0["y"] + n0["height"]
+    unmarked = find(lay_out(_tall_row(None)), "n2")
+    assert unmarked["y"] < n0["y"] + n0["height"]
+
+
 _STAR_AND_PAIR_NODES = [node(i) for i in "abcdef"]
 _STAR_AND_PAIR_EDGES = [edge("ab", "a", "b"), edge("ac", "a", "c"), edge("ad", "a", "d"), edge("ef", "e", "f")]
 _LABELLED = {"nodeSize.constraints": "[NODE_LABELS]", "nodeLabels.placement": "[H_CENTER, V_TOP, INSIDE]"}
@@ -1665,6 +1694,14 @@ CASES = [
     Case(_RECT + "inNewRow", "the default greedy width approximation still starts the new row",
          graph([node("n0"), _on(node("n1"), **{"rectpacking.inNewRow": True}), node("n2"), node("n3")],
                algorithm="rectpacking"), check=_n1_in_new_row),
+    Case(_RECT + "inNewRow", "packing NONE keeps the marked child in the row it fits in",
+         graph(_marked_row("n1"), algorithm="rectpacking"), {"rectpacking.packing.strategy": "NONE"},
+         check=_n1_beside_n0),
+    Case(_RECT + "inNewRow", "compaction does not move the marked child up beside a tall one",
+         _tall_row("n2"), check=_n2_below_tall_n0),
+    Case(_RECT + "inNewRow", "the greedy width approximation picks the same width with the mark",
+         graph(_marked_row("n2"), algorithm="rectpacking"),
+         check=_same_width_unmarked),
     Case(_RECT + "orderBySize", "no sort where trybox hands the level to the box algorithm",
          graph([node("a", 30, 30), node("b", 30, 20), node("c", 30, 40), node("d", 30, 10)], algorithm="rectpacking",
                **{"rectpacking.orderBySize": True}), {"rectpacking.trybox": True}, check=_child_order("a", "b", "c", "d")),

@@ -551,6 +551,14 @@ def fails(graph, message):
     return False
 
 
+def bfs_cycles(unordered):
+    """Cycles through a, b and c broken by BFS_NODE_ORDER; the node named has no input order."""
+    return graph([node(x, layoutOptions={L + "considerModelOrder.noModelOrder": True} if x == unordered else {})
+                  for x in "abc"],
+                 [edge(s + t, s, t) for s, t in ("ab", "ac", "ba", "bc", "ca")],
+                 **{"layered.cycleBreaking.strategy": "BFS_NODE_ORDER"})
+
+
 def left_to_right(laid_out, idents):
     return "".join(sorted(idents, key=lambda ident: find(laid_out, ident)["x"]))
 
@@ -2768,6 +2776,20 @@ CASES = [
          {"layered.considerModelOrder.strategy": "NODES_AND_EDGES", "layered.considerModelOrder.portModelOrder": True,
           "layered.crossingMinimization.strategy": "NONE", "layered.crossingMinimization.greedySwitch.type": "OFF"},
          check=checked(above("s1", "s0"))),
+    Case(L + "considerModelOrder.noModelOrder", "BFS_NODE_ORDER cycle breaking can reverse other edges for it",
+         bfs_cycles("b"), check=checked(lambda g: left_to_right(g, "abc") == "acb"
+                                       and left_to_right(lay_out(bfs_cycles(None)), "abc") == "abc")),
+    *[Case(L + "considerModelOrder.noModelOrder", f"under INCLUDE_CHILDREN BF_MODEL_ORDER set on {where} "
+           f"{'fails' if fails else 'does not fail'} on a nested node wired to a sibling",
+           graph([node("a"), node("p", children=[node("c1", layoutOptions={L + "considerModelOrder.noModelOrder": True}),
+                                                 node("c2")], edges=[edge("e", "c1", "c2")],
+                                 layoutOptions=bf if where == "its parent" else {})],
+                 hierarchyHandling="INCLUDE_CHILDREN", **({} if where == "its parent" else
+                                                          {"layered.layering.strategy": "BF_MODEL_ORDER"})),
+           **({"error": "The BF model order layer assigner requires all real nodes to have a model order."} if fails
+              else {"check": lambda g: None}))
+      for where, fails, bf in (("its parent", True, {L + "layering.strategy": "BF_MODEL_ORDER"}),
+                               ("the root only", False, None))],
     Case(L + "considerModelOrder.noModelOrder", "a source without an input order can land between the others",
          graph([node("a"), node("c"), node("b", layoutOptions={L + "considerModelOrder.noModelOrder": True}),
                 node("t")], [edge(f"e{x}", x, "t") for x in "abc"]),
