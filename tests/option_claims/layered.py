@@ -2396,6 +2396,16 @@ CASES = [
          "INCLUDE_CHILDREN", graph([node("a"), node("b", layoutOptions={L + "considerModelOrder.noModelOrder": True})]),
          {"layered.layering.strategy": "BF_MODEL_ORDER", "hierarchyHandling": "INCLUDE_CHILDREN"},
          error="The BF model order layer assigner requires all real nodes to have a model order."),
+    *[Case(L + "considerModelOrder.noModelOrder", f"under INCLUDE_CHILDREN the nested node's parent's layering counts: "
+           f"{where} BF_MODEL_ORDER", graph([{"id": "c", "layoutOptions": inner, "edges": [edge("e", "a", "b")],
+                                              "children": [node("a", layoutOptions={L + "considerModelOrder.noModelOrder": True}),
+                                                           node("b")]}, node("o")], [edge("f", "o", "c")]),
+           {"hierarchyHandling": "INCLUDE_CHILDREN", **outer}, **result)
+      for where, inner, outer, result in [
+          ("the root's", {}, {"layered.layering.strategy": "BF_MODEL_ORDER"},
+           {"check": checked(lambda g: find(g, "a")["x"] is not None)}),
+          ("the parent's", {L + "layering.strategy": "BF_MODEL_ORDER"}, {},
+           {"error": "The BF model order layer assigner requires all real nodes to have a model order."})]],
     Case(L + "crossingMinimization.strategy", "MEDIAN_LAYER_SWEEP fails even on a single node",
          graph([node("a")]), {"layered.crossingMinimization.strategy": "MEDIAN_LAYER_SWEEP"},
          error="TODO: crossing minimization strategy MEDIAN_LAYER_SWEEP is not implemented yet"),
