@@ -3617,6 +3617,15 @@ SPACING_AND_PORTS = [
            {"algorithm": algorithm, "spacing.labelPortVertical": value},
            check=lambda g, top=top: expect(find(g, "l0")["y"] == top))
       for algorithm in ("layered", "zevizu") for value, top in ((-3, -3), (-20, 14))],
+    *[Case("org.vedidiz.ruv.spacing.labelPortHorizontal", f"{algorithm}: a small negative value puts an outside label "
+           "of an east port onto the port, a larger one past it",
+           graph([node("a", 60, 40, layoutOptions={_P + "portConstraints": "FIXED_SIDE"},
+                       ports=[{"id": "p0", "width": 4, "height": 4, "layoutOptions": {_P + "port.side": "EAST"},
+                               "labels": [{"id": "l0", "text": "t", "width": 10, "height": 6}]}]), node("b")],
+                 [edge("e", "p0", "b")]),
+           {"algorithm": algorithm, "spacing.labelPortHorizontal": value},
+           check=lambda g, left=left: expect(find(g, "l0")["x"] == left))
+      for algorithm in ("layered", "force") for value, left in ((-3, 1), (-30, -26))],
     Case("org.vedidiz.ruv.spacing.labelPortVertical", "layered: an infinite value leaves the nodes without y",
          graph([labelled_node([], [("pe", "EAST", 1)], portConstraints="FIXED_SIDE"), node("b")],
                [edge("e", "pe", "b")]),
