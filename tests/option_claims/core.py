@@ -3608,24 +3608,18 @@ SPACING_AND_PORTS = [
            {"algorithm": algorithm, "spacing.labelPortVertical": 7},
            check=lambda g: expect([find(g, f"l{i}")["y"] - find(g, f"p{i}")["height"] for i in range(2)] == [7, 24]))
       for algorithm in ("layered", "force")],
-    *[Case("org.vedidiz.ruv.spacing.labelPortVertical", f"{algorithm}: a small negative value puts an outside label "
-           "of a north port onto the port, a larger one past it",
+    *[Case(f"org.vedidiz.ruv.spacing.{gap}", f"{algorithm}: a small negative value puts an outside label "
+           f"of a {side.lower()} port onto the port, a larger one past it",
            graph([node("a", 60, 40, layoutOptions={_P + "portConstraints": "FIXED_SIDE"},
-                       ports=[{"id": "p0", "width": 4, "height": 4, "layoutOptions": {_P + "port.side": "NORTH"},
+                       ports=[{"id": "p0", "width": 4, "height": 4, "layoutOptions": {_P + "port.side": side},
                                "labels": [{"id": "l0", "text": "t", "width": 10, "height": 6}]}]), node("b")],
                  [edge("e", "p0", "b")]),
-           {"algorithm": algorithm, "spacing.labelPortVertical": value},
-           check=lambda g, top=top: expect(find(g, "l0")["y"] == top))
-      for algorithm in ("layered", "zevizu") for value, top in ((-3, -3), (-20, 14))],
-    *[Case("org.vedidiz.ruv.spacing.labelPortHorizontal", f"{algorithm}: a small negative value puts an outside label "
-           "of an east port onto the port, a larger one past it",
-           graph([node("a", 60, 40, layoutOptions={_P + "portConstraints": "FIXED_SIDE"},
-                       ports=[{"id": "p0", "width": 4, "height": 4, "layoutOptions": {_P + "port.side": "EAST"},
-                               "labels": [{"id": "l0", "text": "t", "width": 10, "height": 6}]}]), node("b")],
-                 [edge("e", "p0", "b")]),
-           {"algorithm": algorithm, "spacing.labelPortHorizontal": value},
-           check=lambda g, left=left: expect(find(g, "l0")["x"] == left))
-      for algorithm in ("layered", "force") for value, left in ((-3, 1), (-30, -26))],
+           {"algorithm": algorithm, f"spacing.{gap}": value},
+           check=lambda g, axis=axis, place=place: expect(find(g, "l0")[axis] == place))
+      for gap, side, axis, algorithms, values in (
+          ("labelPortVertical", "NORTH", "y", ("layered", "zevizu"), ((-3, -3), (-20, 14))),
+          ("labelPortHorizontal", "EAST", "x", ("layered", "force"), ((-3, 1), (-30, -26))))
+      for algorithm in algorithms for value, place in values],
     Case("org.vedidiz.ruv.spacing.labelPortVertical", "layered: an infinite value leaves the nodes without y",
          graph([labelled_node([], [("pe", "EAST", 1)], portConstraints="FIXED_SIDE"), node("b")],
                [edge("e", "pe", "b")]),
