@@ -382,6 +382,14 @@ def parses(option, value):
     return True
 
 
+def unknown_references(subject, references, known, problems):
+    """A problem for each full identifier in references that names no registered option, told as
+    "<subject> <identifier>, which is not a registered option"."""
+    for reference in references:
+        if reference not in known:
+            problems.append(f"{subject} {reference}, which is not a registered option")
+
+
 def check_defaults(option, meaning, known, problems):
     named = set()
     for line, algorithms, value in meaning.defaults:
@@ -398,9 +406,7 @@ def check_defaults(option, meaning, known, problems):
         if not value or value == "()":
             problems.append(f"{where} gives no value")
         elif is_phrase(value):
-            for reference in REFERENCE.findall(value):
-                if reference not in known:
-                    problems.append(f"{where} names {reference}, which is not a registered option")
+            unknown_references(f"{where} names", REFERENCE.findall(value), known, problems)
         elif not parses(option, value):
             problems.append(f"{where} gives {value}, which is not a value of its type {option.kind}")
 
@@ -431,10 +437,8 @@ def check_meanings(options, meanings, problems):
         check_defaults(option, meaning, known, problems)
         named = set()
         for block in meaning.blocks:
-            for reference in REFERENCE.findall(" ".join(block[-1])):
-                if reference not in known:
-                    problems.append(f"{where}: the meaning of {meaning.identifier} names {reference}, "
-                                    "which is not a registered option")
+            unknown_references(f"{where}: the meaning of {meaning.identifier} names",
+                               REFERENCE.findall(" ".join(block[-1])), known, problems)
             if block[0] != "member":
                 continue
             name = block[1]
@@ -554,10 +558,8 @@ def read_faults(path, known, problems):
     for number, line in enumerate(lines, 1):
         if line.startswith("#"):
             problems.append(f"{os.path.basename(path)}:{number}: the known faults have no headings of their own")
-        for reference in REFERENCE.findall(line):
-            if reference not in known:
-                problems.append(f"{os.path.basename(path)}:{number}: the known faults name {reference}, "
-                                "which is not a registered option")
+        unknown_references(f"{os.path.basename(path)}:{number}: the known faults name",
+                           REFERENCE.findall(line), known, problems)
     return lines
 
 
@@ -583,9 +585,7 @@ def read_tasks(path, known, problems):
             (tasks[-1][2] if tasks else intro).append(line)
             found = re.findall(r'"(' + re.escape(PREFIX) + r'[A-Za-z0-9_.]*)"\s*:', line) if in_code \
                 else REFERENCE.findall(line)
-            for reference in found:
-                if reference not in known:
-                    problems.append(f"{where}: the common tasks name {reference}, which is not a registered option")
+            unknown_references(f"{where}: the common tasks name", found, known, problems)
     if not "".join(intro).strip():
         problems.append(f"{os.path.basename(path)}: the common tasks have no intro")
     if not tasks:
