@@ -2830,6 +2830,15 @@ CASES = [
                **{"layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "ENFORCED"}),
          {"layered.crossingMinimization.forceNodeModelOrder": True},
          check=checked(lambda g: top_to_bottom(g, "abc") == "abc")),
+    *[Case(L + "considerModelOrder.groupModelOrder.crossingMinimizationId",
+           f"under ENFORCED and {how} groups {first} then {second} come out {order}: both weigh where one is listed",
+           graph([node(n, layoutOptions={L + "considerModelOrder.groupModelOrder.crossingMinimizationId": k})
+                  for n, k in (("a", first), ("b", second))] + [node("t")], [edge(f"e{n}", n, "t") for n in "ab"],
+                 **{"layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "ENFORCED"}),
+           {how: value}, check=checked(lambda g, order=order: top_to_bottom(g, "ab") == order))
+      for first, second, order in ((4, 1, "ba"), (4, 3, "ab"))
+      for how, value in (("layered.considerModelOrder.strategy", "NODES_AND_EDGES"),
+                         ("layered.crossingMinimization.forceNodeModelOrder", True))],
     Case(L + "considerModelOrder.groupModelOrder.crossingMinimizationId",
          "under ENFORCED without the input-order strategy or forceNodeModelOrder the ids change nothing",
          fan_in_groups(),
