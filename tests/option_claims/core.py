@@ -865,6 +865,13 @@ GENERAL = [
          graph([node("a", ports=[{"id": "ap", "width": 2, "height": 2}])] + [node(k) for k in "bcd"],
                [edge(f"e{k}", "ap", k) for k in "bcd"]),
          check=_expect(lambda l: [len(find(l, f"e{k}").get("junctionPoints", [])) for k in "bcd"], [2, 0, 0])),
+    *[Case("org.vedidiz.ruv.junctionPoints", f"layered lists points on portless edges {how}", graph(
+          [node("a"), node("b"), node("h", width=4, height=4, layoutOptions=hyper), node("t", height=60)],
+          [edge("ea", "a", "h"), edge("eb", "b", "h"), edge("et", "h", "t")]), options,
+          check=_expect(lambda l: sum(len(find(l, k).get("junctionPoints", [])) for k in ("ea", "eb")), count))
+      for how, hyper, options, count in (("only when merged or joined through a hypernode", {}, {}, 0),
+                                         ("merged by mergeEdges", {}, {"layered.mergeEdges": True}, 1),
+                                         ("joined through a hypernode", {_P + "hypernode": True}, {}, 1))],
     Case("org.vedidiz.ruv.junctionPoints", "fixed, ORTHOGONAL: the point where a fan from one port splits is listed "
          "on two of its edges",
          graph([node("a", x=0, y=0, ports=[{"id": "ap", "x": 30, "y": 8, "width": 4, "height": 4}]),
