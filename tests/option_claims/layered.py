@@ -2463,6 +2463,10 @@ CASES = [
     Case(L + "highDegreeNodes.treatment", "a node counts as having many edges from the threshold (16) on",
          hub_with_leaves(15), {"layered.highDegreeNodes.treatment": True},
          differs={"layered.highDegreeNodes.treatment": True, "layered.highDegreeNodes.threshold": 17}),
+    Case(L + "highDegreeNodes.treatment", "MODEL_ORDER cycle breaking turns the leaves' edges round (they are "
+         "listed after the node): their trees move after it", hub_with_leaves(15),
+         {"layered.highDegreeNodes.treatment": True, "layered.cycleBreaking.strategy": "MODEL_ORDER"},
+         check=checked(lambda g: find(g, "l0")["x"] > find(g, "h")["x"])),
     Case(L + "highDegreeNodes.threshold", "a self loop does not count: 15 edges and a loop stay below 16",
          graph(hub_with_leaves(14)["children"], hub_with_leaves(14)["edges"] + [edge("loop", "h", "h")]),
          {"layered.highDegreeNodes.treatment": True}, same={}),
