@@ -2439,10 +2439,10 @@ def _looped_label(placement):
                                                "layoutOptions": {PREFIX + "edgeLabels.placement": placement}}])])
 
 
-def _corner_port(direction):
-    """Node "a" (40 x 30, FIXED_SIDE) with a side-less 6 x 6 port p at (-6, -6), p -> b."""
+def _corner_port(direction, x=-6, width=6):
+    """Node "a" (40 x 30, FIXED_SIDE) with a side-less port p (6 x 6 at (-6, -6) by default), p -> b."""
     a = node("a", 40, 30, layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"},
-             ports=[{"id": "p", "width": 6, "height": 6, "x": -6, "y": -6}])
+             ports=[{"id": "p", "width": width, "height": 6, "x": x, "y": -6}])
     return graph([a, node("b")], [edge("e", "p", "b")], direction=direction)
 
 
@@ -4109,6 +4109,10 @@ SPACING_AND_PORTS = [
          _corner_port("RIGHT"), check=lambda g: expect(find(g, "p")["layoutOptions"][PREFIX + "port.side"] == "WEST")),
     Case("org.vedidiz.ruv.port.side", "layered: a side-less port at the top-left corner gets NORTH laid out DOWN",
          _corner_port("DOWN"), check=lambda g: expect(find(g, "p")["layoutOptions"][PREFIX + "port.side"] == "NORTH")),
+    *[Case("org.vedidiz.ruv.port.side", f"layered {d}: a side-less port above the node reaching past its east "
+           f"border gets {side}", _corner_port(d, x=25, width=20),
+           check=lambda g, side=side: expect(find(g, "p")["layoutOptions"][PREFIX + "port.side"] == side))
+      for d, side in (("RIGHT", "EAST"), ("UP", "NORTH"))],
     Case("org.vedidiz.ruv.nodeSize.constraints", "layered content: PORT_LABELS with a top port wired inside fails",
          graph([{"id": "p", "layoutOptions": {PREFIX + "portConstraints": "FIXED_SIDE",
                                               PREFIX + "nodeSize.constraints": "[PORT_LABELS]"},
