@@ -3108,6 +3108,20 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.nodeLabels.placement", "a contradicting set on a label leaves the label in place",
          graph([labelled_node([("la", 25, 8, {"nodeLabels.placement": "[INSIDE, OUTSIDE, V_TOP, H_LEFT]"})])]),
          check=lambda g: expect((find(g, "la")["x"], find(g, "la")["y"]) == (3, 4))),
+    *[Case("org.vedidiz.ruv.nodeLabels.placement", f"{algorithm}: the root's labels are not placed",
+           {**graph([node("a"), node("b")], [edge("e", "a", "b")]),
+            "labels": [{"id": "r", "text": "r", "width": 10, "height": 8, "x": 3, "y": 4,
+                        "layoutOptions": {_P + "nodeLabels.placement": "[INSIDE, V_BOTTOM, H_RIGHT]"}}]},
+           {"algorithm": algorithm}, check=_expect(lambda g: (find(g, "r")["x"], find(g, "r")["y"]), (3, 4)))
+      for algorithm in ("layered", "force")],
+    *[Case("org.vedidiz.ruv.nodeLabels.placement",
+           f"the level's algorithm places a nested node's labels, not its own: {outer} around {inner}",
+           graph([labelled_node([("la", 10, 8)], width=40, height=30, algorithm=inner,
+                                **{"nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]"}) | {
+                      "children": [node("x"), node("y")], "edges": [edge("g", "x", "y")]}, node("b")],
+                 [edge("e", "a", "b")]),
+           {"algorithm": outer}, check=_expect(lambda g: (find(g, "la")["x"], find(g, "la")["y"]), at))
+      for outer, inner, at in (("box", "layered", (3, 4)), ("force", "box", (5, 5)))],
     Case("org.vedidiz.ruv.nodeLabels.placement", "an unplaced label in the lower right half moves with the resized node",
          graph([{"id": "p", "width": 30, "height": 40, "children": [node("x"), node("y")], "edges": [edge("g", "x", "y")],
                  "labels": [{"id": "r", "text": "r", "x": 25, "y": 5, "width": 4, "height": 4},
