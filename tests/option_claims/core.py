@@ -3122,6 +3122,9 @@ SPACING_AND_PORTS = [
                  [edge("e", "a", "b")]),
            {"algorithm": outer}, check=_expect(lambda g: (find(g, "la")["x"], find(g, "la")["y"]), at))
       for outer, inner, at in (("box", "layered", (3, 4)), ("force", "box", (5, 5)))],
+    Case("org.vedidiz.ruv.nodeLabels.placement", "a contradicting set on the root fails under layered",
+         chain(2), {"nodeLabels.placement": "[INSIDE, OUTSIDE, V_TOP, H_LEFT]"},
+         error="Invalid node label placement: [H_LEFT, V_TOP, INSIDE, OUTSIDE]"),
     Case("org.vedidiz.ruv.nodeLabels.placement", "an unplaced label in the lower right half moves with the resized node",
          graph([{"id": "p", "width": 30, "height": 40, "children": [node("x"), node("y")], "edges": [edge("g", "x", "y")],
                  "labels": [{"id": "r", "text": "r", "x": 25, "y": 5, "width": 4, "height": 4},
