@@ -3122,6 +3122,11 @@ SPACING_AND_PORTS = [
                  [edge("e", "a", "b")]),
            {"algorithm": outer}, check=_expect(lambda g: (find(g, "la")["x"], find(g, "la")["y"]), at))
       for outer, inner, at in (("box", "layered", (3, 4)), ("force", "box", (5, 5)))],
+    Case("org.vedidiz.ruv.nodeLabels.placement", "layered keeps room in the root for its INSIDE label, left in place",
+         {**chain(2), "labels": [{"id": "r", "text": "r", "width": 50, "height": 30, "x": 3, "y": 4,
+                                  "layoutOptions": {_P + "nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]"}}]},
+         check=_expect(lambda g: (find(g, "r")["x"], find(g, "r")["y"], min(c["y"] for c in g["children"]) > 30),
+                       (3, 4, True))),
     Case("org.vedidiz.ruv.nodeLabels.placement", "a contradicting set on the root fails under layered",
          chain(2), {"nodeLabels.placement": "[INSIDE, OUTSIDE, V_TOP, H_LEFT]"},
          error="Invalid node label placement: [H_LEFT, V_TOP, INSIDE, OUTSIDE]"),
