@@ -2046,6 +2046,13 @@ CASES = [
     Case(L + "wrapping.additionalEdgeSpacing", "NaN acts as 0", chain(20),
          {"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.additionalEdgeSpacing": "NaN"},
          same={"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.additionalEdgeSpacing": 0}),
+    *[Case(L + "wrapping.additionalEdgeSpacing", f"nodes with their own spacing.edgeNode {own}: {value} {relation} 0",
+           graph([node(f"n{i}", individualSpacings={PREFIX + "spacing.edgeNode": own}) for i in range(20)],
+                 chain(20)["edges"], direction="DOWN", aspectRatio=0.3),
+           {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.additionalEdgeSpacing": value},
+           **{"same" if relation == "lays out as" else "differs":
+              {"layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.additionalEdgeSpacing": 0}})
+      for own, value, relation in ((30, 20, "lays out as"), (0, -5, "differs from"))],
     *[Case(L + "wrapping.additionalEdgeSpacing", f"under {d} each cut of a chain widens the drawing by twice the value",
            chain(20), {"direction": d, "layered.wrapping.strategy": "SINGLE_EDGE",
                        "layered.wrapping.additionalEdgeSpacing": 25},
