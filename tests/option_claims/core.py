@@ -2122,6 +2122,20 @@ def two_side_ports_loop(side, labelled=False, **node_options):
     return graph([a, node("b")], [loop])
 
 
+def opposite_inside_loops(sides=None, labelled=(True, False)):
+    """Node "a" with ports p0, p1 (on `sides` with FIXED_SIDE, else free) and inside loops p0 -> p1
+    and p1 -> p0, labelled as `labelled` says."""
+    ports = [{"id": p, "width": 6, "height": 6, "layoutOptions": {PREFIX + "port.side": side} if side else {}}
+             for p, side in zip(("p0", "p1"), sides or (None, None))]
+    options = {PREFIX + "insideSelfLoops.activate": True}
+    if sides:
+        options[PREFIX + "portConstraints"] = "FIXED_SIDE"
+    loops = [edge(i, s, t, layoutOptions={PREFIX + "insideSelfLoops.yo": True},
+                  **({"labels": [{"text": "x", "width": 8, "height": 6}]} if lab else {}))
+             for (i, s, t), lab in zip((("l0", "p0", "p1"), ("l1", "p1", "p0")), labelled)]
+    return graph([node("a", 60, 40, ports=ports, layoutOptions=options), node("b")], loops)
+
+
 def inside_port_labels_node(activate):
     """Node "a" (30 x 20, no loops) with fixed-side ports on its right and left whose labels are placed
     inside and sized for, `insideSelfLoops.activate` as given, and a -> b."""
@@ -5107,6 +5121,14 @@ SPACING_AND_PORTS = [
           ("PORT_LABELS and a loop between east ports of content laid out DOWN fail", two_side_ports_loop(
               "EAST", direction="DOWN", **{"nodeSize.constraints": "PORT_LABELS"}),
            "TODO: hierarchical north/south port dummy label margins"))],
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "free port sides: two opposite loops fail when one is labelled",
+         opposite_inside_loops(), error="Node has its layer constraint set to LAST_SEPARATE"),
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "fixed east and west sides: two labelled opposite loops are routed",
+         opposite_inside_loops(("EAST", "WEST"), (True, True)),
+         check=lambda g: expect("sections" in find(g, "l0") and "sections" in find(g, "l1"))),
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "INCLUDE_CHILDREN set on the node: a labelled loop between two "
+         "east ports neither fails nor is routed",
+         two_side_ports_loop("EAST", True, hierarchyHandling="INCLUDE_CHILDREN"), check=unrouted("s")),
     *[Case("org.vedidiz.ruv.insideSelfLoops.activate", claim, graph_,
            check=lambda g: expect("sections" in find(g, "s")))
       for claim, graph_ in (
