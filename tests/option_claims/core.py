@@ -4049,6 +4049,11 @@ SPACING_AND_PORTS = [
          {"algorithm": "force", "force.model": "EADES", "randomSeed": 4},
          check=lambda g: expect(min(abs(box_of(g, "l0")[0] + 10 - (box_of(g, "a")[0] + box_of(g, "b")[0]) / 2 - 15),
                                     abs(box_of(g, "l0")[1] + 5 - (box_of(g, "a")[1] + box_of(g, "b")[1]) / 2 - 10)) > 100)),
+    Case("org.vedidiz.ruv.force.model", "EADES: an edge with two labels can leave its two nodes on top of each other",
+         graph([node("a"), node("b")], [edge("e0", "a", "b", labels=[{"id": f"l{i}", "text": "l", "width": 20, "height": 10}
+                                                                    for i in range(2)])]),
+         {"algorithm": "force", "force.model": "EADES", "randomSeed": 2},
+         check=lambda g: expect(abs(box_of(g, "a")[0] - box_of(g, "b")[0]) + abs(box_of(g, "a")[1] - box_of(g, "b")[1]) < 5)),
     Case("org.vedidiz.ruv.nodeSize.constraints", "a nested node laid out by radial gets its minimum size from the level around",
          graph([{"id": "p", "layoutOptions": {PREFIX + "algorithm": "radial", PREFIX + "nodeSize.constraints": "[MINIMUM_SIZE]",
                                               PREFIX + "nodeSize.minimum": "(500, 400)"},
