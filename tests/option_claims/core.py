@@ -2126,6 +2126,20 @@ def two_side_ports_loop(side, labelled=False, **node_options):
     return graph([a, node("b")], [loop])
 
 
+def opposite_inside_loops(sides=None, labelled=(True, False)):
+    """Node "a" with ports p0, p1 (on `sides` with FIXED_SIDE, else free) and inside loops p0 -> p1
+    and p1 -> p0, labelled as `labelled` says."""
+    ports = [{"id": p, "width": 6, "height": 6, "layoutOptions": {PREFIX + "port.side": side} if side else {}}
+             for p, side in zip(("p0", "p1"), sides or (None, None))]
+    options = {PREFIX + "insideSelfLoops.activate": True}
+    if sides:
+        options[PREFIX + "portConstraints"] = "FIXED_SIDE"
+    loops = [edge(i, s, t, layoutOptions={PREFIX + "insideSelfLoops.yo": True},
+                  **({"labels": [{"text": "x", "width": 8, "height": 6}]} if lab else {}))
+             for (i, s, t), lab in zip((("l0", "p0", "p1"), ("l1", "p1", "p0")), labelled)]
+    return graph([node("a", 60, 40, ports=ports, layoutOptions=options), node("b")], loops)
+
+
 def inside_port_labels_node(activate):
     """Node "a" (30 x 20, no loops) with fixed-side ports on its right and left whose labels are placed
     inside and sized for, `insideSelfLoops.activate` as given, and a -> b."""
@@ -4061,6 +4075,11 @@ SPACING_AND_PORTS = [
          {"algorithm": "force", "force.model": "EADES", "randomSeed": 4},
          check=lambda g: expect(min(abs(box_of(g, "l0")[0] + 10 - (box_of(g, "a")[0] + box_of(g, "b")[0]) / 2 - 15),
                                     abs(box_of(g, "l0")[1] + 5 - (box_of(g, "a")[1] + box_of(g, "b")[1]) / 2 - 10)) > 100)),
+    Case("org.vedidiz.ruv.force.model", "EADES: an edge with two labels can leave its two nodes on top of each other",
+         graph([node("a"), node("b")], [edge("e0", "a", "b", labels=[{"id": f"l{i}", "text": "l", "width": 20, "height": 10}
+                                                                    for i in range(2)])]),
+         {"algorithm": "force", "force.model": "EADES", "randomSeed": 2},
+         check=lambda g: expect(abs(box_of(g, "a")[0] - box_of(g, "b")[0]) + abs(box_of(g, "a")[1] - box_of(g, "b")[1]) < 5)),
     Case("org.vedidiz.ruv.nodeSize.constraints", "a nested node laid out by radial gets its minimum size from the level around",
          graph([{"id": "p", "layoutOptions": {PREFIX + "algorithm": "radial", PREFIX + "nodeSize.constraints": "[MINIMUM_SIZE]",
                                               PREFIX + "nodeSize.minimum": "(500, 400)"},
@@ -5137,6 +5156,14 @@ SPACING_AND_PORTS = [
           ("PORT_LABELS and a loop between east ports of content laid out DOWN fail", two_side_ports_loop(
               "EAST", direction="DOWN", **{"nodeSize.constraints": "PORT_LABELS"}),
            "TODO: hierarchical north/south port dummy label margins"))],
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "free port sides: two opposite loops fail when one is labelled",
+         opposite_inside_loops(), error="Node has its layer constraint set to LAST_SEPARATE"),
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "fixed east and west sides: two labelled opposite loops are routed",
+         opposite_inside_loops(("EAST", "WEST"), (True, True)),
+         check=lambda g: expect("sections" in find(g, "l0") and "sections" in find(g, "l1"))),
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "INCLUDE_CHILDREN set on the node: a labelled loop between two "
+         "east ports neither fails nor is routed",
+         two_side_ports_loop("EAST", True, hierarchyHandling="INCLUDE_CHILDREN"), check=unrouted("s")),
     *[Case("org.vedidiz.ruv.insideSelfLoops.activate", claim, graph_,
            check=lambda g: expect("sections" in find(g, "s")))
       for claim, graph_ in (

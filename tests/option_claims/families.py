@@ -1422,6 +1422,13 @@ CASES = [
          chain(4, algorithm="stress", **{"force.model": "EADES"}), {"force.repulsion": "NaN"}, check=_one_point),
     Case(_FORCE + "model", "EADES keeps the spacing between the circles round two joined boxes",
          chain(2, 30, 40, algorithm="force"), {"force.model": "EADES", "spacing.nodeNode": 30}, check=_eades_rest),
+    Case(_FORCE + "model", "EADES: a negative spacing gives the rest length of 80",
+         chain(2, 30, 40, algorithm="force"), {"force.model": "EADES", "spacing.nodeNode": -5},
+         same={"force.model": "EADES", "spacing.nodeNode": 80}),
+    Case(_FORCE + "model", "FRUCHTERMAN_REINGOLD: a negative spacing pushes a joined pair apart",
+         # 64 apart with the default spacing, 155 with -80.
+         chain(2, algorithm="force", randomSeed=1), {"spacing.nodeNode": -80},
+         check=_centre_distance_within("n0", "n1", 120, 1e9)),
     Case(_FORCE + "model", "FRUCHTERMAN_REINGOLD weighs the pull by the edges' priority",
          graph([node("a"), node("b")], [_on(edge("e", "a", "b"), priority=2)], algorithm="force"),
          {"force.temperature": 0.05, "force.iterations": 3000}, check=_fr_pull_by_priority),
