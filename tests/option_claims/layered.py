@@ -2954,6 +2954,12 @@ CASES = [
          graph([node("a"), node("b"), node("c")], [edge("e1", "a", "b"), edge("e2", "b", "a"), edge("e3", "c", "a")]),
          {"layered.mergeEdges": True},
          check=checked(lambda g: find(g, "e1")["sections"][0]["startPoint"] == find(g, "e3")["sections"][0]["endPoint"])),
+    Case(L + "mergeEdges", "an edge turned against the flow joins the edges entering its source and leaving its target",
+         graph([node("b"), node("c"), node("a"), node("d")],
+               [edge("f", "c", "a"), edge("r", "a", "c"), edge("in", "b", "c"), edge("out", "a", "d")]),
+         {"layered.mergeEdges": True},
+         check=checked(lambda g: find(g, "f")["sections"][0]["startPoint"] == find(g, "in")["sections"][0]["endPoint"]
+                       and find(g, "f")["sections"][0]["endPoint"] == find(g, "out")["sections"][0]["startPoint"])),
     *[Case(L + "mergeEdges", f"a {constraints} hypernode joins its edges under POLYLINE though the option is false",
            graph([node("h", layoutOptions={PREFIX + "hypernode": True, PREFIX + "portConstraints": constraints}),
                   node("a"), node("b"), node("c")], [edge("e1", "h", "a"), edge("e2", "h", "b"), edge("e3", "c", "h")]),
