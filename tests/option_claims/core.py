@@ -3774,6 +3774,13 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.portAlignment.default", "force: FIXED_RATIO puts every port at the start of its side",
          ported_node([(f"p{i}", "NORTH", 10 + 30 * i, -6) for i in range(3)], portConstraints="FIXED_RATIO"),
          {"algorithm": "force"}, check=lambda g: expect([find(g, f"p{i}")["x"] for i in range(3)] == [0, 0, 0])),
+    Case("org.vedidiz.ruv.portAlignment.default", "layered: END does not move FIXED_RATIO ports, kept in proportion "
+         "on a node grown from 100 to 200 high",
+         ported_node([(f"p{i}", "EAST", 40, 10 + 30 * i) for i in range(3)], width=40, height=100,
+                     portConstraints="FIXED_RATIO", **{"portAlignment.default": "END",
+                                                       "nodeSize.constraints": "[MINIMUM_SIZE]",
+                                                       "nodeSize.minimum": "(80,200)"}),
+         check=_expect(lambda g: [find(g, f"p{i}")["y"] for i in range(3)], [20, 80, 140])),
     Case("org.vedidiz.ruv.nodeSize.constraints", "box: PORTS gives each side 2 plus each port's size plus 2",
          ported_node([("p0", "NORTH"), ("p1", "NORTH")], width=10, height=10, **{"nodeSize.constraints": "PORTS"}),
          {"algorithm": "box"}, check=lambda g: expect(box_of(g, "a")[2:] == (18, 2))),
