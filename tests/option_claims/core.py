@@ -535,6 +535,44 @@ def _check_as_default_not_zero(laid_out):
     assert geometry(laid_out) == unset != zero
 
 
+def _two_layer_crossings(laid_out, pairs):
+    """Crossings between the edges `pairs` of a two-layer graph laid out RIGHT."""
+    y = {n["id"]: n["y"] for n in laid_out["children"]}
+    return sum((y[a] - y[c]) * (y[b] - y[d]) < 0 for i, (a, b) in enumerate(pairs) for c, d in pairs[i + 1:])
+
+
+_SPARSE_PAIRS = [("v4", "v7"), ("v4", "v9"), ("v3", "v9"), ("v0", "v7"), ("v2", "v9"), ("v4", "v6"), ("v1", "v7"),
+                 ("v0", "v6")]
+
+
+def _crossings_stay(laid_out):
+    """Thoroughness 0 leaves 6 crossings where the default sweep leaves 1."""
+    unset = lay_out(graph([node(f"v{i}") for i in range(10)],
+                          [edge(f"e{k}", a, b) for k, (a, b) in enumerate(_SPARSE_PAIRS)]))
+    assert (_two_layer_crossings(laid_out, _SPARSE_PAIRS), _two_layer_crossings(unset, _SPARSE_PAIRS)) == (6, 1)
+
+
+def _crossed_in_compound(inner=None):
+    """Under INCLUDE_CHILDREN: the crossed pairs inside compound c, fed from x through three border
+    ports and feeding y through three more; `inner` are c's options."""
+    pairs = [("v0", "v4"), ("v1", "v3"), ("v2", "v5"), ("v0", "v5"), ("v2", "v3"), ("v1", "v4")]
+    c = {"id": "c", "layoutOptions": dict(inner or {}), "children": [node(f"v{i}") for i in range(6)],
+         "edges": [edge(f"e{k}", a, b) for k, (a, b) in enumerate(pairs)]}
+    return graph([node("x"), c, node("y")], [edge(f"x{i}", "x", f"v{i}") for i in range(3)]
+                 + [edge(f"y{i}", f"v{i}", "y") for i in range(3, 6)], hierarchyHandling="INCLUDE_CHILDREN")
+
+
+def _content(laid_out):
+    return [(n["x"], n["y"]) for n in find(laid_out, "c")["children"]]
+
+
+def _outer_value_orders(laid_out):
+    """c's own 0 changes nothing; the root's 0 changes c's content."""
+    unset, outer = (lay_out(with_options(_crossed_in_compound(), options))
+                    for options in ({}, {"layered.thoroughness": 0}))
+    assert _content(laid_out) == _content(unset) != _content(outer)
+
+
 def _three_groups(groups=(10, 2, 7)):
     """Unconnected x, y, z in the crossing-minimization groups given (by default the listed 10, 2 and 7),
     laid out together."""
@@ -1331,6 +1369,12 @@ GENERAL = [
     Case("org.vedidiz.ruv.layered.thoroughness",
          "4294967296 is beyond 32 bits: read as the default 7, not wrapped to 0",
          _crossed_pairs(), {"layered.thoroughness": 4294967296}, check=_check_as_default_not_zero),
+    Case("org.vedidiz.ruv.layered.thoroughness", "0 leaves crossings the default sweep removes",
+         graph([node(f"v{i}") for i in range(10)], [edge(f"e{k}", a, b) for k, (a, b) in enumerate(_SPARSE_PAIRS)]),
+         {"layered.thoroughness": 0}, check=_crossings_stay),
+    Case("org.vedidiz.ruv.layered.thoroughness",
+         "INCLUDE_CHILDREN: a nested node's content order follows the root's value, not its own",
+         _crossed_in_compound({_P + "layered.thoroughness": 0}), check=_outer_value_orders),
     Case("org.vedidiz.ruv.layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy",
          "ENFORCED: listed groups come smallest id first (x in 10, y in 2, z in 7 end up y, z, x)",
          _three_groups(), {"layered.considerModelOrder.strategy": "NODES_AND_EDGES",
