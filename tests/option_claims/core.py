@@ -1028,10 +1028,14 @@ GENERAL = [
          check=lambda g: expect(find(g, "c")["y"] < find(g, "x")["y"]
                                 and (find(g, "c")["x"] + 20 <= find(g, "pp")["x"]
                                      or find(g, "c")["x"] >= find(g, "pp")["x"] + 4))),
-    Case("org.vedidiz.ruv.commentBox", "a label on a placed box's edge is left at the top left of the content",
+    Case("org.vedidiz.ruv.commentBox", "a label on a placed box's edge is not set beside it (here at the top left)",
          graph([node("a"), node("b"), node("c", 40, 20, layoutOptions={_P + "commentBox": True})],
                [edge("e", "a", "b"), edge("ec", "c", "b", labels=[{"id": "l", "text": "L", "width": 10, "height": 8}])]),
          check=_expect(lambda l: (_xy(l, "l"), _xy(l, "c")[1]), ((12.0, 12.0), 12.0))),
+    Case("org.vedidiz.ruv.commentBox", "a label on a placed box's edge can lie over the box",
+         graph([node("a"), node("b"), node("d"), node("c", 40, 20, layoutOptions={_P + "commentBox": True})],
+               [edge("e", "a", "b"), edge("ec", "a", "c", labels=[{"id": "l", "text": "L", "width": 10, "height": 8}])]),
+         check=_expect(lambda l: boxes_overlap(l, "l", "c"), True)),
     Case("org.vedidiz.ruv.commentBox", "a box on a port that an edge leaves joins that edge's layer, after the node",
          COMMENT_ON_BUSY_PORT, check=lambda g: expect(box_of(g, "c")[0] == box_of(g, "b")[0] > box_of(g, "a")[0])),
     Case("org.vedidiz.ruv.spacing.commentComment", "plus infinity, four boxes in a row: every node of the level without x here",
