@@ -276,6 +276,22 @@ def checked(predicate):
     return check
 
 
+def crossed_content(nested):
+    """Under INCLUDE_CHILDREN: c holds three crossed layers, fed and read by edges from outside; c's
+    own thoroughness is `nested`."""
+    content = ([node(f"{r}{i}") for r in "abc" for i in range(4)],
+               [edge(f"e{i}", f"a{i}", f"b{3 - i}") for i in range(4)]
+               + [edge(f"f{i}", f"b{i}", f"c{(i + 2) % 4}") for i in range(4)]
+               + [edge("g0", "a3", "b3"), edge("g1", "a0", "b2"), edge("g2", "a3", "b3")])
+    c = {**node("c"), "children": content[0], "edges": content[1], "layoutOptions": {L + "thoroughness": nested}}
+    return graph([c, node("x"), node("y")], [edge("x1", "x", "a0"), edge("x2", "x", "a3"), edge("y1", "c2", "y")],
+                 hierarchyHandling="INCLUDE_CHILDREN")
+
+
+def content_boxes(laid_out):
+    return [(n["x"], n["y"]) for n in find(laid_out, "c")["children"]]
+
+
 def switchable(total):
     """n0 ... n(total-1), of which n0 -> n3, n1 -> n2 and n1 -> n3 leave the layering's order crossed
     under crossing minimization NONE; the other nodes are isolated."""
@@ -1993,6 +2009,11 @@ CASES = [
                 edge("e4", "v2", "v3"), edge("e5", "v1", "v4")]),
          {"layered.thoroughness": 0},
          same={"layered.crossingMinimization.strategy": "NONE"}),
+    Case(L + "thoroughness", "under INCLUDE_CHILDREN a nested node's content can follow the root's value, not its own",
+         crossed_content(0), {"layered.thoroughness": 0},
+         check=checked(lambda g: content_boxes(g) == content_boxes(lay_out(with_options(crossed_content(7), {
+             "layered.thoroughness": 0}))) != content_boxes(lay_out(with_options(crossed_content(7), {
+             "layered.thoroughness": 7}))))),
     Case(L + "interactiveReferencePoint", "INTERACTIVE layering does not read it",
          graph([node("a", 200, 20, x=0, y=0), node("b", x=150, y=100)], [edge("e", "a", "b")]),
          {"layered.layering.strategy": "INTERACTIVE", "layered.interactiveReferencePoint": "TOP_LEFT"},
