@@ -5218,6 +5218,9 @@ SPACING_AND_PORTS = [
            "TODO: hierarchical north/south port dummy label margins"))],
     Case("org.vedidiz.ruv.insideSelfLoops.activate", "free port sides: two opposite loops fail when one is labelled",
          opposite_inside_loops(), error="Node has its layer constraint set to LAST_SEPARATE"),
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "free port sides: two opposite loops, one labelled, are laid out "
+         "when an edge from outside also ends at one of the ports",
+         (lambda g: g | {"edges": g["edges"] + [edge("e", "b", "p0")]})(opposite_inside_loops()), check=lambda g: expect("sections" in find(g, "l0"))),
     Case("org.vedidiz.ruv.insideSelfLoops.activate", "fixed east and west sides: two labelled opposite loops are routed",
          opposite_inside_loops(("EAST", "WEST"), (True, True)),
          check=lambda g: expect("sections" in find(g, "l0") and "sections" in find(g, "l1"))),
