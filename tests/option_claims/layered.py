@@ -1341,6 +1341,17 @@ def fed_through_port(**root_options):
                  hierarchyHandling="INCLUDE_CHILDREN", **{k[len(PREFIX):]: v for k, v in off.items()}, **root_options)
 
 
+def content_under_grouped_feeders(strategy=None):
+    """fed_through_port() with the input order forced on the root, o1 in group 1 and o2 in group 0,
+    and the root's cmGroupOrderStrategy `strategy`: where c's children are laid out."""
+    g = fed_through_port(**{"layered.crossingMinimization.forceNodeModelOrder": True})
+    for ident, group in (("o1", 1), ("o2", 0)):
+        find(g, ident)["layoutOptions"] = {L + "considerModelOrder.groupModelOrder.crossingMinimizationId": group}
+    if strategy:
+        g["layoutOptions"][L + "considerModelOrder.groupModelOrder.cmGroupOrderStrategy"] = strategy
+    return [(k["x"], k["y"]) for k in find(lay_out(g), "c")["children"]]
+
+
 def cycle_in_compound(point):
     """Under INCLUDE_CHILDREN and INTERACTIVE cycle breaking on both levels, the root's reference point
     `point`: compound c (no size given) holds a cycle of x (200 wide at x 0) and y (at x 100) and a path
@@ -4845,4 +4856,7 @@ CASES = [
     Case(L + "interactiveReferencePoint", "INCLUDE_CHILDREN: the root's value alone can change a compound's content "
          "through the edges that cross into it", graph([node("a")]),
          check=checked(lambda g: cycle_in_compound("CENTER") != cycle_in_compound("TOP_LEFT"))),
+    Case(L + "considerModelOrder.groupModelOrder.cmGroupOrderStrategy", "INCLUDE_CHILDREN: the root's value alone "
+         "can move a compound's content through the edges that cross into it", graph([node("a")]),
+         check=checked(lambda g: content_under_grouped_feeders() != content_under_grouped_feeders("MODEL_ORDER"))),
 ]
