@@ -1352,6 +1352,22 @@ def content_under_grouped_feeders(strategy=None):
     return [(k["x"], k["y"]) for k in find(lay_out(g), "c")["children"]]
 
 
+def content_under_min_width(bound=None):
+    """fed_through_port() under MIN_WIDTH layering on the root only, its content grown by t1, t2
+    (b1 -> t1 -> t2 and a labelled r -> t2) and fed from outside by o3 -> o1, o4 -> b2, o3 -> o4;
+    the root's upperBoundOnWidth `bound`: where c's children are laid out."""
+    g = fed_through_port(**{"layered.layering.strategy": "MIN_WIDTH"})
+    if bound is not None:
+        g["layoutOptions"][L + "layering.minWidth.upperBoundOnWidth"] = bound
+    c = find(g, "c")
+    c["children"] += [node("t1"), node("t2")]
+    c["edges"] += [edge("lg", "r", "t2", labels=[{"id": "lab", "text": "L", "width": 20, "height": 10}]),
+                   edge("t12", "b1", "t1"), edge("t2b", "t1", "t2")]
+    g["children"] += [node("o3"), node("o4", 60, 60)]
+    g["edges"] += [edge("x3", "o3", "o1"), edge("x4", "o4", "b2"), edge("x5", "o3", "o4")]
+    return [(k["x"], k["y"]) for k in find(lay_out(g), "c")["children"]]
+
+
 def cycle_in_compound(point):
     """Under INCLUDE_CHILDREN and INTERACTIVE cycle breaking on both levels, the root's reference point
     `point`: compound c (no size given) holds a cycle of x (200 wide at x 0) and y (at x 100) and a path
@@ -4859,4 +4875,7 @@ CASES = [
     Case(L + "considerModelOrder.groupModelOrder.cmGroupOrderStrategy", "INCLUDE_CHILDREN: the root's value alone "
          "can move a compound's content through the edges that cross into it", graph([node("a")]),
          check=checked(lambda g: content_under_grouped_feeders() != content_under_grouped_feeders("MODEL_ORDER"))),
+    Case(L + "layering.minWidth.upperBoundOnWidth", "INCLUDE_CHILDREN: the root's value alone can reorder a "
+         "compound's content through the edges that cross into it", graph([node("a")]),
+         check=checked(lambda g: content_under_min_width() != content_under_min_width(1))),
 ]
