@@ -1344,6 +1344,66 @@ def reference_point_nested(root_point, compound_point):
     return graph([c], **options)
 
 
+def fed_through_port(**root_options):
+    """Under INCLUDE_CHILDREN: compound c holds r -> a1, a2; a1 -> b2, a2 -> b1, in that input order;
+    outside, o1 feeds r through c's west port and o2 feeds a2. No greedy switching."""
+    off = {L + "crossingMinimization.greedySwitch.type": "OFF",
+           L + "crossingMinimization.greedySwitchHierarchical.type": "OFF"}
+    pin = {"id": "pin", "width": 5, "height": 5, "layoutOptions": {PREFIX + "port.side": "WEST"}}
+    c = node("c", children=[node(n) for n in ("r", "a1", "a2", "b1", "b2")], ports=[pin], layoutOptions=off,
+             edges=[edge("r1", "r", "a1"), edge("r2", "r", "a2"), edge("e1", "a1", "b2"), edge("e2", "a2", "b1"),
+                    edge("in", "pin", "r")])
+    return graph([node("o1"), node("o2"), c], [edge("x1", "o1", "pin"), edge("x2", "o2", "a2")],
+                 hierarchyHandling="INCLUDE_CHILDREN", **{k[len(PREFIX):]: v for k, v in off.items()}, **root_options)
+
+
+def content_under_grouped_feeders(strategy=None):
+    """fed_through_port() with the input order forced on the root, o1 in group 1 and o2 in group 0,
+    and the root's cmGroupOrderStrategy `strategy`: where c's children are laid out."""
+    g = fed_through_port(**{"layered.crossingMinimization.forceNodeModelOrder": True})
+    for ident, group in (("o1", 1), ("o2", 0)):
+        find(g, ident)["layoutOptions"] = {L + "considerModelOrder.groupModelOrder.crossingMinimizationId": group}
+    if strategy:
+        g["layoutOptions"][L + "considerModelOrder.groupModelOrder.cmGroupOrderStrategy"] = strategy
+    return [(k["x"], k["y"]) for k in find(lay_out(g), "c")["children"]]
+
+
+def content_under_min_width(bound=None):
+    """fed_through_port() under MIN_WIDTH layering on the root only, its content grown by t1, t2
+    (b1 -> t1 -> t2 and a labelled r -> t2) and fed from outside by o3 -> o1, o4 -> b2, o3 -> o4;
+    the root's upperBoundOnWidth `bound`: where c's children are laid out."""
+    g = fed_through_port(**{"layered.layering.strategy": "MIN_WIDTH"})
+    if bound is not None:
+        g["layoutOptions"][L + "layering.minWidth.upperBoundOnWidth"] = bound
+    c = find(g, "c")
+    c["children"] += [node("t1"), node("t2")]
+    c["edges"] += [edge("lg", "r", "t2", labels=[{"id": "lab", "text": "L", "width": 20, "height": 10}]),
+                   edge("t12", "b1", "t1"), edge("t2b", "t1", "t2")]
+    g["children"] += [node("o3"), node("o4", 60, 60)]
+    g["edges"] += [edge("x3", "o3", "o1"), edge("x4", "o4", "b2"), edge("x5", "o3", "o4")]
+    return [(k["x"], k["y"]) for k in find(lay_out(g), "c")["children"]]
+
+
+def cycle_in_compound(point):
+    """Under INCLUDE_CHILDREN and INTERACTIVE cycle breaking on both levels, the root's reference point
+    `point`: compound c (no size given) holds a cycle of x (200 wide at x 0) and y (at x 100) and a path
+    y -> z -> w; outside, o1 feeds x, o2 feeds y through c's west port, z feeds o3 through its east
+    port. The outside nodes and c come at 0, 0. Returns where c's children are laid out."""
+    cb = {PREFIX + "layered.cycleBreaking.strategy": "INTERACTIVE"}
+    pin, pout = ({"id": i, "width": 5, "height": 5, "layoutOptions": {PREFIX + "port.side": side}}
+                 for i, side in (("pin", "WEST"), ("pout", "EAST")))
+    c = node("c", 0, 0, ports=[pin, pout], layoutOptions=cb,
+             children=[node("x", 200, 20, x=0, y=0), node("y", 20, 20, x=100, y=0), node("z", x=300, y=0),
+                       node("w", x=400, y=0)],
+             edges=[edge("xy", "x", "y"), edge("yx", "y", "x"), edge("yz", "y", "z"), edge("zw", "z", "w"),
+                    edge("in", "pin", "y"), edge("out", "z", "pout")])
+    g = graph([node("o1"), node("o2", 30, 40), node("o3"), c],
+              [edge("x1", "o1", "x"), edge("x2", "o2", "pin"), edge("x3", "pout", "o3")],
+              hierarchyHandling="INCLUDE_CHILDREN",
+              **{"layered.cycleBreaking.strategy": "INTERACTIVE", "layered.interactiveReferencePoint": point})
+    return [(k["x"], k["y"]) for k in find(lay_out(g), "c")["children"]]
+
+
 def passing_side(value, strategy="NODES_AND_EDGES"):
     """Listed a, b, q, c with a -> b -> c, a -> c and q -> c: whether a -> c passes above or below q."""
     g = listed("abqc", [("a", "b"), ("b", "c"), ("a", "c"), ("q", "c")],
@@ -4826,4 +4886,17 @@ CASES = [
            {"layered.crossingMinimization.greedySwitch.activationThreshold": threshold},
            **{"differs" if runs else "same": {"layered.crossingMinimization.greedySwitch.activationThreshold": -1}})
       for threshold, runs in ((9, False), (10, True))],
+    Case(L + "crossingMinimization.forceNodeModelOrder", "INCLUDE_CHILDREN: the root's value alone can reorder a "
+         "compound's content through the edges that cross into it", fed_through_port(),
+         {"layered.crossingMinimization.forceNodeModelOrder": True},
+         check=checked(lambda g: above("b2", "b1")(g) and above("b1", "b2")(lay_out(fed_through_port())))),
+    Case(L + "interactiveReferencePoint", "INCLUDE_CHILDREN: the root's value alone can change a compound's content "
+         "through the edges that cross into it", graph([node("a")]),
+         check=checked(lambda g: cycle_in_compound("CENTER") != cycle_in_compound("TOP_LEFT"))),
+    Case(L + "considerModelOrder.groupModelOrder.cmGroupOrderStrategy", "INCLUDE_CHILDREN: the root's value alone "
+         "can move a compound's content through the edges that cross into it", graph([node("a")]),
+         check=checked(lambda g: content_under_grouped_feeders() != content_under_grouped_feeders("MODEL_ORDER"))),
+    Case(L + "layering.minWidth.upperBoundOnWidth", "INCLUDE_CHILDREN: the root's value alone can reorder a "
+         "compound's content through the edges that cross into it", graph([node("a")]),
+         check=checked(lambda g: content_under_min_width() != content_under_min_width(1))),
 ]
