@@ -2988,6 +2988,16 @@ CASES = [
                [edge("e0", "s", "t0"), edge("e1", "s", "t1")], hierarchyHandling="INCLUDE_CHILDREN"),
          {"direction": "DOWN", "layered.directionCongruency": "ROTATION"},
          check=checked(lambda g: (left_to_right(g, ["t0", "t1"]), left_to_right(g, ["v0", "v1"])) == ("t1t0", "v0v1"))),
+    Case(L + "directionCongruency", "under INCLUDE_CHILDREN a compound node's port turns with the root's value and "
+         "its content does not, so the edge from the port runs slanted",
+         graph([node("s"), {"id": "c", "ports": [{"id": "p", "width": 5, "height": 5}],
+                            "layoutOptions": {PREFIX + "direction": "DOWN"},
+                            "children": [node("u"), node("v0"), node("v1"), node("v2")],
+                            "edges": [edge("pe", "p", "u")] + [edge(f"f{i}", "u", f"v{i}") for i in range(3)]}],
+               [edge("e", "s", "p")], hierarchyHandling="INCLUDE_CHILDREN"),
+         {"direction": "DOWN", "layered.directionCongruency": "ROTATION"},
+         check=checked(lambda g: find(g, "pe")["sections"][0]["startPoint"]["x"]
+                       != find(g, "pe")["sections"][0]["endPoint"]["x"])),
     Case(L + "directionCongruency", "ROTATION does not turn node labels: a label at the top left stays there",
          graph([node("a", 60, 40, labels=[{"id": "la", "text": "A", "width": 20, "height": 10}]), node("b")],
                [edge("e", "a", "b")], **{"nodeLabels.placement": "[H_LEFT, V_TOP, INSIDE]"}),
