@@ -1714,6 +1714,37 @@ def switched_with_lone_nodes(threshold):
                     "layered.crossingMinimization.greedySwitch.activationThreshold": threshold})
 
 
+def layering_in_compound(root_value, inner_value):
+    """Under INCLUDE_CHILDREN: x feeds p inside C; C holds p -> q -> r and s -> r. s shares p's layer only
+    under LONGEST_PATH_SOURCE."""
+    inner = {} if inner_value is None else {L + "layering.strategy": inner_value}
+    return graph([node("x"), {"id": "C", "layoutOptions": inner,
+                  "children": [node("p"), node("q"), node("s"), node("r")],
+                  "edges": [edge("pq", "p", "q"), edge("qr", "q", "r"), edge("sr", "s", "r")]}],
+                 [edge("xp", "x", "p")], hierarchyHandling="INCLUDE_CHILDREN",
+                 **({} if root_value is None else {"layered.layering.strategy": root_value}))
+
+
+def labelled_in_compound(direction):
+    """Under INCLUDE_CHILDREN: the root says ALWAYS_DOWN, C says ALWAYS_UP; pq lies inside C, xp runs from the
+    root's x into C's p; both carry a centre label."""
+    def label(text):
+        return [{"text": text, "width": 20, "height": 8}]
+    return graph([node("x"), {"id": "C", "layoutOptions": {L + "edgeLabels.sideSelection": "ALWAYS_UP"},
+                  "children": [node("p"), node("q")], "edges": [edge("pq", "p", "q", labels=label("in"))]}],
+                 [edge("xp", "x", "p", labels=label("across"))], hierarchyHandling="INCLUDE_CHILDREN",
+                 direction=direction, **{"layered.edgeLabels.sideSelection": "ALWAYS_DOWN"})
+
+
+def side_at_start(laid_out, ident, direction):
+    """Whether the first label of edge `ident` lies above or below the start of its route (right of it
+    counts as above under DOWN)."""
+    label, start = find(laid_out, ident)["labels"][0], find(laid_out, ident)["sections"][0]["startPoint"]
+    if direction == "RIGHT":
+        return "above" if label["y"] + label["height"] <= start["y"] else "below" if label["y"] >= start["y"] else None
+    return "above" if label["x"] >= start["x"] else "below" if label["x"] + label["width"] <= start["x"] else None
+
+
 CASES = [
     Case("org.vedidiz.ruv.layered.wrapping.multiEdge.improveWrappedEdges", "under MULTI_EDGE, false routes the cut edges otherwise",
          cut_long_edge(), {"layered.wrapping.multiEdge.improveWrappedEdges": True},
@@ -4909,4 +4940,23 @@ CASES = [
     Case(L + "layering.minWidth.upperBoundOnWidth", "INCLUDE_CHILDREN: the root's value alone can reorder a "
          "compound's content through the edges that cross into it", graph([node("a")]),
          check=checked(lambda g: content_under_min_width() != content_under_min_width(1))),
+    *[Case(L + "layering.strategy", "under INCLUDE_CHILDREN a compound's content follows its own value "
+           f"({inner or 'the default'}), not the root's ({outer or 'the default'})", layering_in_compound(outer, inner),
+           check=checked(lambda g, together=together: (find(g, "s")["x"] == find(g, "p")["x"]) == together))
+      for outer, inner, together in (("LONGEST_PATH_SOURCE", None, False), (None, "LONGEST_PATH_SOURCE", True),
+                                     ("LONGEST_PATH_SOURCE", "LONGEST_PATH", False),
+                                     ("LONGEST_PATH", "LONGEST_PATH_SOURCE", True))],
+    *[Case(L + "edgeLabels.sideSelection", f"under INCLUDE_CHILDREN ({direction}) a compound's value places the labels "
+           "of its content; the centre label of an edge into the content from outside follows the root's",
+           labelled_in_compound(direction),
+           check=checked(lambda g, d=direction: (side_at_start(g, "pq", d), side_at_start(g, "xp", d)) == ("above", "below")))
+      for direction in ("RIGHT", "DOWN")],
+    Case(L + "layering.coffmanGraham.layerBound", "under INCLUDE_CHILDREN a bound on the root does not reach a "
+         "compound node's content",
+         graph([node("x"), {"id": "C", "layoutOptions": {L + "layering.strategy": "COFFMAN_GRAHAM"},
+                "children": [node("p"), node("a"), node("b"), node("c")],
+                "edges": [edge("pa", "p", "a"), edge("pb", "p", "b"), edge("pc", "p", "c")]}],
+               [edge("xp", "x", "p")], hierarchyHandling="INCLUDE_CHILDREN",
+               **{"layered.layering.strategy": "COFFMAN_GRAHAM", "layered.layering.coffmanGraham.layerBound": 1}),
+         check=checked(lambda g: find(g, "a")["x"] == find(g, "b")["x"] == find(g, "c")["x"])),
 ]
