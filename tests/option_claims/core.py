@@ -627,6 +627,11 @@ GENERAL = [
          graph([node("a"), node("b"), node("c")],
                [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("ca", "c", "a")]),
          {"algorithm": "radial"}, error="The given graph is not a tree!"),
+    Case("org.vedidiz.ruv.algorithm", "radial places nodes far apart where an edge naming the root among its sources "
+         "reaches a node twice",
+         graph([node("r"), node("a"), node("b")],
+               [{"id": "e0", "sources": ["a", "r"], "targets": ["b"]}, edge("ra", "r", "a")]),
+         {"algorithm": "radial"}, check=lambda g: expect(find(g, "r")["y"] > 1e6)),
     Case("org.vedidiz.ruv.algorithm", "radial content fails where an edge from its nested node reaches its only root",
          graph([node("a", 40, 40, layoutOptions={_P + "algorithm": "radial"}, children=[node("c", 10, 10)],
                      edges=[edge("ac", "a", "c")])], algorithm="zevizu"),
