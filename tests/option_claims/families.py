@@ -1699,6 +1699,11 @@ CASES = [
          _polar_star({"a": "(100,30)", "u": None, "c": "(100,-30)"}), check=_placed_as_listed(["u", "a", "c"])),
     Case(_RADIAL + "sorter", "POLAR_COORDINATE: the order of the root's edges still moves overlapping successors",
          _polar_children(list(_POLAR_SIZES)), check=_moved_by_polar_edge_order),
+    Case(_RADIAL + "sorter", "ID: an unset id counts as 0 and equal ids keep the order of the edges",
+         graph([node("r", 30, 30)] + [_on(node(i, 20, 20), **({"radial.orderId": k} if k is not None else {}))
+                                      for i, k in (("c1", 3), ("c2", 1), ("c3", None), ("c4", 1))],
+               [edge(f"e{i}", "r", i) for i in ("c1", "c2", "c3", "c4")], algorithm="radial", **{"radial.sorter": "ID"}),
+         check=_placed_as_listed(["c3", "c2", "c4", "c1"])),
     Case(_RECT + "currentPosition", "not written where trybox hands the level to the box algorithm",
          graph([node(f"n{i}") for i in range(4)], algorithm="rectpacking", interactive=True),
          {"rectpacking.trybox": True}, check=_no_current_position),
