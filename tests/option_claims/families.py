@@ -636,6 +636,21 @@ def _moved_by_other_parents_ids(laid_out):
     assert abs(_centre_distance(laid_out, "r", "d") - _centre_distance(other, "r", "d")) > 10
 
 
+def _cousins(c_value, d_value):
+    """r → a, b; a → c; b → d → e under RADIAL_COMPACTION: c and d, each an only child, have these order ids."""
+    sizes = {"r": (80, 70), "a": (20, 50), "b": (70, 10), "c": (70, 10), "d": (40, 80), "e": (40, 30)}
+    ids = {"a": 1, "b": 0, "c": c_value, "d": d_value}
+    nodes = [_on(node(i, *sizes[i]), **({"radial.orderId": ids[i]} if i in ids else {})) for i in sizes]
+    return graph(nodes, [edge("ra", "r", "a"), edge("rb", "r", "b"), edge("ac", "a", "c"), edge("bd", "b", "d"),
+                         edge("de", "d", "e")], algorithm="radial",
+                 **{"radial.sorter": "ID", "radial.compactor": "RADIAL_COMPACTION"})
+
+
+def _moved_by_cousins_ids(laid_out):
+    other = lay_out(_cousins(1, 0))
+    assert max(abs(find(laid_out, i)[k] - find(other, i)[k]) for i in "rabcde" for k in "xy") > 10
+
+
 def _b_below_c(laid_out):
     b, c = find(laid_out, "b"), find(laid_out, "c")
     assert b["y"] >= c["y"] + c["height"]
@@ -1758,6 +1773,8 @@ CASES = [
       for model in ("EADES", "FRUCHTERMAN_REINGOLD")],
     Case(_RADIAL + "orderId", "under a compactor the ids of children of different parents move the drawing",
          _two_parents(0, 1), check=_moved_by_other_parents_ids),
+    Case(_RADIAL + "orderId", "under RADIAL_COMPACTION swapping the ids of two only children of different parents "
+         "moves the drawing", _cousins(0, 1), check=_moved_by_cousins_ids),
     Case("org.vedidiz.ruv.zevizu.compaction", "with spacing 0 a touching sibling decides: b moves away from the root",
          graph([node("a", 20, 20), node("b", 60, 30), node("c", 50, 50)], [edge("ab", "a", "b"), edge("ac", "a", "c")],
                algorithm="zevizu", **{"zevizu.edgeRoutingMode": "NONE", "spacing.nodeNode": 0}),
