@@ -3822,7 +3822,7 @@ CASES = [
          {"layered.layering.strategy": "COFFMAN_GRAHAM", "layered.layering.coffmanGraham.layerBound": 3,
           "layered.highDegreeNodes.treatment": True},
          check=checked(lambda g: len({find(g, f"t{i}")["x"] for i in range(17)}) == 1)),
-    *[Case(L + "edgeRouting.selfLoopOrdering", "moves the own port of a loop whose other port carries another edge",
+    *[Case(L + "edgeRouting.selfLoopOrdering", "moves the port of a loop that carries only the loop, not its other port that carries another edge",
            loop_beside_edge("STACKED"),
            check=checked(lambda g, loop_beside_edge=loop_beside_edge: (
                find(g, "q5")["x"] == find(lay_out(loop_beside_edge("REVERSE_STACKED")), "q5")["x"]
