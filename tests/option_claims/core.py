@@ -3175,6 +3175,13 @@ SPACING_AND_PORTS = [
                                ("lb", 25, 8, {"nodeLabels.placement": "[INSIDE, V_TOP, H_CENTER]"})],
                               **{"nodeSize.constraints": "NODE_LABELS"})]),
          {"algorithm": "force", "spacing.labelLabel": "NaN"}, check=lambda g: expect(box_of(g, "a")[3] == 0)),
+    *[Case("org.vedidiz.ruv.spacing.labelLabel", f"a node sized from labels stacked {place} {'grows' if grows else 'does not grow'} with it",
+           graph([labelled_node([("la", 25, 8, {"nodeLabels.placement": place}), ("lb", 25, 8, {"nodeLabels.placement": place})],
+                                **{"nodeSize.constraints": "NODE_LABELS"})]),
+           {"spacing.labelLabel": 15}, check=lambda g, grows=grows, place=place: expect((box_of(g, "a")[2:] != box_of(laid_out_with(
+               graph([labelled_node([("la", 25, 8, {"nodeLabels.placement": place}), ("lb", 25, 8, {"nodeLabels.placement": place})],
+                                    **{"nodeSize.constraints": "NODE_LABELS"})]), **{"spacing.labelLabel": 0}), "a")[2:]) == grows))
+      for place, grows in (("[INSIDE, V_TOP, H_CENTER]", True), ("[OUTSIDE, V_TOP, H_CENTER]", False))],
     Case("org.vedidiz.ruv.nodeLabels.padding", "sides not named are 0, not 5",
          graph([labelled_node([("la", 25, 8)], **{"nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]"})]),
          {"algorithm": "force", "nodeLabels.padding": "[top=20]"},

@@ -3816,6 +3816,24 @@ CASES = [
          {"layered.layering.strategy": "COFFMAN_GRAHAM", "layered.layering.coffmanGraham.layerBound": 2,
           "layered.layering.nodePromotion.strategy": "NO_BOUNDARY"},
          check=checked(lambda g: find(g, "v0")["x"] == find(g, "v1")["x"] == find(g, "v3")["x"])),
+    Case(L + "layering.coffmanGraham.layerBound", "high-degree treatment afterwards can fill a layer beyond the bound",
+         graph([node("s"), node("h")] + [node(f"t{i}") for i in range(17)],
+               [edge("sh", "s", "h")] + [edge(f"e{i}", "h", f"t{i}") for i in range(17)]),
+         {"layered.layering.strategy": "COFFMAN_GRAHAM", "layered.layering.coffmanGraham.layerBound": 3,
+          "layered.highDegreeNodes.treatment": True},
+         check=checked(lambda g: len({find(g, f"t{i}")["x"] for i in range(17)}) == 1)),
+    *[Case(L + "edgeRouting.selfLoopOrdering", "moves the port of a loop that carries only the loop, not its other port that carries another edge",
+           loop_beside_edge("STACKED"),
+           check=checked(lambda g, loop_beside_edge=loop_beside_edge: (
+               find(g, "q5")["x"] == find(lay_out(loop_beside_edge("REVERSE_STACKED")), "q5")["x"]
+               and find(g, "q4")["x"] != find(lay_out(loop_beside_edge("REVERSE_STACKED")), "q4")["x"])))
+      for loop_beside_edge in [lambda ordering: graph(
+          [node("a"), node("n", 60, 40, ports=[{"id": f"q{i}", "width": 4, "height": 4,
+                                                "layoutOptions": {PREFIX + "port.side": "NORTH"}} for i in range(6)],
+                           layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE",
+                                          L + "edgeRouting.selfLoopOrdering": ordering}), node("b")],
+          [edge("x", "a", "n"), edge("y", "n", "b"), edge("z", "a", "q5"),
+           edge("l0", "q0", "q1"), edge("l1", "q2", "q3"), edge("l2", "q4", "q5")])]],
     Case(L + "crossingMinimization.strategy", "INTERACTIVE orders by the centres the nodes bring in",
          graph([node("a"), node("b1", 30, 100, x=0, y=0), node("b2", 30, 20, x=0, y=10)],
                [edge("e1", "a", "b1"), edge("e2", "a", "b2")]),
