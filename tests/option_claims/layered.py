@@ -1568,6 +1568,18 @@ def places(level):
             [(e["id"], e.get("sections")) for e in level.get("edges", [])])
 
 
+def port_into_content(pt_value):
+    """Inside c (ports on fixed sides), its WEST port p and a feed t, which feeds u and v; x at the root
+    feeds p. p -> t carries pt_value, a -> t 5."""
+    inner = {"id": "c", "layoutOptions": {PREFIX + "portConstraints": "FIXED_SIDE"},
+             "ports": [{"id": "p", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "WEST"}}],
+             "children": [node("a"), node("t"), node("u"), node("v")],
+             "edges": [edge("pt", "p", "t", layoutOptions={L + "priority.straightness": pt_value}),
+                       edge("at", "a", "t", layoutOptions={L + "priority.straightness": 5}),
+                       edge("tu", "t", "u"), edge("tv", "t", "v")]}
+    return graph([node("x"), inner], [edge("xp", "x", "p")])
+
+
 def straight(laid_out, ident):
     section = find(laid_out, ident)["sections"][0]
     return section["startPoint"]["y"] == section["endPoint"]["y"] and not section.get("bendPoints")
@@ -4700,6 +4712,9 @@ CASES = [
          listed_at_root(5, 10),
          check=checked(lambda g: straight(g, "cb") and not straight(g, "ab")
                        and straight(lay_out(listed_at_root(10, 5)), "ab"))),
+    Case(L + "priority.straightness", "an edge from a nested node's port into its content counts without "
+         "INCLUDE_CHILDREN", port_into_content(10),
+         check=checked(lambda g: straight(g, "pt") and straight(lay_out(port_into_content(0)), "at"))),
     *[Case(L + "layerUnzipping.strategy", f"under SPLINES an {kind} edge at a {side} port keeps its layer whole",
            sided_port_fan(side, kind == "outgoing"),
            {"edgeRouting": "SPLINES", "layered.layerUnzipping.strategy": "ALTERNATING"},
