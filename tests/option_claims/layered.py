@@ -696,6 +696,28 @@ def routed_back(laid_out):
     return sum(e["sections"][0]["endPoint"]["x"] < e["sections"][0]["startPoint"]["x"] for e in laid_out["edges"])
 
 
+def twin_gap(laid_out, vertical):
+    """How far apart the edges x and y of twin_long_edges() pass the middle of b's layer; `vertical`
+    for a layout in the direction DOWN or UP."""
+    b = find(laid_out, "b")
+    along, across = ("y", "x") if vertical else ("x", "y")
+    middle = b[along] + b["height" if vertical else "width"] / 2
+
+    def passes(ident):
+        s = find(laid_out, ident)["sections"][0]
+        points = [s["startPoint"], *s.get("bendPoints", []), s["endPoint"]]
+        return next(p[across] + (middle - p[along]) / (q[along] - p[along]) * (q[across] - p[across])
+                    for p, q in zip(points, points[1:])
+                    if p[along] != q[along] and min(p[along], q[along]) <= middle <= max(p[along], q[along]))
+    return abs(passes("x") - passes("y"))
+
+
+def twin_long_edges():
+    """a -> b -> c with two edges x and y from a to c that pass b's layer."""
+    return graph([node("a"), node("b"), node("c")],
+                 [edge("e0", "a", "b"), edge("e1", "b", "c"), edge("x", "a", "c"), edge("y", "a", "c")])
+
+
 def chain_with_skips():
     """A chain of 20 with seven edges that skip one or two nodes around the planned cuts 5, 10, 15."""
     g = chain(20)
@@ -2758,6 +2780,12 @@ CASES = [
                [edge("e1", "a", "b"), edge("e3", "a", "c"), edge("e4", "c", "d"), edge("e5", "x", "d"),
                 edge("e6", "y", "z"), edge("e7", "z", "d")]),
          {"layered.compaction.postCompaction.strategy": "EDGE_LENGTH"}, same={}),
+    *[Case(L + "compaction.postCompaction.strategy", f"{strategy} under {direction}: two edges passing a layer "
+           f"side by side run {gap} apart", twin_long_edges(),
+           {"direction": direction, "layered.compaction.postCompaction.strategy": strategy},
+           check=checked(lambda g, direction=direction, gap=gap: twin_gap(g, direction in ("DOWN", "UP")) == gap))
+      for strategy, direction, gap in (("NONE", "RIGHT", 11), ("LEFT", "RIGHT", 5), ("EDGE_LENGTH", "DOWN", 7.5),
+                                       ("NONE", "DOWN", 11))],
     Case(L + "highDegreeNodes.threshold", "1 moves nothing", hub_with_leaves(15),
          {"layered.highDegreeNodes.treatment": True, "layered.highDegreeNodes.threshold": 1}, same={}),
     Case(L + "highDegreeNodes.treeHeight", "a negative value acts as 1", hub_with_tree(3),
