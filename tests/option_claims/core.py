@@ -3252,6 +3252,15 @@ SPACING_AND_PORTS = [
          "also under box", _nested({_P + "algorithm": "layered", _P + "nodeLabels.placement": "[INSIDE, OUTSIDE]"},
                                    cross=False), {"algorithm": "box"},
          error="Invalid node label placement: [INSIDE, OUTSIDE]"),
+    *[Case("org.vedidiz.ruv.nodeLabels.placement", f"{algorithm}: H_PRIORITY puts an OUTSIDE corner label beside the side",
+           graph([labelled_node([("la", 20, 10)], **{"nodeLabels.placement": placement})]), {"algorithm": algorithm},
+           check=_expect(lambda g: (find(g, "la")["x"], find(g, "la")["y"]), at))
+      for algorithm in ("layered", "stress")
+      for placement, at in (("[OUTSIDE, V_TOP, H_LEFT, H_PRIORITY]", (-25, 0)), ("[OUTSIDE, V_TOP, H_LEFT]", (0, -15)))],
+    Case("org.vedidiz.ruv.nodeLabels.placement", "a label's own empty set wins over its node's set",
+         graph([labelled_node([("la", 20, 10, {"nodeLabels.placement": "[]"})],
+                              **{"nodeLabels.placement": "[INSIDE, V_BOTTOM, H_RIGHT]"})]), {"algorithm": "force"},
+         check=_expect(lambda g: (find(g, "la")["x"], find(g, "la")["y"]), (3, 4))),
     Case("org.vedidiz.ruv.nodeLabels.placement", "layered DOWN places a label whose set has no INSIDE or OUTSIDE",
          graph([labelled_node([("la", 20, 10)], **{"nodeLabels.placement": "[V_TOP, H_LEFT]"})]),
          {"direction": "DOWN"}, check=lambda g: expect((find(g, "la")["x"], find(g, "la")["y"]) == (0, -15))),
