@@ -1033,7 +1033,7 @@ GENERAL = [
          check=lambda g: expect(find(g, "c")["y"] < find(g, "x")["y"]
                                 and (find(g, "c")["x"] + 20 <= find(g, "pp")["x"]
                                      or find(g, "c")["x"] >= find(g, "pp")["x"] + 4))),
-    Case("org.vedidiz.ruv.commentBox", "a label on a placed box's edge is not set beside it (here at the top left)",
+    Case("org.vedidiz.ruv.commentBox", "a label on a placed box's edge can be left away from it (here at the top left)",
          graph([node("a"), node("b"), node("c", 40, 20, layoutOptions={_P + "commentBox": True})],
                [edge("e", "a", "b"), edge("ec", "c", "b", labels=[{"id": "l", "text": "L", "width": 10, "height": 8}])]),
          check=_expect(lambda l: (_xy(l, "l"), _xy(l, "c")[1]), ((12.0, 12.0), 12.0))),
