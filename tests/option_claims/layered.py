@@ -3069,6 +3069,15 @@ CASES = [
          {"direction": "DOWN", "layered.directionCongruency": "ROTATION"},
          check=checked(lambda g: find(g, "pe")["sections"][0]["startPoint"]["x"]
                        != find(g, "pe")["sections"][0]["endPoint"]["x"])),
+    Case(L + "directionCongruency", "under INCLUDE_CHILDREN a compound node's WEST port ends on its east side "
+         "when the compound's value differs from the root's, also under FIXED_SIDE",
+         graph([node("a"), {"id": "c", "ports": [{"id": "pw", "width": 5, "height": 5,
+                                                    "layoutOptions": {PREFIX + "port.side": "WEST"}}],
+                            "layoutOptions": {PREFIX + "direction": "DOWN", PREFIX + "portConstraints": "FIXED_SIDE",
+                                              L + "directionCongruency": "ROTATION"},
+                            "children": [node("u"), node("v")], "edges": [edge("i", "pw", "u"), edge("uv", "u", "v")]}],
+               [edge("x", "a", "pw")], hierarchyHandling="INCLUDE_CHILDREN"),
+         {"direction": "DOWN"}, check=checked(lambda g: find(g, "pw")["x"] >= find(g, "c")["width"])),
     Case(L + "directionCongruency", "ROTATION does not turn node labels: a label at the top left stays there",
          graph([node("a", 60, 40, labels=[{"id": "la", "text": "A", "width": 20, "height": 10}]), node("b")],
                [edge("e", "a", "b")], **{"nodeLabels.placement": "[H_LEFT, V_TOP, INSIDE]"}),
