@@ -2345,6 +2345,14 @@ CASES = [
          {"layered.crossingMinimization.forceNodeModelOrder": True, "hierarchyHandling": "INCLUDE_CHILDREN",
           "layered.crossingMinimization.greedySwitch.type": "OFF"},
          check=checked(above("a", "c"))),
+    *[Case(L + "crossingMinimization.forceNodeModelOrder", "under INCLUDE_CHILDREN a nested node's value can reorder "
+           "the nodes around it", fed_from_outside(True), {"hierarchyHandling": "INCLUDE_CHILDREN"},
+           check=checked(lambda g, fed_from_outside=fed_from_outside: above("o1", "o3")(lay_out(with_options(
+               fed_from_outside(False), {"hierarchyHandling": "INCLUDE_CHILDREN"}))) and above("o3", "o1")(g)))
+      for fed_from_outside in [lambda force: graph(
+          [node("c", children=[node(f"i{k}") for k in range(4)], edges=[edge("ie", "i0", "i3")],
+                layoutOptions={L + "crossingMinimization.forceNodeModelOrder": force}), node("o1"), node("o3")],
+          [edge("x1", "o3", "i2"), edge("x2", "o1", "i3")])]],
     Case(L + "considerModelOrder.strategy", "with crossing minimization NONE and no greedy switching the input order stays",
          crossed(), {"layered.considerModelOrder.strategy": "NODES_AND_EDGES",
                      "layered.crossingMinimization.strategy": "NONE",
