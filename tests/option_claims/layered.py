@@ -1218,6 +1218,15 @@ def differ_with_as_many_straight_edges(laid_out):
     return geometry(laid_out) != geometry(other) and straight_edges(laid_out) == straight_edges(other) == 3
 
 
+def compound_ports_out(**options):
+    """Under INCLUDE_CHILDREN, compound "c" holds x, y, z; z leaves through c's free port p3. c's free
+    ports p1, p2, p3 lead to a, b, a."""
+    ports = [{"id": f"p{i}", "width": 5, "height": 5} for i in (1, 2, 3)]
+    c = {"id": "c", "ports": ports, "children": [node("x"), node("y"), node("z")], "edges": [edge("zp", "z", "p3")]}
+    return graph([c, node("a"), node("b")], [edge("e1", "p1", "a"), edge("e2", "p2", "b"), edge("e3", "p3", "a")],
+                 hierarchyHandling="INCLUDE_CHILDREN", **options)
+
+
 def listed_ports_in_compound(**compound_options):
     """Compound "c" holding s, whose east ports p0, p1, p2 lead to z, y, x (edges listed from p2)."""
     s = node("s", 30, 60, ports=[east_port(f"p{i}") for i in range(3)],
@@ -2931,11 +2940,17 @@ CASES = [
          listed_ports_in_compound(**{"layered.considerModelOrder.strategy": "PREFER_EDGES",
                                      "layered.considerModelOrder.portModelOrder": True}),
          {"hierarchyHandling": "INCLUDE_CHILDREN"}, check=checked(lambda g: port_order("s")(g) == ["p0", "p1", "p2"])),
-    Case(L + "considerModelOrder.portModelOrder", "a value on the top graph does not reach a compound node's content, "
-         "also not under INCLUDE_CHILDREN",
+    Case(L + "considerModelOrder.portModelOrder", "a value on the top graph does not order the ports of a compound node's "
+         "children, also not under INCLUDE_CHILDREN",
          listed_ports_in_compound(**{"layered.considerModelOrder.strategy": "PREFER_EDGES"}),
          {"hierarchyHandling": "INCLUDE_CHILDREN", "layered.considerModelOrder.portModelOrder": True},
          same={"hierarchyHandling": "INCLUDE_CHILDREN"}),
+    Case(L + "considerModelOrder.portModelOrder", "under INCLUDE_CHILDREN the top graph's value can still reorder a "
+         "compound node's content, through the compound node's ports",
+         compound_ports_out(**{"layered.considerModelOrder.strategy": "NODES_AND_EDGES"}),
+         {"layered.considerModelOrder.portModelOrder": True},
+         check=checked(lambda g: top_to_bottom(g, "xyz") != top_to_bottom(
+             lay_out(compound_ports_out(**{"layered.considerModelOrder.strategy": "NODES_AND_EDGES"})), "xyz"))),
     Case(L + "considerModelOrder.portModelOrder", "a port that only receives need not keep its listed place before one "
          "that only sends",
          graph([node("u"), node("s", 40, 60, ports=[east_port("pin"), east_port("pout")],
