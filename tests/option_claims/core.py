@@ -4133,6 +4133,11 @@ SPACING_AND_PORTS = [
          _top_ported(**{"portAlignment.west": "BEGIN"}),
          {"direction": "DOWN", "layered.directionCongruency": "ROTATION"},
          check=lambda g: expect([find(g, f"p{i}")["x"] for i in range(3)] == [90, 70, 50])),
+    *[Case("org.vedidiz.ruv.portAlignment.west", f"layered laid out {direction}: BEGIN packs the {side} side's ports "
+           "at its top or left end", ported_node([("p0", side), ("p1", side)], **{"portAlignment.west": "BEGIN"}),
+           {"direction": direction},
+           check=lambda g, k=k: expect(sorted(find(g, p)[k] for p in ("p0", "p1")) == [0, 16]))
+      for direction, side, k in (("LEFT", "EAST", "y"), ("UP", "SOUTH", "x"))],
     *[Case("org.vedidiz.ruv.portAlignment.west", f"{constraints} keeps the left side's ports at their given places",
            ported_node([("p0", "WEST", -6, 10), ("p1", "WEST", -6, 30)], portConstraints=constraints,
                        **{"portAlignment.west": "END"}),
