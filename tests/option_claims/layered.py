@@ -2116,6 +2116,14 @@ CASES = [
                 edge("l2", "p7", "p8")]),
          check=checked(lambda g: [find(g, f"p{i}")["y"] < 30 for i in range(9)]
                        == [True] * 3 + [False] * 4 + [True] * 2)),
+    *[Case(L + "edgeRouting.selfLoopDistribution", f"a child wired to the node's port ({handling}): its loop's ports "
+           "go east and west, not north",
+           graph([node("n", 60, 40, layoutOptions={L + "edgeRouting.selfLoopDistribution": "NORTH"},
+                       ports=[{"id": i, "width": 4, "height": 4} for i in ("p0", "p1", "q")],
+                       children=[node("c")], edges=[edge("i", "c", "q")]), node("b")],
+                 [edge("l", "p0", "p1"), edge("x", "n", "b")]), {"hierarchyHandling": handling},
+           check=checked(lambda g: find(g, "p0")["x"] >= find(g, "n")["width"] and find(g, "p1")["x"] < 0))
+      for handling in ("SEPARATE_CHILDREN", "INCLUDE_CHILDREN")],
     Case(L + "edgeRouting.splines.mode", "SLOPPY keeps the conservative shape of edges bending one way from a port",
          shared_port_fan(), {"edgeRouting": "SPLINES"},
          check=checked(lambda g: bends(g, "e0") > 2 and bends(g, "e1") > 2 and bends(g, "e2") == 2)),
