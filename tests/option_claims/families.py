@@ -143,6 +143,12 @@ def _order_ids(laid_out):
     assert PREFIX + "radial.orderId" not in find(laid_out, "n0").get("layoutOptions", {})
 
 
+def _cousin_order_ids(laid_out):
+    # b0 and b1 are b's only children, yet they carry 2 and 3.
+    assert [find(laid_out, i)["layoutOptions"][PREFIX + "radial.orderId"] for i in ("a0", "a1", "b0", "b1")] == \
+        ["0", "1", "2", "3"]
+
+
 def _tree_levels(laid_out):
     assert [find(laid_out, f"n{i}")["layoutOptions"][PREFIX + "zevizu.treeLevel"] for i in range(3)] == \
         ["0", "1", "2"]
@@ -1200,6 +1206,11 @@ CASES = [
          check=_child_left_of_root),
     Case(_RADIAL + "sorter", "POLAR_COORDINATE writes the order ids below the root", _star(5, algorithm="radial"),
          {"radial.sorter": "POLAR_COORDINATE"}, check=_order_ids),
+    Case(_RADIAL + "sorter", "POLAR_COORDINATE's written order ids run on across cousins",
+         graph([node(i) for i in ("r", "a", "b", "a0", "a1", "b0", "b1")],
+               [edge(f"e{t}", t[:-1] or "r", t) for t in ("a", "b", "a0", "a1", "b0", "b1")]),
+         {"algorithm": "radial", "radial.sorter": "POLAR_COORDINATE"},
+         check=_cousin_order_ids),
     # rectangle packing
     Case(_RECT + "widthApproximation.targetWidth", "TARGET_WIDTH without a target width fails",
          graph(_RECTS, algorithm="rectpacking"), {"rectpacking.widthApproximation.strategy": "TARGET_WIDTH"},
