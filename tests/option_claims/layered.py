@@ -3933,6 +3933,13 @@ CASES = [
          shortness_fork(2),
          check=checked(lambda g: find(g, "x")["x"] == find(g, "b")["x"]
                        and all(find(lay_out(shortness_fork(w)), "x")["x"] == find(g, "c")["x"] for w in (None, -3, 1)))),
+    *[Case(L + "priority.shortness", "balancing moves p off its weighted edge p -> z, which ends longer than unweighted",
+           spanned(5), check=checked(lambda g: find(g, "p")["x"] == find(g, "v")["x"]
+                                     and find(lay_out(spanned(None)), "p")["x"] == find(g, "w")["x"]))
+      for spanned in [lambda weight: graph(
+          [node(i) for i in "uvwzp"],
+          [edge("uv", "u", "v"), edge("vw", "v", "w"), edge("wz", "w", "z"), edge("up", "u", "p"),
+           edge("pz", "p", "z", **({"layoutOptions": {L + "priority.shortness": weight}} if weight else {}))])]],
     Case(L + "crossingMinimization.greedySwitchHierarchical.type", "ONE_SIDED under NONE crossing minimization "
          "aborts on a compound node holding one node, with edges to and from a sibling",
          graph([node("a"), {"id": "c", "children": [node("x")],
