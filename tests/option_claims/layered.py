@@ -2065,6 +2065,7 @@ CASES = [
            **{relation: PERCENTAGE_PROMOTION})
       for claim, value, relation in (("100 lets DUMMYNODE_PERCENTAGE promote more than 0", 100, "differs"),
                                      ("100.0 acts as 0", 100.0, "same"),
+                                     ("a negative value acts as 0", -5, "same"),
                                      ("text with a space (\" 100\") acts as 0", " 100", "same"),
                                      ("2147483647 wraps around and acts as 0", 2147483647, "same"))],
     Case(L + "nodePlacement.networkSimplex.nodeFlexibility", "a node without ports but with two edges grows",
