@@ -101,6 +101,26 @@ def _east_ported_compound():
     return graph([n, node("m")], [edge("e0", "p0", "m"), edge("e1", "p1", "m")])
 
 
+def _ported_nested_sized():
+    """The compound n of _east_ported_compound, sized to its ports."""
+    g = _east_ported_compound()
+    g["children"][0]["layoutOptions"][_P + "nodeSize.constraints"] = "[PORTS]"
+    return g
+
+
+def _port_gap_and_height(laid_out):
+    n = find(laid_out, "n")
+    return abs(find(laid_out, "p1")["y"] - find(laid_out, "p0")["y"]), n["height"]
+
+
+def _label_centre_along(laid_out, ident):
+    """Where the centre of the edge's first label lies along its section in x, as a fraction from start to end."""
+    e = find(laid_out, ident)
+    section, label = e["sections"][0], e["labels"][0]
+    start, end = section["startPoint"]["x"], section["endPoint"]["x"]
+    return (label["x"] + label["width"] / 2 - start) / (end - start)
+
+
 def _nested_port_box(laid_out):
     """The size of node n and where its ports are."""
     n = find(laid_out, "n")
@@ -5455,6 +5475,16 @@ SPACING_AND_PORTS = [
                      labels=[{"text": "L", "width": 300, "height": 200}], children=[node("x", 10, 10), node("y", 10, 10)]),
                 node("b")], [edge("e", "p", "b")]),
          check=lambda g: expect(box_of(g, "p")[2] >= 310 and box_of(g, "p")[3] >= 210)),
+    Case("org.vedidiz.ruv.spacing.portPort", "layered: ports wired to a nested node's content keep the gaps it gives "
+         "them; the node sized to its ports grows", _ported_nested_sized(),
+         {"spacing.portPort": 80},
+         check=lambda g: expect(_port_gap_and_height(g)[0] == _port_gap_and_height(lay_out(with_options(
+             _ported_nested_sized(), {"spacing.portPort": 5})))[0]
+                                and _port_gap_and_height(g)[1] > 150)),
+    Case("org.vedidiz.ruv.edgeLabels.placement", "layered: CENTER on an edge past two layers sits between its ends, "
+         "not in the middle", graph(chain(4)["children"], chain(4)["edges"] + [
+             edge("l", "n0", "n3", labels=[{"id": "t", "text": "t", "width": 40, "height": 10}])]),
+         check=lambda g: expect(_label_centre_along(g, "l") not in (None, 0.5) and 0 < _label_centre_along(g, "l") < 1)),
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
