@@ -2580,6 +2580,11 @@ CASES = [
          "INCLUDE_CHILDREN", graph([node("a"), node("b", layoutOptions={L + "considerModelOrder.noModelOrder": True})]),
          {"layered.layering.strategy": "BF_MODEL_ORDER", "hierarchyHandling": "INCLUDE_CHILDREN"},
          error="The BF model order layer assigner requires all real nodes to have a model order."),
+    Case(L + "considerModelOrder.noModelOrder", "BF_MODEL_ORDER lays out a node without model order whose only "
+         "neighbour is a comment box", graph([node("b", layoutOptions={L + "considerModelOrder.noModelOrder": True}),
+                                              node("c", 20, 10, layoutOptions={PREFIX + "commentBox": True})],
+                                             [edge("e", "c", "b")]),
+         {"layered.layering.strategy": "BF_MODEL_ORDER"}, check=checked(lambda g: find(g, "b")["x"] is not None)),
     *[Case(L + "considerModelOrder.noModelOrder", f"under INCLUDE_CHILDREN the nested node's parent's layering counts: "
            f"{where} BF_MODEL_ORDER", graph([{"id": "c", "layoutOptions": inner, "edges": [edge("e", "a", "b")],
                                               "children": [node("a", layoutOptions={L + "considerModelOrder.noModelOrder": True}),
