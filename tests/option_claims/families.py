@@ -1,5 +1,6 @@
 """Claims of the families options."""
 
+import copy
 import math
 import os
 import tempfile
@@ -118,6 +119,15 @@ def _same_y_as_force(laid_out):
     force = lay_out(chain(4, algorithm="force"))
     assert [c["y"] for c in laid_out["children"]] == [c["y"] for c in force["children"]]
     assert [c["x"] for c in laid_out["children"]] != [c["x"] for c in force["children"]]
+
+
+def _where_force_put(laid_out):
+    # Every node fixed: stress leaves them where the force run of the same seed put them.
+    given = copy.deepcopy(laid_out)
+    given["layoutOptions"][PREFIX + "algorithm"] = "force"
+    force = lay_out(given)
+    for s, f in zip(laid_out["children"], force["children"], strict=True):
+        assert abs(s["x"] - f["x"]) < 1e-6 and abs(s["y"] - f["y"]) < 1e-6
 
 
 def _stress_lengths(laid_out):
@@ -1162,6 +1172,10 @@ CASES = [
                [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("cd", "c", "d"), edge("bd", "b", "d")],
                algorithm="stress", interactive=True),
          check=_fixed_pair_offset),
+    Case(_STRESS + "fixed", "without interactive the fixed nodes stay where the force run of the seed put them",
+         graph([_on(node(i), **{"stress.fixed": True}) for i in "abcd"],
+               [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("cd", "c", "d")]),
+         {"algorithm": "stress", "randomSeed": 5}, check=_where_force_put),
     Case(_STRESS + "fixed", "interactive read on the nested layout node, not the root, under INCLUDE_CHILDREN",
          graph([_on(node("N", children=[
                     _on(node("a", x=100, y=0), **{"stress.fixed": True}), node("b", x=110, y=5), node("c", x=105, y=50),
@@ -1277,6 +1291,10 @@ CASES = [
     Case(_RECT + "trybox", "the box algorithm's packing mode applies on the hand-over",
          graph(_HANDED_OVER, algorithm="rectpacking", **{"rectpacking.trybox": True}),
          {"box.packingMode": "GROUP_MIXED"}, differs={}),
+    Case(_RECT + "whiteSpaceElimination.strategy", "no error under packing NONE where trybox hands the level over",
+         graph(_HANDED_OVER, algorithm="rectpacking", **{"rectpacking.trybox": True}),
+         {"rectpacking.packing.strategy": "NONE", "rectpacking.whiteSpaceElimination.strategy": "TO_ASPECT_RATIO"},
+         same={}),
     Case(_RECT + "trybox", "the white space elimination of rectangle packing has no effect on the hand-over",
          graph(_HANDED_OVER, algorithm="rectpacking", **{"rectpacking.trybox": True}),
          {"rectpacking.whiteSpaceElimination.strategy": "EQUAL_BETWEEN_STRUCTURES"}, same={}),
