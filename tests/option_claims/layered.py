@@ -422,6 +422,14 @@ def thick_passing(laid, thickness):
     return laid
 
 
+def labelled_passing(laid, width, height):
+    """`laid` with a centre label of the given size on each of its passing edges p0, p1, ..."""
+    for e in laid["edges"]:
+        if e["id"].startswith("p"):
+            e["labels"] = [{"id": "l" + e["id"], "text": "x", "width": width, "height": height}]
+    return laid
+
+
 def hub_with_leaves(leaves):
     """h fed by a chain c0 -> c1 -> c2 -> c3 (c0 also feeding z, so the chain is no tree) and by
     `leaves` single nodes: h has leaves + 1 edges."""
@@ -2727,6 +2735,10 @@ CASES = [
          check=checked(lambda g: len({find(g, f"m{i}")["x"] for i in range(4)}) == 1)),
     Case(L + "layerUnzipping.minimizeEdgeLength", "the same three edges made 100 thick count as thick nodes: it pays",
          thick_passing(tall_layer(3), 100), {"layered.layerUnzipping.strategy": "ALTERNATING"},
+         check=checked(lambda g: len({find(g, f"m{i}")["x"] for i in range(4)}) == 2)),
+    Case(L + "layerUnzipping.minimizeEdgeLength", "the same three edges with centre labels 30 x 100 count as nodes "
+         "that hold the labels: it pays",
+         labelled_passing(tall_layer(3), 30, 100), {"layered.layerUnzipping.strategy": "ALTERNATING"},
          check=checked(lambda g: len({find(g, f"m{i}")["x"] for i in range(4)}) == 2)),
     Case(L + "layerUnzipping.minimizeEdgeLength", "a value on the graph is not read", fan(20),
          {"layered.layerUnzipping.strategy": "ALTERNATING", "layered.layerUnzipping.minimizeEdgeLength": True},
