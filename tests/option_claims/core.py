@@ -873,6 +873,10 @@ GENERAL = [
             "padding": "[top=5, left=10, bottom=20, right=40]"},
            check=_expect(lambda l: (l["width"], l["height"]), (150.0, 125.0)))
       for mode in ("GROUP_DEC", "GROUP_MIXED", "GROUP_INC")],
+    Case("org.vedidiz.ruv.box.packingMode", "GROUP_INC: a group is made as large as the minimum less the padding too",
+         _boxes(("c", 30, 30), ("b", 20, 20), ("d", 40, 5), ("a", 10, 10), ("e", 5, 5)),
+         {"algorithm": "box", "box.packingMode": "GROUP_INC", "nodeSize.minimum": "(200, 150)"},
+         check=_expect(lambda l: (l["width"], l["height"], _xy(l, "a")), (315.0, 195.0, (200.0, 15.0)))),
     *[Case("org.vedidiz.ruv.box.packingMode", f"{mode}: a child's area is counted before its own size constraints",
            _boxes(("x", 10, 10, {_P + "nodeSize.constraints": "[MINIMUM_SIZE]", _P + "nodeSize.minimum": "(100,100)"}),
                   ("y", 50, 50), ("z", 60, 60)),
