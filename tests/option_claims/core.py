@@ -3311,6 +3311,10 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.nodeSize.constraints", "stress keeps MINIMUM_SIZE of the node it lays out when interactive",
          SIZED, {"algorithm": "stress", "interactive": True},
          check=lambda g: expect((g["width"], g["height"]) == (500, 400))),
+    *[Case("org.vedidiz.ruv.nodeSize.minimum", f"{algorithm}: fixedGraphSize on the root gives it {size}",
+           SIZED, {"algorithm": algorithm, "nodeSize.fixedGraphSize": True},
+           check=_expect(lambda g: (g["width"], g["height"]), size))
+      for algorithm, size in (("layered", (0, 0)), ("box", (500, 400)), ("random", (500, 400)))],
     Case("org.vedidiz.ruv.nodeSize.options", "a set replaces the default DEFAULT_MINIMUM_SIZE",
          graph([node("a", layoutOptions={PREFIX + "nodeSize.constraints": "MINIMUM_SIZE",
                                          PREFIX + "nodeSize.options": "[ASYMMETRICAL]"})]),
