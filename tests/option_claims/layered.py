@@ -2171,6 +2171,9 @@ CASES = [
          same={"layered.layering.strategy": "INTERACTIVE"}),
     Case(L + "considerModelOrder.crossingCounterNodeInfluence", "a value other than 0 changes nothing",
          crossed(), {"layered.considerModelOrder.crossingCounterNodeInfluence": 0.5}, same={}),
+    *[Case(L + "considerModelOrder.crossingCounterPortInfluence", "a value other than 0 changes nothing",
+           degree_ports([1, 2, 1], **extra), {"layered.considerModelOrder.crossingCounterPortInfluence": 5}, same={})
+      for extra in ({}, {"layered.considerModelOrder.strategy": "NODES_AND_EDGES"})],
     Case(L + "crossingMinimization.semiInteractive", "under crossing minimization NONE it only turns greedy switching off",
          graph([node("s"), node("a", layoutOptions={PREFIX + "position": "(0,200)"}),
                 node("b", layoutOptions={PREFIX + "position": "(100,0)"})],
@@ -2513,6 +2516,15 @@ CASES = [
                 node("b", layoutOptions=first_layer("FIRST_SEPARATE"))], [edge("e", "a", "b")]),
          error="Node has its layer constraint set to FIRST_SEPARATE, but has at least one incoming edge. "
                "FIRST_SEPARATE nodes must not have incoming edges."),
+    Case(L + "layering.layerConstraint", "an edge between two FIRST nodes fails",
+         graph([node("a", layoutOptions=first_layer("FIRST")), node("b", layoutOptions=first_layer("FIRST"))],
+               [edge("e", "a", "b")]),
+         error="Node has its layer constraint set to FIRST, but has at least one incoming edge that does not "
+               "come from a FIRST_SEPARATE node."),
+    Case(L + "layering.layerConstraint", "an edge out of a LAST node into a FIRST node is turned round",
+         graph([node("a", layoutOptions=first_layer("LAST")), node("b", layoutOptions=first_layer("FIRST"))],
+               [edge("e", "a", "b")]),
+         check=checked(lambda g: find(g, "b")["x"] < find(g, "a")["x"])),
     *[Case(L + "layering.layerConstraint", f"under INCLUDE_CHILDREN an edge {way} a nested {constraint} node from outside its parent fails",
            graph([{"id": "n", "children": [node("x"), node("w", layoutOptions=first_layer(constraint))],
                    "edges": [edge("i", *inner)]}, node("u")], [edge("o", *outer)],
