@@ -3589,6 +3589,15 @@ SPACING_AND_PORTS = [
                      [edge(f"s{i}", shared, end, layoutOptions={PREFIX + "insideSelfLoops.yo": True})
                       for i, end in enumerate(ends)]), "edge without spline segment"))
       for direction, shared, ends in (("RIGHT", "NORTH", ("EAST", "WEST")), ("DOWN", "EAST", ("NORTH", "SOUTH")))],
+    *[Case("org.vedidiz.ruv.edgeRouting", f"SPLINES in a nested node laid out {direction}: a {side} port with an edge "
+           "in and one out stops the layout", graph([]),
+           check=lambda g, direction=direction, side=side: _aborts_with(
+               graph([node("n", ports=[{"id": "p0", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}],
+                           children=[node("c1", 20, 10), node("c3", 20, 40)],
+                           edges=[edge("a", "c1", "p0"), edge("b", "p0", "c3")],
+                           layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE", PREFIX + "edgeRouting": "SPLINES",
+                                          PREFIX + "direction": direction})]), "edge without spline segment"))
+      for direction, side in (("RIGHT", "NORTH"), ("DOWN", "WEST"))],
     Case("org.vedidiz.ruv.insideSelfLoops.activate", "SPLINES on a childless node: the loop's curve bulges out of it",
          port_loop_graph(edgeRouting="SPLINES"),
          check=lambda g: expect(not box_holds(box_of(g, "a"), *spline_middle(g, "s")))),
