@@ -175,11 +175,12 @@ def _check_scaled_compound(laid_out):
     assert _xy(laid_out, "q2") == (62.0, 12.0)
 
 
-def _grown_ported(algorithm):
+def _grown_ported(algorithm, constraints=None):
     """A nested node p of 30 x 20 with an EAST port pp at its right border, holding two leaves that
     its algorithm spreads, on a root laid out by the fixed algorithm (which moves no port)."""
     port = {"id": "pp", "width": 4, "height": 4, "x": 30, "y": 10, "layoutOptions": {_P + "port.side": "EAST"}}
-    p = {"id": "p", "width": 30, "height": 20, "layoutOptions": {_P + "algorithm": algorithm}, "ports": [port],
+    options = {_P + "algorithm": algorithm, **({_P + "portConstraints": constraints} if constraints else {})}
+    p = {"id": "p", "width": 30, "height": 20, "layoutOptions": options, "ports": [port],
          "children": [node("q1"), node("q2")], "edges": [edge("ei", "q1", "q2")]}
     return graph([p], algorithm="fixed")
 
@@ -1143,6 +1144,13 @@ GENERAL = [
       for minimum, size in [("(100, 100)", (100.0, 100.0)), ("(0, 100)", (200.0, 150.0))]],
     Case("org.vedidiz.ruv.portConstraints", "unset, the layered algorithm moves a north port of the node it grew as a west one",
          _grown_free_ported(), check=_check_north_port_scaled),
+    *[Case("org.vedidiz.ruv.portConstraints", f"{constraints}: the layered algorithm moves an east port of the node it grew "
+           "along with the border", _grown_ported("layered", constraints), check=_check_port_on_right_border)
+      for constraints in ("FIXED_SIDE", "FIXED_POS")],
+    Case("org.vedidiz.ruv.portConstraints", "unset, a port of a node whose content the layered algorithm lays out gets "
+         "the side it chose, under a force parent too",
+         {**_grown_free_ported(), "layoutOptions": {_P + "algorithm": "force"}},
+         check=_expect(lambda l: find(l, "pn")["layoutOptions"][_P + "port.side"], "WEST")),
     Case("org.vedidiz.ruv.priority", "stress with interactive reads no node or edge priority",
          _prioritized(), {"interactive": True}, check=_check_as_without_priorities),
     Case("org.vedidiz.ruv.junctionPoints", "force keeps a value given in the input as it is",
