@@ -775,6 +775,11 @@ GENERAL = [
     Case("org.vedidiz.ruv.padding", "the random algorithm adds it twice to the node's size",
          graph([node("a", 40, 20)]), {"algorithm": "random", "padding": "[top=10,left=10,bottom=10,right=10]"},
          check=_check_random_padding_twice),
+    *[Case("org.vedidiz.ruv.padding", f"{algorithm}: a leaf's own padding leaves its size as given",
+           graph([node("a", 30, 20, labels=[{"id": "la", "text": "la", "width": 10, "height": 8}],
+                       layoutOptions={"org.vedidiz.ruv.padding": "[top=50,left=50,bottom=50,right=50]"})]),
+           {"algorithm": algorithm}, check=_expect(lambda l: (find(l, "a")["width"], find(l, "a")["height"]), (30, 20)))
+      for algorithm in ("layered", "force", "box")],
     Case("org.vedidiz.ruv.interactiveLayout", "layer and position ids given in the input change nothing",
          graph([node("n0", layoutOptions={_P + "layered.layering.layerId": 5}), node("n1")], [edge("e", "n0", "n1")]),
          check=_expect(lambda l: (_xy(l, "n0"), find(l, "n0")["layoutOptions"][_P + "layered.layering.layerId"]),
@@ -3231,6 +3236,14 @@ SPACING_AND_PORTS = [
            check=lambda g, at=at: expect((find(g, "la")["x"], find(g, "la")["y"]) == at))
       for algorithm in ("layered", "force")
       for placement, at in (("[INSIDE, V_TOP, H_LEFT]", (-20, -20)), ("[INSIDE, V_CENTER, H_CENTER]", (20, 15)))],
+    *[Case("org.vedidiz.ruv.nodeLabels.padding", f"a node's own value given {where} moves its top-left label to {at}",
+           graph([{**labelled_node([("la", 25, 8)], **{"nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]"}), **extra}]),
+           {"algorithm": "force"}, check=lambda g, at=at: expect((find(g, "la")["x"], find(g, "la")["y"]) == at))
+      for where, extra, at in (
+          ("in layoutOptions", {"layoutOptions": {PREFIX + "nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]",
+                                                  PREFIX + "nodeLabels.padding": "[top=20,left=20]"}}, (5, 5)),
+          ("as an individual spacing", {"individualSpacings": {PREFIX + "nodeLabels.padding": "[top=20,left=20]"}},
+           (20, 20)))],
     Case("org.vedidiz.ruv.nodeLabels.padding", "ignored by an algorithm without node sizing (fixed)",
          graph([labelled_node([("la", 25, 8)], **{"nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]",
                                                   "nodeSize.constraints": "[NODE_LABELS]"})]),
