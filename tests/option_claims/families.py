@@ -637,14 +637,19 @@ def _moved_by_polar_edge_order(laid_out):
     assert moved > 10
 
 
+def _id_sorted_tree(sizes, ids, pairs, compactor):
+    """A radial tree under the ID sorter: nodes of these sizes, `ids` their order ids, an edge per
+    (source, target) pair."""
+    nodes = [_on(node(i, *sizes[i]), **({"radial.orderId": ids[i]} if i in ids else {})) for i in sizes]
+    return graph(nodes, [edge(s + t, s, t) for s, t in pairs], algorithm="radial",
+                 **{"radial.sorter": "ID", "radial.compactor": compactor})
+
+
 def _two_parents(d_value, e_value):
     """r → a; a → b, c; b → d; c → e: d and e have different parents and these order ids."""
-    sizes = {"r": (34, 46), "a": (34, 45), "b": (21, 11), "d": (22, 16), "c": (10, 10), "e": (38, 48)}
-    ids = {"b": 0, "c": 1, "d": d_value, "e": e_value}
-    nodes = [_on(node(i, *sizes[i]), **({"radial.orderId": ids[i]} if i in ids else {})) for i in sizes]
-    return graph(nodes, [edge("ra", "r", "a"), edge("ab", "a", "b"), edge("ac", "a", "c"), edge("bd", "b", "d"),
-                         edge("ce", "c", "e")], algorithm="radial",
-                 **{"radial.sorter": "ID", "radial.compactor": "WEDGE_COMPACTION"})
+    return _id_sorted_tree({"r": (34, 46), "a": (34, 45), "b": (21, 11), "d": (22, 16), "c": (10, 10), "e": (38, 48)},
+                           {"b": 0, "c": 1, "d": d_value, "e": e_value},
+                           ("ra", "ab", "ac", "bd", "ce"), "WEDGE_COMPACTION")
 
 
 def _moved_by_other_parents_ids(laid_out):
@@ -654,12 +659,9 @@ def _moved_by_other_parents_ids(laid_out):
 
 def _cousins(c_value, d_value):
     """r → a, b; a → c; b → d → e under RADIAL_COMPACTION: c and d, each an only child, have these order ids."""
-    sizes = {"r": (80, 70), "a": (20, 50), "b": (70, 10), "c": (70, 10), "d": (40, 80), "e": (40, 30)}
-    ids = {"a": 1, "b": 0, "c": c_value, "d": d_value}
-    nodes = [_on(node(i, *sizes[i]), **({"radial.orderId": ids[i]} if i in ids else {})) for i in sizes]
-    return graph(nodes, [edge("ra", "r", "a"), edge("rb", "r", "b"), edge("ac", "a", "c"), edge("bd", "b", "d"),
-                         edge("de", "d", "e")], algorithm="radial",
-                 **{"radial.sorter": "ID", "radial.compactor": "RADIAL_COMPACTION"})
+    return _id_sorted_tree({"r": (80, 70), "a": (20, 50), "b": (70, 10), "c": (70, 10), "d": (40, 80), "e": (40, 30)},
+                           {"a": 1, "b": 0, "c": c_value, "d": d_value},
+                           ("ra", "rb", "ac", "bd", "de"), "RADIAL_COMPACTION")
 
 
 def _moved_by_cousins_ids(laid_out):
