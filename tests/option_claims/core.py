@@ -2762,6 +2762,16 @@ def labelled_compound(algorithm="box"):
                                      PREFIX + "nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]"}}])
 
 
+def _wired_parts(constraints, spacing):
+    """TWO_PARTS inside a compound c whose WEST port p (under `constraints`) feeds n0; c carries the
+    component spacing `spacing`."""
+    c = node("c", 100, 100, ports=[{"id": "p", "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "WEST"}}],
+             children=[node(f"n{i}") for i in range(4)],
+             edges=[edge("e0", "n0", "n1"), edge("e1", "n2", "n3"), edge("ep", "p", "n0")],
+             layoutOptions={PREFIX + "portConstraints": constraints, PREFIX + "spacing.componentComponent": spacing})
+    return graph([c])
+
+
 def ported_node(ports, width=100, height=60, **options):
     """Node "a" (width x height, FIXED_SIDE) with 6 x 6 ports (id, side[, x, y[, port options]]), joined
     from its first port to "b"."""
@@ -4387,6 +4397,15 @@ SPACING_AND_PORTS = [
          check=lambda g: expect([box_of(g, f"n{i}") for i in range(4)] == [
              box_of(laid_out_with(_parts_in_compound({}), hierarchyHandling="INCLUDE_CHILDREN"), f"n{i}")
              for i in range(4)])),
+    *[Case("org.vedidiz.ruv.spacing.componentComponent",
+           f"layered inside a node whose wired ports are {constraints}: the parts {gap} apart",
+           _wired_parts(constraints, 60),
+           check=lambda g, gap=gap: expect(max(box_of(g, "n2")[0] - box_of(g, "n1")[0] - 30,
+                                               box_of(g, "n2")[1] - box_of(g, "n0")[1] - 20) == gap))
+      for constraints, gap in (("FIXED_SIDE", 60), ("FIXED_ORDER", 20), ("FIXED_POS", 20))],
+    Case("org.vedidiz.ruv.spacing.componentComponent", "RidIv lays out a level without children whatever the value",
+         graph([]), {"algorithm": "ridiv", "spacing.componentComponent": "NaN"},
+         check=lambda g: expect(g["width"] == 0)),
     Case("org.vedidiz.ruv.spacing.edgeEdge", "a node's own value below 2 is used as given: its self loops cross",
          graph([node("a", 30, 30, individualSpacings={PREFIX + "spacing.edgeEdge": -5}), node("b", 30, 30)],
                [edge("s1", "a", "a"), edge("s2", "a", "a"), edge("e", "a", "b")]),
@@ -4758,6 +4777,14 @@ SPACING_AND_PORTS = [
              "c", 200, 200, children=[node("a"), node("b")],
              layoutOptions={PREFIX + "algorithm": "rectpacking", PREFIX + "nodeSize.constraints": "[NODE_LABELS]"})])),
              "c")[2] < 200)),
+    Case("org.vedidiz.ruv.spacing.portPort", "layered: a FIXED_RATIO node sized to its ports grows with it, moving its ports",
+         graph([node("a", 30, 20, ports=[{"id": f"p{i}", "width": 4, "height": 4, "x": 2 + 5 * i, "y": -4,
+                                          "layoutOptions": {PREFIX + "port.side": "NORTH"}} for i in range(3)],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_RATIO",
+                                    PREFIX + "nodeSize.constraints": "[PORTS]"}), node("b")],
+               [edge("e", "p0", "b")]),
+         {"spacing.portPort": 40},
+         check=lambda g: expect(box_of(g, "a")[2] > 200 and find(g, "p2")["x"] > 100)),
     Case("org.vedidiz.ruv.spacing.portPort", "FIXED_POS ports of a node sized to its ports keep their given places",
          graph([node("a", ports=[{"id": f"p{i}", "width": 4, "height": 4, "x": 30, "y": 2 + 5 * i,
                                   "layoutOptions": {PREFIX + "port.side": "EAST"}} for i in range(3)],
