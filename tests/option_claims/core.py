@@ -3011,6 +3011,13 @@ def inline_label_offset(laid_out, vertical):
     return label["y"] + label["height"] / 2 - start["y"]
 
 
+def _anchor_offset(laid_out):
+    """Where edge e starts, relative to the top-left corner of its port pp on node a."""
+    start = find(laid_out, "e")["sections"][0]["startPoint"]
+    a, pp = find(laid_out, "a"), find(laid_out, "pp")
+    return start["x"] - a["x"] - pp["x"], start["y"] - a["y"] - pp["y"]
+
+
 def anchored_compound(anchor):
     """A compound node c (FIXED_SIDE) whose port cp on its EAST side has this anchor; the edge ein
     inside c runs from its child x to cp."""
@@ -4107,6 +4114,12 @@ SPACING_AND_PORTS = [
          anchored_compound("(20, -10)"),
          check=lambda g: expect(box_of(g, "c")[2] == 74 and (find(g, "cp")["x"], find(g, "cp")["y"]) == (74, 32)
                                 and find(g, "ein")["sections"][0]["endPoint"] == {"x": 94, "y": 22})),
+    Case("org.vedidiz.ruv.port.anchor", "layered DOWN starts an edge at an anchor outside its bottom port",
+         ported_node([("pp", "SOUTH", 0, 0, {"port.anchor": "(50, -30)"})]), {"direction": "DOWN"},
+         check=lambda g: expect(_anchor_offset(g) == (50, -30))),
+    Case("org.vedidiz.ruv.port.anchor", "scaleFactor 2 on the node doubles the anchor with the port",
+         ported_node([("pp", "EAST", 0, 0, {"port.anchor": "(3, 1)"})], scaleFactor=2),
+         check=lambda g: expect(_anchor_offset(g) == (6, 2) and find(g, "pp")["width"] == 12)),
     Case("org.vedidiz.ruv.port.anchor", "an infinite component also leaves a bend point without that coordinate",
          ported_node([("pp", "EAST", 0, 0, {"port.anchor": "(3, -Infinity)"})], width=40, height=40),
          {"edgeRouting": "ORTHOGONAL"},
@@ -5280,6 +5293,15 @@ SPACING_AND_PORTS = [
                                     PREFIX + "layered.edgeRouting.selfLoopDistribution": "NORTH_SOUTH"}), node("b")],
                [edge("l0", "p0", "p1"), edge("l1", "p2", "p3"), edge("x", "p2", "b")]),
          check=lambda g: expect(find(g, "p3")["y"] == 60 and find(g, "p2")["y"] < 60 and find(g, "p4")["y"] < 60)),
+    Case("org.vedidiz.ruv.portAlignment.south", "layered UP: BEGIN puts the right side's ports at its bottom end",
+         ported_node([("p0", "EAST"), ("p1", "EAST")], **{"portAlignment.south": "BEGIN"}),
+         {"algorithm": "layered", "direction": "UP"},
+         # The node is 60 high, the ports 6.
+         check=lambda g: expect(max(find(g, p)["y"] for p in ("p0", "p1")) == 54)),
+    Case("org.vedidiz.ruv.portAlignment.south", "layered LEFT with ROTATION: BEGIN puts the top ports at the right end",
+         ported_node([("p0", "NORTH"), ("p1", "NORTH")], **{"portAlignment.south": "BEGIN"}),
+         {"algorithm": "layered", "direction": "LEFT", "layered.directionCongruency": "ROTATION"},
+         check=lambda g: expect(max(find(g, p)["x"] for p in ("p0", "p1")) == 94)),
     Case("org.vedidiz.ruv.nodeSize.options",
          "UNIFORM_PORT_SPACING: the labels of the rightmost top port do not count",
          _top_labelled_ports((5, 5, 5, 40), uniform=True),
