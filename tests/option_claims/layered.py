@@ -3699,6 +3699,14 @@ CASES = [
             "layered.considerModelOrder.groupModelOrder.cbGroupOrderStrategy": order},
            check=checked(lambda g, first=first: find(g, first)["x"] < find(g, "b" if first == "a" else "a")["x"]))
       for order, first in (("ONLY_WITHIN_GROUP", "a"), ("MODEL_ORDER", "a"), ("ENFORCED", "b"))],
+    *[Case(L + "considerModelOrder.groupModelOrder.cbGroupOrderStrategy",
+           f"ENFORCED puts a's group 1 after b in the cycle a <-> b {'under' if moves else 'not under'} {breaker}",
+           graph([node("a", layoutOptions={L + "considerModelOrder.groupModelOrder.cycleBreakingId": 1}), node("b")],
+                 [edge("ab", "a", "b"), edge("ba", "b", "a")], **{"layered.cycleBreaking.strategy": breaker}),
+           {"layered.considerModelOrder.groupModelOrder.cbGroupOrderStrategy": "ENFORCED"},
+           **({"differs": {}} if moves else {"same": {}}))
+      for breaker, moves in (("MODEL_ORDER", True), ("GREEDY_MODEL_ORDER", True), ("SCC_CONNECTIVITY", True),
+                             ("GREEDY", False), ("DEPTH_FIRST", False), ("INTERACTIVE", False))],
     *[Case(L + "considerModelOrder.groupModelOrder.cmGroupOrderStrategy",
            "MODEL_ORDER on the root leaves a nested node's children to the node's own value "
            f"(hierarchyHandling {handling})",
