@@ -2174,6 +2174,8 @@ CASES = [
     *[Case(L + "considerModelOrder.crossingCounterPortInfluence", "a value other than 0 changes nothing",
            degree_ports([1, 2, 1], **extra), {"layered.considerModelOrder.crossingCounterPortInfluence": 5}, same={})
       for extra in ({}, {"layered.considerModelOrder.strategy": "NODES_AND_EDGES"})],
+    Case(L + "considerModelOrder.crossingCounterPortInfluence", "NaN changes nothing either",
+         degree_ports([1, 2, 1]), {"layered.considerModelOrder.crossingCounterPortInfluence": "NaN"}, same={}),
     Case(L + "crossingMinimization.semiInteractive", "under crossing minimization NONE it only turns greedy switching off",
          graph([node("s"), node("a", layoutOptions={PREFIX + "position": "(0,200)"}),
                 node("b", layoutOptions={PREFIX + "position": "(100,0)"})],
