@@ -179,6 +179,14 @@ def _second_back_edge_turns(laid_out):
     assert [p["x"] for p in _bend_points(laid_out, "ca2")][1:] == [-13.0, -13.0], _bend_points(laid_out, "ca2")
 
 
+def _back_out_before_band(laid_out):
+    # c -> b comes back to b (sitting deep in the band that the tall a starts), then leaves it for a
+    # point in front of the band before it enters b again.
+    a, b = find(laid_out, "a"), find(laid_out, "b")
+    xs = [p["x"] for p in _bend_points(laid_out, "cb")]
+    assert b["x"] in xs and min(xs[xs.index(b["x"]):]) < a["x"], xs
+
+
 def _slots(order):
     def check(laid_out):
         assert sorted(["n1", "n2", "n3", "n4"], key=lambda i: find(laid_out, i)["x"]) == order
@@ -2127,6 +2135,10 @@ CASES = [
                [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("ca1", "c", "a"), edge("ca2", "c", "a")],
                algorithm="zevizu", direction="RIGHT"), {"zevizu.edgeEndTextureLength": 30},
          check=_second_back_edge_turns),
+    Case(_TREE + "edgeEndTextureLength", "RIGHT: an edge back into a node deep in its band runs out before the band again",
+         graph([node("r"), node("a", 100, 100), node("b"), node("c")],
+               [edge("ra", "r", "a"), edge("rb", "r", "b"), edge("bc", "b", "c"), edge("cb", "c", "b")],
+               algorithm="zevizu", direction="RIGHT"), check=_back_out_before_band),
     Case(_TREE + "edgeEndTextureLength", "the second edge between two nodes stays straight when the first bends",
          graph([node("a"), node("b")], [edge("e1", "a", "b"), edge("e2", "a", "b")], algorithm="zevizu"),
          {"zevizu.edgeEndTextureLength": -20}, check=_bends("e2", 0)),
