@@ -175,13 +175,15 @@ def _check_scaled_compound(laid_out):
     assert _xy(laid_out, "q2") == (62.0, 12.0)
 
 
-def _grown_ported(algorithm, constraints=None):
-    """A nested node p of 30 x 20 with an EAST port pp at its right border, holding two leaves that
-    its algorithm spreads, on a root laid out by the fixed algorithm (which moves no port)."""
+def _grown_ported(algorithm, constraints=None, wired=False):
+    """A nested node p of 30 x 20 with an EAST port pp at its right border (wired from q2 if
+    `wired`), holding two leaves that its algorithm spreads, on a root laid out by the fixed
+    algorithm (which moves no port)."""
     port = {"id": "pp", "width": 4, "height": 4, "x": 30, "y": 10, "layoutOptions": {_P + "port.side": "EAST"}}
     options = {_P + "algorithm": algorithm, **({_P + "portConstraints": constraints} if constraints else {})}
     p = {"id": "p", "width": 30, "height": 20, "layoutOptions": options, "ports": [port],
-         "children": [node("q1"), node("q2")], "edges": [edge("ei", "q1", "q2")]}
+         "children": [node("q1"), node("q2")],
+         "edges": [edge("ei", "q1", "q2")] + ([edge("ew", "q2", "pp")] if wired else [])}
     return graph([p], algorithm="fixed")
 
 
@@ -1867,6 +1869,9 @@ GENERAL = [
          graph([node("a"), node("c", 20, 10, ports=[{"id": "cp", "width": 4, "height": 4}],
                                  layoutOptions={_P + "commentBox": True})], [edge("e", "a", "cp")]),
          error="Label and node size calculator can only be used with ports that have port sides assigned."),
+    Case("org.vedidiz.ruv.portConstraints", "RidIv can leave a grown node's port wired to a child inside the node",
+         _grown_ported("ridiv", "FIXED_SIDE", wired=True),
+         check=lambda g: expect(find(g, "p")["width"] > 34.0 and 0.0 < find(g, "pp")["x"] < find(g, "p")["width"] - 4.0)),
     Case("org.vedidiz.ruv.portConstraints", "VOVaV moves a grown node's port along with its border",
          _grown_ported("vovavCompaction"),
          check=lambda g: expect(find(g, "p")["width"] > 34.0 and find(g, "pp")["x"] == find(g, "p")["width"])),
