@@ -3724,13 +3724,17 @@ SPACING_AND_PORTS = [
          # Right of a port 6 wide, 1 (the horizontal label spacing) away.
          check=lambda g: expect([find(g, f"p{i}l0")["x"] for i in range(3)] == [7, 7, 7])),
     *[Case("org.vedidiz.ruv.portLabels.placement",
-           f"NEXT_TO_PORT_IF_POSSIBLE on three top ports without edges, {nsc}" + (f" {pc}" if pc != "FIXED_SIDE" else ""),
+           f"NEXT_TO_PORT_IF_POSSIBLE on three top ports without edges, {nsc}" + (f" {pc}" if pc != "FIXED_SIDE" else "")
+           + ("" if "algorithm" in root else ", layered DOWN (the top side is turned into a left one)"),
            graph([labelled_node([], [(f"p{i}", "NORTH", 1) for i in range(3)], width=100,
                                 **{"portLabels.placement": "[OUTSIDE, NEXT_TO_PORT_IF_POSSIBLE]",
-                                   "portConstraints": pc, "nodeSize.constraints": nsc})]), {"algorithm": "force"},
+                                   "portConstraints": pc, "nodeSize.constraints": nsc})]), root,
            # Centred on a port 6 wide: (6 - 10) / 2; else right of it, 1 away.
            check=lambda g, x=x: expect([find(g, f"p{i}l0")["x"] for i in range(3)] == [x] * 3))
-      for nsc, pc, x in (("[PORT_LABELS]", "FIXED_SIDE", -2), ("[]", "FIXED_SIDE", 7), ("[PORT_LABELS]", "FIXED_POS", 7))],
+      for nsc, pc, x, root in (("[PORT_LABELS]", "FIXED_SIDE", -2, {"algorithm": "force"}),
+                               ("[]", "FIXED_SIDE", 7, {"algorithm": "force"}),
+                               ("[PORT_LABELS]", "FIXED_POS", 7, {"algorithm": "force"}),
+                               ("[]", "FIXED_SIDE", -2, {"direction": "DOWN"}))],
     Case("org.vedidiz.ruv.topdown.hierarchicalNodeWidth", "a node given a larger size stretches the cells in height",
          {**chain(3), "width": 1000, "height": 800}, {"algorithm": "topdownpacking"},
          # Two rows 20 apart inside the padding of 12: (800 - 24 - 20) / 2 high each.
