@@ -4575,6 +4575,11 @@ SPACING_AND_PORTS = [
          ported_node([("p0", "NORTH"), ("p1", "EAST")], **{"nodeSize.constraints": "[PORTS]"}),
          {"algorithm": "box", "spacing.portsSurrounding": "[top=20,left=20,bottom=20,right=20]"},
          same={"algorithm": "box"}),
+    *[Case("org.vedidiz.ruv.spacing.portsSurrounding", f"{algorithm}: a node sized to its ports grows by it (26 without)",
+           ported_node([("p0", "NORTH"), ("p1", "EAST")], **{"nodeSize.constraints": "[PORTS]"}),
+           {"algorithm": algorithm, "spacing.portsSurrounding": "[top=20,left=20,bottom=20,right=20]"},
+           check=_expect(lambda l: find(l, "a")["width"], 66.0))
+      for algorithm in ("zevizu", "rectpacking")],
     Case("org.vedidiz.ruv.layered.spacing.edgeEdgeBetweenLayers",
          "-Infinity under POLYLINE nulls only the coordinates along the direction, also without edges",
          graph([node("a"), node("b")]), {"direction": "DOWN", "edgeRouting": "POLYLINE",
