@@ -3378,6 +3378,14 @@ SPACING_AND_PORTS = [
          graph([node("a", layoutOptions={PREFIX + "nodeSize.constraints": "MINIMUM_SIZE",
                                          PREFIX + "nodeSize.options": "[ASYMMETRICAL]"})]),
          check=lambda g: expect(box_of(g, "a")[2:] == (0, 0))),
+    *[Case("org.vedidiz.ruv.nodeSize.options", f"DEFAULT_MINIMUM_SIZE under {outer}: {what} comes out {size}",
+           graph([node("a", 5, 5, children=kids, layoutOptions={
+               PREFIX + "nodeSize.constraints": "[MINIMUM_SIZE]", PREFIX + "nodeSize.minimum": "(0, 50)",
+               PREFIX + "position": "(10, 10)", PREFIX + "padding": "[top=0, left=0, bottom=0, right=0]",
+               **({PREFIX + "algorithm": "fixed"} if kids else {})})]), {"algorithm": outer},
+           check=_expect(lambda g: box_of(g, "a")[2:], size))
+      for outer, what, kids, size in (("fixed", "a leaf", [], (5, 5)), ("random", "a leaf", [], (5, 5)),
+                                      ("fixed", "a node whose content fixed lays out", [node("k", 2, 2)], (20, 50)))],
     Case("org.vedidiz.ruv.nodeSize.options", "UNIFORM_PORT_SPACING: under FIXED_POS the ports keep their given places",
          graph([_uneven_ports("FIXED_POS")]),
          check=lambda g: expect([find(g, f"u{i}")["y"] for i in range(3)] == [0, 6, 40])),
