@@ -2218,6 +2218,8 @@ CASES = [
          graph([_on(node("p", 250, 50, children=[node(f"c{i}") for i in range(6)]), algorithm="rectpacking",
                     **{"nodeSize.constraints": "[MINIMUM_SIZE]"})], algorithm="rectpacking"),
          check=_target_width_of("p", "120.0")),
+    Case(_RECT + "widthApproximation.strategy", "the root's given width does not raise the target width",
+         dict(graph(_RECTS, algorithm="rectpacking"), width=700), check=_target_width_of("root", "145.0")),
     Case(_RADIAL + "compactor", "WEDGE_COMPACTION tests the grandchild of a root with one child against its parent",
          graph([node(i) for i in "rab"], [edge("ra", "r", "a"), edge("ab", "a", "b")], algorithm="radial",
                **{"radial.radius": 150}), {"radial.compactor": "WEDGE_COMPACTION"},

@@ -487,9 +487,9 @@ def free_port_node():
                  [edge("e1", "p1", "a"), edge("e2", "p2", "b"), edge("e3", "p2", "c"), edge("e4", "p2", "d")])
 
 
-def north_port_switch(allow, inside=False):
+def north_port_switch(allow, inside=False, side="NORTH"):
     """With inside, b holds a child k that its port bn feeds."""
-    options = {PREFIX + "port.side": "NORTH"}
+    options = {PREFIX + "port.side": side}
     if allow:
         options[L + "allowNonFlowPortsToSwitchSides"] = True
     b = node("b", ports=[{"id": "bn", "width": 4, "height": 4, "layoutOptions": options}],
@@ -2264,6 +2264,9 @@ CASES = [
          north_port_switch(True), check=checked(lambda g: option_of("bn", "port.side")(g) == "SOUTH")),
     Case(L + "allowNonFlowPortsToSwitchSides", "false keeps the port on the north side",
          north_port_switch(False), check=checked(lambda g: option_of("bn", "port.side")(g) == "NORTH")),
+    Case(L + "allowNonFlowPortsToSwitchSides", "under DOWN a WEST port may end up on the east side",
+         north_port_switch(True, side="WEST"), {"direction": "DOWN"},
+         check=checked(lambda g: option_of("bn", "port.side")(g) == "EAST")),
     *[Case(L + "allowNonFlowPortsToSwitchSides", f"{strategy} crossing minimization keeps the port on the north side",
            north_port_switch(True), {"layered.crossingMinimization.strategy": strategy},
            check=checked(lambda g: option_of("bn", "port.side")(g) == "NORTH")) for strategy in ("INTERACTIVE", "NONE")],
