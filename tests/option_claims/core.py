@@ -3088,6 +3088,11 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.spacing.edgeEdge", "MIN_WIDTH layering counts it as the width of an edge",
          WIDE_LAYERS, {"layered.layering.strategy": "MIN_WIDTH", "spacing.edgeEdge": 10},
          differs={"layered.layering.strategy": "MIN_WIDTH", "spacing.edgeEdge": 500}),
+    *[Case("org.vedidiz.ruv.spacing.edgeLabel", f"{algorithm} does not read it",
+           graph([node("a"), node("b"), node("c")],
+                 [edge(e, "a", t, labels=[{"id": f"l{e}", "text": "x", "width": 20, "height": 10}])
+                  for e, t in (("e1", "b"), ("e2", "c"))], algorithm=algorithm),
+           {"spacing.edgeLabel": 40}, same={}) for algorithm in ("zevizu", "radial")],
     Case("org.vedidiz.ruv.spacing.edgeLabel", "force reads it on the edge: a value on the parent changes nothing",
          edge_label_graph(), {"algorithm": "force", "spacing.edgeLabel": 40}, same={"algorithm": "force"}),
     Case("org.vedidiz.ruv.spacing.edgeLabel", "force: set on the edge, it moves the label",
