@@ -2790,6 +2790,14 @@ CASES = [
          cycle_with_group(1), {"layered.cycleBreaking.strategy": "DFS_NODE_ORDER",
                                "layered.considerModelOrder.groupModelOrder.cbGroupOrderStrategy": "ENFORCED"},
          same={"layered.cycleBreaking.strategy": "DFS_NODE_ORDER"}),
+    *[Case(L + "considerModelOrder.groupModelOrder.cycleBreakingId",
+           f"under ENFORCED {breaker} lays out a -> b -> c -> a as {order} with {first} of group -1 (b need not come first)",
+           graph([node(k, layoutOptions={L + "considerModelOrder.groupModelOrder.cycleBreakingId": -1} if k == first
+                        else {}) for k in "abc"], [edge("e1", "a", "b"), edge("e2", "b", "c"), edge("e3", "c", "a")]),
+           {"layered.cycleBreaking.strategy": breaker,
+            "layered.considerModelOrder.groupModelOrder.cbGroupOrderStrategy": "ENFORCED"},
+           check=checked(lambda g, order=order: left_to_right(g, "abc") == order))
+      for breaker in ("SCC_CONNECTIVITY", "SCC_NODE_TYPE") for first, order in (("c", "cab"), ("b", "abc"))],
     Case(L + "priority.shortness", "balancing moves a node with one edge in and one out off its weighted edge",
          graph([node(i) for i in "abcdx"],
                [edge("ab", "a", "b"), edge("bc", "b", "c"), edge("cd", "c", "d"),
