@@ -1342,6 +1342,11 @@ GENERAL = [
          graph([node("a", layoutOptions={_P + "algorithm": "force"}), node("b")], [edge("e", "a", "b")]),
          check=_expect(lambda l: find(l, "a")["layoutOptions"][_P + "resolvedAlgorithm"],
                        "Layout Algorithm: org.vedidiz.ruv.force")),
+    Case("org.vedidiz.ruv.resolvedAlgorithm", "written on nested nodes laid out with the root under INCLUDE_CHILDREN",
+         graph([{"id": "p", "children": [{"id": "q", "children": [node("r")]}]}, node("z")],
+               hierarchyHandling="INCLUDE_CHILDREN"),
+         check=_expect(lambda l: {find(l, i)["layoutOptions"][_P + "resolvedAlgorithm"] for i in ("p", "q")},
+                       {"Layout Algorithm: org.vedidiz.ruv.layered"})),
     Case("org.vedidiz.ruv.resolvedAlgorithm", "not written on a leaf that sets inside self loops to false",
          graph([node("a", layoutOptions={_P + "insideSelfLoops.activate": False}), node("b")]),
          check=_expect(lambda l: find(l, "a").get("layoutOptions", {}).get(_P + "resolvedAlgorithm"), None)),
@@ -4356,6 +4361,18 @@ SPACING_AND_PORTS = [
                                  "portLabels.treatAsGroup": False})],
                direction="DOWN"),
          check=lambda g: expect([find(g, f"pl{k}")["x"] for k in range(3)] == [-2, 8, 18])),
+    *[Case("org.vedidiz.ruv.portLabels.treatAsGroup",
+           f"{algorithm} laid out RIGHT: false leaves the labels of a top port of a node without children as true does",
+           graph([labelled_node([], [("p", "NORTH", 3)], 80, 80,
+                                **{"portLabels.placement": "[INSIDE]", "portConstraints": "FIXED_SIDE",
+                                   "portLabels.treatAsGroup": False})], algorithm=algorithm),
+           check=lambda g, algorithm=algorithm: expect(
+               [(find(g, f"pl{k}")["x"], find(g, f"pl{k}")["y"]) for k in range(3)]
+               == [(find(t, f"pl{k}")["x"], find(t, f"pl{k}")["y"]) for t in [lay_out(graph(
+                   [labelled_node([], [("p", "NORTH", 3)], 80, 80, **{"portLabels.placement": "[INSIDE]",
+                                                                     "portConstraints": "FIXED_SIDE"})],
+                   algorithm=algorithm))] for k in range(3)]))
+      for algorithm in ("layered", "force")],
     Case("org.vedidiz.ruv.portLabels.treatAsGroup", "layered laid out DOWN: false moves an east port of a node with children",
          graph([dict(labelled_node([], [("p0", "EAST", 3)], 80, 80,
                                    **{"portLabels.placement": "[INSIDE, NEXT_TO_PORT_IF_POSSIBLE]",

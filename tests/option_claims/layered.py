@@ -5152,4 +5152,11 @@ CASES = [
                [edge("xp", "x", "p")], hierarchyHandling="INCLUDE_CHILDREN",
                **{"layered.layering.strategy": "COFFMAN_GRAHAM", "layered.layering.coffmanGraham.layerBound": 1}),
          check=checked(lambda g: find(g, "a")["x"] == find(g, "b")["x"] == find(g, "c")["x"])),
+    Case(L + "nodePlacement.networkSimplex.nodeFlexibility.default", "the default BRANDES_KOEPF placement leaves NODE_SIZE "
+         "unread", graph([node("b", 30, 30, layoutOptions={PREFIX + "portConstraints": "FIXED_ORDER"},
+                               ports=[{"id": p, "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": "EAST"}}
+                                      for p in ("p1", "p2")]),
+                          node("t1", 80, 80), node("t2", 80, 80), node("s", 30, 30)],
+                         [edge("e1", "p1", "t1"), edge("e2", "p2", "t2"), edge("e0", "s", "b")]),
+         {"layered.nodePlacement.networkSimplex.nodeFlexibility.default": "NODE_SIZE"}, same={}),
 ]
