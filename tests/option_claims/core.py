@@ -2489,6 +2489,12 @@ def _laid_out_with_port_on(side):
     return lay_out(laid)
 
 
+def _port_gaps(laid_out):
+    """The gaps between the tops of node a's ports, top to bottom."""
+    ys = sorted(p["y"] for p in find(laid_out, "a")["ports"])
+    return [round(b - a, 6) for a, b in zip(ys, ys[1:])]
+
+
 def _port_frame(laid_out):
     """Node a's box and its ports' places."""
     return box_of(laid_out, "a"), [(p["x"], p["y"]) for p in find(laid_out, "a")["ports"]]
@@ -5659,6 +5665,24 @@ SPACING_AND_PORTS = [
          "not in the middle", graph(chain(4)["children"], chain(4)["edges"] + [
              edge("l", "n0", "n3", labels=[{"id": "t", "text": "t", "width": 40, "height": 10}])]),
          check=lambda g: expect(_label_centre_along(g, "l") not in (None, 0.5) and 0 < _label_centre_along(g, "l") < 1)),
+    *[Case("org.vedidiz.ruv.nodeSize.options",
+           f"{algorithm}: UNIFORM_PORT_SPACING with PORTS gives every gap room for the largest port label",
+           graph([_uneven_ports("FIXED_ORDER", free=True), node("b")],
+                 [edge(f"e{i}", f"u{i}", "b") for i in range(3)]), {"algorithm": algorithm},
+           check=lambda g: expect(len(set(_port_gaps(g))) == 1 and min(_port_gaps(g)) >= 34))
+      for algorithm in ("layered", "force")],
+    Case("org.vedidiz.ruv.nodeSize.options",
+         "UNIFORM_PORT_SPACING with PORT_LABELS alone spaces ports evenly, closer than the labels need on a short side",
+         graph([{**_uneven_ports("FIXED_ORDER", free=True), "height": 30, "layoutOptions": {
+             **_uneven_ports("FIXED_ORDER", free=True)["layoutOptions"],
+             PREFIX + "nodeSize.constraints": "PORT_LABELS"}}]),
+         check=lambda g: expect(len(set(_port_gaps(g))) == 1 and max(_port_gaps(g)) < 30)),
+    *[Case("org.vedidiz.ruv.nodeSize.constraints",
+           f"a nested node whose content {inner} lays out is {'held to' if held else 'not held to'} its minimum",
+           _nested({PREFIX + "algorithm": inner, PREFIX + "nodeSize.constraints": "MINIMUM_SIZE",
+                    PREFIX + "nodeSize.minimum": "(300, 250)"}, cross=False),
+           check=lambda g, held=held: expect((box_of(g, "p")[2:] == (300, 250)) == held))
+      for inner, held in (("zevizu", True), ("force", True), ("box", True), ("random", True), ("stress", False))],
 ]
 
 CASES = GENERAL + SPACING_AND_PORTS
