@@ -2265,6 +2265,12 @@ CASES = [
       for h in ("SEPARATE_CHILDREN", "INCLUDE_CHILDREN")],
     Case(L + "wrapping.strategy", "the default aspect ratio wraps a chain of 20 into 4 rows", chain(20),
          {"layered.wrapping.strategy": "SINGLE_EDGE"}, check=checked(lambda g: rows(g) == 4)),
+    *[Case(L + "wrapping.strategy", f"two chains of 16, components laid out apart: {apart}; rows of each chain: {n}", graph(
+             [node(f"{c}{i}") for c in "ab" for i in range(16)],
+             [edge(f"{c}e{i}", f"{c}{i}", f"{c}{i + 1}") for c in "ab" for i in range(15)],
+             separateConnectedComponents=apart), {"layered.wrapping.strategy": "SINGLE_EDGE"},
+           check=checked(lambda g, n=n: all(len({find(g, f"{c}{i}")["y"] for i in range(16)}) == n for c in "ab")))
+      for apart, n in ((True, 4), (False, 1))],
     Case(L + "wrapping.strategy", "a chain of 10 wrapped for ratio 6 ends farther from it (2.6) than unwrapped (11.5)",
          chain(10), {"aspectRatio": 6, "layered.wrapping.strategy": "SINGLE_EDGE"},
          check=farther_from_ratio(chain(10, aspectRatio=6), 6)),
