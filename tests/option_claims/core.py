@@ -5373,6 +5373,15 @@ SPACING_AND_PORTS = [
          {"algorithm": "layered", "direction": "UP"},
          # The node is 60 high, the ports 6.
          check=lambda g: expect(max(find(g, p)["y"] for p in ("p0", "p1")) == 54)),
+    Case("org.vedidiz.ruv.portAlignment.south", "layered DOWN under INCLUDE_CHILDREN: on a node with children BEGIN "
+         "puts the right side's ports at its top",
+         graph([node("a", ports=[{"id": f"p{i}", "width": 6, "height": 6,
+                                  "layoutOptions": {PREFIX + "port.side": "EAST"}} for i in range(2)],
+                     children=[node("k1"), node("k2")],
+                     layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE", PREFIX + "portAlignment.south": "BEGIN"})]),
+         {"direction": "DOWN", "hierarchyHandling": "INCLUDE_CHILDREN"},
+         check=lambda g: expect(min(find(g, p)["y"] for p in ("p0", "p1")) == 0
+                                and max(find(g, p)["y"] for p in ("p0", "p1")) < find(g, "a")["height"] / 2)),
     Case("org.vedidiz.ruv.portAlignment.south", "layered LEFT with ROTATION: BEGIN puts the top ports at the right end",
          ported_node([("p0", "NORTH"), ("p1", "NORTH")], **{"portAlignment.south": "BEGIN"}),
          {"algorithm": "layered", "direction": "LEFT", "layered.directionCongruency": "ROTATION"},

@@ -1158,6 +1158,14 @@ CASES = [
                [_on(edge("e", "a.p", "a"), **{"force.repulsivePower": 3}),
                 _on(edge("f", "a", "b"), **{"force.repulsivePower": 3})], algorithm="force"),
          check=unrouted("e")),
+    Case(_FORCE + "repulsivePower", "an edge between two ports of one node gets none; one between ports of two nodes does",
+         graph([node("a", ports=[{"id": p, "width": 4, "height": 4, "layoutOptions": {PREFIX + "port.side": side}}
+                                 for p, side in (("a.e", "EAST"), ("a.w", "WEST"))]),
+                node("b", ports=[{"id": "b.w", "width": 4, "height": 4,
+                                  "layoutOptions": {PREFIX + "port.side": "WEST"}}])],
+               [_on(edge("loop", "a.e", "a.w"), **{"force.repulsivePower": 2}),
+                _on(edge("f", "a.e", "b.w"), **{"force.repulsivePower": 2})], algorithm="force"),
+         check=lambda g: unrouted("loop")(g) or _bend_count("f", 2)(g)),
     Case(_FORCE + "repulsivePower", "under stress the edges stay straight",
          graph([node("a"), node("b")], [_on(edge("e", "a", "b"), **{"force.repulsivePower": 3})], algorithm="stress"),
          check=_bend_count("e", 0)),
@@ -1359,6 +1367,14 @@ CASES = [
          "index order", _MIXED_INDEX, check=_slots(["n4", "n1", "n2", "n3"])),
     Case(_TREE + "weighting", "MODEL_ORDER: on a child whose content the layered algorithm lays out, the ports' "
          "given places do not count", _NESTED_PORTS, check=_slots(["n4", "n1", "n2", "n3"])),
+    Case(_TREE + "weighting", "DESCENDANTS: leaves at ports come in the reverse of their MODEL_ORDER order, not of "
+         "the edge list", graph([node("n0", ports=[{"id": f"q{i}", "width": 4, "height": 4,
+                                                  "layoutOptions": {PREFIX + "port.side": side}}
+                                                 for i, side in ((1, "SOUTH"), (2, "EAST"), (3, "NORTH"))])]
+                                + [node(f"n{i}") for i in range(1, 5)],
+                                [edge(f"e{i}", f"q{i}", f"n{i}") for i in (1, 2, 3)] + [edge("e4", "n0", "n4")],
+                                algorithm="zevizu", **{"zevizu.weighting": "DESCENDANTS"}),
+         check=_slots(["n1", "n2", "n3", "n4"])),
     Case(_TREE + "weighting", "DESCENDANTS: children of equal size come in reverse input order",
          graph([node(f"n{i}") for i in range(6)], [edge(f"e{i}", "n0", f"n{i}") for i in range(1, 5)]
                + [edge("e5", "n2", "n5")], algorithm="zevizu", **{"zevizu.weighting": "DESCENDANTS"}),
