@@ -1214,6 +1214,8 @@ CASES = [
     # radial
     Case(_RADIAL + "radius", "NaN fails", _star(5, algorithm="radial"), {"radial.radius": "NaN"},
          error="The radial layout does not fit into finite coordinates."),
+    Case(_RADIAL + "radius", "a finite radius of -1e308 fails a chain of three", chain(3, algorithm="radial"),
+         {"radial.radius": -1e308}, error="The radial layout does not fit into finite coordinates."),
     Case(_RADIAL + "radius", "0 takes the largest node diagonal", _star(5, algorithm="radial"),
          same={"radial.radius": math.hypot(30, 20)}),
     Case(_RADIAL + "radius", "a child reached only through an edge from a port is left off the circles",
