@@ -2465,6 +2465,11 @@ def _port_xs(laid_out):
     return [p["x"] for p in find(laid_out, "a")["ports"]]
 
 
+def _gaps(xs):
+    xs = sorted(xs)
+    return [b - a for a, b in zip(xs, xs[1:])]
+
+
 def _minimum_holder(algorithm, minimum):
     """A compound child c (10 x 10) laid out by this algorithm with MINIMUM_SIZE and this minimum,
     holding x -> y, joined from a leaf b."""
@@ -5394,6 +5399,18 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.nodeSize.options",
          "UNIFORM_PORT_SPACING: laid out LEFT, the labels of the leftmost top port do not count",
          _top_labelled_ports((5, 5, 5, 5), uniform=True), {"direction": "LEFT"}, check=_check_leftmost_label_ignored),
+    Case("org.vedidiz.ruv.nodeSize.options",
+         "UNIFORM_PORT_SPACING with PORTS: every gap gets the room the widest one needs",
+         _top_labelled_ports((40, 5, 5, 5), uniform=True),
+         check=lambda g: expect(_gaps(_port_xs(g)) == [max(_gaps(_port_xs(lay_out(
+             _top_labelled_ports((40, 5, 5, 5), uniform=False)))))] * 3)),
+    *[Case("org.vedidiz.ruv.portConstraints", f"FREE under {algorithm}: a leaf's west port with an outgoing edge stays west",
+           graph([node("a", 40, 30, ports=[{"id": "p", "width": 4, "height": 4,
+                                            "layoutOptions": {PREFIX + "port.side": "WEST"}}],
+                       layoutOptions={PREFIX + "portConstraints": "FREE", PREFIX + "nodeSize.constraints": "[PORTS]"}),
+                  node("b")], [edge("e", "p", "b")]), {"algorithm": algorithm},
+           check=lambda g: expect(find(g, "p")["x"] == -4))
+      for algorithm in ("force", "rectpacking")],
     Case("org.vedidiz.ruv.nodeSize.options",
          "MINIMUM_SIZE_ACCOUNTS_FOR_PADDING changes nothing on the root nor on a node whose content force lays out",
          _minimum_with_padding(True),
