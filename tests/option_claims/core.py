@@ -4532,6 +4532,13 @@ SPACING_AND_PORTS = [
                [edge("e1", "a", "b"), edge("e2", "b", "c"), edge("e3", "c", "a")]),
          {"partitioning.activate": True, "layered.cycleBreaking.strategy": "INTERACTIVE"},
          check=lambda g: expect(box_of(g, "c")[0] < box_of(g, "a")[0])),
+    Case("org.vedidiz.ruv.partitioning.partition", "BFS_NODE_ORDER cycle breaking can put a higher partition first",
+         graph([node(k, layoutOptions={PREFIX + "partitioning.partition": p})
+                for k, p in (("n0", 3), ("n1", 3), ("n3", 2), ("n4", 1), ("n5", 2))],
+               [edge("e1", "n4", "n5"), edge("e2", "n0", "n1"), edge("e3", "n0", "n5"), edge("e4", "n3", "n0")]),
+         {"partitioning.activate": True, "layered.cycleBreaking.strategy": "BFS_NODE_ORDER",
+          "separateConnectedComponents": False},
+         check=lambda g: expect(box_of(g, "n0")[0] < box_of(g, "n5")[0])),
     Case("org.vedidiz.ruv.spacing.portsSurrounding", "layered under DOWN keeps the top value left of the level's first port",
          graph([{"id": "X", "children": [node("c0", 20, 20), node("c1", 20, 20)],
                  "ports": [{"id": f"p{i}", "width": 6, "height": 6, "layoutOptions": {PREFIX + "port.side": "SOUTH"}}
