@@ -230,6 +230,12 @@ def _unfilled(laid_out):
     assert (laid_out["height"], laid_out["children"][0]["height"]) == (1000.0, 0.0)
 
 
+def _not_refilled(laid_out):
+    inner = find(laid_out, "a")
+    assert inner["width"] == 600.0
+    assert [c["width"] for c in inner["children"][:2]] == [150.0, 150.0]
+
+
 def _wider_than_target(laid_out):
     assert laid_out["width"] - 30 > 80  # padding 15 on each side
 
@@ -1419,6 +1425,11 @@ CASES = [
          dict(graph([node("n0")], algorithm="topdownpacking", padding="[top=0,left=0,bottom=0,right=0]",
                     **{"topdown.hierarchicalNodeWidth": 0}), width=0, height=1000),
          check=_unfilled),
+    Case("org.vedidiz.ruv.topdownpacking.whitespaceElimination.strategy",
+         "a packed child given a larger cell afterwards is not filled again",
+         graph([dict(node("a"), layoutOptions={PREFIX + "algorithm": "topdownpacking"},
+                     children=[node(f"c{i}") for i in range(3)]), node("b")], algorithm="topdownpacking",
+               **{"topdown.hierarchicalNodeWidth": 600}), check=_not_refilled),
     # VOVaV
     Case("org.vedidiz.ruv.underlyingLayoutAlgorithm", "any value fails", graph(_OVERLAPPING, algorithm="vovavOverlap"),
          {"underlyingLayoutAlgorithm": "layered"},
