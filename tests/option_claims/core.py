@@ -1238,6 +1238,14 @@ GENERAL = [
          _unsided_port_node(), {"direction": "DOWN"}, check=_expect(_port_side("pp"), "NORTH")),
     Case("org.vedidiz.ruv.direction", "box gives a port without a side beyond the top-left corner WEST under RIGHT",
          _unsided_port_node(), {"direction": "RIGHT"}, check=_expect(_port_side("pp"), "WEST")),
+    *[Case("org.vedidiz.ruv.direction", f"a nested {inner} node's unsided port past its west border gets its side from the "
+           f"root's {outer}, not its own value",
+           graph([{"id": "c", "width": 20, "height": 20, "children": [node("a"), node("b")],
+                   "ports": [{"id": "pp", "x": -5, "y": 25, "width": 4, "height": 4}],
+                   "layoutOptions": {_P + "algorithm": inner, _P + "direction": "UP" if outer == "RIGHT" else "RIGHT"}},
+                  node("z")], [edge("x", "pp", "z")]),
+           {"algorithm": "fixed", "direction": outer}, check=_expect(_port_side("pp"), side))
+      for inner in ("fixed", "vovavOverlap") for outer, side in (("RIGHT", "WEST"), ("DOWN", "SOUTH"))],
     Case(_P + "port.side", "a nested node laid out DOWN on its own gives its unsided port past the top-left corner NORTH under a RIGHT root",
          graph([{"id": "c", "width": 80, "height": 60, "children": [node("a"), node("b")], "edges": [edge("f", "a", "b")],
                  "ports": [{"id": "pp", "x": -3, "y": -10, "width": 4, "height": 4}],
