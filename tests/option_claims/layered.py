@@ -4087,6 +4087,13 @@ CASES = [
                hierarchyHandling="INCLUDE_CHILDREN", **{"layered.considerModelOrder.strategy": "NODES_AND_EDGES"}), {},
          check=checked(lambda g: aborts(with_options(g, {"layered.crossingMinimization.greedySwitchHierarchical.type":
                                                          "TWO_SIDED"}), "nested LGraphId(1) has no layers"))),
+    *[Case(L + "crossingMinimization.greedySwitchHierarchical.type", f"TWO_SIDED with a thoroughness of {value} aborts "
+           "under the default crossing minimization",
+           graph([node("a"), {"id": "c", "children": [node("c0"), node("c1")], "edges": [edge("e0", "c0", "c1")]}],
+                 [edge("e1", "a", "c")], hierarchyHandling="INCLUDE_CHILDREN", **{"layered.thoroughness": value}), {},
+           check=checked(lambda g: aborts(with_options(g, {"layered.crossingMinimization.greedySwitchHierarchical.type":
+                                                           "TWO_SIDED"}), "free layer 0 is not one of the 0 layers")))
+      for value in (0, -1)],
     Case(L + "considerModelOrder.groupModelOrder.cbPreferredTargetId",
          "not applied to a component whose first node the preferred source id already makes its source",
          graph([node(k, layoutOptions={L + "considerModelOrder.groupModelOrder.cycleBreakingId": group})
