@@ -1796,6 +1796,15 @@ def side_at_start(laid_out, ident, direction):
     return "above" if label["x"] >= start["x"] else "below" if label["x"] + label["width"] <= start["x"] else None
 
 
+def comment_box_keeping(key, value, target):
+    """a -> b and a comment box k joined to `target` that sets the layered option `key` to `value`,
+    laid out with id generation; returns (graph, options, check) for a row that k keeps the value."""
+    box = node("k", layoutOptions={PREFIX + "commentBox": True, L + key: value})
+    return (graph([node("a"), node("b"), box], [edge("e", "a", "b"), edge("c", "k", target)]),
+            {"layered.generatePositionAndLayerIds": True},
+            checked(lambda g: option_of("k", "layered." + key)(g) == str(value)))
+
+
 CASES = [
     Case("org.vedidiz.ruv.layered.wrapping.multiEdge.improveWrappedEdges", "under MULTI_EDGE, false routes the cut edges otherwise",
          cut_long_edge(), {"layered.wrapping.multiEdge.improveWrappedEdges": True},
@@ -2327,11 +2336,7 @@ CASES = [
                                   for k in ("layering.layerId", "crossingMinimization.positionId")]
                        == ["4", None, None, None])),
     Case(L + "crossingMinimization.positionId", "under id generation a comment box next to its node keeps its number",
-         graph([node("a"), node("b"), node("k", layoutOptions={PREFIX + "commentBox": True,
-                                                               L + "crossingMinimization.positionId": 6})],
-               [edge("e", "a", "b"), edge("c", "k", "a")]),
-         {"layered.generatePositionAndLayerIds": True},
-         check=checked(lambda g: option_of("k", "layered.crossingMinimization.positionId")(g) == "6")),
+         *comment_box_keeping("crossingMinimization.positionId", 6, "a")),
     *[Case(L + "crossingMinimization.semiInteractive", "under INTERACTIVE crossing minimization it changes the order "
            "without following the positions", fan,
            {"layered.crossingMinimization.strategy": "INTERACTIVE", "layered.crossingMinimization.semiInteractive": True},
@@ -3966,11 +3971,7 @@ CASES = [
          {"layered.cycleBreaking.strategy": "SCC_CONNECTIVITY"},
          check=checked(lambda g: option_of("a", "layered.layering.layerId")(g) == "2")),
     Case(L + "layering.layerId", "a comment box beside its node keeps the value it came with",
-         graph([node("a"), node("b"), node("c", layoutOptions={PREFIX + "commentBox": True,
-                                                               L + "layering.layerId": 3})],
-               [edge("e1", "a", "b"), edge("e2", "c", "b")]),
-         {"layered.generatePositionAndLayerIds": True},
-         check=checked(lambda g: option_of("c", "layered.layering.layerId")(g) == "3")),
+         *comment_box_keeping("layering.layerId", 3, "b")),
     Case(L + "feedbackEdges", "a free port used only by self loops need not take the backward side",
          graph([node("a", 40, 40, ports=[{"id": "p", "width": 4, "height": 4}, {"id": "q", "width": 4, "height": 4}]),
                 node("b")], [edge("l", "p", "q"), edge("e", "a", "b")]),
