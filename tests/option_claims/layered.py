@@ -4095,6 +4095,12 @@ CASES = [
            check=checked(lambda g: aborts(with_options(g, {"layered.crossingMinimization.greedySwitchHierarchical.type":
                                                            "TWO_SIDED"}), "free layer 0 is not one of the 0 layers")))
       for value in (0, -1)],
+    Case(L + "crossingMinimization.greedySwitchHierarchical.type", "ONE_SIDED with a thoroughness of 0 can abort "
+         "under the default crossing minimization",
+         graph([node("a"), {"id": "c", "children": [node("x")]}], [edge("e1", "c", "a"), edge("e2", "a", "c")],
+               hierarchyHandling="INCLUDE_CHILDREN", **{"layered.thoroughness": 0}), {},
+         check=checked(lambda g: aborts(with_options(g, {"layered.crossingMinimization.greedySwitchHierarchical.type":
+                                                         "ONE_SIDED"}), "nested LGraphId(1) has no layers"))),
     Case(L + "considerModelOrder.groupModelOrder.cbPreferredTargetId",
          "not applied to a component whose first node the preferred source id already makes its source",
          graph([node(k, layoutOptions={L + "considerModelOrder.groupModelOrder.cycleBreakingId": group})
