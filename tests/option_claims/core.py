@@ -2811,6 +2811,24 @@ def _wired_parts(constraints, spacing):
     return graph([c])
 
 
+def _labelled_node(ported, height):
+    """ported's node "a" with an inside node label 30 wide and `height` high."""
+    find(ported, "a")["labels"] = [{"id": "al", "text": "x", "width": 30, "height": height}]
+    return ported
+
+
+def _uneven_compound_ports():
+    """Node "a" with a child and five FIXED_SIDE east ports, every other one with an inside 7 x 10
+    label, sized from PORT_LABELS with UNIFORM_PORT_SPACING."""
+    ports = [{"id": f"q{i}", "width": 5, "height": 5,
+              "layoutOptions": {_P + "port.side": "EAST", _P + "port.index": i},
+              **({"labels": [{"text": "a", "width": 7, "height": 10}]} if i % 2 else {})} for i in range(5)]
+    return node("a", 10, 10, ports=ports, children=[node("k", 5, 5)],
+                layoutOptions={_P + "portConstraints": "FIXED_SIDE", _P + "nodeSize.constraints": "[PORT_LABELS]",
+                               _P + "portLabels.placement": "[INSIDE]",
+                               _P + "nodeSize.options": "[UNIFORM_PORT_SPACING]"})
+
+
 def ported_node(ports, width=100, height=60, **options):
     """Node "a" (width x height, FIXED_SIDE) with 6 x 6 ports (id, side[, x, y[, port options]]), joined
     from its first port to "b"."""
@@ -3418,6 +3436,10 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.nodeSize.options", "UNIFORM_PORT_SPACING: under FIXED_POS the ports keep their given places",
          graph([_uneven_ports("FIXED_POS")]),
          check=lambda g: expect([find(g, f"u{i}")["y"] for i in range(3)] == [0, 6, 40])),
+    Case("org.vedidiz.ruv.nodeSize.options", "UNIFORM_PORT_SPACING leaves the ports of a node with children uneven",
+         graph([_uneven_compound_ports()]), {"algorithm": "force"},
+         check=lambda g: (lambda ys: expect(len({round(b - a, 3) for a, b in zip(ys, ys[1:])}) > 1))(
+             sorted(p["y"] for p in find(g, "a")["ports"]))),
     Case("org.vedidiz.ruv.nodeSize.options", "box: UNIFORM_PORT_SPACING changes nothing",
          graph([_uneven_ports("FIXED_SIDE", free=True)]), {"algorithm": "box"},
          check=lambda g: expect(_port_frame(g) == _port_frame(laid_out_with(
@@ -3993,6 +4015,12 @@ SPACING_AND_PORTS = [
     Case("org.vedidiz.ruv.spacing.portPort", "DISTRIBUTED on a node that keeps its size: the value changes nothing",
          ported_node([(f"p{i}", "NORTH") for i in range(3)], width=40), {"algorithm": "force", "spacing.portPort": 0},
          same={"algorithm": "force", "spacing.portPort": 20}),
+    Case("org.vedidiz.ruv.spacing.portsSurrounding", "a tall node label keeps a node sized to PORTS and NODE_LABELS "
+         "at the label's height",
+         _labelled_node(ported_node([("p0", "EAST")], **{"nodeSize.constraints": "[PORTS, NODE_LABELS]",
+                                                          "nodeLabels.placement": "[INSIDE, V_CENTER, H_CENTER]"}), 150),
+         {"algorithm": "force", "spacing.portsSurrounding": "[top=30,left=30,bottom=30,right=30]"},
+         check=_expect(lambda g: find(g, "a")["height"], 160.0)),
     Case("org.vedidiz.ruv.spacing.portsSurrounding", "on an east side the top room is less the vertical label spacing",
          ported_node([("p0", "EAST"), ("p1", "EAST")], **{"portAlignment.default": "BEGIN"}),
          {"algorithm": "force", "spacing.portsSurrounding": "[top=30,left=0,bottom=0,right=0]"},
