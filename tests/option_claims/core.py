@@ -767,6 +767,11 @@ GENERAL = [
                  "ports": [{"id": "pp", "width": 5, "height": 5}],
                  "children": [node("a"), {"id": "q", "children": [node("d")]}], "edges": [edge("y", "pp", "d")]}]),
          {"algorithm": "force"}, error="The source or the target of an edge could not be found."),
+    Case("org.vedidiz.ruv.hierarchyHandling", "SEPARATE_CHILDREN: a nested node's own INCLUDE_CHILDREN still routes "
+         "its edges into the levels inside it",
+         graph([{"id": "p", "layoutOptions": {_P + "hierarchyHandling": "INCLUDE_CHILDREN"},
+                 "children": [node("a"), {"id": "q", "children": [node("d")]}], "edges": [edge("y", "a", "d")]}]),
+         {"hierarchyHandling": "SEPARATE_CHILDREN"}, check=_routed("y")),
     Case("org.vedidiz.ruv.hierarchyHandling", "INCLUDE_CHILDREN acts as SEPARATE_CHILDREN under force",
          _nested(), {"algorithm": "force", "hierarchyHandling": "INCLUDE_CHILDREN"},
          check=unrouted("eo")),
