@@ -2749,6 +2749,10 @@ CASES = [
           "layered.wrapping.cutting.strategy": "ARD", "layered.wrapping.validify.strategy": "LOOK_BACK"},
          check=checked(lambda g: find(g, "s")["y"] == find(g, "l0")["y"]
                        and len({c["y"] for c in g["children"]}) == 9)),
+    Case(L + "wrapping.validify.strategy", "LOOK_BACK shifts an allowed cut by as much as the cut before it moved",
+         graph(chain(20, 30, 30)["children"], chain(20, 30, 30)["edges"] + [edge("x", "n9", "n11")]),
+         {"aspectRatio": 1.0, "layered.wrapping.strategy": "SINGLE_EDGE", "layered.wrapping.validify.strategy": "LOOK_BACK"},
+         check=checked(lambda g: wrap_cuts(g) == [5, 9, 14])),
     Case(L + "wrapping.validify.strategy", "MULTI_EDGE wrapping does not apply the default GREEDY",
          parallel_chains(), {"layered.wrapping.strategy": "MULTI_EDGE"},
          differs={"layered.wrapping.strategy": "MULTI_EDGE", "layered.wrapping.validify.strategy": "GREEDY"}),
