@@ -1070,6 +1070,13 @@ GENERAL = [
          check=lambda g: expect(find(g, "c")["y"] < find(g, "x")["y"]
                                 and (find(g, "c")["x"] + 20 <= find(g, "pp")["x"]
                                      or find(g, "c")["x"] >= find(g, "pp")["x"] + 4))),
+    Case("org.vedidiz.ruv.commentBox", "under DOWN the NORTH port of fixed side that a box is joined to moves onto the "
+         "node's side that faces the box",
+         graph([node("n", 40, 40, layoutOptions={_P + "portConstraints": "FIXED_SIDE"},
+                     ports=[{"id": "np", "width": 4, "height": 4, "layoutOptions": {_P + "port.side": "NORTH"}}]),
+                node("m"), node("c", 20, 10, layoutOptions={_P + "commentBox": True})],
+               [edge("nm", "n", "m"), edge("ec", "c", "np")], direction="DOWN"),
+         check=lambda g: expect(find(g, "c")["x"] + 20 <= find(g, "n")["x"] and find(g, "np")["x"] == 0.0)),
     Case("org.vedidiz.ruv.commentBox", "a label on a placed box's edge can be left away from it (here at the top left)",
          graph([node("a"), node("b"), node("c", 40, 20, layoutOptions={_P + "commentBox": True})],
                [edge("e", "a", "b"), edge("ec", "c", "b", labels=[{"id": "l", "text": "L", "width": 10, "height": 8}])]),
