@@ -2040,6 +2040,14 @@ GENERAL = [
     Case("org.vedidiz.ruv.portConstraints", "FIXED_RATIO under LEFT mirrors a north port along its side, size unchanged",
          _ported(constraints="FIXED_RATIO"), {"direction": "LEFT"},
          check=_expect(lambda l: _xy(l, "pp"), (16.0, -4.0))),
+    Case("org.vedidiz.ruv.portConstraints", "FIXED_RATIO: a node the layered algorithm grows to its content keeps "
+         "an east port a quarter down",
+         graph([{"id": "P", "width": 40, "height": 40, "layoutOptions": {_P + "portConstraints": "FIXED_RATIO"},
+                 "ports": [{"id": "p", "x": 40, "y": 10, "width": 4, "height": 4,
+                            "layoutOptions": {_P + "port.side": "EAST"}}],
+                 "children": [node("c1"), node("c2", 80, 80)], "edges": [edge("k", "c1", "c2")]}, node("o")],
+               [edge("e", "o", "p")]),
+         check=lambda l: expect(find(l, "p")["y"] == find(l, "P")["height"] / 4 > 10)),
     Case("org.vedidiz.ruv.portConstraints", "FIXED_POS under LEFT: a grown leaf keeps a north port's distance "
          "from its right end",
          _ported_grown("FIXED_POS"), {"direction": "LEFT"},
