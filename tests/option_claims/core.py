@@ -4062,6 +4062,11 @@ SPACING_AND_PORTS = [
          ported_node([("p0", "SOUTH"), ("p1", "SOUTH")], **{"portAlignment.east": "BEGIN"}),
          {"algorithm": "layered", "direction": "DOWN"},
          check=lambda g: expect(min(find(g, p)["x"] for p in ("p0", "p1")) == 0)),
+    *[Case("org.vedidiz.ruv.portAlignment.east", f"layered {direction}: BEGIN puts the {side} ports at the {end}",
+           ported_node([("p0", side.upper()), ("p1", side.upper())], **{"portAlignment.east": "BEGIN"}),
+           {"algorithm": "layered", "direction": direction},
+           check=lambda g, key=key: expect(min(find(g, p)[key] for p in ("p0", "p1")) == 0))
+      for direction, side, key, end in (("LEFT", "west", "y", "top"), ("UP", "north", "x", "left end"))],
     Case("org.vedidiz.ruv.portAlignment.east", "layered DOWN with ROTATION: BEGIN puts the bottom ports at the right end",
          ported_node([("p0", "SOUTH"), ("p1", "SOUTH")], **{"portAlignment.east": "BEGIN"}),
          {"algorithm": "layered", "direction": "DOWN", "layered.directionCongruency": "ROTATION"},
