@@ -2216,6 +2216,14 @@ def keeps_given_route(ident="s"):
     return check
 
 
+def _crosses(box, sections):
+    """One straight section at a height inside the box, from beyond its left side to beyond its right."""
+    (section,) = sections
+    (x0, y0), (x1, y1) = ((section[k]["x"], section[k]["y"]) for k in ("startPoint", "endPoint"))
+    return (not section.get("bendPoints") and y0 == y1 and box[1] < y0 < box[1] + box[3]
+            and min(x0, x1) <= box[0] and max(x0, x1) >= box[0] + box[2])
+
+
 def box_holds(box, x, y):
     return box[0] <= x <= box[0] + box[2] and box[1] <= y <= box[1] + box[3]
 
@@ -3367,6 +3375,10 @@ SPACING_AND_PORTS = [
                                                   PREFIX + "nodeLabels.padding": "[top=20,left=20]"}}, (5, 5)),
           ("as an individual spacing", {"individualSpacings": {PREFIX + "nodeLabels.padding": "[top=20,left=20]"}},
            (20, 20)))],
+    Case("org.vedidiz.ruv.nodeLabels.padding", "NODE_LABELS: a node with its label outside does not grow with it",
+         graph([labelled_node([("la", 40, 10)], **{"nodeLabels.placement": "[OUTSIDE, V_TOP, H_LEFT]",
+                                                  "nodeSize.constraints": "[NODE_LABELS]"})]),
+         {"nodeLabels.padding": "[top=20,left=20,bottom=20,right=20]"}, same={}),
     Case("org.vedidiz.ruv.nodeLabels.padding", "ignored by an algorithm without node sizing (fixed)",
          graph([labelled_node([("la", 25, 8)], **{"nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]",
                                                   "nodeSize.constraints": "[NODE_LABELS]"})]),
@@ -3721,6 +3733,9 @@ SPACING_AND_PORTS = [
           ("from the root to itself gets no route", ("root", "root"), {}, {"check": unrouted("s")})]],
     Case("org.vedidiz.ruv.insideSelfLoops.activate", "a childless node takes the size its inside loops need",
          port_loop_graph(), check=lambda g: expect(box_of(g, "a")[2] < 80 and find(g, "s")["sections"])),
+    Case("org.vedidiz.ruv.insideSelfLoops.activate", "INCLUDE_CHILDREN: the loop runs across the node between its ports",
+         port_loop_graph(), {"hierarchyHandling": "INCLUDE_CHILDREN"},
+         check=lambda g: expect(_crosses(box_of(g, "a"), find(g, "s")["sections"]))),
     Case("org.vedidiz.ruv.insideSelfLoops.activate", "under another algorithm for the content the loop gets no route",
          port_loop_graph(algorithm="force"), check=unrouted("s")),
     Case("org.vedidiz.ruv.insideSelfLoops.activate", "under another algorithm for the content a given route stays",
