@@ -673,6 +673,16 @@ def fan_in_groups(ids=True):
                  **{"layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "ENFORCED"})
 
 
+def crossed_in_groups(strategy, ids=True):
+    """a, b, c feed x, y, z crosswise (a -> z, b -> y, c -> x), in one component, under
+    forceNodeModelOrder and the group-order `strategy`; x in crossing minimization group 1 (if `ids`)."""
+    group = L + "considerModelOrder.groupModelOrder.crossingMinimizationId"
+    return graph([node(n) for n in "abc"] + [node("x", layoutOptions={group: 1} if ids else {}), node("y"), node("z")],
+                 [edge(f"e{s}", s, t) for s, t in zip("abc", "zyx")], separateConnectedComponents=False,
+                 **{"layered.crossingMinimization.forceNodeModelOrder": True,
+                    "layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy": strategy})
+
+
 def fed_by_one_node():
     """f's FIXED_ORDER ports f0, f1 feed s's listed ports s0, s1 crosswise: f0 -> s1, f1 -> s0."""
     def port(ident, side):
@@ -3130,6 +3140,12 @@ CASES = [
          "under ENFORCED without the input-order strategy or forceNodeModelOrder the ids change nothing",
          fan_in_groups(),
          check=checked(lambda g: placed(g, "rabc") == placed(lay_out(fan_in_groups(ids=False)), "rabc"))),
+    *[Case(L + "considerModelOrder.groupModelOrder.crossingMinimizationId",
+           f"with forceNodeModelOrder under {strategy} the ids {'change the order' if changes else 'change nothing'}",
+           crossed_in_groups(strategy),
+           check=checked(lambda g, strategy=strategy, changes=changes: (placed(g, "abcxyz") != placed(
+               lay_out(crossed_in_groups(strategy, ids=False)), "abcxyz")) == changes))
+      for strategy, changes in (("ONLY_WITHIN_GROUP", True), ("MODEL_ORDER", False))],
     Case(L + "considerModelOrder.groupModelOrder.cbPreferredSourceId",
          "the first node, carrying the id, becomes a source",
          scc_with_first(5), {"layered.cycleBreaking.strategy": "SCC_NODE_TYPE",
