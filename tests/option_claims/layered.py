@@ -3136,6 +3136,13 @@ CASES = [
       for first, second, order in ((4, 1, "ba"), (4, 3, "ab"))
       for how, value in (("layered.considerModelOrder.strategy", "NODES_AND_EDGES"),
                          ("layered.crossingMinimization.forceNodeModelOrder", True))],
+    Case(L + "considerModelOrder.groupModelOrder.cmGroupOrderStrategy",
+         "ENFORCED with NODES_AND_EDGES: a, b, c, d fed by s in the listed groups 11, 10, 7, 6 keep input order",
+         graph([node("s")] + [node(n, layoutOptions={L + "considerModelOrder.groupModelOrder.crossingMinimizationId": k})
+                              for n, k in zip("abcd", (11, 10, 7, 6))], [edge(f"e{n}", "s", n) for n in "abcd"],
+               **{"layered.considerModelOrder.groupModelOrder.cmGroupOrderStrategy": "ENFORCED"}),
+         {"layered.considerModelOrder.strategy": "NODES_AND_EDGES"},
+         check=checked(lambda g: top_to_bottom(g, "abcd") == "abcd")),
     Case(L + "considerModelOrder.groupModelOrder.crossingMinimizationId",
          "under ENFORCED without the input-order strategy or forceNodeModelOrder the ids change nothing",
          fan_in_groups(),
