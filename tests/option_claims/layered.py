@@ -2640,6 +2640,13 @@ CASES = [
          "INCLUDE_CHILDREN", graph([node("a"), node("b", layoutOptions={L + "considerModelOrder.noModelOrder": True})]),
          {"layered.layering.strategy": "BF_MODEL_ORDER", "hierarchyHandling": "INCLUDE_CHILDREN"},
          error="The BF model order layer assigner requires all real nodes to have a model order."),
+    Case(L + "considerModelOrder.noModelOrder", "BF_MODEL_ORDER fails on a lone node without model order inside a "
+         "node whose port of fixed order is wired to a child", graph([{
+             "id": "p", "layoutOptions": {L + "layering.strategy": "BF_MODEL_ORDER", PREFIX + "portConstraints": "FIXED_ORDER"},
+             "ports": [{"id": "pp", "width": 5, "height": 5, "layoutOptions": {PREFIX + "port.side": "EAST"}}],
+             "children": [node("a"), node("x", layoutOptions={L + "considerModelOrder.noModelOrder": True})],
+             "edges": [edge("e", "a", "pp")]}]),
+         error="The BF model order layer assigner requires all real nodes to have a model order."),
     Case(L + "considerModelOrder.noModelOrder", "BF_MODEL_ORDER lays out a node without model order whose only "
          "neighbour is a comment box", graph([node("b", layoutOptions={L + "considerModelOrder.noModelOrder": True}),
                                               node("c", 20, 10, layoutOptions={PREFIX + "commentBox": True})],
