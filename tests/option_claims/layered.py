@@ -4340,6 +4340,12 @@ CASES = [
               + fan(3)["children"][1:]),
          {"layered.spacing.edgeNodeBetweenLayers": 30},
          check=checked(lambda g: first_bend_x(g) == find(g, "s")["x"] + find(g, "l")["x"] + 40 + 30)),
+    Case(L + "spacing.edgeNodeBetweenLayers", "the gap counts from an edge's tail label beside its node",
+         dict(fan(3), edges=[edge("e0", "s", "t0", labels=[{"id": "l", "text": "l", "width": 40, "height": 10,
+                                                             "layoutOptions": {PREFIX + "edgeLabels.placement": "TAIL"}}])]
+              + fan(3)["edges"][1:]),
+         {"layered.spacing.edgeNodeBetweenLayers": 30},
+         check=checked(lambda g: first_bend_x(g) == find(g, "l")["x"] + 40 + 30 > find(g, "s")["x"] + 30 + 30)),
     Case(L + "spacing.edgeNodeBetweenLayers", "a self loop bending in a layer gap does not widen it to twice the value",
          graph([node("a", 30, 40, ports=[{"id": q, "width": 4, "height": 4,
                                           "layoutOptions": {PREFIX + "port.side": "EAST"}} for q in ("p0", "p1")],
