@@ -701,6 +701,11 @@ def ported_fan(port_options=None, node_options=None):
                  [edge(f"e{t}", f"p{t}", t) for t in "xyz"])
 
 
+def first_bend_x(laid_out):
+    """The smallest x of a bend point of fan(3)'s edges."""
+    return min(b["x"] for i in range(3) for b in find(laid_out, f"e{i}")["sections"][0].get("bendPoints", []))
+
+
 def fan_in_compound(**inner):
     """fan_listed("szyx") as the content of compound node c, fed by o; laid out with INCLUDE_CHILDREN."""
     content = fan_listed("szyx")
@@ -4352,6 +4357,25 @@ CASES = [
                                           "edges": [edge("f", "x", "y")]}],
                  "edges": [edge("e", "a", "k")]}, node("z")], [edge("g", "z", "c")]),
          error="The hierarchy aware processor LAYER_SWEEP in a child node is only allowed"),
+    Case(L + "spacing.edgeNodeBetweenLayers", "the gap counts from a port standing out of the node",
+         dict(fan(3), children=[node("s", 30, 60, ports=[{"id": "p", "width": 10, "height": 10,
+                                                          "layoutOptions": {PREFIX + "port.side": "EAST"}}],
+                                     layoutOptions={PREFIX + "portConstraints": "FIXED_SIDE"})] + fan(3)["children"][1:],
+              edges=[edge(f"e{i}", "p", f"t{i}") for i in range(3)]),
+         {"layered.spacing.edgeNodeBetweenLayers": 30},
+         check=checked(lambda g: first_bend_x(g) == find(g, "s")["x"] + find(g, "p")["x"] + 10 + 30)),
+    Case(L + "spacing.edgeNodeBetweenLayers", "the gap counts from an outside node label standing out of the node",
+         dict(fan(3), children=[node("s", 30, 60, labels=[{"id": "l", "text": "l", "width": 40, "height": 40}],
+                                     layoutOptions={PREFIX + "nodeLabels.placement": "[OUTSIDE, V_CENTER, H_RIGHT]"})]
+              + fan(3)["children"][1:]),
+         {"layered.spacing.edgeNodeBetweenLayers": 30},
+         check=checked(lambda g: first_bend_x(g) == find(g, "s")["x"] + find(g, "l")["x"] + 40 + 30)),
+    Case(L + "spacing.edgeNodeBetweenLayers", "the gap counts from an edge's tail label beside its node",
+         dict(fan(3), edges=[edge("e0", "s", "t0", labels=[{"id": "l", "text": "l", "width": 40, "height": 10,
+                                                             "layoutOptions": {PREFIX + "edgeLabels.placement": "TAIL"}}])]
+              + fan(3)["edges"][1:]),
+         {"layered.spacing.edgeNodeBetweenLayers": 30},
+         check=checked(lambda g: first_bend_x(g) == find(g, "l")["x"] + 40 + 30 > find(g, "s")["x"] + 30 + 30)),
     Case(L + "spacing.edgeNodeBetweenLayers", "a self loop bending in a layer gap does not widen it to twice the value",
          graph([node("a", 30, 40, ports=[{"id": q, "width": 4, "height": 4,
                                           "layoutOptions": {PREFIX + "port.side": "EAST"}} for q in ("p0", "p1")],
