@@ -700,6 +700,12 @@ def _beside_parent(direction):
                  algorithm="zevizu", direction=direction, **{"spacing.nodeNode": 5, "zevizu.edgeRoutingMode": "NONE"})
 
 
+def _level_with(a, b):
+    def check(laid_out):
+        assert find(laid_out, a)["y"] == find(laid_out, b)["y"]
+    return check
+
+
 def _f_alongside_b(laid_out):
     b, f = find(laid_out, "b"), find(laid_out, "f")
     assert f["x"] < b["x"] + b["width"]
@@ -1890,6 +1896,12 @@ CASES = [
          _beside_parent("RIGHT"), {"zevizu.compaction": True}, check=_f_alongside_b),
     Case("org.vedidiz.ruv.zevizu.compaction", "LEFT: the farther of the two decides, f keeps the spacing to b",
          _beside_parent("LEFT"), {"zevizu.compaction": True}, check=_f_spaced_before_b),
+    *[Case("org.vedidiz.ruv.zevizu.compaction", f"{why}: root b moves up to the top of the tall root a",
+           graph([node("a", 30, 100), node("b"), node("c"), node("d")], edges, algorithm="zevizu", **extra),
+           {"zevizu.compaction": True}, check=_level_with("b", "a"))
+      for why, edges, extra in (
+          ("two roots of one part", [edge("e1", "a", "c"), edge("e2", "b", "c"), edge("e3", "b", "d")], {}),
+          ("two trees joined", [edge("e1", "a", "c"), edge("e2", "b", "d")], {"separateConnectedComponents": False}))],
     Case(_TREE + "compaction", "UP, under AVOID_OVERLAP: c moves away from the root onto its child d",
          with_options(_SNAP_CHAIN, {"direction": "UP"}), {"zevizu.compaction": True},
          check=_on_top_of("c", "d")),

@@ -2205,6 +2205,11 @@ CASES = [
          same={"layered.layering.strategy": "INTERACTIVE"}),
     Case(L + "considerModelOrder.crossingCounterNodeInfluence", "a value other than 0 changes nothing",
          crossed(), {"layered.considerModelOrder.crossingCounterNodeInfluence": 0.5}, same={}),
+    Case(L + "considerModelOrder.crossingCounterNodeInfluence", "NaN changes nothing under INCLUDE_CHILDREN either",
+         graph([{"id": "k", "children": [node("x1"), node("x2")]}, node("a1"), node("a2")],
+               [edge("e1", "a1", "x2"), edge("e2", "a2", "x1"), edge("e3", "x1", "a1")],
+               hierarchyHandling="INCLUDE_CHILDREN", **{"layered.considerModelOrder.strategy": "NODES_AND_EDGES"}),
+         {"layered.considerModelOrder.crossingCounterNodeInfluence": "NaN"}, same={}),
     *[Case(L + "considerModelOrder.crossingCounterPortInfluence", "a value other than 0 changes nothing",
            degree_ports([1, 2, 1], **extra), {"layered.considerModelOrder.crossingCounterPortInfluence": 5}, same={})
       for extra in ({}, {"layered.considerModelOrder.strategy": "NODES_AND_EDGES"})],
