@@ -276,6 +276,16 @@ def checked(predicate):
     return check
 
 
+def promotable(labelled=()):
+    """Six nodes under LONGEST_PATH layering with four edge helpers; promotion moves n2 one layer
+    back a pass (to n4's layer, then to n1's). The edges numbered in `labelled` carry a centre label."""
+    pairs = [(1, 4), (0, 4), (3, 4), (0, 1), (0, 4), (4, 5), (0, 2)]
+    label = {"labels": [{"id": "l", "text": "x", "width": 10, "height": 10}]}
+    return graph([node(f"n{i}") for i in range(6)],
+                 [edge(f"e{k}", f"n{a}", f"n{b}", **(label if k in labelled else {})) for k, (a, b) in enumerate(pairs)],
+                 separateConnectedComponents=False, **{"layered.layering.strategy": "LONGEST_PATH"})
+
+
 def crossed_content(nested):
     """Under INCLUDE_CHILDREN: c holds three crossed layers, fed and read by edges from outside; c's
     own thoroughness is `nested`."""
@@ -5246,4 +5256,11 @@ CASES = [
                           node("t1", 80, 80), node("t2", 80, 80), node("s", 30, 30)],
                          [edge("e1", "p1", "t1"), edge("e2", "p2", "t2"), edge("e0", "s", "b")]),
          {"layered.nodePlacement.networkSimplex.nodeFlexibility.default": "NODE_SIZE"}, same={}),
+    *[Case(L + "layering.nodePromotion.maxIterations", claim, promotable(labelled),
+           {"layered.layering.nodePromotion.strategy": strategy, "layered.layering.nodePromotion.maxIterations": value},
+           check=checked(lambda g, beside=beside: find(g, "n2")["x"] == find(g, beside)["x"]))
+      for strategy, value, labelled, beside, claim in (
+          ("DUMMYNODE_PERCENTAGE", 5, (), "n4", "5 stops after a first pass that removes one of four edge helpers"),
+          ("NODECOUNT_PERCENTAGE", 16, (), "n4", "16 of six nodes allows one pass"),
+          ("NODECOUNT_PERCENTAGE", 16, (1,), "n1", "16 allows a second pass where a labelled edge counts as a node"))],
 ]
