@@ -3356,6 +3356,12 @@ SPACING_AND_PORTS = [
                graph([labelled_node([("la", 25, 8, {"nodeLabels.placement": place}), ("lb", 25, 8, {"nodeLabels.placement": place})],
                                     **{"nodeSize.constraints": "NODE_LABELS"})]), **{"spacing.labelLabel": 0}), "a")[2:]) == grows))
       for place, grows in (("[INSIDE, V_TOP, H_CENTER]", True), ("[OUTSIDE, V_TOP, H_CENTER]", False))],
+    *[Case("org.vedidiz.ruv.nodeLabels.padding", f"{algorithm}: an inside label of 0 x 0 gets no padding",
+           graph([labelled_node([("la", 0, 0)], **{"nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]",
+                                                   "nodeSize.constraints": "NODE_LABELS"})]),
+           {"algorithm": algorithm, "nodeLabels.padding": "[top=7,left=3,bottom=5,right=11]"},
+           check=lambda g: expect(box_of(g, "a")[2:] == (0, 0)))
+      for algorithm in ("layered", "zevizu", "stress")],
     Case("org.vedidiz.ruv.nodeLabels.padding", "sides not named are 0, not 5",
          graph([labelled_node([("la", 25, 8)], **{"nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]"})]),
          {"algorithm": "force", "nodeLabels.padding": "[top=20]"},
