@@ -716,6 +716,22 @@ def first_bend_x(laid_out):
     return min(b["x"] for i in range(3) for b in find(laid_out, f"e{i}")["sections"][0].get("bendPoints", []))
 
 
+def curve_gap(laid_out):
+    """The least horizontal gap between a point of a spline (sampled) and a node beside it, other
+    than the edge's own ends."""
+    boxes = {c["id"]: (c["x"], c["y"], c["x"] + c["width"], c["y"] + c["height"]) for c in laid_out["children"]}
+    gaps = []
+    for e in laid_out["edges"]:
+        p = [e["sections"][0]["startPoint"], *e["sections"][0].get("bendPoints", []), e["sections"][0]["endPoint"]]
+        for i in range(0, len(p) - 3, 3):
+            for t in (k / 40 for k in range(1, 40)):
+                x, y = (sum(w * q[a] for w, q in zip(((1 - t) ** 3, 3 * (1 - t) ** 2 * t, 3 * (1 - t) * t * t, t ** 3),
+                                                      p[i:i + 4])) for a in "xy")
+                gaps += [max(x1 - x, x - x2) for n, (x1, y1, x2, y2) in boxes.items()
+                         if n not in (e["sources"][0], e["targets"][0]) and y1 < y < y2]
+    return min(gaps)
+
+
 def fan_in_compound(**inner):
     """fan_listed("szyx") as the content of compound node c, fed by o; laid out with INCLUDE_CHILDREN."""
     content = fan_listed("szyx")
@@ -4391,6 +4407,11 @@ CASES = [
               + fan(3)["edges"][1:]),
          {"layered.spacing.edgeNodeBetweenLayers": 30},
          check=checked(lambda g: first_bend_x(g) == find(g, "l")["x"] + 40 + 30 > find(g, "s")["x"] + 30 + 30)),
+    *[Case(L + "spacing.edgeNodeBetweenLayers", f"a {mode} spline passes a node nearer than the value",
+           graph([node("b"), node("c", 30, 40), node("d", 30, 40), node("f", 30, 40)],
+                 [edge(f"e{i}", s, t) for i, (s, t) in enumerate(["db", "cb", "db", "dc", "df"])]),
+           {"edgeRouting": "SPLINES", L + "edgeRouting.splines.mode": mode, "layered.spacing.edgeNodeBetweenLayers": 30},
+           check=checked(lambda g: 20 < curve_gap(g) < 28)) for mode in ("SLOPPY", "CONSERVATIVE")],
     Case(L + "spacing.edgeNodeBetweenLayers", "a self loop bending in a layer gap does not widen it to twice the value",
          graph([node("a", 30, 40, ports=[{"id": q, "width": 4, "height": 4,
                                           "layoutOptions": {PREFIX + "port.side": "EAST"}} for q in ("p0", "p1")],
