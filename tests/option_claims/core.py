@@ -2057,6 +2057,15 @@ GENERAL = [
                  "children": [node("c1"), node("c2", 80, 80)], "edges": [edge("k", "c1", "c2")]}, node("o")],
                [edge("e", "o", "p")]),
          check=lambda l: expect(find(l, "p")["y"] == find(l, "P")["height"] / 4 > 10)),
+    Case("org.vedidiz.ruv.portConstraints", "FIXED_RATIO: a node whose content the box algorithm lays out "
+         "keeps an east port 10 down, not a quarter",
+         graph([{"id": "P", "width": 40, "height": 40,
+                 "layoutOptions": {_P + "portConstraints": "FIXED_RATIO", _P + "algorithm": "box"},
+                 "ports": [{"id": "p", "x": 40, "y": 10, "width": 4, "height": 4,
+                            "layoutOptions": {_P + "port.side": "EAST"}}],
+                 "children": [node("c1"), node("c2", 80, 80)]}, node("o")],
+               [edge("e", "o", "p")]),
+         check=lambda l: expect(find(l, "p")["y"] == 10 < find(l, "P")["height"] / 4)),
     Case("org.vedidiz.ruv.portConstraints", "FIXED_RATIO: an east port wired to a child of the node the layered "
          "algorithm grows shifts off its quarter",
          graph([{"id": "P", "width": 40, "height": 40, "layoutOptions": {_P + "portConstraints": "FIXED_RATIO"},
