@@ -829,6 +829,15 @@ GENERAL = [
                 node("b"), node("c"), node("d")],
                [edge("e0", "p0", "b"), edge("e1", "p1", "c"), edge("e2", "p2", "d")]),
          check=_expect(lambda l: find(l, "p0")["y"] < find(l, "p2")["y"], True)),
+    *[Case("org.vedidiz.ruv.portConstraints", f"FIXED_ORDER, no index or position: layered {direction} puts east ports "
+           f"{'in' if top_down else 'against'} list order",
+           graph([node("a", 40, 40, layoutOptions={_P + "portConstraints": "FIXED_ORDER"},
+                       ports=[{"id": f"p{i}", "width": 4, "height": 4, "layoutOptions": {_P + "port.side": "EAST"}}
+                              for i in range(3)]), node("b")],
+                 [edge(f"e{i}", f"p{i}", "b") for i in range(3)]),
+           {"direction": direction},
+           check=_expect(lambda l: find(l, "p0")["y"] < find(l, "p2")["y"], top_down))
+      for direction, top_down in (("RIGHT", True), ("DOWN", False), ("LEFT", False))],
     Case("org.vedidiz.ruv.portConstraints", "FIXED_RATIO outside the layered algorithm puts ports at the start of their side",
          _ported(constraints="FIXED_RATIO"), {"algorithm": "force"},
          check=_expect(lambda l: _xy(l, "pp"), (0.0, -4.0))),
