@@ -1657,6 +1657,12 @@ GENERAL = [
                 node("b1", layoutOptions={_P + "priority": -1000000000}), node("b2")],
                [edge("e1", "a1", "a2"), edge("e2", "b1", "b2")]),
          check=_expect(lambda l: _xy(l, "a1")[1] < _xy(l, "b1")[1], True)),
+    *[Case("org.vedidiz.ruv.priority", f"{algorithm} with {options} does not pack first the component of higher sum",
+           graph([node("x1"), node("x2"), node("y1", layoutOptions={_P + "priority": 100}), node("y2")],
+                 [edge("e1", "x1", "x2"), edge("e2", "y1", "y2")]),
+           {"algorithm": algorithm, **options}, check=_expect(lambda l: _xy(l, "x1") < _xy(l, "y1"), True))
+      for algorithm, options in (("layered", {"hierarchyHandling": "INCLUDE_CHILDREN"}),
+                                 ("zevizu", {"separateConnectedComponents": False}))],
     Case("org.vedidiz.ruv.priority", "sums 2.2e9 apart wrap around: stress packs the lower sum first",
          graph([node("a1", layoutOptions={_P + "priority": 1100000000}), node("a2"),
                 node("b1", layoutOptions={_P + "priority": -1100000000}), node("b2")],

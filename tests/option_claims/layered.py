@@ -2185,6 +2185,11 @@ CASES = [
                 edge("l2", "p7", "p8")]),
          check=checked(lambda g: [find(g, f"p{i}")["y"] < 30 for i in range(9)]
                        == [True] * 3 + [False] * 4 + [True] * 2)),
+    Case(L + "edgeRouting.selfLoopDistribution", "NORTH_SOUTH keeps loops that share a port on one side",
+         graph([node("n", 60, 40, layoutOptions={L + "edgeRouting.selfLoopDistribution": "NORTH_SOUTH"},
+                     ports=[{"id": f"p{i}", "width": 4, "height": 4} for i in range(4)])],
+               [edge("l0", "p0", "p1"), edge("l1", "p2", "p3"), edge("l2", "p0", "p2")]),
+         check=checked(lambda g: all(find(g, f"p{i}")["y"] < 0 for i in range(4)))),
     *[Case(L + "edgeRouting.selfLoopDistribution", f"a child wired to the node's port ({handling}): its loop's ports "
            "go east and west, not north",
            graph([node("n", 60, 40, layoutOptions={L + "edgeRouting.selfLoopDistribution": "NORTH"},
