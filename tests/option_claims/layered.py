@@ -270,6 +270,21 @@ def flexible_in_nested(where):
     return graph([q, node("y")], [edge("qy", "q", "y")], hierarchyHandling="INCLUDE_CHILDREN",
                  **simplex, **(flexible if where == "the root" else {}))
 
+
+def positioned_fan(inner, **options):
+    """Nested node k holds a feeding b1, b2, b3, whose positions put them in the order b3, b2, b1 both
+    across RIGHT and across DOWN; `inner` are k's options, `options` the root's."""
+    fan = [node("a")] + [node(b, layoutOptions={PREFIX + "position": f"({100 - 40 * i}, {100 - 40 * i})"})
+                         for i, b in enumerate(("b1", "b2", "b3"))]
+    return graph([node("k", children=fan, edges=[edge(f"e{b}", "a", b) for b in ("b1", "b2", "b3")],
+                       layoutOptions={full(k): v for k, v in inner.items()}), node("z")],
+                 [edge("ez", "z", "k")], **options)
+
+
+def across(laid_out, idents, axis):
+    return sorted(idents, key=lambda i: find(laid_out, i)[axis])
+
+
 def checked(predicate):
     def check(laid_out):
         assert predicate(laid_out)
@@ -4700,6 +4715,18 @@ CASES = [
       for pair in [graph([node("a"), node("b"), node("x", layoutOptions={PREFIX + "position": "(0, 300)"}),
                           node("y", layoutOptions={PREFIX + "position": "(0, 100)"})],
                          [edge("e", "a", "x"), edge("f", "b", "y")])]],
+    *[Case(L + "crossingMinimization.semiInteractive",
+           f"a nested level reads its own value{' under INCLUDE_CHILDREN' if hh else ''}, laid out {d}",
+           positioned_fan({"layered.crossingMinimization.semiInteractive": True, "direction": d}, direction=d,
+                          **({"hierarchyHandling": "INCLUDE_CHILDREN"} if hh else {})),
+           check=checked(lambda g, d=d: across(g, ("b1", "b2", "b3"), "y" if d == "RIGHT" else "x")
+                         == ["b3", "b2", "b1"]))
+      for d in ("RIGHT", "DOWN") for hh in (False, True)],
+    *[Case(L + "crossingMinimization.semiInteractive",
+           f"the top graph's value does not reach a nested level{' under INCLUDE_CHILDREN' if hh else ''}",
+           positioned_fan({}, **({"hierarchyHandling": "INCLUDE_CHILDREN"} if hh else {})),
+           {"layered.crossingMinimization.semiInteractive": True}, same={})
+      for hh in (False, True)],
     Case(L + "compaction.connectedComponents", "an edge into a nested node's content does not join its ends",
          graph([node("p", children=[node("c")]), node("q")], [edge("e", "q", "c")]),
          {"layered.compaction.connectedComponents": True},
