@@ -1813,9 +1813,12 @@ def columns_of_m(laid_out):
     return len({find(laid_out, f"m{i}")["x"] for i in range(4)})
 
 
-def switched_with_lone_nodes(threshold):
-    """s feeds a1 and a2, a1 feeds b2 and a2 b1 (kept in input order: crossed), beside two lone nodes."""
-    return graph([node(n) for n in ("s", "a1", "a2", "b1", "b2", "i0", "i1")],
+def switched_with_lone_nodes(threshold, marked=None):
+    """s feeds a1 and a2, a1 feeds b2 and a2 b1 (kept in input order: crossed), beside two lone nodes;
+    the node named `marked` set to noLayout."""
+    no_layout = {PREFIX + "noLayout": True}
+    return graph([node(n, **({"layoutOptions": no_layout} if n == marked else {}))
+                  for n in ("s", "a1", "a2", "b1", "b2", "i0", "i1")],
                  [edge("e0", "s", "a1"), edge("e1", "s", "a2"), edge("e2", "a1", "b2"), edge("e3", "a2", "b1")],
                  **{"layered.crossingMinimization.forceNodeModelOrder": True,
                     "layered.crossingMinimization.greedySwitch.activationThreshold": threshold})
@@ -5238,6 +5241,9 @@ CASES = [
          "the components are counted together: 5 connected nodes and 2 lone ones need 8",
          switched_with_lone_nodes(7), check=checked(lambda g: above("b1", "b2")(g)
                                                     and above("b2", "b1")(lay_out(switched_with_lone_nodes(8))))),
+    Case(L + "crossingMinimization.greedySwitch.activationThreshold",
+         "a node marked noLayout is not counted: 7 nodes, one of them marked, need only 7",
+         switched_with_lone_nodes(7, marked="i1"), check=checked(above("b2", "b1"))),
     Case(L + "compaction.connectedComponents", "a nested level of two components without ports fails too",
          graph([{"id": "c", "children": [node("a"), node("b")],
                  "layoutOptions": {L + "compaction.connectedComponents": True}}, node("d")], [edge("e", "d", "c")]),
