@@ -2594,6 +2594,15 @@ def box_of(laid_out, ident):
     return (n.get("x"), n.get("y"), n.get("width"), n.get("height"))
 
 
+def joined_span(laid_out):
+    """The mean distance between the centres of the nodes that an edge joins."""
+    def centre(ident):
+        x, y, w, h = box_of(laid_out, ident)
+        return x + w / 2, y + h / 2
+    spans = [math.dist(centre(e["sources"][0]), centre(e["targets"][0])) for e in laid_out["edges"]]
+    return sum(spans) / len(spans)
+
+
 def gap_between(laid_out, first, second):
     """How far apart two nodes' boxes are: the larger of the gaps along x and y (negative: overlap)."""
     ax, ay, aw, ah = box_of(laid_out, first)
@@ -3279,6 +3288,10 @@ SPACING_AND_PORTS = [
       for value, split in ((20, False), (60, True))],
     Case("org.vedidiz.ruv.spacing.nodeNode", "force: 0 reads as 80",
          TREE, {"algorithm": "force", "spacing.nodeNode": 0}, same={"algorithm": "force", "spacing.nodeNode": 80}),
+    Case("org.vedidiz.ruv.spacing.nodeNode", "force (FRUCHTERMAN_REINGOLD model): no length; at one value larger "
+         "nodes end much further apart",
+         chain(5, 60, 40), {"algorithm": "force"},
+         check=lambda g: expect(joined_span(g) > 1.5 * joined_span(laid_out_with(chain(5), algorithm="force")))),
     Case("org.vedidiz.ruv.spacing.nodeNode", "force (FRUCHTERMAN_REINGOLD model): a negative value spreads the nodes apart",
          TREE, {"algorithm": "force", "spacing.nodeNode": -10}, check=lambda g: expect(g["width"] > 10000)),
     Case("org.vedidiz.ruv.spacing.nodeNode", "tree: NaN piles the nodes onto one point",
