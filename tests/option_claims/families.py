@@ -187,6 +187,14 @@ def _back_out_before_band(laid_out):
     assert b["x"] in xs and min(xs[xs.index(b["x"]):]) < a["x"], xs
 
 
+def _in_line_point_before_band(laid_out):
+    # r1 -> b: b (4 high) begins 28 into the band that t (60 high) starts at y 80; the edge stays
+    # one straight line with a point 3 (edgeNode) before the band, and b stays where 7 puts it.
+    b = find(laid_out, "b")
+    points = [(p["x"], p["y"]) for p in _bend_points(laid_out, "e1")]
+    assert b["y"] == 108 and (35, 77) in points and {x for x, _ in points} == {35}, (b, points)
+
+
 def _slots(order):
     def check(laid_out):
         assert sorted(["n1", "n2", "n3", "n4"], key=lambda i: find(laid_out, i)["x"]) == order
@@ -2208,6 +2216,10 @@ CASES = [
          graph([node("r"), node("a", 100, 100), node("b"), node("c")],
                [edge("ra", "r", "a"), edge("rb", "r", "b"), edge("bc", "b", "c"), edge("cb", "c", "b")],
                algorithm="zevizu", direction="RIGHT"), check=_back_out_before_band),
+    Case(_TREE + "edgeEndTextureLength", "a straight edge into a node deep in its band passes a point in line before it; no node moves",
+         graph([node("r1"), node("b", 30, 4), node("r2"), node("t", 30, 60)],
+               [edge("e1", "r1", "b"), edge("e2", "r2", "t")], algorithm="zevizu", separateConnectedComponents=False),
+         {"zevizu.edgeEndTextureLength": 20}, check=_in_line_point_before_band),
     Case(_TREE + "edgeEndTextureLength", "the second edge between two nodes stays straight when the first bends",
          graph([node("a"), node("b")], [edge("e1", "a", "b"), edge("e2", "a", "b")], algorithm="zevizu"),
          {"zevizu.edgeEndTextureLength": -20}, check=_bends("e2", 0)),
