@@ -1356,6 +1356,12 @@ GENERAL = [
                [edge("e", "a", "b")]),
          {"algorithm": "radial", "omitNodeMicroLayout": True},
          check=_expect(lambda l: float(l["layoutOptions"][_P + "childAreaHeight"]), 20.0)),
+    Case("org.vedidiz.ruv.json.edgeCoords", "an edge declared on the root between two children of p is listed under p, "
+         "its route in p's coordinates",
+         graph([{"id": "p", "children": [node("q1"), node("q2")]}], [edge("e", "q1", "q2")],
+               hierarchyHandling="INCLUDE_CHILDREN"),
+         check=_expect(lambda l: (len(l.get("edges", [])), [e["id"] for e in find(l, "p")["edges"]],
+                                  find(l, "e")["sections"][0]["startPoint"]["x"] - find(l, "q1")["x"]), (0, ["e"], 30.0))),
     Case("org.vedidiz.ruv.json.edgeCoords", "a self loop declared inside its node is listed under the node's parent",
          graph([{"id": "p", "children": [node("q")], "edges": [edge("l", "p", "p")]}]), {"algorithm": "fixed"},
          check=_check_self_loop_under_root),

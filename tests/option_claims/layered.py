@@ -2518,6 +2518,12 @@ CASES = [
     Case(L + "spacing.baseValue", "a value on the top graph leaves the content of compound nodes alone",
          nested_pair(), {"layered.spacing.baseValue": 40},
          check=checked(lambda g: find(g, "b")["x"] - find(g, "a")["x"] == 50)),
+    *[Case(L + key, f"under INCLUDE_CHILDREN 40 {where}",
+           fan_in_compound(**inner), root,
+           check=checked(lambda g, gap=gap: find(g, "x")["x"] - find(g, "s")["x"] == gap))
+      for key, wider in (("spacing.baseValue", 90), ("spacing.edgeNodeBetweenLayers", 120))
+      for where, root, inner, gap in (("on the root leaves a nested node's content alone", {L + key: 40}, {}, 60),
+                                      ("on a nested node spaces its content", {}, {"layered." + key: 40}, wider))],
     Case(L + "spacing.baseValue", "the room made for the ports of a child with children does not grow",
          graph([node("k", ports=[{"id": f"p{i}", "width": 5, "height": 5,
                                   "layoutOptions": {PREFIX + "port.side": "EAST"}} for i in range(3)],
@@ -3610,6 +3616,12 @@ CASES = [
          two_cycle_inside(5, listed_on_root=True),
          check=checked(lambda g: left_to_right(g, "ab") == "ab"
                        and left_to_right(lay_out(two_cycle_inside(listed_on_root=True)), "ab") == "ba")),
+    *[Case(L + "layerUnzipping.strategy", f"ALTERNATING {where} {effect} a nested node's layer under INCLUDE_CHILDREN",
+           fan_in_compound(**inner), root,
+           check=checked(lambda g, parts=parts: len({find(g, t)["x"] for t in "xyz"}) == parts))
+      for where, effect, root, inner, parts in (
+          ("on the root", "leaves whole", {"layered.layerUnzipping.strategy": "ALTERNATING"}, {}, 1),
+          ("on the nested node", "splits", {}, {"layered.layerUnzipping.strategy": "ALTERNATING"}, 2))],
     Case(L + "layerUnzipping.strategy", "after an edge helper the dealing starts again, so a and c stay together",
          listed("abcd", [("b", "c"), ("a", "d"), ("b", "d"), ("c", "d")]),
          {"layered.layerUnzipping.strategy": "ALTERNATING"},
