@@ -3405,6 +3405,14 @@ SPACING_AND_PORTS = [
            {"algorithm": algorithm, "nodeLabels.padding": "[top=7,left=3,bottom=5,right=11]"},
            check=lambda g: expect(box_of(g, "a")[2:] == (0, 0)))
       for algorithm in ("layered", "zevizu", "stress")],
+    *[Case("org.vedidiz.ruv.nodeLabels.padding", f"{algorithm}: MINIMUM_SIZE_ACCOUNTS_FOR_PADDING grows a node "
+           "without labels by it",
+           graph([labelled_node([], width=0, height=0, **{"nodeSize.constraints": "[NODE_LABELS, MINIMUM_SIZE]",
+                                                        "nodeSize.options": "[MINIMUM_SIZE_ACCOUNTS_FOR_PADDING]",
+                                                        "nodeSize.minimum": "(40,30)"})]),
+           {"algorithm": algorithm, "nodeLabels.padding": "[top=7,left=3,bottom=5,right=11]"},
+           check=lambda g: expect(box_of(g, "a")[2:] == (54, 42)))
+      for algorithm in ("layered", "force")],
     Case("org.vedidiz.ruv.nodeLabels.padding", "sides not named are 0, not 5",
          graph([labelled_node([("la", 25, 8)], **{"nodeLabels.placement": "[INSIDE, V_TOP, H_LEFT]"})]),
          {"algorithm": "force", "nodeLabels.padding": "[top=20]"},
