@@ -94,6 +94,13 @@ def find(laid_out, ident):
     raise KeyError(ident)
 
 
+def routed(ident):
+    """A check that the edge with this id came back with sections."""
+    def check(laid_out):
+        assert find(laid_out, ident).get("sections"), f"{ident} was not routed"
+    return check
+
+
 def unrouted(ident):
     """A check that the edge with this id came back without sections."""
     def check(laid_out):

@@ -3,7 +3,7 @@
 import math
 
 from option_claims import (Case, boxes_overlap, chain, edge, find, geometry, graph, lay_out, node,  # noqa: F401
-                           unrouted, with_options)
+                           routed, unrouted, with_options)
 
 # The engine, layout-wide choices, the box algorithm and JSON output.
 
@@ -132,12 +132,6 @@ def _expect(value_of, expected):
     def check(laid_out):
         got = value_of(laid_out)
         assert got == expected, f"{got!r} != {expected!r}"
-    return check
-
-
-def _routed(ident):
-    def check(laid_out):
-        assert find(laid_out, ident).get("sections"), f"{ident} was not routed"
     return check
 
 
@@ -663,7 +657,7 @@ GENERAL = [
          _nested({_P + "algorithm": "Layered"}), error="Layout algorithm 'Layered' not found for \"root > p\""),
     Case("org.vedidiz.ruv.algorithm", "a name that matches no algorithm is ignored on a leaf",
          graph([node("a", layoutOptions={_P + "algorithm": "nope"}), node("b")], [edge("e", "a", "b")]),
-         check=_routed("e")),
+         check=routed("e")),
     Case("org.vedidiz.ruv.algorithm", "a blank text means the layered algorithm",
          chain(3), {"algorithm": "   "}, same={"algorithm": "layered"}),
     Case("org.vedidiz.ruv.algorithm", "a blank text on a nested node under INCLUDE_CHILDREN leaves its content unlaid",
@@ -752,7 +746,7 @@ GENERAL = [
     Case("org.vedidiz.ruv.hierarchyHandling", "by default an edge between levels comes back without sections",
          _nested(), check=unrouted("eo")),
     Case("org.vedidiz.ruv.hierarchyHandling", "INCLUDE_CHILDREN routes an edge between levels",
-         _nested(), {"hierarchyHandling": "INCLUDE_CHILDREN"}, check=_routed("eo")),
+         _nested(), {"hierarchyHandling": "INCLUDE_CHILDREN"}, check=routed("eo")),
     Case("org.vedidiz.ruv.hierarchyHandling", "INCLUDE_CHILDREN fails on an edge out of a nested node laid out alone",
          _nested({_P + "hierarchyHandling": "SEPARATE_CHILDREN"}), {"hierarchyHandling": "INCLUDE_CHILDREN"},
          error="The source or the target of an edge could not be found."),
@@ -771,7 +765,7 @@ GENERAL = [
          "its edges into the levels inside it",
          graph([{"id": "p", "layoutOptions": {_P + "hierarchyHandling": "INCLUDE_CHILDREN"},
                  "children": [node("a"), {"id": "q", "children": [node("d")]}], "edges": [edge("y", "a", "d")]}]),
-         {"hierarchyHandling": "SEPARATE_CHILDREN"}, check=_routed("y")),
+         {"hierarchyHandling": "SEPARATE_CHILDREN"}, check=routed("y")),
     Case("org.vedidiz.ruv.hierarchyHandling", "INCLUDE_CHILDREN acts as SEPARATE_CHILDREN under force",
          _nested(), {"algorithm": "force", "hierarchyHandling": "INCLUDE_CHILDREN"},
          check=unrouted("eo")),
@@ -1295,11 +1289,11 @@ GENERAL = [
                                   find(l, "e1")["sections"][0]["startPoint"]["y"] != find(l, "e1")["sections"][0]["endPoint"]["y"]),
                        ([0, 30], True))),
     Case("org.vedidiz.ruv.hierarchyHandling", "a VOVaV level gives an edge between levels a section",
-         _nested({_P + "algorithm": "fixed"}), {"algorithm": "vovavCompaction"}, check=_routed("eo")),
+         _nested({_P + "algorithm": "fixed"}), {"algorithm": "vovavCompaction"}, check=routed("eo")),
     Case("org.vedidiz.ruv.hierarchyHandling", "layered fails on an edge from the node it lays out to its child",
          _parent_to_child(), error="The source or the target of an edge could not be found."),
     Case("org.vedidiz.ruv.hierarchyHandling", "INCLUDE_CHILDREN under force: a nested layered level includes its own",
-         _deep_nested(), {"algorithm": "force", "hierarchyHandling": "INCLUDE_CHILDREN"}, check=_routed("x")),
+         _deep_nested(), {"algorithm": "force", "hierarchyHandling": "INCLUDE_CHILDREN"}, check=routed("x")),
     Case("org.vedidiz.ruv.hierarchyHandling",
          "INCLUDE_CHILDREN under force: a nested layered run fails on an edge from its node to its child",
          _parent_to_child(), {"algorithm": "force", "hierarchyHandling": "INCLUDE_CHILDREN"},
@@ -1814,7 +1808,7 @@ GENERAL = [
          graph([node("X", children=[node("c")], ports=[{"id": "xp", "width": 4, "height": 4}]), node("a")],
                [edge("e", "xp", "c")]),
          {"hierarchyHandling": "SEPARATE_CHILDREN"},
-         check=_routed("e")),
+         check=routed("e")),
     Case("org.vedidiz.ruv.noLayout", "a layered edge between two nodes left out fails unless it is left out too",
          graph([node("x", layoutOptions={_P + "noLayout": True}), node("y", layoutOptions={_P + "noLayout": True}),
                 node("a")], [edge("e", "x", "y")]),
@@ -4376,9 +4370,9 @@ SPACING_AND_PORTS = [
          check=lambda g: expect([box_of(g, f"n{i}") for i in range(3)]
                                 == [(12, 12, None, None), (None, 12, None, None), (12, None, None, None)])),
     Case("org.vedidiz.ruv.insideSelfLoops.activate", "content by another algorithm, random around: random routes the loop",
-         port_loop_graph(algorithm="force"), {"algorithm": "random"}, check=_routed("s")),
+         port_loop_graph(algorithm="force"), {"algorithm": "random"}, check=routed("s")),
     *[Case("org.vedidiz.ruv.insideSelfLoops.activate", f"content by another algorithm, {around} around: it routes the loop",
-           port_loop_graph(algorithm="force"), {"algorithm": around}, check=_routed("s"))
+           port_loop_graph(algorithm="force"), {"algorithm": around}, check=routed("s"))
       for around in ("ridiv", "vovavCompaction")],
     Case("org.vedidiz.ruv.edge.thickness", "layered: a centre label above its edge is kept 4 + 2 from it, one below 2",
          graph([node("a"), node("b"), node("c")],

@@ -5,8 +5,8 @@ import math
 import os
 import tempfile
 
-from option_claims import (PREFIX, Case, boxes_overlap, chain, edge, find, geometry, graph, lay_out, node, unrouted,
-                           with_options)
+from option_claims import (PREFIX, Case, boxes_overlap, chain, edge, find, geometry, graph, lay_out, node, routed,
+                           unrouted, with_options)
 
 
 def _star(n, **options):
@@ -818,12 +818,6 @@ def _content_ratio(ratio, padding):
     def check(laid_out):
         width, height = laid_out["width"] - 2 * padding, laid_out["height"] - 2 * padding
         assert abs(width / height - ratio) < 1e-9, (laid_out["width"], laid_out["height"])
-    return check
-
-
-def _routed(ident):
-    def check(laid_out):
-        assert find(laid_out, ident).get("sections"), f"{ident} came back without sections"
     return check
 
 
@@ -2194,7 +2188,7 @@ CASES = [
          graph([dict(node("a", 40, 40, ports=[_on({"id": "p", "width": 4, "height": 4}, **{"port.side": "WEST"})]),
                      children=[node("c", 10, 10)]), node("b")],
                [edge("pc", "p", "c"), edge("ab", "a", "b")], algorithm="zevizu"),
-         check=_routed("pc")),
+         check=routed("pc")),
     Case(_RECT + "packing.strategy", "a port standing out of a child is not counted and reaches into its neighbour",
          graph([node("a", 30, 20, ports=[{"id": "p", "width": 10, "height": 6, "x": 30, "y": 7,
                                           "layoutOptions": {PREFIX + "port.side": "EAST"}}]), node("b", 30, 20)],
